@@ -1,0 +1,2 @@
+#pragma once
+// The catalogue model: being written.

@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+// Where the running test program keeps its files.
+namespace TestEnv {
+// Points HOME and the XDG folders at the given folder (called once by the test main).
+void setHome(const QString &path);
+// The temporary home folder of this test run.
+QString home();
+// A fixture file from tests/fixtures.
+QString fixture(const QString &name);
+} // namespace TestEnv

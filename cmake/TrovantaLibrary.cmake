@@ -2,7 +2,7 @@
 # so that adding a unit needs no edit here.
 function(trovanta_layer_library name dir)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
-       ${dir}/*.cpp ${dir}/*.h ${CMAKE_SOURCE_DIR}/forms/${name}/*.ui)
+       ${dir}/*.cpp ${dir}/*.h)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()

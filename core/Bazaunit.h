@@ -1,2 +1,373 @@
 #pragma once
-// The catalogue model: being written.
+// The catalogue core: modules, attribute definitions, objects, values, value texts and the
+// program-wide tables of this unit. Qt Core only.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QObject;
+class QTreeWidgetItem;
+class QWidget;
+
+class KWBaza;
+class KWModulItem;
+class TObiektySK;
+class TObiektSK;
+
+// ---------------------------------------------------------------------------------------------
+// Fixed attribute ids, the same in every module.
+namespace FixedAttr {
+constexpr int Nazwa = 1;
+constexpr int ID = 2;
+constexpr int Opis = 3;
+constexpr int SlowaKluczowe = 4;
+constexpr int Ilosc = 5;
+constexpr int LiczbaZdjec = 6;
+constexpr int LiczbaDokumentow = 7;
+constexpr int TypWpisu = 8;
+constexpr int DataWprowadzenia = 10;
+constexpr int DataModyfikacji = 11;
+constexpr int Wyrozniony = 12;
+constexpr int Ocena = 13;
+constexpr int WycenaSposob = 20, WycenaCena = 21, WycenaData = 22, WycenaMiejsce = 23;
+constexpr int ZakupSposob = 30, ZakupCena = 31, ZakupData = 32, ZakupMiejsce = 33;
+constexpr int SprzedazSposob = 40, SprzedazCena = 41, SprzedazData = 42, SprzedazMiejsce = 43;
+// Attributes the user defines are numbered above this.
+constexpr int LastBuiltIn = 1000;
+} // namespace FixedAttr
+
+// The code of the pseudo-module that shows every object.
+inline constexpr QLatin1String kAllModulesCode("ALL");
+
+// ---------------------------------------------------------------------------------------------
+// Pieces owned by the sorting, filter and column-set units; only what this unit holds.
+// The full classes replace these.
+
+class KWFiltr {
+public:
+};
+
+class KWFiltry {
+public:
+};
+
+class KW_ColumnsSettings {
+public:
+};
+
+// The column-set file of a module: gDataSettingsFolder + code + ".columns".
+QString ColumnsFilePath(const QString &moduleCode);
+
+// ---------------------------------------------------------------------------------------------
+// Attribute types.
+
+struct TTypeAtribute {
+    int Index = 0;
+    QString Code;
+    QString TypeName;
+};
+using TTypyAtrybutow = std::vector<TTypeAtribute>;
+
+// ---------------------------------------------------------------------------------------------
+// One attribute definition of a module.
+
+class TOpisAtr {
+public:
+    int Deleted = 0;
+    QString ImportCode;
+    QString ImportPrice;
+    int Unique = 0;
+    int ID = 0;
+    QString Name;
+    QString Type = QStringLiteral("TEXT");
+    int Width = 100;
+    int MemoNumLines = 3;
+    bool Common = false;
+    int Lookup = 0;
+    int Dictionary = 0;
+    QString Group;
+    int Precision = 0;
+    QString Align;
+    int OnList = 0;
+    int InRecordForm = 1;
+    bool SubTitle = false;
+    QWidget *EditorControl = nullptr; // the record window's editor while it is built; not owned
+    QStringList DictionaryValue;
+    int ComplexAtr1 = -1;
+    int ComplexAtr2 = -1;
+    int ComplexAtr3 = -1;
+
+    TOpisAtr() = default;
+    // Importers build their modules with this one; an id of -1 asks AddAttr for the next free id.
+    TOpisAtr(int id, const QString &typeCode, const QString &importCode, const QString &name,
+             const QString &group, int onList);
+    // The default and built-in attributes.
+    TOpisAtr(int id, const QString &name, int width);
+
+    void Assign(const TOpisAtr &other);
+    QString DisplayName() const;
+    int AlignmentCode() const; // 1 left, 2 centre, 3 right
+    void SetDefaultAlign();
+    void SetLookupDictionary(int lookup, int dictionary);
+
+    bool IsText() const;
+    bool IsMemo() const;
+    bool IsInteger() const;
+    bool IsReal() const;
+    bool IsYesNo() const;
+    bool IsPrice() const;
+    bool IsDate() const;
+    bool IsNumeric() const;
+    bool IsMoney() const;
+    bool IsComplex() const;
+    bool IsSubTitle() const;
+};
+
+// ---------------------------------------------------------------------------------------------
+// One module (kind of item).
+
+class KWModulItem {
+public:
+    QString Name;
+    QString Code;
+    QString NameSingle;
+    int Active = 1;
+    int Countable = 2; // 0 "nie dotyczy", 1 "jeden egzemplarz", 2 "wiele egzemplarzy"
+    int Markable = 1;
+    int Value = 1;
+    int Buy = 1;
+    int Sell = 1;
+    int LastAttrId = 1;
+    QTreeWidgetItem *TreeNode = nullptr; // the module tree's node; not owned
+    int IsNew = 0;
+    int ObjectCount = 0;
+    std::vector<std::unique_ptr<TOpisAtr>> Attributes;
+
+    KWModulItem() = default;
+    KWModulItem(const QString &name, const QString &nameSingle, const QString &code);
+    KWModulItem(const KWModulItem &) = delete;
+    KWModulItem &operator=(const KWModulItem &) = delete;
+    ~KWModulItem();
+
+    int AttrCount() const { return int(Attributes.size()); }
+    TOpisAtr *GetAttr(int index) const { return Attributes[size_t(index)].get(); }
+    TOpisAtr *FindAttr(int id) const;
+    const QString &GetCode() const { return Code; }
+    bool IsCountable() const { return Countable > 0; }
+    bool IsMarkable() const { return Markable > 0; }
+    int NextAttrId() { return ++LastAttrId; }
+
+    // Takes the definition in at the position (-1 = append) and returns the definition the
+    // module now holds for its id: a definition whose id exists only updates that one's import
+    // code and price switch, and the given one is dropped.
+    TOpisAtr *AddAttr(std::unique_ptr<TOpisAtr> def, int position = -1);
+    void ClearAttrs();
+    void CreateDefaultAttributes(bool withGroups);
+    // group: 1 quantity, 2 valuation, 3 purchase, 4 sale
+    void SetBuiltInGroup(bool on, int group);
+    int FindDeletedAttr() const;
+    void PurgeDeletedAttributes();
+    void ClearAttributeReferences(int id);
+    bool CanUseAsComponent(int compositeId, int candidateId) const;
+    std::unique_ptr<KWModulItem> Clone() const;
+    void GetGroupNames(QStringList &names) const;
+    // The rows of an attribute list view: caption, width, id, "1". The widget layer copies them
+    // into its view.
+    void FillAttributeListView(QList<QStringList> &rows, bool clear) const;
+
+private:
+    bool Contains(int containerId, int wantedId) const;
+};
+
+// ---------------------------------------------------------------------------------------------
+// One attribute value.
+
+class TDaneAtr {
+public:
+    int Currency = 0; // 0 home currency, 1 USD, 2 EUR, 3 GBP, 4 CHF, 5 JPY
+    int AttrId = -2;  // -2: no id set yet
+    QString Value;
+
+    int GetCurrency() const { return Currency; }
+    void SetCurrency(int index);
+    bool HasCurrency() const { return Currency > 0; }
+};
+
+// One attached picture or document.
+struct TPlikM {
+    QString Path; // "#name" lies in the multimedia folder
+    QString Name;
+    QString PrintFlag; // "1": goes onto print-outs
+};
+
+// One grouping of the module tree.
+class GroupItem {
+public:
+    QString Modul;
+    int Atr_1 = -1;
+    int Atr_2 = -1;
+};
+
+// ---------------------------------------------------------------------------------------------
+// One catalogued object.
+
+class TObiektSK {
+public:
+    // Held by value: a pointer from FindValue/GetValue stays valid until this object's values
+    // are added to or cleared.
+    std::vector<TDaneAtr> Values;
+    int Visible = 1;
+    QString PersonText;
+    QString PersonId;
+    QString PersonExtra;
+    QString KOD_I;
+    QString SearchText;
+    QString KOD;
+    std::vector<TPlikM> Pictures;
+    std::vector<TPlikM> Documents;
+    int ID = -1;
+    int SourceRecordNo = 0;
+    TObiektySK *Owner = nullptr; // not owned
+    int Quantity = 0;
+    double PurchaseValue = 0;
+    double SaleValue = 0;
+    double Profit = 0;
+    double CurrentValue = 0;
+    double ValuationValue = 0;
+
+    explicit TObiektSK(TObiektySK *owner) : Owner(owner) {}
+    TObiektSK(const TObiektSK &) = delete;
+    TObiektSK &operator=(const TObiektSK &) = delete;
+
+    void SetID(int number, bool alsoAsAttribute);
+    int ValueCount() const { return int(Values.size()); }
+    TDaneAtr *GetValue(int index) { return &Values[size_t(index)]; }
+    TDaneAtr *FindValue(int attrId);
+    const TDaneAtr *FindValue(int attrId) const;
+    void SetValue(int attrId, const QString &text, bool replace, int currency);
+    QString GetRawValue(int attrId) const;
+    bool IsVisible(bool moduleCheck) const;
+    void SetVisible(int flag) { Visible = flag; }
+    bool InModule(const QString &code) const;
+    void ClearValues();
+    // A copy that no store holds yet, numbered by the catalogue's store.
+    std::unique_ptr<TObiektSK> Clone(bool renumber) const;
+    // kind 1: name, kind 2: resolved path
+    QString GetPictureInfo(int index, int kind) const;
+    QString GetDocumentInfo(int index, int kind) const;
+
+    // The display text of one attribute; outside callers pass depth 0.
+    QString GetValueText(int attrId, const TOpisAtr *def, int depth) const;
+
+    // Search text and money totals (their own units).
+    void BuildSearchText();
+    void UpdateMoneyTotals();
+
+private:
+    QString ValueText(int attrId, const TOpisAtr *def, int depth, std::vector<int> &path) const;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The object store.
+
+struct TSortSpec {
+    bool Enabled = true;
+    int Kol1 = -1, Kol1K = 0;
+    int Kol2 = -1, Kol2K = 0;
+    int Kol3 = -1, Kol3K = 0;
+};
+
+class TObiektySK {
+public:
+    std::vector<std::unique_ptr<TObiektSK>> Items;
+    bool Changed = false;
+    TSortSpec SortSpec;
+    KWFiltr Filter;
+    int LastID = 100000;
+
+    TObiektySK() = default;
+    TObiektySK(const TObiektySK &) = delete;
+    TObiektySK &operator=(const TObiektySK &) = delete;
+    ~TObiektySK();
+
+    int GetCount(bool visibleOnly) const;
+    TObiektSK *GetItem(int index, bool visibleOnly) const;
+    TObiektSK *FindByID(int id) const;
+    int NextID() { return ++LastID; }
+    int Add(std::unique_ptr<TObiektSK> object);
+    // Takes the object out of the store and destroys it. An object the store does not hold
+    // belongs to whoever holds its unique_ptr and is left alone.
+    void Remove(TObiektSK *object);
+    void SetModified(bool flag) { Changed = flag; }
+    void Clear();
+    bool ContainsImportKey(const QString &key) const;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The catalogue.
+
+class KWBaza {
+public:
+    QString FileName;
+    std::unique_ptr<TObiektySK> Objects;
+    QString CurrentModuleCode;
+    QString SortDirectionNames[2];
+    std::vector<std::unique_ptr<KWModulItem>> Modules;
+    std::vector<std::unique_ptr<GroupItem>> Groups;
+    QString Title;
+
+    KWBaza();
+    KWBaza(const KWBaza &) = delete;
+    KWBaza &operator=(const KWBaza &) = delete;
+    ~KWBaza();
+
+    void Init() {}
+    int ModuleCount() const { return int(Modules.size()); }
+    KWModulItem *GetModule(int index) const { return Modules[size_t(index)].get(); }
+    int IndexOfModule(const QString &code) const;
+    KWModulItem *FindModule(const QString &code) const;
+    KWModulItem *CurrentModule() const { return FindModule(CurrentModuleCode); }
+    KWModulItem *AddModule(std::unique_ptr<KWModulItem> module);
+    void DeleteModule(int index, bool deleteColumnsFile);
+    int GroupCount() const { return int(Groups.size()); }
+    GroupItem *GetGroup(int index) const { return Groups[size_t(index)].get(); }
+    GroupItem *AddGroup(std::unique_ptr<GroupItem> group);
+    void ClearObjects();
+    const QString &GetTitle() const { return Title; }
+    TOpisAtr *FindAttr(const QString &moduleCode, int attrId) const;
+
+    // Groups the digits before the decimal separator in threes with a blank.
+    static QString FormatThousands(bool integer, const QString &text);
+};
+
+// ---------------------------------------------------------------------------------------------
+// Numbers and currencies.
+
+// Reads "1 234,5", "1.5", "1e3" and, with fractions, "3/4", "1 1/2". Never NaN or infinity.
+bool ParseNumber(const QString &text, double &value, bool fractions);
+// Decimal (never octal) or hexadecimal with "$" or "0x"; the value keeps the default on failure.
+bool ParseInteger(const QString &text, int &value, int defaultValue);
+QString CurrencyCode(int index);
+double ExchangeRate(int index);
+double ConvertPrice(const QString &price, int currency, double defaultValue);
+// Remembers between calls whether the first line break was used (see ResetCoreGlobals).
+QString AppendWithSeparator(const QString &accumulated, bool firstBreak, const QString &separator,
+                            const QString &prefix, const QString &item);
+QString &CopyText(QString &target, const QString &source);
+
+// Media paths (their own unit).
+QString ResolveMediaPath(const QString &stored, bool resolve);
+
+// ---------------------------------------------------------------------------------------------
+// Program-wide globals of this unit, alive between BazaunitInitialize and BazaunitFinalize.
+
+extern QString gSearchSeparator;
+extern KW_ColumnsSettings *gColumnSettings;
+extern KWFiltry *gFilters;
+extern TTypyAtrybutow *gAttributeTypes;
+
+void BazaunitInitialize();
+void BazaunitFinalize();

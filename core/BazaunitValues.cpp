@@ -1,0 +1,465 @@
+// Value texts, number reading and formatting, currencies.
+#include "core/Bazaunit.h"
+
+#include "core/Funkcjegeo.h"
+#include "core/Zmienneglobalne.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kErrorText = QStringLiteral("ERROR L-120");
+constexpr int kMaxDepth = 11;
+
+bool IsBlank(QChar c)
+{
+    // a pasted number may carry the no-break spaces of other programs' grouping
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+QString RemoveBlanks(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), IsBlank))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        if (!IsBlank(c))
+            result.append(c);
+    }
+    return result;
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A floating-point number with "," as its decimal separator and an optional exponent; no group
+// separators, no NaN or infinity.
+bool ReadDecimalComma(const QString &text, double &value)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    QString plain;
+    plain.reserve(n);
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        plain.append(text.at(i++));
+    int mantissaDigits = 0;
+    while (i < n && IsDigit(text.at(i))) {
+        plain.append(text.at(i++));
+        ++mantissaDigits;
+    }
+    if (i < n && text.at(i) == QLatin1Char(',')) {
+        plain.append(QLatin1Char('.'));
+        ++i;
+        while (i < n && IsDigit(text.at(i))) {
+            plain.append(text.at(i++));
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        plain.append(QLatin1Char('e'));
+        ++i;
+        if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+            plain.append(text.at(i++));
+        int exponentDigits = 0;
+        while (i < n && IsDigit(text.at(i))) {
+            plain.append(text.at(i++));
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    bool ok = false;
+    const double read = QLocale::c().toDouble(plain, &ok);
+    if (!ok || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+// The value of a part's leading sign and digits, 0 when it has none ("12a" reads 12).
+double LeadingInteger(const QString &part, bool &negative)
+{
+    qsizetype i = 0;
+    negative = false;
+    if (i < part.size() && (part.at(i) == QLatin1Char('+') || part.at(i) == QLatin1Char('-')))
+        negative = part.at(i++) == QLatin1Char('-');
+    double value = 0;
+    while (i < part.size() && IsDigit(part.at(i)))
+        value = value * 10 + (part.at(i++).unicode() - '0');
+    return negative ? -value : value;
+}
+
+bool ReadFraction(const QString &text, double &value)
+{
+    // split at runs of blanks and "/"; a "/" at the very end leaves an empty last part
+    const QString trimmed = TrimText(text);
+    QStringList parts;
+    QString current;
+    bool inSeparator = false;
+    bool separatorHasSlash = false;
+    for (QChar c : trimmed) {
+        const bool slash = c == QLatin1Char('/');
+        if (slash || IsBlank(c)) {
+            if (!inSeparator) {
+                parts.append(current);
+                current.clear();
+                inSeparator = true;
+                separatorHasSlash = false;
+            }
+            separatorHasSlash = separatorHasSlash || slash;
+        } else {
+            inSeparator = false;
+            current.append(c);
+        }
+    }
+    if (!inSeparator || separatorHasSlash)
+        parts.append(current);
+
+    bool wholeNegative = false;
+    bool unused = false;
+    double whole = 0;
+    double numerator = 0;
+    double denominator = 0;
+    if (parts.size() == 2) {
+        numerator = LeadingInteger(parts.at(0), unused);
+        denominator = LeadingInteger(parts.at(1), unused);
+    } else if (parts.size() == 3) {
+        whole = LeadingInteger(parts.at(0), wholeNegative);
+        numerator = LeadingInteger(parts.at(1), unused);
+        denominator = LeadingInteger(parts.at(2), unused);
+    } else {
+        return false;
+    }
+    if (denominator == 0)
+        return false;
+    const double fraction = numerator / denominator;
+    // "-1 1/2" is minus one and a half
+    const double result = wholeNegative ? whole - fraction : whole + fraction;
+    if (!std::isfinite(result))
+        return false;
+    value = result;
+    return true;
+}
+
+// Qt writes "1e+20" and "1.5e-07"; the program shows "1E20" and "1,5E-7".
+QString TidyExponent(const QString &number)
+{
+    const qsizetype e = number.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return number;
+    QString exponent = number.mid(e + 1);
+    QString sign;
+    if (exponent.startsWith(QLatin1Char('+'))) {
+        exponent.remove(0, 1);
+    } else if (exponent.startsWith(QLatin1Char('-'))) {
+        sign = QStringLiteral("-");
+        exponent.remove(0, 1);
+    }
+    while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+        exponent.remove(0, 1);
+    return number.left(e) + QLatin1Char('E') + sign + exponent;
+}
+
+QString FormatReal(double value, int precision)
+{
+    if (value == 0)
+        value = 0; // no "-0"
+    QString text;
+    if (precision > 0 && std::fabs(value) < 1e18)
+        text = QString::number(value, 'f', std::min(precision, 18));
+    else
+        text = TidyExponent(QString::number(value, 'g', 15));
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+QString FormatPrice(double value)
+{
+    if (value == 0)
+        value = 0;
+    QString text = QString::number(value, 'f', 2);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return TrimText(KWBaza::FormatThousands(false, text));
+}
+
+bool sLineBreakUsed = false;
+
+} // namespace
+
+void ResetAppendWithSeparator()
+{
+    sLineBreakUsed = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers
+
+bool ParseNumber(const QString &text, double &value, bool fractions)
+{
+    value = 0;
+    if (fractions && text.contains(QLatin1Char('/')))
+        return ReadFraction(text, value);
+    const QString compact = RemoveBlanks(text);
+    if (ReadDecimalComma(compact, value))
+        return true;
+    if (compact.contains(QLatin1Char(','))) {
+        QString dotted = compact;
+        dotted.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (ReadDecimalComma(dotted, value))
+            return true;
+    }
+    if (compact.contains(QLatin1Char('.'))) {
+        QString commas = compact;
+        commas.replace(QLatin1Char('.'), QLatin1Char(','));
+        if (ReadDecimalComma(commas, value))
+            return true;
+    }
+    value = 0;
+    return false;
+}
+
+bool ParseInteger(const QString &text, int &value, int defaultValue)
+{
+    value = defaultValue;
+    const QString compact = RemoveBlanks(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < compact.size() && (compact.at(i) == QLatin1Char('+') || compact.at(i) == QLatin1Char('-')))
+        negative = compact.at(i++) == QLatin1Char('-');
+    int base = 10;
+    if (compact.mid(i, 1) == QLatin1String("$")) {
+        base = 16;
+        i += 1;
+    } else if (compact.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= compact.size())
+        return false;
+    qint64 magnitude = 0;
+    for (; i < compact.size(); ++i) {
+        const char16_t c = compact.at(i).toLower().unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        if (digit < 0)
+            return false;
+        magnitude = magnitude * base + digit;
+        if (magnitude > (qint64(1) << 32))
+            return false;
+    }
+    const qint64 result = negative ? -magnitude : magnitude;
+    if (result < std::numeric_limits<int>::min() || result > std::numeric_limits<int>::max())
+        return false;
+    value = int(result);
+    return true;
+}
+
+QString KWBaza::FormatThousands(bool integer, const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    if (integer) {
+        int unused = 0;
+        if (!ParseInteger(text, unused, 0))
+            return text;
+    } else {
+        double unused = 0;
+        if (!ParseNumber(text, unused, false))
+            return text;
+    }
+    const QString compact = RemoveBlanks(text);
+    qsizetype split = compact.indexOf(QLatin1Char(','));
+    if (split < 0)
+        split = compact.indexOf(QLatin1Char('.'));
+    if (split < 0)
+        split = compact.size();
+    // only the run of digits after the sign is grouped: the sign never takes a digit's place,
+    // and hexadecimal or exponent texts keep their shape
+    qsizetype start = 0;
+    if (start < split && (compact.at(0) == QLatin1Char('-') || compact.at(0) == QLatin1Char('+')))
+        start = 1;
+    qsizetype end = start;
+    while (end < split && IsDigit(compact.at(end)))
+        ++end;
+    QString grouped;
+    grouped.reserve(compact.size() + (end - start) / 3);
+    grouped.append(compact.left(start));
+    for (qsizetype i = start; i < end; ++i) {
+        if (i > start && (end - i) % 3 == 0)
+            grouped.append(QLatin1Char(' '));
+        grouped.append(compact.at(i));
+    }
+    grouped.append(compact.mid(end));
+    return TrimText(grouped);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Currencies
+
+QString CurrencyCode(int index)
+{
+    switch (index) {
+    case 1:
+        return QStringLiteral("USD");
+    case 2:
+        return QStringLiteral("EUR");
+    case 3:
+        return QStringLiteral("GBP");
+    case 4:
+        return QStringLiteral("CHF");
+    case 5:
+        return QStringLiteral("JPY");
+    default:
+        return gHomeCurrency;
+    }
+}
+
+double ExchangeRate(int index)
+{
+    if (index == 0)
+        return 1.0;
+    QString rate;
+    switch (index) {
+    case 1:
+        rate = gRateUSD;
+        break;
+    case 2:
+        rate = gRateEUR;
+        break;
+    case 3:
+        rate = gRateGBP;
+        break;
+    case 4:
+        rate = gRateCHF;
+        break;
+    case 5:
+        rate = gRateJPY;
+        break;
+    default:
+        rate = QStringLiteral("1");
+        break;
+    }
+    double value = 0;
+    return ParseNumber(rate, value, true) ? value : 1.0;
+}
+
+double ConvertPrice(const QString &price, int currency, double defaultValue)
+{
+    double value = 0;
+    if (!ParseNumber(price, value, true))
+        return defaultValue;
+    return value * ExchangeRate(currency);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small text functions
+
+QString AppendWithSeparator(const QString &accumulated, bool firstBreak, const QString &separator,
+                            const QString &prefix, const QString &item)
+{
+    if (!firstBreak)
+        sLineBreakUsed = false;
+    if (item.isEmpty())
+        return accumulated;
+    if (accumulated.isEmpty())
+        return prefix + item;
+    if (firstBreak && !sLineBreakUsed) {
+        sLineBreakUsed = true;
+        return accumulated + QLatin1Char('\n') + prefix + item;
+    }
+    return accumulated + separator + prefix + item;
+}
+
+QString &CopyText(QString &target, const QString &source)
+{
+    target = source;
+    return target;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value texts
+
+QString TObiektSK::GetValueText(int attrId, const TOpisAtr *def, int depth) const
+{
+    std::vector<int> path;
+    return ValueText(attrId, def, depth, path);
+}
+
+QString TObiektSK::ValueText(int attrId, const TOpisAtr *def, int depth, std::vector<int> &path) const
+{
+    if (attrId == -1)
+        return QString();
+    if (depth >= kMaxDepth)
+        return kErrorText;
+    if (attrId == FixedAttr::TypWpisu) {
+        const KWModulItem *module = gCatalogue ? gCatalogue->FindModule(KOD) : nullptr;
+        return module ? module->NameSingle : QString();
+    }
+    if (attrId == FixedAttr::LiczbaZdjec)
+        return Pictures.empty() ? QString() : QString::number(Pictures.size());
+    if (attrId == FixedAttr::LiczbaDokumentow)
+        return Documents.empty() ? QString() : QString::number(Documents.size());
+
+    if (!def && gCatalogue)
+        def = gCatalogue->FindAttr(KOD, attrId);
+
+    if (def && def->IsComplex()) {
+        // a composite met again on its own path is a cycle in the definitions
+        if (std::find(path.begin(), path.end(), attrId) != path.end())
+            return kErrorText;
+        path.push_back(attrId);
+        QString text = ValueText(def->ComplexAtr1, nullptr, depth, path);
+        text = JoinNonEmpty(text, ValueText(def->ComplexAtr2, nullptr, depth + 1, path), QStringLiteral(" "));
+        text = JoinNonEmpty(text, ValueText(def->ComplexAtr3, nullptr, depth + 2, path), QStringLiteral(" "));
+        path.pop_back();
+        return text;
+    }
+
+    const TDaneAtr *value = FindValue(attrId);
+    if (!value)
+        return QString();
+    if (!def)
+        return value->Value;
+
+    if (def->IsReal()) {
+        if (value->Value.isEmpty())
+            return QString();
+        double number = 0;
+        if (!ParseNumber(value->Value, number, true))
+            return value->Value;
+        return KWBaza::FormatThousands(false, FormatReal(number, def->Precision));
+    }
+    if (def->IsYesNo()) {
+        if (value->Value == QLatin1String("N"))
+            return QStringLiteral("nie");
+        if (value->Value == QLatin1String("Y"))
+            return QStringLiteral("tak");
+        return QString();
+    }
+    if (def->IsInteger())
+        return KWBaza::FormatThousands(true, value->Value);
+    if (def->IsPrice()) {
+        const QString compact = TrimText(RemoveBlanks(value->Value));
+        if (compact.isEmpty())
+            return QString();
+        double number = 0;
+        ParseNumber(compact, number, true); // an unreadable price shows as 0,00
+        const QString code = CurrencyCode(value->Currency);
+        const QString amount = FormatPrice(number);
+        return code.isEmpty() ? amount : amount + QLatin1Char(' ') + code;
+    }
+    return value->Value;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Folders, edition values and the small text and date helpers shared by every layer.
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+extern QString gProgramFolder;
+extern QString gProductSiteUrl;
+extern QString gReportsFolder;
+extern QString gDataSettingsFolder;
+extern QString gTemplateFolder;
+extern QString gUserSettingsFolder;
+extern QString gMakerAppDataFolder;
+extern QString gConfigIniPath;
+extern QString gVersionText;
+extern QString gEditionTitle;
+extern QString gEditionFolderName;
+extern QString gExeBaseName;
+extern QString gEditionCode;
+extern QString gDatabaseFolder;
+extern QString gDataRoot;
+extern QString gShopPageUrl;
+extern QString gHelpPageUrl;
+extern bool gSingleModuleEdition;
+extern QString gEditionTemplateFile;
+extern int gActiveFilter;
+extern int gDetailsWidth;
+extern int gListViewAsKafelki; // 0 list, 1 tiles, 2 tiles with two pictures
+extern int gDomyslnyTypWyszukiwania;
+extern int gMaxGenerations;
+
+void FunkcjegeoInitialize();
+void FunkcjegeoFinalize();
+
+// The day number of a date that did not read.
+constexpr int kInvalidDayNumber = -999999;
+
+// Trims blanks and control characters (everything up to U+0020) at both ends.
+QString TrimText(const QString &text);
+QString SanitizeFileName(const QString &text);
+QString JoinNonEmpty(const QString &first, const QString &second, const QString &separator);
+bool IsValidDayNumber(int dayNumber);
+// "yyyy", "MM-yyyy" or "dd-MM-yyyy" as whole days from 30-12-1899, else kInvalidDayNumber.
+int DateTextToDayNumber(const QString &text);
+QString TextToHtml(const QString &text);
+void SplitCsvLine(const QString &line, QChar separator, QStringList &fields);
+QString CapitalizeFirst(const QString &text, bool capitalize);
+bool IsGenealogyEdition();

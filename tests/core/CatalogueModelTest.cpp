@@ -93,6 +93,7 @@ TEST_F(ModelTest, SetValueAddsOrReplacesAndKeepsCurrencyOnlyOnFilledValues)
     EXPECT_EQ(object.ValueCount(), 2);
     EXPECT_EQ(object.GetRawValue(5), "4");
     EXPECT_EQ(object.GetValue(1)->Value, "3");
+    EXPECT_EQ(object.GetValue(2), nullptr);
 
     struct Case {
         QString text;
@@ -302,4 +303,8 @@ TEST_F(ModelTest, GroupsAreOwnedInCreationOrder)
     ASSERT_EQ(gCatalogue->GroupCount(), 2);
     EXPECT_EQ(gCatalogue->GetGroup(0)->Atr_1, 1001);
     EXPECT_EQ(gCatalogue->GetGroup(1)->Modul, "");
+    EXPECT_EQ(gCatalogue->GetGroup(2), nullptr);
+    EXPECT_EQ(gCatalogue->GetModule(1), nullptr);
+    EXPECT_EQ(gCatalogue->GetModule(-1), nullptr);
+    EXPECT_EQ(gCatalogue->GetModule(0)->GetAttr(24), nullptr);
 }

@@ -24,11 +24,11 @@ TEST_F(ModelTest, NewCatalogueHoldsOnlyTheAllModuleAndNumbersFrom100001)
     EXPECT_EQ(gCatalogue->Objects->NextID(), 100001);
     EXPECT_EQ(gCatalogue->Objects->NextID(), 100002);
     EXPECT_EQ(gCatalogue->GroupCount(), 0);
-    const TSortSpec &spec = gCatalogue->Objects->SortSpec;
-    EXPECT_TRUE(spec.Enabled);
-    EXPECT_EQ(spec.Kol1, -1);
-    EXPECT_EQ(spec.Kol2, -1);
-    EXPECT_EQ(spec.Kol3, -1);
+    const TSortSpec &sort = gCatalogue->Objects->SortSpec;
+    EXPECT_TRUE(sort.Enabled);
+    EXPECT_EQ(sort.Kol1, -1);
+    EXPECT_EQ(sort.Kol2, -1);
+    EXPECT_EQ(sort.Kol3, -1);
 }
 
 TEST_F(ModelTest, ModulesAreFoundByExactCode)

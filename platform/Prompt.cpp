@@ -1,0 +1,76 @@
+#include "platform/Prompt.h"
+
+#include <QDebug>
+
+namespace {
+class FallbackPrompt : public Prompt
+{
+public:
+    Button show(const Request &request) override
+    {
+        qWarning().noquote() << "No prompt installed; dismissed:" << request.caption << request.text;
+        return request.escapeButton;
+    }
+};
+
+FallbackPrompt gFallback;
+Prompt *gInstalled = nullptr;
+
+Prompt::Button ask(Prompt::Icon icon, const QString &caption, const QString &text, Prompt::Buttons buttons,
+                   Prompt::Button defaultButton)
+{
+    Prompt::Request request;
+    request.icon = icon;
+    request.caption = caption;
+    request.text = text;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    request.escapeButton = Prompt::dismissAnswer(buttons);
+    return Prompt::current().show(request);
+}
+} // namespace
+
+Prompt &Prompt::current()
+{
+    return gInstalled ? *gInstalled : static_cast<Prompt &>(gFallback);
+}
+
+Prompt *Prompt::install(Prompt *prompt)
+{
+    Prompt *previous = gInstalled;
+    gInstalled = prompt;
+    return previous;
+}
+
+void Prompt::information(const QString &text, const QString &caption)
+{
+    ask(Icon::Information, caption, text, Ok, Ok);
+}
+
+void Prompt::warning(const QString &text, const QString &caption)
+{
+    ask(Icon::Warning, caption, text, Ok, Ok);
+}
+
+void Prompt::error(const QString &text, const QString &caption)
+{
+    ask(Icon::Error, caption, text, Ok, Ok);
+}
+
+bool Prompt::question(const QString &text, const QString &caption)
+{
+    return ask(Icon::Question, caption, text, Buttons(Yes) | No, Yes) == Yes;
+}
+
+Prompt::Button Prompt::yesNoCancel(const QString &text, const QString &caption)
+{
+    return ask(Icon::Question, caption, text, Buttons(Yes) | No | Cancel, Yes);
+}
+
+Prompt::Button Prompt::dismissAnswer(Buttons buttons)
+{
+    for (Button button : {Cancel, No, Ok})
+        if (buttons.testFlag(button))
+            return button;
+    return NoButton;
+}

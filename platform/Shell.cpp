@@ -1,0 +1,83 @@
+#include "platform/Shell.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "platform/Paths.h"
+
+namespace {
+class FallbackShell : public Shell
+{
+public:
+    bool open(const QString &target) override
+    {
+        qWarning().noquote() << "No shell installed; not opened:" << target;
+        return false;
+    }
+
+    bool startProgram(const QString &program, const QStringList &arguments) override
+    {
+        qWarning().noquote() << "No shell installed; not started:" << program << arguments;
+        return false;
+    }
+};
+
+FallbackShell gFallback;
+Shell *gInstalled = nullptr;
+
+bool startsAsProgram(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    return head == QByteArrayLiteral("\x7F" "ELF") || head.startsWith("#!");
+}
+} // namespace
+
+bool Shell::relaunch()
+{
+    return startProgram(Paths::launchCommand());
+}
+
+Shell &Shell::current()
+{
+    return gInstalled ? *gInstalled : static_cast<Shell &>(gFallback);
+}
+
+Shell *Shell::install(Shell *shell)
+{
+    Shell *previous = gInstalled;
+    gInstalled = shell;
+    return previous;
+}
+
+Shell::Target Shell::classify(const QString &text)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    const QString trimmed = text.trimmed();
+    Target target;
+    QString path = trimmed;
+    if (scheme.match(trimmed).hasMatch() || trimmed.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)) {
+        const QUrl url = QUrl::fromUserInput(trimmed);
+        if (!url.isLocalFile()) {
+            target.kind = Kind::WebAddress;
+            target.url = url;
+            return target;
+        }
+        path = url.toLocalFile();
+    }
+    const QFileInfo info(QDir::current().absoluteFilePath(path));
+    target.path = info.absoluteFilePath();
+    target.url = QUrl::fromLocalFile(target.path);
+    if (info.isDir())
+        target.kind = Kind::Folder;
+    else if (info.isFile() && info.isExecutable() && startsAsProgram(target.path))
+        target.kind = Kind::Program;
+    else
+        target.kind = Kind::Document;
+    return target;
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "support/RecordingShell.h"
+
+namespace {
+void makeFile(const QString &path, const QByteArray &bytes, bool executable)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+} // namespace
+
+TEST(Shell, ClassifiesWhatOpenIsGiven)
+{
+    QTemporaryDir dir;
+    makeFile(dir.filePath("narzedzie.sh"), "#!/bin/sh\nexit 0\n", true);
+    makeFile(dir.filePath("zdjęcie.jpg"), "\xFF\xD8\xFF\xE0 obraz z dysku Windows", true);
+    makeFile(dir.filePath("opis.pdf"), "%PDF-1.4", false);
+
+    struct Case
+    {
+        QString text;
+        Shell::Kind kind;
+        QString url;
+    };
+    const std::vector<Case> cases = {
+        {"https://example.com/help_item.pdf", Shell::Kind::WebAddress, "https://example.com/help_item.pdf"},
+        {"www.example.com/update.php?id=QV&ver=1.6.0.0", Shell::Kind::WebAddress,
+         "http://www.example.com/update.php?id=QV&ver=1.6.0.0"},
+        {"mailto:zbiory@example.com", Shell::Kind::WebAddress, "mailto:zbiory@example.com"},
+        {dir.path(), Shell::Kind::Folder, QUrl::fromLocalFile(dir.path()).toString()},
+        {QUrl::fromLocalFile(dir.path()).toString(), Shell::Kind::Folder, QUrl::fromLocalFile(dir.path()).toString()},
+        {dir.filePath("narzedzie.sh"), Shell::Kind::Program, QUrl::fromLocalFile(dir.filePath("narzedzie.sh")).toString()},
+        {dir.filePath("zdjęcie.jpg"), Shell::Kind::Document, QUrl::fromLocalFile(dir.filePath("zdjęcie.jpg")).toString()},
+        {dir.filePath("opis.pdf"), Shell::Kind::Document, QUrl::fromLocalFile(dir.filePath("opis.pdf")).toString()},
+        {dir.filePath("brak.doc"), Shell::Kind::Document, QUrl::fromLocalFile(dir.filePath("brak.doc")).toString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const Shell::Target target = Shell::classify(c.text);
+        EXPECT_EQ(target.kind, c.kind);
+        EXPECT_EQ(target.url.toString(), c.url);
+    }
+    // A Windows drive letter is no scheme: the path is local (and does not resolve here).
+    EXPECT_EQ(Shell::classify("C:\\Dokumenty\\opis.pdf").kind, Shell::Kind::Document);
+    EXPECT_EQ(Shell::classify(dir.filePath("opis.pdf")).path, dir.filePath("opis.pdf"));
+}
+
+TEST(Shell, RecordingShellRecordsCallsAndRelaunchesByTheStartName)
+{
+    QTemporaryDir dir;
+    makeFile(dir.filePath("trovanta"), "#!/bin/sh\n", true);
+    ASSERT_TRUE(QFile::link(dir.filePath("trovanta"), dir.filePath("ZbiorexQW")));
+    Paths::setExecutable(dir.filePath("ZbiorexQW"));
+    {
+        RecordingShell shell;
+        EXPECT_TRUE(Shell::current().open("https://example.com/help_editor.pdf"));
+        EXPECT_TRUE(Shell::current().startProgram("/usr/bin/gimp", {"zdjęcie.jpg"}));
+        EXPECT_TRUE(Shell::current().relaunch());
+        shell.setResult(false);
+        EXPECT_FALSE(Shell::current().open("/tmp/brak.pdf"));
+
+        ASSERT_EQ(shell.calls().size(), 4);
+        EXPECT_EQ(shell.calls()[1].call, RecordingShell::Call::StartProgram);
+        EXPECT_EQ(shell.calls()[1].target, "/usr/bin/gimp");
+        EXPECT_EQ(shell.calls()[1].arguments, QStringList({"zdjęcie.jpg"}));
+        EXPECT_EQ(shell.calls()[2].call, RecordingShell::Call::Relaunch);
+        EXPECT_EQ(shell.calls()[2].target, dir.filePath("ZbiorexQW"));
+        EXPECT_EQ(shell.opened(), QStringList({"https://example.com/help_editor.pdf", "/tmp/brak.pdf"}));
+    }
+    Paths::reset();
+    // Without an installed shell nothing is opened or started.
+    EXPECT_EQ(Shell::install(nullptr), nullptr);
+    EXPECT_FALSE(Shell::current().open(dir.path()));
+    EXPECT_FALSE(Shell::current().relaunch());
+}

@@ -1,6 +1,8 @@
 #include "shell/SharedDialogs.h"
 
 #include "shell/UDaneDemo.h"
+#include "shell/UFormularzEdycjaPolaRaportu.h"
+#include "shell/UOProgramie.h"
 #include "shell/UPytanie.h"
 #include "shell/USortujOsoby.h"
 #include "shell/UTekst.h"
@@ -43,10 +45,12 @@ void CreateSharedDialogs(QWidget *owner)
     if (gCreated)
         return;
     gCreated = true;
+    create(OProgramie, owner);
     create(FormTekst, owner);
     create(FormWczytywanieDanych, owner);
     create(FormSortujOsoby, owner);
     create(FormPytanie, owner);
+    create(FormFormularzEdycjaPolaRaportu, owner);
     create(FormWyborPol, owner);
     create(FormDaneDemo, owner);
 }
@@ -58,8 +62,10 @@ void DestroySharedDialogs()
     gCreated = false;
     destroy(FormDaneDemo);
     destroy(FormWyborPol);
+    destroy(FormFormularzEdycjaPolaRaportu);
     destroy(FormPytanie);
     destroy(FormSortujOsoby);
     destroy(FormWczytywanieDanych);
     destroy(FormTekst);
+    destroy(OProgramie);
 }

@@ -95,7 +95,7 @@ KWModulItem *KWBaza::AddModule(std::unique_ptr<KWModulItem> module)
 
 void KWBaza::DeleteModule(int index, bool deleteColumnsFile)
 {
-    if (index < 0 || size_t(index) >= Modules.size())
+    if (!InRange(Modules, index))
         return;
     // out of the list first, so that nothing reaches it while its objects go
     std::unique_ptr<KWModulItem> module = std::move(Modules[size_t(index)]);

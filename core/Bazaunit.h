@@ -42,6 +42,13 @@ constexpr int LastBuiltIn = 1000;
 // The code of the pseudo-module that shows every object.
 inline constexpr QLatin1String kAllModulesCode("ALL");
 
+// Positional access answers null outside the list instead of reading past it.
+template <typename List>
+constexpr bool InRange(const List &list, int index)
+{
+    return index >= 0 && size_t(index) < list.size();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pieces owned by the sorting, filter and column-set units; only what this unit holds.
 // The full classes replace these.
@@ -153,7 +160,8 @@ public:
     ~KWModulItem();
 
     int AttrCount() const { return int(Attributes.size()); }
-    TOpisAtr *GetAttr(int index) const { return Attributes[size_t(index)].get(); }
+    // positional access; null outside 0 .. count - 1
+    TOpisAtr *GetAttr(int index) const { return InRange(Attributes, index) ? Attributes[size_t(index)].get() : nullptr; }
     TOpisAtr *FindAttr(int id) const;
     const QString &GetCode() const { return Code; }
     bool IsCountable() const { return Countable > 0; }
@@ -244,7 +252,8 @@ public:
 
     void SetID(int number, bool alsoAsAttribute);
     int ValueCount() const { return int(Values.size()); }
-    TDaneAtr *GetValue(int index) { return &Values[size_t(index)]; }
+    TDaneAtr *GetValue(int index) { return InRange(Values, index) ? &Values[size_t(index)] : nullptr; }
+    const TDaneAtr *GetValue(int index) const { return InRange(Values, index) ? &Values[size_t(index)] : nullptr; }
     TDaneAtr *FindValue(int attrId);
     const TDaneAtr *FindValue(int attrId) const;
     void SetValue(int attrId, const QString &text, bool replace, int currency);
@@ -326,14 +335,14 @@ public:
 
     void Init() {}
     int ModuleCount() const { return int(Modules.size()); }
-    KWModulItem *GetModule(int index) const { return Modules[size_t(index)].get(); }
+    KWModulItem *GetModule(int index) const { return InRange(Modules, index) ? Modules[size_t(index)].get() : nullptr; }
     int IndexOfModule(const QString &code) const;
     KWModulItem *FindModule(const QString &code) const;
     KWModulItem *CurrentModule() const { return FindModule(CurrentModuleCode); }
     KWModulItem *AddModule(std::unique_ptr<KWModulItem> module);
     void DeleteModule(int index, bool deleteColumnsFile);
     int GroupCount() const { return int(Groups.size()); }
-    GroupItem *GetGroup(int index) const { return Groups[size_t(index)].get(); }
+    GroupItem *GetGroup(int index) const { return InRange(Groups, index) ? Groups[size_t(index)].get() : nullptr; }
     GroupItem *AddGroup(std::unique_ptr<GroupItem> group);
     void ClearObjects();
     const QString &GetTitle() const { return Title; }

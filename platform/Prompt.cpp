@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include "platform/Installed.h"
+
 namespace {
 class FallbackPrompt : public Prompt
 {
@@ -14,7 +16,7 @@ public:
 };
 
 FallbackPrompt gFallback;
-Prompt *gInstalled = nullptr;
+Installed<Prompt> gPrompt(gFallback);
 
 Prompt::Button ask(Prompt::Icon icon, const QString &caption, const QString &text, Prompt::Buttons buttons,
                    Prompt::Button defaultButton)
@@ -32,14 +34,12 @@ Prompt::Button ask(Prompt::Icon icon, const QString &caption, const QString &tex
 
 Prompt &Prompt::current()
 {
-    return gInstalled ? *gInstalled : static_cast<Prompt &>(gFallback);
+    return gPrompt.current();
 }
 
 Prompt *Prompt::install(Prompt *prompt)
 {
-    Prompt *previous = gInstalled;
-    gInstalled = prompt;
-    return previous;
+    return gPrompt.install(prompt);
 }
 
 void Prompt::information(const QString &text, const QString &caption)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/Installed.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -26,7 +27,7 @@ public:
 };
 
 FallbackShell gFallback;
-Shell *gInstalled = nullptr;
+Installed<Shell> gShell(gFallback);
 
 bool startsAsProgram(const QString &path)
 {
@@ -45,14 +46,12 @@ bool Shell::relaunch()
 
 Shell &Shell::current()
 {
-    return gInstalled ? *gInstalled : static_cast<Shell &>(gFallback);
+    return gShell.current();
 }
 
 Shell *Shell::install(Shell *shell)
 {
-    Shell *previous = gInstalled;
-    gInstalled = shell;
-    return previous;
+    return gShell.install(shell);
 }
 
 Shell::Target Shell::classify(const QString &text)

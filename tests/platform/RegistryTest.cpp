@@ -12,9 +12,21 @@ QString storeFile()
 {
     return TestEnv::home() + "/.config/VENDRIK/Zbiorex.conf";
 }
+
+class RegistryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, "VENDRIK", "Zbiorex");
+        store.clear();
+        store.sync();
+        QFile::remove(storeFile());
+    }
+};
 } // namespace
 
-TEST(Registry, ValuesGoIntoTheUserStoreAndComeBack)
+TEST_F(RegistryTest, ValuesGoIntoTheUserStoreAndComeBack)
 {
     EXPECT_FALSE(Registry::readInteger("sort_ALL", "Kol1").has_value());
     EXPECT_EQ(Registry::readInteger("sort_ALL", "Kol1", -1), -1);
@@ -42,7 +54,7 @@ TEST(Registry, ValuesGoIntoTheUserStoreAndComeBack)
     EXPECT_TRUE(Registry::valueExists("sort_ALL", "Kol1K"));
 }
 
-TEST(Registry, ACodeCannotOpenSubKeys)
+TEST_F(RegistryTest, ACodeCannotOpenSubKeys)
 {
     const QStringList codes = {"a/b", "a\\b", "a%2Fb", "a", "/", "%"};
     for (int i = 0; i < codes.size(); ++i)
@@ -64,9 +76,10 @@ TEST(Registry, ACodeCannotOpenSubKeys)
 }
 
 // Errors are not raised: a store that cannot be written says so, and reads give their defaults.
-TEST(Registry, AStoreThatCannotBeWrittenGivesDefaults)
+TEST_F(RegistryTest, AStoreThatCannotBeWrittenGivesDefaults)
 {
     ASSERT_TRUE(QDir().mkpath(storeFile()));
     EXPECT_FALSE(Registry::writeInteger("sort_ALL", "Kol1", 5));
     EXPECT_EQ(Registry::readInteger("sort_ALL", "Kol1", -1), -1);
+    EXPECT_TRUE(QDir(storeFile()).removeRecursively());
 }

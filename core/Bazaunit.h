@@ -334,6 +334,11 @@ public:
     ~KWBaza();
 
     void Init() {}
+    // The catalogue file, read and written through the data module DM.
+    void SetFileName(const QString &path) { FileName = path; }
+    bool Load(bool append);
+    // Clears the changed flag only when the file was written.
+    bool Save();
     int ModuleCount() const { return int(Modules.size()); }
     KWModulItem *GetModule(int index) const { return InRange(Modules, index) ? Modules[size_t(index)].get() : nullptr; }
     int IndexOfModule(const QString &code) const;

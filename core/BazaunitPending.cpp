@@ -30,3 +30,14 @@ QString ColumnsFilePath(const QString &moduleCode)
     // the code comes from a file: it must not lead out of the settings folder
     return gDataSettingsFolder + SanitizeFileName(moduleCode) + QStringLiteral(".columns");
 }
+
+// replaced by the catalogue-file unit
+bool KWBaza::Load(bool)
+{
+    return false;
+}
+
+bool KWBaza::Save()
+{
+    return false;
+}

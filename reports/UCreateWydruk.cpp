@@ -1,0 +1,10 @@
+#include "reports/UCreateWydruk.h"
+
+#include "core/Funkcjegeo.h"
+
+TFormCreateWydruk *FormCreateWydruk = nullptr;
+
+void TFormCreateWydruk::SetPreviewProgramName()
+{
+    PreviewProgramName = gEditionTitle;
+}

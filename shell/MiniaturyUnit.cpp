@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -118,6 +119,16 @@ QString MiniaturyUnit::MakeThumbnail(const QString &source, const QString &targe
         return QString();
     if (picture.size() != size)
         picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    if (picture.hasAlphaChannel()) {
+        // a bitmap keeps no transparency: see-through parts would turn black
+        QImage opaque(picture.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, picture);
+        painter.end();
+        picture = opaque;
+    }
 
     if (!folder.isEmpty() && !QDir().mkpath(folder))
         return QString();

@@ -14,6 +14,10 @@ namespace {
 
 const QString kErrorText = QStringLiteral("ERROR L-120");
 constexpr int kMaxDepth = 11;
+// Composites whose parts name the same components again and again (only a hand-made file holds
+// them: the attribute dialog refuses a repeated component) would take exponential time.
+constexpr int kMaxCompositeSteps = 10000;
+int sCompositeSteps = 0;
 
 bool IsBlank(QChar c)
 {
@@ -395,7 +399,9 @@ QString &CopyText(QString &target, const QString &source)
 QString TObiektSK::GetValueText(int attrId, const TOpisAtr *def, int depth) const
 {
     std::vector<int> path;
-    return ValueText(attrId, def, depth, path);
+    sCompositeSteps = 0;
+    const QString text = ValueText(attrId, def, depth, path);
+    return sCompositeSteps > kMaxCompositeSteps ? kErrorText : text;
 }
 
 QString TObiektSK::ValueText(int attrId, const TOpisAtr *def, int depth, std::vector<int> &path) const
@@ -420,6 +426,8 @@ QString TObiektSK::ValueText(int attrId, const TOpisAtr *def, int depth, std::ve
         // a composite met again on its own path is a cycle in the definitions
         if (std::find(path.begin(), path.end(), attrId) != path.end())
             return kErrorText;
+        if (++sCompositeSteps > kMaxCompositeSteps)
+            return QString();
         path.push_back(attrId);
         QString text = ValueText(def->ComplexAtr1, nullptr, depth, path);
         text = JoinNonEmpty(text, ValueText(def->ComplexAtr2, nullptr, depth + 1, path), QStringLiteral(" "));

@@ -284,6 +284,22 @@ TEST_F(ValueTextTest, DeepCompositeChainStopsAtDepthEleven)
     EXPECT_EQ(Text(3000), expected.join(' '));
 }
 
+TEST_F(ValueTextTest, CompositesSharingComponentsFromAFileDoNotHang)
+{
+    // 5000 = (5001, 5001, 5001), 5001 = (5002, 5002, 5002), ...: the walk would double at every
+    // level; the text gives up with the error text instead
+    for (int i = 0; i < 40; ++i) {
+        auto def = std::make_unique<TOpisAtr>(5000 + i, "TEXT", "", "c", "", 0);
+        def->ComplexAtr1 = def->ComplexAtr2 = def->ComplexAtr3 = 5001 + i;
+        module->AddAttr(std::move(def));
+    }
+    object->SetValue(1, "x", false, 0);
+    module->FindAttr(5039)->ComplexAtr1 = 1;
+    EXPECT_EQ(Text(5000), "ERROR L-120");
+    // a short chain of the same shape is still shown in full
+    EXPECT_EQ(Text(5038), "x x x");
+}
+
 TEST_F(ValueTextsTest, AppendWithSeparatorBreaksTheFirstLineOnce)
 {
     EXPECT_EQ(AppendWithSeparator("A", false, ", ", "", ""), "A");

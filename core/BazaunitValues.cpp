@@ -175,6 +175,14 @@ QString TidyExponent(const QString &number)
     return number.left(e) + QLatin1Char('E') + sign + exponent;
 }
 
+// A small negative number rounded to nothing shows as "0,00", not "-0,00".
+void DropNegativeZero(QString &text)
+{
+    if (text.startsWith(QLatin1Char('-'))
+        && std::none_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); }))
+        text.remove(0, 1);
+}
+
 QString FormatReal(double value, int precision)
 {
     if (value == 0)
@@ -184,6 +192,7 @@ QString FormatReal(double value, int precision)
         text = QString::number(value, 'f', std::min(precision, 18));
     else
         text = TidyExponent(QString::number(value, 'g', 15));
+    DropNegativeZero(text);
     return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
@@ -192,6 +201,7 @@ QString FormatPrice(double value)
     if (value == 0)
         value = 0;
     QString text = QString::number(value, 'f', 2);
+    DropNegativeZero(text);
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return TrimText(KWBaza::FormatThousands(false, text));
 }
@@ -464,7 +474,8 @@ QString TObiektSK::ValueText(int attrId, const TOpisAtr *def, int depth, std::ve
         if (compact.isEmpty())
             return QString();
         double number = 0;
-        ParseNumber(compact, number, true); // an unreadable price shows as 0,00
+        // read with its blanks, as the totals read it: "1 1/2" is one and a half, not 11/2
+        ParseNumber(TrimText(value->Value), number, true); // an unreadable price shows as 0,00
         const QString code = CurrencyCode(value->Currency);
         const QString amount = FormatPrice(number);
         return code.isEmpty() ? amount : amount + QLatin1Char(' ') + code;

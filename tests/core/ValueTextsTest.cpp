@@ -202,6 +202,10 @@ TEST_F(ValueTextTest, EachTypeShowsItsText)
         {1005, "abc", 0, "0,00 PLN"},
         {1005, "-5", 3, "-5,00 GBP"},
         {1005, "  ", 1, ""},
+        {1005, "1 1/2", 0, "1,50 PLN"}, // as the totals read it, not as 11/2
+        {1005, "12\t", 1, "12,00 USD"},
+        {1005, "-0,001", 0, "0,00 PLN"},
+        {1001, "-0,001", 0, "0,00"},
         {1006, "15-05-2020", 0, "15-05-2020"},
         {1007, "linia\nlinia", 0, "linia\nlinia"},
         {1, "Moneta", 0, "Moneta"},

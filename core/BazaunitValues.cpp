@@ -14,6 +14,10 @@ namespace {
 
 const QString kErrorText = QStringLiteral("ERROR L-120");
 constexpr int kMaxDepth = 11;
+// Composites whose parts name the same components again and again (only a hand-made file holds
+// them: the attribute dialog refuses a repeated component) would take exponential time.
+constexpr int kMaxCompositeSteps = 10000;
+int sCompositeSteps = 0;
 
 bool IsBlank(QChar c)
 {
@@ -171,6 +175,14 @@ QString TidyExponent(const QString &number)
     return number.left(e) + QLatin1Char('E') + sign + exponent;
 }
 
+// A small negative number rounded to nothing shows as "0,00", not "-0,00".
+void DropNegativeZero(QString &text)
+{
+    if (text.startsWith(QLatin1Char('-'))
+        && std::none_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); }))
+        text.remove(0, 1);
+}
+
 QString FormatReal(double value, int precision)
 {
     if (value == 0)
@@ -180,6 +192,7 @@ QString FormatReal(double value, int precision)
         text = QString::number(value, 'f', std::min(precision, 18));
     else
         text = TidyExponent(QString::number(value, 'g', 15));
+    DropNegativeZero(text);
     return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
@@ -188,6 +201,7 @@ QString FormatPrice(double value)
     if (value == 0)
         value = 0;
     QString text = QString::number(value, 'f', 2);
+    DropNegativeZero(text);
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return TrimText(KWBaza::FormatThousands(false, text));
 }
@@ -395,7 +409,9 @@ QString &CopyText(QString &target, const QString &source)
 QString TObiektSK::GetValueText(int attrId, const TOpisAtr *def, int depth) const
 {
     std::vector<int> path;
-    return ValueText(attrId, def, depth, path);
+    sCompositeSteps = 0;
+    const QString text = ValueText(attrId, def, depth, path);
+    return sCompositeSteps > kMaxCompositeSteps ? kErrorText : text;
 }
 
 QString TObiektSK::ValueText(int attrId, const TOpisAtr *def, int depth, std::vector<int> &path) const
@@ -420,6 +436,8 @@ QString TObiektSK::ValueText(int attrId, const TOpisAtr *def, int depth, std::ve
         // a composite met again on its own path is a cycle in the definitions
         if (std::find(path.begin(), path.end(), attrId) != path.end())
             return kErrorText;
+        if (++sCompositeSteps > kMaxCompositeSteps)
+            return QString();
         path.push_back(attrId);
         QString text = ValueText(def->ComplexAtr1, nullptr, depth, path);
         text = JoinNonEmpty(text, ValueText(def->ComplexAtr2, nullptr, depth + 1, path), QStringLiteral(" "));
@@ -456,7 +474,8 @@ QString TObiektSK::ValueText(int attrId, const TOpisAtr *def, int depth, std::ve
         if (compact.isEmpty())
             return QString();
         double number = 0;
-        ParseNumber(compact, number, true); // an unreadable price shows as 0,00
+        // read with its blanks, as the totals read it: "1 1/2" is one and a half, not 11/2
+        ParseNumber(TrimText(value->Value), number, true); // an unreadable price shows as 0,00
         const QString code = CurrencyCode(value->Currency);
         const QString amount = FormatPrice(number);
         return code.isEmpty() ? amount : amount + QLatin1Char(' ') + code;

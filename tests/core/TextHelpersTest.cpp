@@ -113,7 +113,7 @@ TEST(TextHelpers, CapitalizeFirst)
 TEST(TextHelpers, GenealogyPagesStayHiddenForEveryEdition)
 {
     ResetCoreGlobals();
-    for (const char *code : {"", "QW", "PK", "KS", "MN", "XX"}) {
+    for (const char *code : {"", "QW", "PK", "QY", "QZ", "QJ", "QH", "QV", "KS", "MN", "XX"}) {
         gEditionCode = code;
         EXPECT_FALSE(IsGenealogyEdition()) << code;
     }

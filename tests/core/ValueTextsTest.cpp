@@ -202,6 +202,10 @@ TEST_F(ValueTextTest, EachTypeShowsItsText)
         {1005, "abc", 0, "0,00 PLN"},
         {1005, "-5", 3, "-5,00 GBP"},
         {1005, "  ", 1, ""},
+        {1005, "1 1/2", 0, "1,50 PLN"}, // as the totals read it, not as 11/2
+        {1005, "12\t", 1, "12,00 USD"},
+        {1005, "-0,001", 0, "0,00 PLN"},
+        {1001, "-0,001", 0, "0,00"},
         {1006, "15-05-2020", 0, "15-05-2020"},
         {1007, "linia\nlinia", 0, "linia\nlinia"},
         {1, "Moneta", 0, "Moneta"},
@@ -282,6 +286,22 @@ TEST_F(ValueTextTest, DeepCompositeChainStopsAtDepthEleven)
     QStringList expected(11, "x");
     expected.append("ERROR L-120");
     EXPECT_EQ(Text(3000), expected.join(' '));
+}
+
+TEST_F(ValueTextTest, CompositesSharingComponentsFromAFileDoNotHang)
+{
+    // 5000 = (5001, 5001, 5001), 5001 = (5002, 5002, 5002), ...: the walk would double at every
+    // level; the text gives up with the error text instead
+    for (int i = 0; i < 40; ++i) {
+        auto def = std::make_unique<TOpisAtr>(5000 + i, "TEXT", "", "c", "", 0);
+        def->ComplexAtr1 = def->ComplexAtr2 = def->ComplexAtr3 = 5001 + i;
+        module->AddAttr(std::move(def));
+    }
+    object->SetValue(1, "x", false, 0);
+    module->FindAttr(5039)->ComplexAtr1 = 1;
+    EXPECT_EQ(Text(5000), "ERROR L-120");
+    // a short chain of the same shape is still shown in full
+    EXPECT_EQ(Text(5038), "x x x");
 }
 
 TEST_F(ValueTextsTest, AppendWithSeparatorBreaksTheFirstLineOnce)

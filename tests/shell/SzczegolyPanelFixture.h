@@ -60,6 +60,14 @@ protected:
         return added;
     }
 
+    // The templates and rating marks the program ships, in the program folder.
+    static void InstallShippedTemplates()
+    {
+        for (const char *name : {"Reports/detail.html", "Reports/empty.html", "IMG/on.png", "IMG/off.png"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(TROVANTA_SOURCE_DIR "/data/") + QLatin1String(name),
+                                    gProgramFolder + QLatin1String(name)));
+    }
+
     static void WritePicture(const QString &path, const QColor &color, QSize size = QSize(400, 300))
     {
         QImage picture(size, QImage::Format_RGB32);

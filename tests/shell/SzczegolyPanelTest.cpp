@@ -151,9 +151,7 @@ TEST_F(SzczegolyPanelTest, LinksGoToTheShellOrTheViewer)
 
 TEST_F(SzczegolyPanelTest, ClickOnAPictureOpensTheViewer)
 {
-    for (const char *name : {"Reports/detail.html", "Reports/empty.html", "IMG/on.png", "IMG/off.png"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TROVANTA_SOURCE_DIR "/data/") + QLatin1String(name),
-                                gProgramFolder + QLatin1String(name)));
+    ASSERT_NO_FATAL_FAILURE(InstallShippedTemplates());
     AddModule(QStringLiteral("MON"), true);
     TObiektSK *object = AddObject(QStringLiteral("MON"), QStringLiteral("Moneta"));
     const QString picture = m_rootPath + QStringLiteral("zdjęcie #1 100%.png");
@@ -178,9 +176,7 @@ TEST_F(SzczegolyPanelTest, ClickOnAPictureOpensTheViewer)
 // Every page names its first picture img_1.jpeg: the second object must not show the first one's.
 TEST_F(SzczegolyPanelTest, TheSecondObjectShowsItsOwnPicture)
 {
-    for (const char *name : {"Reports/detail.html", "Reports/empty.html", "IMG/on.png", "IMG/off.png"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TROVANTA_SOURCE_DIR "/data/") + QLatin1String(name),
-                                gProgramFolder + QLatin1String(name)));
+    ASSERT_NO_FATAL_FAILURE(InstallShippedTemplates());
     AddModule(QStringLiteral("MON"), true);
     TObiektSK *red = AddObject(QStringLiteral("MON"), QStringLiteral("Czerwona"));
     WritePicture(m_rootPath + QStringLiteral("czerwony.png"), Qt::red);

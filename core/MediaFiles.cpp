@@ -75,8 +75,13 @@ QString ResolveMediaPath(const QString &stored, bool resolve)
     const QString relative = stored.mid(1);
     bool safe = true;
     const QString inside = InsideMediaFolder(relative, safe);
+    if (safe)
+        return gMultimediaFolder + inside;
     // a name that climbs out becomes one plain file name inside the folder
-    return gMultimediaFolder + (safe ? inside : SanitizeFileName(relative));
+    QString name = SanitizeFileName(relative);
+    if (name == QLatin1String(".."))
+        name = QStringLiteral("__");
+    return gMultimediaFolder + name;
 }
 
 bool StoreMediaFile(QString &stored, const QString &source, bool copy, bool relative)

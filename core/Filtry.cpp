@@ -33,89 +33,122 @@ void KWFiltr::Clear()
 // ---------------------------------------------------------------------------------------------
 // Comparing and applying
 
-int TObiektSK::CompareWithText(int attrId, const QString &text) const
+namespace {
+
+// A condition value read once in every way an attribute type may need it.
+struct ConditionValue {
+    explicit ConditionValue(const QString &text)
+        : Text(text)
+    {
+        ParseNumber(text, Number, true); // unreadable counts as 0
+        ParseInteger(text, Integer, 0);
+        Day = DateTextToDayNumber(text);
+    }
+    QString Text;
+    double Number = 0;
+    int Integer = 0;
+    int Day = 0;
+};
+
+template <typename T>
+int Sign(T mine, T theirs)
 {
-    const TOpisAtr *def = gCatalogue ? gCatalogue->FindAttr(KOD, attrId) : nullptr;
+    return mine < theirs ? -1 : (mine > theirs ? 1 : 0);
+}
+
+int CompareWithValue(const TObiektSK &object, int attrId, const ConditionValue &value)
+{
+    const TOpisAtr *def = gCatalogue ? gCatalogue->FindAttr(object.KOD, attrId) : nullptr;
     if (!def)
         return 0;
-    auto sign = [](auto a, auto b) { return a < b ? -1 : (a > b ? 1 : 0); };
     if (def->IsReal() || def->IsPrice()) {
         // prices as stored, in their own currency
         double mine = 0;
-        double theirs = 0;
-        ParseNumber(GetRawValue(attrId), mine, true);
-        ParseNumber(text, theirs, true);
-        return sign(mine, theirs);
+        ParseNumber(object.GetRawValue(attrId), mine, true);
+        return Sign(mine, value.Number);
     }
     if (def->IsInteger()) {
         int mine = 0;
-        int theirs = 0;
-        ParseInteger(GetRawValue(attrId), mine, 0);
-        ParseInteger(text, theirs, 0);
-        return sign(mine, theirs);
+        ParseInteger(object.GetRawValue(attrId), mine, 0);
+        return Sign(mine, value.Integer);
     }
     if (def->IsDate())
-        return sign(DateTextToDayNumber(GetRawValue(attrId)), DateTextToDayNumber(text));
+        return Sign(DateTextToDayNumber(object.GetRawValue(attrId)), value.Day);
     // texts, and yes/no as "tak" or "nie"
-    return CompareLocaleText(GetValueText(attrId, def, 0), text);
+    return CompareLocaleText(object.GetValueText(attrId, def, 0), value.Text);
 }
 
-namespace {
-
-bool ConditionHolds(const TObiektSK &object, int attrId, int oper, const QString &value)
-{
-    if (attrId == -1)
-        return true;
-    switch (oper) {
-    case FilterOper::Greater:
-        return object.CompareWithText(attrId, value) > 0;
-    case FilterOper::Less:
-        return object.CompareWithText(attrId, value) < 0;
-    case FilterOper::Equal:
-        return object.CompareWithText(attrId, value) == 0;
-    case FilterOper::GreaterOrEqual:
-        return object.CompareWithText(attrId, value) >= 0;
-    case FilterOper::LessOrEqual:
-        return object.CompareWithText(attrId, value) <= 0;
-    case FilterOper::Contains:
-        return MatchesMask(object.GetValueText(attrId, nullptr, 0), QLatin1Char('*') + value + QLatin1Char('*'));
-    case FilterOper::NotContains:
-        return !MatchesMask(object.GetValueText(attrId, nullptr, 0), QLatin1Char('*') + value + QLatin1Char('*'));
-    case FilterOper::Empty:
-        return object.GetValueText(attrId, nullptr, 0).isEmpty();
-    case FilterOper::NotEmpty:
-        return !object.GetValueText(attrId, nullptr, 0).isEmpty();
-    default:
-        return true; // an operator this program does not know has no effect
+struct Condition {
+    Condition(int attrId, int oper, const QString &text)
+        : AttrId(attrId)
+        , Oper(oper)
+        , Value(text)
+        , Contains(QLatin1Char('*') + text + QLatin1Char('*'))
+    {
     }
-}
+    int AttrId;
+    int Oper;
+    ConditionValue Value;
+    TWildcardMask Contains;
+
+    bool Holds(const TObiektSK &object) const
+    {
+        if (AttrId == -1)
+            return true;
+        switch (Oper) {
+        case FilterOper::Greater:
+            return CompareWithValue(object, AttrId, Value) > 0;
+        case FilterOper::Less:
+            return CompareWithValue(object, AttrId, Value) < 0;
+        case FilterOper::Equal:
+            return CompareWithValue(object, AttrId, Value) == 0;
+        case FilterOper::GreaterOrEqual:
+            return CompareWithValue(object, AttrId, Value) >= 0;
+        case FilterOper::LessOrEqual:
+            return CompareWithValue(object, AttrId, Value) <= 0;
+        case FilterOper::Contains:
+            return Contains.Matches(object.GetValueText(AttrId, nullptr, 0));
+        case FilterOper::NotContains:
+            return !Contains.Matches(object.GetValueText(AttrId, nullptr, 0));
+        case FilterOper::Empty:
+            return object.GetValueText(AttrId, nullptr, 0).isEmpty();
+        case FilterOper::NotEmpty:
+            return !object.GetValueText(AttrId, nullptr, 0).isEmpty();
+        default:
+            return true; // an operator this program does not know has no effect
+        }
+    }
+};
 
 bool ChoiceHolds(int choice, bool hasAny)
 {
     return choice == 1 ? hasAny : (choice == 2 ? !hasAny : true);
 }
 
-bool FilterHolds(const TObiektSK &object, const KWFiltr &filter)
-{
-    if (!object.InModule(filter.Modul))
-        return false;
-    if (!ChoiceHolds(filter.Zdjecia, !object.Pictures.empty()))
-        return false;
-    if (!ChoiceHolds(filter.Dokumenty, !object.Documents.empty()))
-        return false;
-    return ConditionHolds(object, filter.Kol1, filter.Oper1, filter.War1)
-        && ConditionHolds(object, filter.Kol2, filter.Oper2, filter.War2)
-        && ConditionHolds(object, filter.Kol3, filter.Oper3, filter.War3)
-        && ConditionHolds(object, filter.Kol4, filter.Oper4, filter.War4);
-}
-
 } // namespace
+
+int TObiektSK::CompareWithText(int attrId, const QString &text) const
+{
+    return CompareWithValue(*this, attrId, ConditionValue(text));
+}
 
 void TObiektySK::ApplyFilter()
 {
     const KWFiltr filter = Filter;
-    for (const auto &object : Items)
-        object->Visible = FilterHolds(*object, filter) ? 1 : 0;
+    const Condition conditions[] = {{filter.Kol1, filter.Oper1, filter.War1},
+                                    {filter.Kol2, filter.Oper2, filter.War2},
+                                    {filter.Kol3, filter.Oper3, filter.War3},
+                                    {filter.Kol4, filter.Oper4, filter.War4}};
+    for (const auto &object : Items) {
+        bool holds = object->InModule(filter.Modul) && ChoiceHolds(filter.Zdjecia, !object->Pictures.empty())
+                  && ChoiceHolds(filter.Dokumenty, !object->Documents.empty());
+        for (const Condition &condition : conditions) {
+            if (!holds)
+                break;
+            holds = condition.Holds(*object);
+        }
+        object->Visible = holds ? 1 : 0;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,6 +36,24 @@ inline char32_t Folded(char32_t c)
     return QChar::toCaseFolded(c);
 }
 
+// Every code unit of the basic plane that folds to another, as (folded, unit), sorted.
+const std::vector<std::pair<char16_t, char16_t>> &UnitsFoldingToOthers()
+{
+    static const std::vector<std::pair<char16_t, char16_t>> table = [] {
+        std::vector<std::pair<char16_t, char16_t>> pairs;
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            if (QChar::isSurrogate(u))
+                continue;
+            const char32_t folded = QChar::toCaseFolded(u);
+            if (folded != u && folded < 0x10000)
+                pairs.emplace_back(char16_t(folded), char16_t(u));
+        }
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    }();
+    return table;
+}
+
 QString CollapseStars(QString pattern)
 {
     return pattern.replace(QLatin1String("**"), QLatin1String("*"));
@@ -43,46 +61,138 @@ QString CollapseStars(QString pattern)
 
 } // namespace
 
+TWildcardMask::TWildcardMask(const QString &pattern)
+{
+    Empty = pattern.isEmpty();
+    AnchoredStart = !pattern.startsWith(QLatin1Char('*'));
+    AnchoredEnd = !pattern.endsWith(QLatin1Char('*'));
+    const QChar *data = pattern.constData();
+    const qsizetype size = pattern.size();
+    Segment current;
+    const auto close = [this, &current]() {
+        if (!current.Folded.empty())
+            Segments.push_back(std::move(current));
+        current = Segment();
+    };
+    for (qsizetype i = 0; i < size;) {
+        const CodePoint c = CodePointAt(data, size, i);
+        if (c.value == U'*') {
+            close();
+        } else if (current.Folded.empty() && c.value != U'?' && c.value < 0x10000 && !QChar::isSurrogate(c.value)) {
+            // a character of the basic plane never folds to one outside it, so the start of
+            // the run can be looked for among a few code units
+            const char16_t folded = char16_t(Folded(c.value));
+            current.FirstUnits[current.FirstUnitCount++] = folded;
+            const auto &table = UnitsFoldingToOthers();
+            for (auto it = std::lower_bound(table.begin(), table.end(), std::make_pair(folded, char16_t(0)));
+                 it != table.end() && it->first == folded; ++it) {
+                if (current.FirstUnitCount == 4) {
+                    current.FirstUnitCount = 0; // too many: fold every unit instead
+                    break;
+                }
+                current.FirstUnits[current.FirstUnitCount++] = it->second;
+            }
+            for (int k = current.FirstUnitCount; k > 0 && k < 4; ++k)
+                current.FirstUnits[k] = current.FirstUnits[0];
+            current.Text.append(data + i, c.length);
+            current.Folded.push_back(folded);
+        } else {
+            current.Text.append(data + i, c.length);
+            current.Folded.push_back(c.value == U'?' ? U'?' : Folded(c.value));
+            current.HasQuestionMark = current.HasQuestionMark || c.value == U'?';
+        }
+        i += c.length;
+    }
+    close();
+}
+
+qsizetype TWildcardMask::MatchAt(QStringView text, qsizetype start, const Segment &segment) const
+{
+    const QChar *data = text.data();
+    const qsizetype size = text.size();
+    qsizetype i = start;
+    for (char32_t wanted : segment.Folded) {
+        if (i >= size)
+            return -1;
+        const CodePoint c = CodePointAt(data, size, i);
+        if (wanted != U'?' && Folded(c.value) != wanted)
+            return -1;
+        i += c.length;
+    }
+    return i;
+}
+
+qsizetype TWildcardMask::Find(QStringView text, qsizetype from, const Segment &segment) const
+{
+    const QChar *data = text.data();
+    const qsizetype size = text.size();
+    if (segment.FirstUnitCount > 0) {
+        const char16_t *units = reinterpret_cast<const char16_t *>(data);
+        const char16_t a = segment.FirstUnits[0], b = segment.FirstUnits[1];
+        const char16_t c = segment.FirstUnits[2], d = segment.FirstUnits[3];
+        for (qsizetype i = from; i < size; ++i) {
+            const char16_t u = units[i];
+            if ((u == a || u == b || u == c || u == d) && MatchAt(text, i, segment) >= 0)
+                return i;
+        }
+        return -1;
+    }
+    for (qsizetype i = from; i < size; i += CodePointAt(data, size, i).length) {
+        if (MatchAt(text, i, segment) >= 0)
+            return i;
+    }
+    return -1;
+}
+
+// Each run between stars is matched at its leftmost place; for runs of a fixed number of
+// characters that is as good as any later place, so no backtracking is needed.
+bool TWildcardMask::Matches(QStringView text) const
+{
+    if (Empty)
+        return text.isEmpty();
+    if (Segments.empty())
+        return true; // stars only
+    size_t first = 0;
+    size_t last = Segments.size();
+    qsizetype position = 0;
+    if (AnchoredStart) {
+        position = MatchAt(text, 0, Segments.front());
+        if (position < 0)
+            return false;
+        first = 1;
+        if (last == 1 && AnchoredEnd)
+            return position == text.size();
+    }
+    qsizetype tail = text.size();
+    if (AnchoredEnd && last > first) {
+        // the last run ends the text: it starts as many characters before the end as it has
+        const Segment &segment = Segments.back();
+        const QChar *data = text.data();
+        qsizetype start = text.size();
+        for (size_t n = 0; n < segment.Folded.size(); ++n) {
+            if (start <= position)
+                return false;
+            start -= (start >= 2 && data[start - 1].isLowSurrogate() && data[start - 2].isHighSurrogate()) ? 2 : 1;
+        }
+        if (start < position || MatchAt(text, start, segment) != text.size())
+            return false;
+        tail = start;
+        --last;
+    }
+    for (size_t k = first; k < last; ++k) {
+        const qsizetype start = Find(text, position, Segments[k]);
+        if (start < 0)
+            return false;
+        position = MatchAt(text, start, Segments[k]);
+        if (position > tail)
+            return false;
+    }
+    return true;
+}
+
 bool MatchesMask(const QString &text, const QString &pattern)
 {
-    const QChar *t = text.constData();
-    const QChar *p = pattern.constData();
-    const qsizetype tn = text.size();
-    const qsizetype pn = pattern.size();
-    qsizetype ti = 0;
-    qsizetype pi = 0;
-    // where the last "*" was met, and the text position it is tried from
-    qsizetype starPattern = -1;
-    qsizetype starText = 0;
-    while (ti < tn) {
-        if (pi < pn) {
-            const CodePoint pc = CodePointAt(p, pn, pi);
-            if (pc.value == U'*') {
-                while (pi < pn && p[pi] == QLatin1Char('*'))
-                    ++pi;
-                if (pi == pn)
-                    return true;
-                starPattern = pi;
-                starText = ti;
-                continue;
-            }
-            const CodePoint tc = CodePointAt(t, tn, ti);
-            if (pc.value == U'?' || Folded(pc.value) == Folded(tc.value)) {
-                pi += pc.length;
-                ti += tc.length;
-                continue;
-            }
-        }
-        if (starPattern < 0)
-            return false;
-        // let the last "*" take one more character and try again from there
-        starText += CodePointAt(t, tn, starText).length;
-        ti = starText;
-        pi = starPattern;
-    }
-    while (pi < pn && p[pi] == QLatin1Char('*'))
-        ++pi;
-    return pi == pn;
+    return TWildcardMask(pattern).Matches(text);
 }
 
 void TObiektySK::QuickSearch(int attrId, const QString &text, bool reset, bool exact, int mode)
@@ -105,15 +215,25 @@ void TObiektySK::QuickSearch(int attrId, const QString &text, bool reset, bool e
                             : QLatin1Char('*') + gSearchSeparator + pattern + QLatin1Char('*');
     }
     pattern = CollapseStars(pattern);
+    const TWildcardMask mask(pattern);
 
-    for (const auto &object : Items) {
-        if (!object->IsVisible(true))
+    // the visible test without looking the current module up for every object
+    const QString current = gCatalogue ? gCatalogue->CurrentModuleCode : QString(kAllModulesCode);
+    const bool allModules = !gCatalogue || current == kAllModulesCode;
+    for (size_t i = 0; i < Items.size(); ++i) {
+        const TObiektSK *object = Items[i].get();
+        // the texts lie all over the heap: ask for the next ones while this one is read
+        if (i + 4 < Items.size())
+            __builtin_prefetch(Items[i + 4].get());
+        if (i + 2 < Items.size())
+            __builtin_prefetch(Items[i + 2]->SearchText.constData());
+        if (object->Visible == 0 || (!allModules && object->KOD != current))
             continue;
         const QString value = attrId == kWholeSearchText
                                   ? TrimText(object->SearchText)
                                   : TrimText(AsciiUpper(object->GetValueText(attrId, nullptr, 0)));
-        const bool keep = exact ? value == pattern : MatchesMask(value, pattern);
-        object->Visible = keep ? 1 : 0;
+        const bool keep = exact ? value == pattern : mask.Matches(value);
+        Items[i]->Visible = keep ? 1 : 0;
     }
 }
 

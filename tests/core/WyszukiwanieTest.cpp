@@ -71,6 +71,23 @@ TEST(MatchesMask, StarsQuestionMarksAndCaseFoldedLetters)
         {"x;y", "x;y", true},
         {"𝒜b", "?b", true}, // a character outside the basic plane is one character
         {"Stara Moneta", "*mo*ta*", true},
+        // runs anchored at both ends must not overlap
+        {"ab", "ab*b", false},
+        {"abb", "ab*b", true},
+        {"abcabc", "a*c", true},
+        {"abcab", "a*c", false},
+        {"abc", "*?c", true},
+        {"c", "*?c", false},
+        {"x𝒜y", "x?y", true},
+        {"𝒜", "*?", true},
+        {"aXbXc", "a?b*c", true},
+        {"aXbXc", "*X?X*", true},
+        {"aXbX", "*X?X?", false},
+        // letters that fold alike are found wherever a run starts
+        {"zielony Żuk", "*ż*", true},
+        {"xſy", "*S*", true},
+        {"\u212A", "*k", true},
+        {"Ωmega", "*ω*", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(MatchesMask(c.text, c.pattern), c.match) << c.text.toStdString() << " ~ " << c.pattern.toStdString();

@@ -200,8 +200,9 @@ TEST_F(SortTest, AllModulesSortOfMixedTypesIsAStablePermutation)
     for (size_t i = 1; i < items.size(); ++i) {
         const int r = CompareObjectsBySortKeys(*items[i - 1], *items[i]);
         ASSERT_LE(r, 0) << "at " << i;
-        if (r == 0)
+        if (r == 0) {
             ASSERT_LT(positionBefore[items[i - 1]->ID], positionBefore[items[i]->ID]) << "at " << i;
+        }
         EXPECT_EQ(CompareObjectsBySortKeys(*items[i], *items[i - 1]), -r);
     }
     // a second sort changes nothing

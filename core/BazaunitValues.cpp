@@ -7,6 +7,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 #include <cmath>
 #include <limits>
 
@@ -48,34 +50,48 @@ bool IsDigit(QChar c)
 bool ReadDecimalComma(const QString &text, double &value)
 {
     const qsizetype n = text.size();
+    // the number in C form; a sort or filter reads one per object, so no allocation for the
+    // usual short texts
+    char buffer[80];
+    std::string longer;
+    char *plain = buffer;
+    if (n + 2 > qsizetype(sizeof buffer)) {
+        longer.resize(size_t(n) + 2);
+        plain = longer.data();
+    }
+    qsizetype length = 0;
     qsizetype i = 0;
-    QString plain;
-    plain.reserve(n);
-    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-        plain.append(text.at(i++));
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+        if (text.at(i) == QLatin1Char('-'))
+            plain[length++] = '-';
+        ++i;
+    }
     int mantissaDigits = 0;
     while (i < n && IsDigit(text.at(i))) {
-        plain.append(text.at(i++));
+        plain[length++] = char(text.at(i++).unicode());
         ++mantissaDigits;
     }
     if (i < n && text.at(i) == QLatin1Char(',')) {
-        plain.append(QLatin1Char('.'));
+        plain[length++] = '.';
         ++i;
         while (i < n && IsDigit(text.at(i))) {
-            plain.append(text.at(i++));
+            plain[length++] = char(text.at(i++).unicode());
             ++mantissaDigits;
         }
     }
     if (mantissaDigits == 0)
         return false;
     if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
-        plain.append(QLatin1Char('e'));
+        plain[length++] = 'e';
         ++i;
-        if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-            plain.append(text.at(i++));
+        if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+            if (text.at(i) == QLatin1Char('-'))
+                plain[length++] = '-';
+            ++i;
+        }
         int exponentDigits = 0;
         while (i < n && IsDigit(text.at(i))) {
-            plain.append(text.at(i++));
+            plain[length++] = char(text.at(i++).unicode());
             ++exponentDigits;
         }
         if (exponentDigits == 0)
@@ -83,9 +99,18 @@ bool ReadDecimalComma(const QString &text, double &value)
     }
     if (i != n)
         return false;
-    bool ok = false;
-    const double read = QLocale::c().toDouble(plain, &ok);
-    if (!ok || !std::isfinite(read))
+    double read = 0;
+    const std::from_chars_result result = std::from_chars(plain, plain + length, read);
+    if (result.ec == std::errc::result_out_of_range) {
+        // too small rounds to 0 as the locale's reader does; too large does not read
+        bool ok = false;
+        read = QLocale::c().toDouble(QString::fromLatin1(plain, length), &ok);
+        if (!ok)
+            return false;
+    } else if (result.ec != std::errc() || result.ptr != plain + length) {
+        return false;
+    }
+    if (!std::isfinite(read))
         return false;
     value = read;
     return true;

@@ -1,0 +1,117 @@
+// Sorting, quick search and filtering over a whole catalogue, the paths the list runs on every
+// click of a column header, keystroke in the search box and choice of a quick filter.
+#include <benchmark/benchmark.h>
+
+#include "core/Bazaunit.h"
+#include "core/CoreStartup.h"
+#include "core/Filtry.h"
+#include "core/Zmienneglobalne.h"
+#include "support/CatalogueGenerator.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+// One generated catalogue in gCatalogue at a time; made again only when the size changes.
+TObiektySK &Catalogue(int objects)
+{
+    static int generated = -1;
+    if (generated != objects) {
+        CatalogueGenerator::Generate(*gCatalogue, {objects, 42});
+        gCatalogue->CurrentModuleCode = QStringLiteral("ALL");
+        generated = objects;
+    }
+    return *gCatalogue->Objects;
+}
+
+// Back to the generated order, so that every sort starts from the same unsorted list.
+void Unsort(TObiektySK &store)
+{
+    std::sort(store.Items.begin(), store.Items.end(),
+              [](const auto &a, const auto &b) { return a->ID < b->ID; });
+}
+
+void SortBy(benchmark::State &state, int attrId)
+{
+    TObiektySK &store = Catalogue(int(state.range(0)));
+    store.SortSpec = TSortSpec{true, attrId, 0, -1, 0, -1, 0};
+    for (auto _ : state) {
+        state.PauseTiming();
+        Unsort(store);
+        state.ResumeTiming();
+        store.Sort();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SortByText(benchmark::State &state)
+{
+    SortBy(state, FixedAttr::Nazwa);
+}
+
+void BM_SortByNumber(benchmark::State &state)
+{
+    SortBy(state, CatalogueGenerator::Attr::Waga);
+}
+
+// One word anywhere in any value, as the search box's "contains" runs it.
+void BM_QuickSearch(benchmark::State &state)
+{
+    TObiektySK &store = Catalogue(int(state.range(0)));
+    int visible = 0;
+    for (auto _ : state) {
+        store.QuickSearch(-100, QStringLiteral("złoty"), true, false, 1);
+        benchmark::DoNotOptimize(visible = store.GetItem(0, true) ? 1 : 0);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_FilterTwoConditions(benchmark::State &state)
+{
+    TObiektySK &store = Catalogue(int(state.range(0)));
+    KWFiltr filter;
+    filter.Modul = QStringLiteral("ALL");
+    filter.Kol1 = CatalogueGenerator::Attr::Waga;
+    filter.Oper1 = FilterOper::Greater;
+    filter.War1 = QStringLiteral("250");
+    filter.Kol2 = FixedAttr::Nazwa;
+    filter.Oper2 = FilterOper::Contains;
+    filter.War2 = QStringLiteral("moneta");
+    store.Filter = filter;
+    for (auto _ : state)
+        store.ApplyFilter();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_SortByText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterTwoConditions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // a sort stores its keys in the user's settings: keep them out of the real home
+    QTemporaryDir config;
+    if (!config.isValid())
+        return 2;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    CoreStartup();
+    gRateUSD = QStringLiteral("4");
+    gRateEUR = QStringLiteral("4,3");
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CoreShutdown();
+    return 0;
+}

@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QMenu>
 #include <QFileInfo>
+#include <QLocale>
+
+#include <utility>
 
 namespace {
 std::string entry(const char *section, const char *key, const QString &value)
@@ -166,6 +169,20 @@ TEST_F(MainWindowTest, EmptyCurrencyReadsAsTheLocalesCodeAndIsWrittenBack)
     prompt.answer(Prompt::Yes);
     ASSERT_TRUE(FormSlownikDrzew->close());
     EXPECT_EQ(IniFile(configIni()).ReadString(QStringLiteral("Ogolne"), QStringLiteral("Waluta")), QStringLiteral("PLN"));
+}
+
+TEST_F(MainWindowTest, EmptyCurrencyFollowsTheLocaleAndALocaleWithoutOneGivesPLN)
+{
+    const QLocale polish;
+    for (const auto &[locale, expected] : {std::pair{QLocale(QLocale::German, QLocale::Germany), "EUR"},
+                                           std::pair{QLocale::c(), "PLN"}}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        start();
+        EXPECT_EQ(gHomeCurrency, QString::fromLatin1(expected));
+        stop();
+    }
+    QLocale::setDefault(polish);
 }
 
 TEST_F(MainWindowTest, GenealogyFileComesFromTheGenealogyProgramWhenUnset)

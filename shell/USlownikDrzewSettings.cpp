@@ -12,37 +12,125 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <variant>
+
 namespace {
-const QString kOgolne = QStringLiteral("Ogolne");
-const QString kUstawienia = QStringLiteral("Ustawienia");
-const QString kBaza = QStringLiteral("Baza");
 const QString kFoldery = QStringLiteral("Foldery");
+
+// One key of the file: where it lives, the global it fills and its default.
+struct TSetting {
+    const char *Section;
+    const char *Key;
+    std::variant<int *, bool *, QString *> Global;
+    int Default = 0; // numbers, colours and switches
+    const char *TextDefault = "";
+};
+
+// In reading order; the data-root keys of [Foldery] are read apart.
+const TSetting kSettings[] = {
+    {"Ustawienia", "MaksymalnaLiczbaPokolen", &gMaxGenerations, 15},
+    {"Ogolne", "Aktualizuj", &gCheckForUpdates, 1},
+    {"Ogolne", "ProcentZysk", &gProfitPercent, 10},
+    {"Ogolne", "ZdjeciaDwieKolumny", &gPicturesTwoColumns, true},
+    {"Ogolne", "gAutoShow2Zdjecia", &gAutoShow2Zdjecia, true},
+    {"Ogolne", "gAutoCopyMultimedia", &gAutoCopyMultimedia, true},
+    {"Ogolne", "gMakeBackupBeforeSave", &gMakeBackupBeforeSave, true},
+    {"Ogolne", "Waluta", &gHomeCurrency},
+    {"Ogolne", "WalutaEUR", &gRateEUR},
+    {"Ogolne", "WalutaUSD", &gRateUSD},
+    {"Ogolne", "WalutaGBP", &gRateGBP},
+    {"Ogolne", "WalutaCHF", &gRateCHF},
+    {"Ogolne", "WalutaJPY", &gRateJPY},
+    {"Baza", "gPlikKW", &gPlikKW},
+    {"Ogolne", "OstatnieSpr", &gLastUpdateCheck, 0},
+    {"Ogolne", "AllowEditID", &gAllowEditID, false},
+    {"Ogolne", "AllowEditDatWpr", &gAllowEditDatWpr, false},
+    {"Ogolne", "AllowEditDataMod", &gAllowEditDataMod, false},
+    {"Ogolne", "AktywnyFiltr", &gActiveFilter, 7},
+    {"Ogolne", "SzegolySzerokosc", &gDetailsWidth, 500},
+    {"Ogolne", "gListViewAsKafelki", &gListViewAsKafelki, 1},
+    {"Ogolne", "gDomyslnyTypWyszukiwania", &gDomyslnyTypWyszukiwania, 1},
+    {"Ustawienia", "Ustawienia_RamkaColorText", &gFrameTextColor, 0xFFFFFF},
+    {"Ustawienia", "Ustawienia_BackColor", &gBackColor, 0xFFFFFF},
+    {"Ustawienia", "Ustawienia_ListaBackColor", &gListBackColor, 0xFFFFFF},
+    {"Ustawienia", "Ustawienia_ListaBackNieparzysty", &gListBackOdd, 0xFF8000},
+    {"Ustawienia", "Ustawienia_ListaBackParzysty", &gListBackEven, 0xFFE4CA},
+    {"Ogolne", "Ustawienia_ListyCzcionka", &gListFontName, 0, "Tahoma"},
+    {"Ustawienia", "Ustawienia_CSVEksportDokumenty", &gCsvExportDocuments, false},
+    {"Ustawienia", "Ustawienia_CSVEksportZdjec", &gCsvExportPictures, false},
+    {"Ustawienia", "Ustawienia_CSVEksportSeparator", &gCsvExportSeparator, 0},
+    {"Ustawienia", "MarginL", &gMarginL, 15},
+    {"Ustawienia", "MarginR", &gMarginR, 15},
+    {"Ustawienia", "MarginT", &gMarginT, 20},
+    {"Ustawienia", "MarginB", &gMarginB, 20},
+    {"Ustawienia", "Ustawienia_RamkaColorBack", &gFrameColorBack, 0x9F6B00},
+    {"Ustawienia", "Ustawienia_RamkaColorBackTo", &gFrameColorBackTo, 0xFFCD9B},
+    {"Ustawienia", "Ustawienia_RamkaColorLine", &gFrameColorLine, 0x6B6B6B},
+    {"Ustawienia", "Ustawienia_RamkaStyle", &gFrameStyle, 0},
+};
+
+// The order in which a close writes them; the data roots and the report options follow.
+const char *const kWriteOrder[] = {
+    "Aktualizuj", "ProcentZysk", "ZdjeciaDwieKolumny", "gAutoCopyMultimedia", "gMakeBackupBeforeSave",
+    "gAutoShow2Zdjecia", "OstatnieSpr", "AktywnyFiltr", "SzegolySzerokosc", "gListViewAsKafelki",
+    "gDomyslnyTypWyszukiwania",
+    "Ustawienia_RamkaColorText", "Ustawienia_BackColor", "Ustawienia_RamkaColorBack", "Ustawienia_RamkaColorBackTo",
+    "Ustawienia_RamkaColorLine", "Ustawienia_RamkaStyle", "Ustawienia_ListaBackColor",
+    "Ustawienia_ListaBackNieparzysty", "Ustawienia_ListaBackParzysty", "Ustawienia_CSVEksportDokumenty",
+    "Ustawienia_CSVEksportZdjec", "Ustawienia_CSVEksportSeparator", "MarginL", "MarginR", "MarginT", "MarginB",
+    "Ustawienia_ListyCzcionka", "AllowEditID", "AllowEditDatWpr", "AllowEditDataMod", "Waluta", "WalutaEUR",
+    "WalutaUSD", "WalutaGBP", "WalutaCHF", "WalutaJPY",
+    "gPlikKW",
+};
+
+const TSetting &settingNamed(const char *key)
+{
+    for (const TSetting &setting : kSettings)
+        if (qstrcmp(setting.Key, key) == 0)
+            return setting;
+    Q_UNREACHABLE();
+}
+
+void readSetting(const IniFile &ini, const TSetting &s)
+{
+    const QString section = QString::fromLatin1(s.Section);
+    const QString key = QString::fromLatin1(s.Key);
+    if (int *const *number = std::get_if<int *>(&s.Global))
+        **number = ini.ReadInteger(section, key, s.Default);
+    else if (bool *const *flag = std::get_if<bool *>(&s.Global))
+        **flag = ini.ReadBool(section, key, s.Default != 0);
+    else if (QString *const *text = std::get_if<QString *>(&s.Global))
+        **text = ini.ReadString(section, key, QString::fromLatin1(s.TextDefault));
+}
+
+void writeSetting(IniFile &ini, const TSetting &s)
+{
+    const QString section = QString::fromLatin1(s.Section);
+    const QString key = QString::fromLatin1(s.Key);
+    if (int *const *number = std::get_if<int *>(&s.Global))
+        ini.WriteInteger(section, key, **number);
+    else if (bool *const *flag = std::get_if<bool *>(&s.Global))
+        ini.WriteBool(section, key, **flag);
+    else if (QString *const *text = std::get_if<QString *>(&s.Global))
+        ini.WriteString(section, key, **text);
+}
 } // namespace
 
 void TFormSlownikDrzew::ReadSettings()
 {
     IniFile ini(gConfigIniPath);
-    gMaxGenerations = ini.ReadInteger(kUstawienia, QStringLiteral("MaksymalnaLiczbaPokolen"), 15);
-    gCheckForUpdates = ini.ReadInteger(kOgolne, QStringLiteral("Aktualizuj"), 1);
-    gProfitPercent = ini.ReadInteger(kOgolne, QStringLiteral("ProcentZysk"), 10);
-    gPicturesTwoColumns = ini.ReadBool(kOgolne, QStringLiteral("ZdjeciaDwieKolumny"), true);
-    gAutoShow2Zdjecia = ini.ReadBool(kOgolne, QStringLiteral("gAutoShow2Zdjecia"), true);
-    gAutoCopyMultimedia = ini.ReadBool(kOgolne, QStringLiteral("gAutoCopyMultimedia"), true);
-    gMakeBackupBeforeSave = ini.ReadBool(kOgolne, QStringLiteral("gMakeBackupBeforeSave"), true);
+    const QString plikKW = gPlikKW; // the global's own value is the key's default
+    for (const TSetting &setting : kSettings)
+        readSetting(ini, setting);
 
-    gHomeCurrency = ini.ReadString(kOgolne, QStringLiteral("Waluta"), QString());
     if (gHomeCurrency.isEmpty())
         gHomeCurrency = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
     // a locale without a currency (C, POSIX) would leave every price without one
     if (gHomeCurrency.isEmpty())
         gHomeCurrency = QStringLiteral("PLN");
-    gRateEUR = ini.ReadString(kOgolne, QStringLiteral("WalutaEUR"), QString());
-    gRateUSD = ini.ReadString(kOgolne, QStringLiteral("WalutaUSD"), QString());
-    gRateGBP = ini.ReadString(kOgolne, QStringLiteral("WalutaGBP"), QString());
-    gRateCHF = ini.ReadString(kOgolne, QStringLiteral("WalutaCHF"), QString());
-    gRateJPY = ini.ReadString(kOgolne, QStringLiteral("WalutaJPY"), QString());
 
-    gPlikKW = ini.ReadString(kBaza, QStringLiteral("gPlikKW"), gPlikKW);
+    if (!ini.ValueExists(QStringLiteral("Baza"), QStringLiteral("gPlikKW")))
+        gPlikKW = plikKW;
     if (gPlikKW.isEmpty()) {
         const IniFile genealogy(gGenealogyIniPath);
         gPlikKW = genealogy.ReadString(QStringLiteral("Dane"), QStringLiteral("Baza"), QString());
@@ -59,79 +147,14 @@ void TFormSlownikDrzew::ReadSettings()
     RecentDataRoots.clear();
     for (const QString &root : ini.ReadString(kFoldery, QStringLiteral("ProgramDataRoot_LastUsed"), QString()).split(u'|'))
         AddRecentDataRoot(root);
-
-    gLastUpdateCheck = ini.ReadInteger(kOgolne, QStringLiteral("OstatnieSpr"), 0);
-    gAllowEditID = ini.ReadBool(kOgolne, QStringLiteral("AllowEditID"), false);
-    gAllowEditDatWpr = ini.ReadBool(kOgolne, QStringLiteral("AllowEditDatWpr"), false);
-    gAllowEditDataMod = ini.ReadBool(kOgolne, QStringLiteral("AllowEditDataMod"), false);
-    gActiveFilter = ini.ReadInteger(kOgolne, QStringLiteral("AktywnyFiltr"), 7);
-    gDetailsWidth = ini.ReadInteger(kOgolne, QStringLiteral("SzegolySzerokosc"), 500);
-    gListViewAsKafelki = ini.ReadInteger(kOgolne, QStringLiteral("gListViewAsKafelki"), 1);
-    gDomyslnyTypWyszukiwania = ini.ReadInteger(kOgolne, QStringLiteral("gDomyslnyTypWyszukiwania"), 1);
-    gFrameTextColor = ini.ReadInteger(kUstawienia, QStringLiteral("Ustawienia_RamkaColorText"), 0xFFFFFF);
-    gBackColor = ini.ReadInteger(kUstawienia, QStringLiteral("Ustawienia_BackColor"), 0xFFFFFF);
-    gListBackColor = ini.ReadInteger(kUstawienia, QStringLiteral("Ustawienia_ListaBackColor"), 0xFFFFFF);
-    gListBackOdd = ini.ReadInteger(kUstawienia, QStringLiteral("Ustawienia_ListaBackNieparzysty"), 0xFF8000);
-    gListBackEven = ini.ReadInteger(kUstawienia, QStringLiteral("Ustawienia_ListaBackParzysty"), 0xFFE4CA);
-    gListFontName = ini.ReadString(kOgolne, QStringLiteral("Ustawienia_ListyCzcionka"), QStringLiteral("Tahoma"));
-    gCsvExportDocuments = ini.ReadBool(kUstawienia, QStringLiteral("Ustawienia_CSVEksportDokumenty"), false);
-    gCsvExportPictures = ini.ReadBool(kUstawienia, QStringLiteral("Ustawienia_CSVEksportZdjec"), false);
-    gCsvExportSeparator = ini.ReadInteger(kUstawienia, QStringLiteral("Ustawienia_CSVEksportSeparator"), 0);
-    gMarginL = ini.ReadInteger(kUstawienia, QStringLiteral("MarginL"), 15);
-    gMarginR = ini.ReadInteger(kUstawienia, QStringLiteral("MarginR"), 15);
-    gMarginT = ini.ReadInteger(kUstawienia, QStringLiteral("MarginT"), 20);
-    gMarginB = ini.ReadInteger(kUstawienia, QStringLiteral("MarginB"), 20);
-    gFrameColorBack = ini.ReadInteger(kUstawienia, QStringLiteral("Ustawienia_RamkaColorBack"), 0x9F6B00);
-    gFrameColorBackTo = ini.ReadInteger(kUstawienia, QStringLiteral("Ustawienia_RamkaColorBackTo"), 0xFFCD9B);
-    gFrameColorLine = ini.ReadInteger(kUstawienia, QStringLiteral("Ustawienia_RamkaColorLine"), 0x6B6B6B);
-    gFrameStyle = ini.ReadInteger(kUstawienia, QStringLiteral("Ustawienia_RamkaStyle"), 0);
 }
 
 void TFormSlownikDrzew::WriteSettings()
 {
     IniFile ini(gConfigIniPath);
-    ini.WriteInteger(kOgolne, QStringLiteral("Aktualizuj"), gCheckForUpdates);
-    ini.WriteInteger(kOgolne, QStringLiteral("ProcentZysk"), gProfitPercent);
-    ini.WriteBool(kOgolne, QStringLiteral("ZdjeciaDwieKolumny"), gPicturesTwoColumns);
-    ini.WriteBool(kOgolne, QStringLiteral("gAutoCopyMultimedia"), gAutoCopyMultimedia);
-    ini.WriteBool(kOgolne, QStringLiteral("gMakeBackupBeforeSave"), gMakeBackupBeforeSave);
-    ini.WriteBool(kOgolne, QStringLiteral("gAutoShow2Zdjecia"), gAutoShow2Zdjecia);
-    ini.WriteInteger(kOgolne, QStringLiteral("OstatnieSpr"), gLastUpdateCheck);
-    ini.WriteInteger(kOgolne, QStringLiteral("AktywnyFiltr"), gActiveFilter);
     gDetailsWidth = ui->PanelSzczegoly->width();
-    ini.WriteInteger(kOgolne, QStringLiteral("SzegolySzerokosc"), gDetailsWidth);
-    ini.WriteInteger(kOgolne, QStringLiteral("gListViewAsKafelki"), gListViewAsKafelki);
-    ini.WriteInteger(kOgolne, QStringLiteral("gDomyslnyTypWyszukiwania"), gDomyslnyTypWyszukiwania);
-
-    ini.WriteInteger(kUstawienia, QStringLiteral("Ustawienia_RamkaColorText"), gFrameTextColor);
-    ini.WriteInteger(kUstawienia, QStringLiteral("Ustawienia_BackColor"), gBackColor);
-    ini.WriteInteger(kUstawienia, QStringLiteral("Ustawienia_RamkaColorBack"), gFrameColorBack);
-    ini.WriteInteger(kUstawienia, QStringLiteral("Ustawienia_RamkaColorBackTo"), gFrameColorBackTo);
-    ini.WriteInteger(kUstawienia, QStringLiteral("Ustawienia_RamkaColorLine"), gFrameColorLine);
-    ini.WriteInteger(kUstawienia, QStringLiteral("Ustawienia_RamkaStyle"), gFrameStyle);
-    ini.WriteInteger(kUstawienia, QStringLiteral("Ustawienia_ListaBackColor"), gListBackColor);
-    ini.WriteInteger(kUstawienia, QStringLiteral("Ustawienia_ListaBackNieparzysty"), gListBackOdd);
-    ini.WriteInteger(kUstawienia, QStringLiteral("Ustawienia_ListaBackParzysty"), gListBackEven);
-    ini.WriteBool(kUstawienia, QStringLiteral("Ustawienia_CSVEksportDokumenty"), gCsvExportDocuments);
-    ini.WriteBool(kUstawienia, QStringLiteral("Ustawienia_CSVEksportZdjec"), gCsvExportPictures);
-    ini.WriteInteger(kUstawienia, QStringLiteral("Ustawienia_CSVEksportSeparator"), gCsvExportSeparator);
-    ini.WriteInteger(kUstawienia, QStringLiteral("MarginL"), gMarginL);
-    ini.WriteInteger(kUstawienia, QStringLiteral("MarginR"), gMarginR);
-    ini.WriteInteger(kUstawienia, QStringLiteral("MarginT"), gMarginT);
-    ini.WriteInteger(kUstawienia, QStringLiteral("MarginB"), gMarginB);
-
-    ini.WriteString(kOgolne, QStringLiteral("Ustawienia_ListyCzcionka"), gListFontName);
-    ini.WriteBool(kOgolne, QStringLiteral("AllowEditID"), gAllowEditID);
-    ini.WriteBool(kOgolne, QStringLiteral("AllowEditDatWpr"), gAllowEditDatWpr);
-    ini.WriteBool(kOgolne, QStringLiteral("AllowEditDataMod"), gAllowEditDataMod);
-    ini.WriteString(kOgolne, QStringLiteral("Waluta"), gHomeCurrency);
-    ini.WriteString(kOgolne, QStringLiteral("WalutaEUR"), gRateEUR);
-    ini.WriteString(kOgolne, QStringLiteral("WalutaUSD"), gRateUSD);
-    ini.WriteString(kOgolne, QStringLiteral("WalutaGBP"), gRateGBP);
-    ini.WriteString(kOgolne, QStringLiteral("WalutaCHF"), gRateCHF);
-    ini.WriteString(kOgolne, QStringLiteral("WalutaJPY"), gRateJPY);
-
-    ini.WriteString(kBaza, QStringLiteral("gPlikKW"), gPlikKW);
+    for (const char *key : kWriteOrder)
+        writeSetting(ini, settingNamed(key));
     ini.WriteString(kFoldery, QStringLiteral("ProgramDataRoot"), gDataRoot);
     ini.WriteString(kFoldery, QStringLiteral("ProgramDataRoot_LastUsed"), RecentDataRoots.join(u'|'));
 

@@ -191,3 +191,16 @@ TEST_F(MainWindowTest, RecentFolderItemChangesToItsFolder)
     items.front()->trigger();
     EXPECT_EQ(storedNewRoot(configIni()), other);
 }
+
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreReported)
+{
+    QDir().mkpath(configIni()); // "config.ini" is a folder
+    ScriptedPrompt prompt;
+    start();
+    prompt.answer(Prompt::Yes);
+    EXPECT_TRUE(FormSlownikDrzew->close());
+    ASSERT_EQ(prompt.texts().size(), 2);
+    EXPECT_TRUE(prompt.texts().at(1).startsWith(QStringLiteral("Nie udało się zapisać ustawień programu do pliku [") + configIni()))
+        << prompt.texts().at(1).toStdString();
+    EXPECT_TRUE(QFileInfo(configIni()).isDir());
+}

@@ -81,7 +81,10 @@ bool TFormSlownikDrzew::MakeBackupCopy(const QString &path, const QString &suffi
 
 void TFormSlownikDrzew::CopyDemoData(const QString &folderName)
 {
-    const QDir demo(gProgramFolder + folderName);
+    // every edition shares one program folder here, so each keeps its sample in its own sub-folder
+    QDir demo(gProgramFolder + folderName);
+    if (demo.exists(gExeBaseName))
+        demo.cd(gExeBaseName);
     for (const QFileInfo &file : demo.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
         copyFileOver(file.filePath(), gDatabaseFolder + file.fileName());
     for (const QFileInfo &file : demo.entryInfoList(QDir::Files, QDir::Name))

@@ -60,6 +60,20 @@ TEST_F(MainWindowTest, FirstStartCopiesSampleDataOnlyForTheEditionsThatHaveIt)
     }
 }
 
+TEST_F(MainWindowTest, SampleDataOfTheEditionsOwnSubFolderWins)
+{
+    // one program folder serves every edition, so each sample lives under the edition's name
+    WriteTextFile(program() + QStringLiteral("/demo/ZbiorexPK/baza.xml"), "<Database ID=\"PK\"/>");
+    WriteTextFile(program() + QStringLiteral("/demo/ZbiorexPK/barszcz.jpg"), "jpeg");
+    WriteTextFile(program() + QStringLiteral("/demo/ZbiorexQW/baza.xml"), "<Database ID=\"QW\"/>");
+    ScriptedPrompt prompt;
+    start(QStringLiteral("ZbiorexPK"));
+    FormSlownikDrzew->LoadOrSaveDatabase(true, false);
+    EXPECT_EQ(ReadTextFile(catalogueFile()), QByteArray("<Database ID=\"PK\"/>"));
+    EXPECT_EQ(FilesIn(gMultimediaFolder), (QStringList{QStringLiteral("barszcz.jpg"), QStringLiteral("baza.xml")}));
+    stop();
+}
+
 TEST_F(MainWindowTest, BackupsAreNamedByTheMinuteAndNeverOverwritten)
 {
     ScriptedPrompt prompt;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Filtry.h"
+
 #include <memory>
 #include <vector>
 
@@ -50,16 +52,7 @@ constexpr bool InRange(const List &list, int index)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Pieces owned by the sorting, filter and column-set units; only what this unit holds.
-// The full classes replace these.
-
-class KWFiltr {
-public:
-};
-
-class KWFiltry {
-public:
-};
+// Pieces owned by the column-set unit; only what this unit holds. The full class replaces it.
 
 class KW_ColumnsSettings {
 public:
@@ -274,6 +267,12 @@ public:
     // Search text and money totals (their own units).
     void BuildSearchText();
     void UpdateMoneyTotals();
+    // -1, 0 or 1 by one attribute, each side keyed by its own module (Sortowanie.cpp).
+    int CompareByAttribute(const TObiektSK &other, int attrId, bool descending) const;
+    // This object's value against a filter condition's value (Filtry.cpp).
+    int CompareWithText(int attrId, const QString &text) const;
+    // "" outside the list (MediaFiles.cpp).
+    QString GetPicturePath(int index, bool resolve) const;
 
 private:
     QString ValueText(int attrId, const TOpisAtr *def, int depth, std::vector<int> &path) const;
@@ -313,6 +312,21 @@ public:
     void SetModified(bool flag) { Changed = flag; }
     void Clear();
     bool ContainsImportKey(const QString &key) const;
+
+    // Sorting, quick search, value lists and neighbours (Sortowanie.cpp, Wyszukiwanie.cpp).
+    void Sort();
+    // attrId -100 searches the whole search text; mode 0 starts with, 1 contains, 2 whole values
+    void QuickSearch(int attrId, const QString &text, bool reset, bool exact, int mode);
+    void FillDistinctValues(const QString &moduleCode, int attrId, QStringList &target, bool clear) const;
+    int FindPrevVisibleId(const TObiektSK *object) const;
+    int GetNextVisibleId(const TObiektSK *object) const;
+    int GetPrevVisibleId(const TObiektSK *object) const;
+    // The sort keys of a module in the user's settings store; false when they could not be written.
+    bool SaveSortKeys(const QString &moduleCode) const;
+    void LoadSortKeys(const QString &moduleCode);
+
+    // Filtry.cpp
+    void ApplyFilter();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -352,6 +366,8 @@ public:
     void ClearObjects();
     const QString &GetTitle() const { return Title; }
     TOpisAtr *FindAttr(const QString &moduleCode, int attrId) const;
+    // "Nazwa [Rosnąco], Cena [Malejąco]" for the current module's sort keys.
+    QString GetSortDescription() const;
 
     // Groups the digits before the decimal separator in threes with a blank.
     static QString FormatThousands(bool integer, const QString &text);

@@ -4,26 +4,6 @@
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
 
-// replaced by the sorting/search unit
-void TObiektSK::BuildSearchText()
-{
-}
-
-// replaced by the money-totals unit
-void TObiektSK::UpdateMoneyTotals()
-{
-}
-
-// replaced by the media unit
-QString ResolveMediaPath(const QString &stored, bool resolve)
-{
-    if (stored.isEmpty())
-        return QString();
-    if (resolve && stored.startsWith(QLatin1Char('#')))
-        return gMultimediaFolder + stored.mid(1);
-    return stored;
-}
-
 // replaced by the column-set unit
 QString ColumnsFilePath(const QString &moduleCode)
 {

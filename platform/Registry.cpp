@@ -87,6 +87,14 @@ bool writeInteger(const QString &key, const QString &name, int value)
     return written(*store);
 }
 
+bool writeIntegers(const QString &key, const QList<QPair<QString, int>> &values)
+{
+    const auto store = openStore();
+    for (const auto &value : values)
+        store->setValue(path(key, value.first), value.second);
+    return written(*store);
+}
+
 bool writeString(const QString &key, const QString &name, const QString &value)
 {
     const auto store = openStore();

@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // The few values the program keeps in the registry, in the user's native settings store
@@ -15,6 +17,8 @@ QString readString(const QString &key, const QString &name, const QString &defau
 bool valueExists(const QString &key, const QString &name);
 
 bool writeInteger(const QString &key, const QString &name, int value);
+// Several values of one key, in the given order, put on disk together.
+bool writeIntegers(const QString &key, const QList<QPair<QString, int>> &values);
 bool writeString(const QString &key, const QString &name, const QString &value);
 bool deleteValue(const QString &key, const QString &name);
 

@@ -1,0 +1,133 @@
+// The multimedia folder of the data root.
+#include "core/MediaFiles.h"
+
+#include "core/Bazaunit.h"
+#include "core/Funkcjegeo.h"
+#include "core/Wyszukiwanie.h"
+#include "core/Zmienneglobalne.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+bool IsSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+// What follows the last separator: stored paths may come from Windows.
+QString FileNamePart(const QString &path)
+{
+    qsizetype i = path.size();
+    while (i > 0 && !IsSeparator(path.at(i - 1)))
+        --i;
+    return path.mid(i);
+}
+
+// The path below the multimedia folder, with "/" between its parts; empty when a part would
+// lead out of the folder.
+QString InsideMediaFolder(const QString &relative, bool &safe)
+{
+    safe = true;
+    QStringList parts;
+    QString part;
+    const auto take = [&]() {
+        if (part == QLatin1String(".."))
+            safe = false;
+        else if (!part.isEmpty() && part != QLatin1String("."))
+            parts.append(part);
+        part.clear();
+    };
+    for (QChar c : relative) {
+        if (IsSeparator(c))
+            take();
+        else
+            part.append(c);
+    }
+    take();
+    return safe ? parts.join(QLatin1Char('/')) : QString();
+}
+} // namespace
+
+QString HashMarker()
+{
+    return QStringLiteral("#");
+}
+
+bool IsMediaFolderPath(const QString &stored)
+{
+    return !stored.isEmpty() && stored.at(0) == QLatin1Char('#');
+}
+
+QString NewGuidString()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+QString ResolveMediaPath(const QString &stored, bool resolve)
+{
+    if (stored.isEmpty())
+        return QString();
+    if (!resolve || !IsMediaFolderPath(stored))
+        return stored;
+    const QString relative = stored.mid(1);
+    bool safe = true;
+    const QString inside = InsideMediaFolder(relative, safe);
+    if (safe)
+        return gMultimediaFolder + inside;
+    // a name that climbs out becomes one plain file name inside the folder
+    QString name = SanitizeFileName(relative);
+    if (name == QLatin1String(".."))
+        name = QStringLiteral("__");
+    return gMultimediaFolder + name;
+}
+
+bool StoreMediaFile(QString &stored, const QString &source, bool copy, bool relative)
+{
+    if (copy && gAutoCopyMultimedia) {
+        stored = source;
+        if (gMultimediaFolder.isEmpty() || !QDir().mkpath(gMultimediaFolder))
+            return false;
+        const QString name = FileNamePart(source);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString newName = NewGuidString() + (dot >= 0 ? name.mid(dot) : QString());
+        QString target = gMultimediaFolder;
+        if (!IsSeparator(target.back()))
+            target.append(QLatin1Char('/'));
+        // QFile::copy refuses an existing target and writes through a temporary file
+        if (!QFile::copy(source, target + newName))
+            return false;
+        stored = HashMarker() + newName;
+        return true;
+    }
+    stored = relative ? HashMarker() + source : source;
+    return true;
+}
+
+void FindFiles(const QString &folder, QStringList *list, const QString &mask, int &count)
+{
+    count = 0;
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return;
+    const QString prefix = IsSeparator(folder.back()) ? folder : folder + QLatin1Char('/');
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() || !MatchesMask(entry.fileName(), mask))
+            continue;
+        ++count;
+        if (list)
+            list->append(prefix + entry.fileName());
+    }
+}
+
+QString TObiektSK::GetPicturePath(int index, bool resolve) const
+{
+    if (!InRange(Pictures, index))
+        return QString();
+    return ResolveMediaPath(Pictures[size_t(index)].Path, resolve);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The multimedia folder: attached files copied in under new unique names, and stored paths
+// ("#name" inside the folder, anything else as it stands) turned back into file paths.
+
+#include <QString>
+#include <QStringList>
+
+// The marker that starts a stored path inside the multimedia folder.
+QString HashMarker();
+bool IsMediaFolderPath(const QString &stored);
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal.
+QString NewGuidString();
+
+// With copying asked for and gAutoCopyMultimedia on, copies the source into the multimedia
+// folder under a new GUID name with the source's extension; stored becomes "#" + that name.
+// A failed copy leaves stored = the source and returns false. Otherwise nothing is copied and
+// stored is "#" + source (relative) or the source.
+bool StoreMediaFile(QString &stored, const QString &source, bool copy, bool relative);
+
+// Every file (no folder) in the folder whose name matches the mask; the paths, as the file
+// system spells them, go to the list when one is given.
+void FindFiles(const QString &folder, QStringList *list, const QString &mask, int &count);

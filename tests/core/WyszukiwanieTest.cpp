@@ -1,0 +1,261 @@
+// Quick search, wildcard matching, search texts, value lists and the visible neighbours.
+#include "CoreFixture.h"
+
+#include "core/Wyszukiwanie.h"
+
+namespace {
+
+class SearchTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        gCatalogue->CurrentModuleCode = "ALL";
+    }
+
+    static TObiektSK *Named(const QString &code, const QString &name)
+    {
+        TObiektSK *object = AddObject(code);
+        object->SetValue(FixedAttr::Nazwa, name, true, 0);
+        object->BuildSearchText();
+        return object;
+    }
+
+    // The names of the objects whose visible flag is set.
+    static QStringList VisibleNames()
+    {
+        QStringList names;
+        for (const auto &object : gCatalogue->Objects->Items) {
+            if (object->Visible)
+                names.append(object->GetRawValue(FixedAttr::Nazwa));
+        }
+        return names;
+    }
+};
+
+const QString kSep(QChar(0x2333));
+
+} // namespace
+
+TEST(MatchesMask, StarsQuestionMarksAndCaseFoldedLetters)
+{
+    struct Case {
+        QString text;
+        QString pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"Abc", "ab*", true},
+        {"cab", "ab*", false},
+        {"cab", "*ab*", true},
+        {"ab", "AB", true},
+        {"abc", "AB", false},
+        {"", "*", true},
+        {"", "", true},
+        {"a", "", false},
+        {"", "?", false},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"12/2020", "*2020", true},
+        {"12/2020", "12/*", true},
+        {"[Zakup] x", "[Zakup]*", true},
+        {"Z", "[Zakup]*", false},
+        {"Żaba", "ż*", true},
+        {"ŻABA", "*aba", true},
+        {"źdźbło", "ŹDŹBŁO", true},
+        {"zdzblo", "ŹDŹBŁO", false},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*c", false},
+        {"mississippi", "m*iss*ppi", true},
+        {"a.b", "*.*", true},
+        {"ab", "*.*", false},
+        {"x;y", "x;y", true},
+        {"𝒜b", "?b", true}, // a character outside the basic plane is one character
+        {"Stara Moneta", "*mo*ta*", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MatchesMask(c.text, c.pattern), c.match) << c.text.toStdString() << " ~ " << c.pattern.toStdString();
+}
+
+TEST_F(SearchTest, SearchTextJoinsStoredValuesWithoutTheDates)
+{
+    AddModule("M");
+    TObiektSK *object = AddObject("M"); // its ID is value 2
+    object->SetValue(FixedAttr::Nazwa, "Moneta", true, 0);
+    object->SetValue(FixedAttr::DataWprowadzenia, "01-01-2020", true, 0);
+    object->SetValue(1001, "", true, 0);
+    object->SetValue(FixedAttr::Wyrozniony, "Y", true, 0);
+    object->SetValue(FixedAttr::DataModyfikacji, "02-01-2020", true, 0);
+    object->SetValue(1002, "2020", true, 0);
+    object->BuildSearchText();
+    EXPECT_EQ(object->SearchText, kSep + QString::number(object->ID) + kSep + "Moneta" + kSep + "Y" + kSep + "2020" + kSep);
+
+    TObiektSK bare(gCatalogue->Objects.get());
+    bare.SearchText = "stale";
+    bare.BuildSearchText();
+    EXPECT_EQ(bare.SearchText, "");
+}
+
+TEST_F(SearchTest, QuickSearchOnOneAttribute)
+{
+    AddModule("M");
+    for (const char *name : {"Abc", "ABX", "cab", "ab", "AB", "Żaba", "[Zakup] x", "12/2020"})
+        Named("M", QString::fromUtf8(name));
+    TObiektySK &store = *gCatalogue->Objects;
+    struct Case {
+        QString text;
+        bool exact;
+        int mode;
+        QStringList visible;
+    };
+    const QStringList all = {"Abc", "ABX", "cab", "ab", "AB", "Żaba", "[Zakup] x", "12/2020"};
+    const Case cases[] = {
+        {"ab*", false, 0, {"Abc", "ABX", "ab", "AB"}},
+        {"ab*", false, 1, {"Abc", "ABX", "cab", "ab", "AB", "Żaba"}},
+        {"ab", false, 0, {"ab", "AB"}},
+        {"ab", false, 1, {"cab", "ab", "AB"}},
+        {"ab**", false, 0, {"Abc", "ABX", "ab", "AB"}},
+        {"ż*", false, 0, {"Żaba"}},
+        {"*2020", false, 0, {"12/2020"}},
+        {"[Zakup]*", false, 0, {"[Zakup] x"}},
+        {"*", false, 0, all},
+        {"", false, 1, all},
+        {"**", false, 0, all},
+        // exact compares the upper-cased value with the pattern as it is
+        {"ab", true, 0, {"ab", "AB"}},
+        {"ab*", true, 0, {}},
+    };
+    for (const Case &c : cases) {
+        store.QuickSearch(FixedAttr::Nazwa, c.text, true, c.exact, c.mode);
+        EXPECT_EQ(VisibleNames(), c.visible) << c.text.toStdString() << " mode " << c.mode;
+    }
+}
+
+TEST_F(SearchTest, QuickSearchTouchesOnlyVisibleObjectsAndResetsOnRequest)
+{
+    AddModule("A");
+    AddModule("B");
+    TObiektSK *a = Named("A", "ab");
+    TObiektSK *b = Named("B", "xy");
+    TObiektSK *hidden = Named("A", "zz");
+    hidden->Visible = 0;
+    TObiektySK &store = *gCatalogue->Objects;
+
+    gCatalogue->CurrentModuleCode = "A";
+    store.QuickSearch(FixedAttr::Nazwa, "zz", false, false, 0);
+    EXPECT_EQ(a->Visible, 0);
+    EXPECT_EQ(b->Visible, 1); // another module: not visible, not touched
+    EXPECT_EQ(hidden->Visible, 0);
+
+    // "*" and "" change nothing, but the reset still shows everything
+    store.QuickSearch(FixedAttr::Nazwa, "*", false, false, 0);
+    EXPECT_EQ(a->Visible, 0);
+    store.QuickSearch(FixedAttr::Nazwa, "", true, false, 0);
+    EXPECT_EQ(a->Visible + b->Visible + hidden->Visible, 3);
+    // id -1 only resets
+    a->Visible = 0;
+    store.QuickSearch(-1, "ab", true, false, 0);
+    EXPECT_EQ(a->Visible, 1);
+}
+
+TEST_F(SearchTest, QuickSearchOverTheWholeSearchText)
+{
+    AddModule("M");
+    TObiektSK *whole = Named("M", "Moneta");
+    whole->SetValue(1001, "2020", true, 0);
+    whole->BuildSearchText();
+    TObiektSK *longer = Named("M", "Medal");
+    longer->SetValue(1001, "12020", true, 0);
+    longer->BuildSearchText();
+    TObiektSK *starts = Named("M", "Order");
+    starts->SetValue(1001, "2020 r.", true, 0);
+    starts->BuildSearchText();
+    TObiektySK &store = *gCatalogue->Objects;
+
+    store.QuickSearch(-100, "2020", true, false, 2);
+    EXPECT_EQ(VisibleNames(), QStringList({"Moneta"}));
+    store.QuickSearch(-100, "2020*", true, false, 0);
+    EXPECT_EQ(VisibleNames(), QStringList({"Moneta", "Order"}));
+    store.QuickSearch(-100, "*2020*", true, false, 1);
+    EXPECT_EQ(VisibleNames(), QStringList({"Moneta", "Medal", "Order"}));
+    store.QuickSearch(-100, "mon*", true, false, 0);
+    EXPECT_EQ(VisibleNames(), QStringList({"Moneta"}));
+}
+
+TEST_F(SearchTest, DistinctValuesAreSortedOnceInAnyLetterCase)
+{
+    KWModulItem *module = AddModule("M");
+    AddModule("N");
+    module->AddAttr(std::make_unique<TOpisAtr>(1001, "LN", QString(), "Nakład", QString(), 1));
+    module->FindAttr(FixedAttr::ZakupSposob)->DictionaryValue = QStringList({"Giełda", "aukcja"});
+    for (const char *name : {"b", "a", "A", "", "b"})
+        Named("M", name);
+    Named("N", "c");
+    TObiektySK &store = *gCatalogue->Objects;
+
+    QStringList values = {"old"};
+    store.FillDistinctValues("M", FixedAttr::Nazwa, values, false);
+    EXPECT_EQ(values, QStringList({"a", "b"}));
+    store.FillDistinctValues("ALL", FixedAttr::Nazwa, values, true);
+    EXPECT_EQ(values, QStringList({"a", "b", "c"}));
+
+    // numbers in numeric order, whatever their grouping
+    for (const char *number : {"1000", "20", "3", "abc"})
+        AddObject("M")->SetValue(1001, number, true, 0);
+    store.FillDistinctValues("M", 1001, values, true);
+    EXPECT_EQ(values, QStringList({"abc", "3", "20", "1 000"}));
+
+    // the manner of purchase offers its dictionary too
+    AddObject("M")->SetValue(FixedAttr::ZakupSposob, "Allegro", true, 0);
+    AddObject("M")->SetValue(FixedAttr::ZakupSposob, "giełda", true, 0);
+    store.FillDistinctValues("M", FixedAttr::ZakupSposob, values, true);
+    EXPECT_EQ(values, QStringList({"Allegro", "aukcja", "Giełda"}));
+    module->FindAttr(FixedAttr::ZakupMiejsce)->DictionaryValue = QStringList({"Sklep"});
+    store.FillDistinctValues("M", FixedAttr::ZakupMiejsce, values, true);
+    EXPECT_EQ(values, QStringList({"Sklep"}));
+    module->FindAttr(FixedAttr::Nazwa)->DictionaryValue = QStringList({"Słownik"});
+    store.FillDistinctValues("M", FixedAttr::Nazwa, values, true);
+    EXPECT_FALSE(values.contains("Słownik"));
+}
+
+TEST(CompareNumberTexts, ReadsGroupedAndFractionalNumbers)
+{
+    const QStringList list = {"1 000", "999", "1/2", "0,5", "12,00 PLN", "x"};
+    EXPECT_EQ(CompareNumberTexts(list, 0, 1), 1);
+    EXPECT_EQ(CompareNumberTexts(list, 1, 0), -1);
+    EXPECT_EQ(CompareNumberTexts(list, 2, 3), 0);
+    // a price's currency code makes it unreadable, as the word is
+    EXPECT_EQ(CompareNumberTexts(list, 4, 5), 0);
+    EXPECT_EQ(CompareNumberTexts(list, 0, 99), 0);
+}
+
+TEST_F(SearchTest, NeighboursAmongTheVisibleObjects)
+{
+    AddModule("A");
+    AddModule("B");
+    TObiektSK *a1 = Named("A", "1");
+    TObiektSK *b1 = Named("B", "2");
+    TObiektSK *a2 = Named("A", "3");
+    TObiektSK *a3 = Named("A", "4");
+    TObiektySK &store = *gCatalogue->Objects;
+    gCatalogue->CurrentModuleCode = "A";
+
+    EXPECT_EQ(store.GetNextVisibleId(a1), a2->ID); // b1 is in another module
+    EXPECT_EQ(store.GetPrevVisibleId(a2), a1->ID);
+    EXPECT_EQ(store.GetPrevVisibleId(a1), -1);
+    EXPECT_EQ(store.GetNextVisibleId(a3), -1);
+    EXPECT_EQ(store.FindPrevVisibleId(a2), a1->ID);
+    EXPECT_EQ(store.FindPrevVisibleId(a1), -1);
+    EXPECT_EQ(store.FindPrevVisibleId(b1), a1->ID);
+    EXPECT_EQ(store.GetNextVisibleId(nullptr), -1);
+
+    TObiektSK stranger(&store);
+    stranger.ID = 1;
+    EXPECT_EQ(store.GetNextVisibleId(&stranger), -1);
+    EXPECT_EQ(store.FindPrevVisibleId(&stranger), -1);
+
+    // one visible object has no neighbours
+    a2->Visible = 0;
+    a3->Visible = 0;
+    EXPECT_EQ(store.GetNextVisibleId(a1), -1);
+    EXPECT_EQ(store.GetPrevVisibleId(a3), -1);
+}

@@ -23,21 +23,3 @@ QString ResolveMediaPath(const QString &stored, bool resolve)
         return gMultimediaFolder + stored.mid(1);
     return stored;
 }
-
-// replaced by the column-set unit
-QString ColumnsFilePath(const QString &moduleCode)
-{
-    // the code comes from a file: it must not lead out of the settings folder
-    return gDataSettingsFolder + SanitizeFileName(moduleCode) + QStringLiteral(".columns");
-}
-
-// replaced by the catalogue-file unit
-bool KWBaza::Load(bool)
-{
-    return false;
-}
-
-bool KWBaza::Save()
-{
-    return false;
-}

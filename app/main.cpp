@@ -1,7 +1,35 @@
+#include "core/CoreStartup.h"
+#include "platform/Paths.h"
+#include "platform/Prompt.h"
+#include "platform/widgets/DesktopShell.h"
+#include "platform/widgets/MessageBoxPrompt.h"
+#include "shell/ProgramStartup.h"
+
 #include <QApplication>
+
+#include <exception>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    // the name the program was started by picks the edition and is the one a restart uses
+    Paths::setExecutable(QString::fromLocal8Bit(argv[0]));
+    DesktopShell shell;
+    Shell::install(&shell);
+    MessageBoxPrompt prompt;
+    Prompt::install(&prompt);
+
+    CoreStartup();
+    int code = 0;
+    try {
+        code = RunProgram(app);
+    } catch (const std::exception &error) {
+        Prompt::error(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        Prompt::error(QString());
+    }
+    CoreShutdown();
+    Prompt::install(nullptr);
+    Shell::install(nullptr);
+    return code;
 }

@@ -371,6 +371,10 @@ public:
     GroupItem *AddGroup(std::unique_ptr<GroupItem> group);
     void ClearObjects();
     const QString &GetTitle() const { return Title; }
+    bool IsModified() const { return Objects && Objects->Changed; }
+    const QString &GetFileName() const { return FileName; }
+    // ObjectCount of every module from the objects held, visible or not; "ALL" counts them all.
+    void RecountModuleObjects();
     TOpisAtr *FindAttr(const QString &moduleCode, int attrId) const;
     // "Nazwa [Rosnąco], Cena [Malejąco]" for the current module's sort keys.
     QString GetSortDescription() const;

@@ -1,0 +1,44 @@
+#include "reports/URaportListaObiektow.h"
+
+#include "platform/IniFile.h"
+
+TFormRaportListaObiektow *FormRaportListaObiektow = nullptr;
+
+namespace {
+const QString kSection = QStringLiteral("RaportDetail");
+
+void exchange(IniFile &ini, bool read, const QString &key, bool &value)
+{
+    if (read)
+        value = ini.ReadBool(kSection, key, value);
+    else
+        ini.WriteBool(kSection, key, value);
+}
+
+void exchange(IniFile &ini, bool read, const QString &key, int &value)
+{
+    if (read)
+        value = ini.ReadInteger(kSection, key, value);
+    else
+        ini.WriteInteger(kSection, key, value);
+}
+} // namespace
+
+void TFormRaportListaObiektow::ReadWriteDetailSettings(IniFile &ini, bool read)
+{
+    // a read starts from the defaults, so a missing key never keeps an earlier value
+    if (read)
+        DetailOptions = TDetailReportOptions();
+    TDetailReportOptions &o = DetailOptions;
+    exchange(ini, read, QStringLiteral("CheckBoxUzyjZZestawu"), o.CheckBoxUzyjZZestawu);
+    exchange(ini, read, QStringLiteral("CheckBoxPokazAtrDwieKolumny"), o.CheckBoxPokazAtrDwieKolumny);
+    exchange(ini, read, QStringLiteral("CheckBoxGenerujPodtytul"), o.CheckBoxGenerujPodtytul);
+    exchange(ini, read, QStringLiteral("CheckBoxDrukujZdjecia"), o.CheckBoxDrukujZdjecia);
+    exchange(ini, read, QStringLiteral("AdvComboBoxZdjecieGlowneForma"), o.AdvComboBoxZdjecieGlowneForma);
+    exchange(ini, read, QStringLiteral("CheckBoxZdjecieGlowneMultiple"), o.CheckBoxZdjecieGlowneMultiple);
+    exchange(ini, read, QStringLiteral("AdvEditImageMaxH"), o.AdvEditImageMaxH);
+    exchange(ini, read, QStringLiteral("CheckBoxDrukujDokumenty"), o.CheckBoxDrukujDokumenty);
+    exchange(ini, read, QStringLiteral("CheckBoxDolaczNumer"), o.CheckBoxDolaczNumer);
+    exchange(ini, read, QStringLiteral("CheckBoxNowaStrona"), o.CheckBoxNowaStrona);
+    exchange(ini, read, QStringLiteral("CheckBoxPokazKrawedzie"), o.CheckBoxPokazKrawedzie);
+}

@@ -1,0 +1,84 @@
+#include "shell/ProgramStartup.h"
+
+#include "core/DMModule.h"
+#include "reports/UCreateWydruk.h"
+#include "reports/URaportListaObiektow.h"
+#include "shell/SharedDialogs.h"
+#include "shell/USlownikDrzew.h"
+#include "shell/UWczytywanieDanych.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+struct TProgramForms {
+    std::unique_ptr<TDM> DataModule;
+    std::unique_ptr<TFormSlownikDrzew> MainWindow;
+    std::unique_ptr<TFormCreateWydruk> CreateWydruk;
+    std::unique_ptr<TFormRaportListaObiektow> RaportListaObiektow;
+};
+
+std::unique_ptr<TProgramForms> gForms;
+
+} // namespace
+
+void CreateProgramForms()
+{
+    if (gForms)
+        return;
+    gForms = std::make_unique<TProgramForms>();
+    gForms->DataModule = std::make_unique<TDM>();
+    DM = gForms->DataModule.get();
+    gForms->MainWindow = std::make_unique<TFormSlownikDrzew>();
+    FormSlownikDrzew = gForms->MainWindow.get();
+    CreateSharedDialogs(FormSlownikDrzew);
+    gForms->CreateWydruk = std::make_unique<TFormCreateWydruk>();
+    FormCreateWydruk = gForms->CreateWydruk.get();
+    gForms->RaportListaObiektow = std::make_unique<TFormRaportListaObiektow>();
+    FormRaportListaObiektow = gForms->RaportListaObiektow.get();
+
+    // the catalogue reader shows its progress in the loading window
+    DM->Progress.Start = [] {
+        if (FormWczytywanieDanych)
+            FormWczytywanieDanych->LoadStarted();
+    };
+    DM->Progress.Step = [](int position, int total) {
+        if (FormWczytywanieDanych)
+            FormWczytywanieDanych->LoadStep(position, total);
+    };
+    DM->Progress.End = [] {
+        if (FormWczytywanieDanych)
+            FormWczytywanieDanych->LoadFinished();
+    };
+}
+
+void DestroyProgramForms()
+{
+    if (!gForms)
+        return;
+    if (DM)
+        DM->Progress = TLoadProgress();
+    FormRaportListaObiektow = nullptr;
+    gForms->RaportListaObiektow.reset();
+    FormCreateWydruk = nullptr;
+    gForms->CreateWydruk.reset();
+    DestroySharedDialogs();
+    FormSlownikDrzew = nullptr;
+    gForms->MainWindow.reset();
+    DM = nullptr;
+    gForms->DataModule.reset();
+    gForms.reset();
+}
+
+int RunProgram(QApplication &app)
+{
+    CreateProgramForms();
+    FormSlownikDrzew->show();
+    const int code = app.exec();
+    // every file is written by now, so the new instance reads what this one left
+    FormSlownikDrzew->RelaunchIfRequested();
+    DestroyProgramForms();
+    return code;
+}

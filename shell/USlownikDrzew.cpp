@@ -1,0 +1,388 @@
+// The main window's construction, first activation, close and data-folder change.
+#include "shell/USlownikDrzew.h"
+
+#include "ui_USlownikDrzew.h"
+
+#include "core/Bazaunit.h"
+#include "core/DMModule.h"
+#include "core/Funkcjegeo.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/Prompt.h"
+#include "platform/Shell.h"
+#include "reports/UCreateWydruk.h"
+#include "reports/URaportListaObiektow.h"
+#include "shell/ListViewHelpers.h"
+#include "shell/UOProgramie.h"
+#include "shell/UPytanie.h"
+#include "shell/USortujOsoby.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <algorithm>
+
+TFormSlownikDrzew *FormSlownikDrzew = nullptr;
+
+namespace {
+
+const QString kProductSiteUrl = QStringLiteral("https://www.trovanta.example/");
+const QString kShopPageUrl = QStringLiteral("https://www.trovanta.example/programy/");
+const QString kHelpPageUrl = QStringLiteral("https://www.trovanta.example/pomoc/");
+const QString kUpdatePageUrl = QStringLiteral("https://www.trovanta.example/update.php");
+
+struct TEdition {
+    const char *ExeBaseName;
+    const char *Title;
+    const char *FolderName;
+    const char *Code;
+    const char *TemplateFile;
+    const char *ImportItem; // the one import command the edition offers, or null
+};
+
+const TEdition kEditions[] = {
+    {"ZbiorexQW", "Memorella", "Memorella", "QW", "pl_Memorella.xml", nullptr},
+    {"ZbiorexPK", "Trovanta [Przepisy Kulinarne]", "Przepisy Kulinarne", "PK", "pl_przepisy_kulinarne.xml", nullptr},
+    {"ZbiorexNV", "Trovanta [Monety]", "Monety", "QY", "pl_monety.xml", "WczytajmonetyzinnegoplikuNumivo1"},
+    {"ZbiorexLB", "Trovanta [Libranta]", "Libranta", "QZ", "pl_ksiazki.xml", "ImportujdanezprogramuLibranta"},
+    {"ZbiorexBA", "Trovanta [Banknoty]", "Banknoty", "QJ", "pl_banknoty.xml", nullptr},
+    {"ZbiorexPO", "Trovanta [Pocztówki]", "Pocztówki", "QH", "pl_pocztowki.xml", nullptr},
+};
+
+QString withTrailingSlash(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// Whole days since 30-12-1899, as the settings file counts them.
+int dayCount(const QDate &date)
+{
+    return int(QDate(1899, 12, 30).daysTo(date));
+}
+
+} // namespace
+
+QString DatabaseFileName(const KWBaza &)
+{
+    return QStringLiteral("baza.xml");
+}
+
+TFormSlownikDrzew::TFormSlownikDrzew(QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TFormSlownikDrzew>())
+{
+    ui->setupUi(this);
+    // the side panels keep their widths; the list takes what the window gains
+    ui->AdvSplitterGrupy->setStretchFactor(0, 0);
+    ui->AdvSplitterGrupy->setStretchFactor(1, 1);
+    ui->AdvSplitterGrupy->setSizes({185, 900});
+    ui->AdvSplitter2->setStretchFactor(0, 1);
+    ui->AdvSplitter2->setStretchFactor(1, 0);
+    gListSeparator = QStringLiteral(",");
+    // The navigation click sound of the details browser is a Windows matter: nothing to mute here.
+    gVersionText = QStringLiteral("1.6.0.0");
+    ListColor = clInfoBk;
+    // Numbers and dates are formatted by the program's own helpers, not by process-wide formats.
+    RestartAfterClose = false;
+
+    AppDataFolder = Paths::appDataFolder();
+    DocumentsFolder = Paths::documentsFolder();
+    gProgramFolder = withTrailingSlash(Paths::programFolder());
+    gExeBaseName = Paths::exeBaseName();
+    gProductSiteUrl = kProductSiteUrl;
+    SelectEdition();
+
+    gMakerAppDataFolder = AppDataFolder + QStringLiteral("/vendrik/");
+    gUserSettingsFolder = gMakerAppDataFolder + gEditionFolderName;
+    QDir().mkpath(gUserSettingsFolder);
+    gGenealogyIniPath = gMakerAppDataFolder + QStringLiteral("kw/kw8.ini");
+    gCatalogue->Title = gEditionTitle;
+    gConfigIniPath = gUserSettingsFolder + QStringLiteral("/config.ini");
+
+    gTemplateFolder = gProgramFolder + QStringLiteral("Template/");
+    QDir().mkpath(gTemplateFolder);
+    gTemplateFiles.clear();
+    RecentDataRoots.clear();
+    const QDir templates(gTemplateFolder);
+    for (const QString &name : templates.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        gTemplateFiles.append(templates.filePath(name));
+
+    // the application title of message boxes; a display name would be appended to every caption
+    QCoreApplication::setApplicationName(gEditionTitle);
+    ModuleCode.clear();
+    FirstActivation = true;
+    setWindowTitle(gEditionTitle + QStringLiteral(" v. ") + gVersionText);
+
+    ReadSettings();
+    if (gDataRoot.isEmpty())
+        gDataRoot = DocumentsFolder + u'/' + gEditionFolderName + u'/';
+    SetDataRoot(gDataRoot);
+    AddRecentDataRoot(gDataRoot);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TFormSlownikDrzew::Timer1Timer);
+
+    ChooseDataRoot = [this](const QString &current) {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Wskaż Folder główny"), current);
+    };
+
+    connect(ui->Zapisz1, &QAction::triggered, this, &TFormSlownikDrzew::Zapisz1Click);
+    connect(ui->Zmiefolder1, &QAction::triggered, this, &TFormSlownikDrzew::Zmiefolder1Click);
+    connect(ui->ZamknijM, &QAction::triggered, this, &TFormSlownikDrzew::ZamknijMClick);
+    connect(ui->Oprogramie1, &QAction::triggered, this, &TFormSlownikDrzew::Oprogramie1Click);
+    connect(ui->Sprawdczyjestnowawersjaprogramu1, &QAction::triggered, this,
+            &TFormSlownikDrzew::Sprawdczyjestnowawersjaprogramu1Click);
+    connect(ui->Drzewa1, &QMenu::aboutToShow, this, &TFormSlownikDrzew::Drzewa1Click);
+    ui->WczytajmonetyzinnegoplikuNumivo1->setData(2);
+    ui->ImportujdanezprogramuLibranta->setData(3);
+    ui->ImportujdanezprogramuSkrzynel1->setData(4);
+    ui->ImportzplikuCSV1->setData(1);
+}
+
+TFormSlownikDrzew::~TFormSlownikDrzew() = default;
+
+void TFormSlownikDrzew::SelectEdition()
+{
+    ui->WczytajmonetyzinnegoplikuNumivo1->setVisible(false);
+    ui->ImportujdanezprogramuLibranta->setVisible(false);
+    ui->ImportujdanezprogramuSkrzynel1->setVisible(false);
+    gSingleModuleEdition = false;
+    gEditionTemplateFile.clear();
+    gShopPageUrl = kShopPageUrl;
+    gHelpPageUrl = kHelpPageUrl;
+
+    for (const TEdition &edition : kEditions) {
+        if (gExeBaseName != QLatin1String(edition.ExeBaseName))
+            continue;
+        gEditionTitle = QString::fromUtf8(edition.Title);
+        gEditionFolderName = QString::fromUtf8(edition.FolderName);
+        gEditionCode = QString::fromUtf8(edition.Code);
+        gEditionTemplateFile = QString::fromUtf8(edition.TemplateFile);
+        gSingleModuleEdition = true;
+        if (edition.ImportItem)
+            findChild<QAction *>(QLatin1String(edition.ImportItem))->setVisible(true);
+        return;
+    }
+    gEditionTitle = QStringLiteral("Trovanta");
+    gEditionFolderName = QStringLiteral("Trovanta");
+    gEditionCode = QStringLiteral("QV");
+    gExeBaseName = QStringLiteral("Zbiorex");
+    ui->WczytajmonetyzinnegoplikuNumivo1->setVisible(true);
+    ui->ImportujdanezprogramuLibranta->setVisible(true);
+    ui->ImportujdanezprogramuSkrzynel1->setVisible(true);
+}
+
+void TFormSlownikDrzew::SetDataRoot(const QString &root)
+{
+    // a root chosen without a trailing separator gets one, so the folders go below it
+    gDataRoot = withTrailingSlash(root);
+    gReportsFolder = gDataRoot + QStringLiteral("Raporty/");
+    gDataSettingsFolder = gDataRoot + QStringLiteral("Ustawienia/");
+    ThumbnailFolder = gDataRoot + QStringLiteral("Miniatury/");
+    gDatabaseFolder = gDataRoot + QStringLiteral("BazaDanych/");
+    gBackupFolder = gDatabaseFolder + QStringLiteral("Archiwum/");
+    gMultimediaFolder = gDatabaseFolder + QStringLiteral("Multimedia/");
+    for (const QString &folder : {gDataRoot, gReportsFolder, gDataSettingsFolder, ThumbnailFolder,
+                                  gDatabaseFolder, gBackupFolder, gMultimediaFolder})
+        QDir().mkpath(folder);
+}
+
+void TFormSlownikDrzew::AddRecentDataRoot(const QString &root)
+{
+    if (root.isEmpty())
+        return;
+    const auto at = std::lower_bound(RecentDataRoots.begin(), RecentDataRoots.end(), root);
+    if (at == RecentDataRoots.end() || *at != root)
+        RecentDataRoots.insert(at, root);
+}
+
+bool TFormSlownikDrzew::event(QEvent *e)
+{
+    // Without a window manager no activation may ever arrive, so the first showing counts too.
+    if (FirstActivation && !ActivationQueued
+        && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)) {
+        ActivationQueued = true;
+        QTimer::singleShot(0, this, &TFormSlownikDrzew::FormActivate);
+    }
+    return QMainWindow::event(e);
+}
+
+void TFormSlownikDrzew::FormActivate()
+{
+    if (!FirstActivation)
+        return;
+    ApplyListFont();
+    SetListViewHeaderFrame(ui->ListViewOsoby);
+    if (FormSortujOsoby) {
+        gCatalogue->SortDirectionNames[0] = FormSortujOsoby->ComboBoxS1T()->itemText(0);
+        gCatalogue->SortDirectionNames[1] = FormSortujOsoby->ComboBoxS1T()->itemText(1);
+    }
+    SkipNextFill = true;
+    if (FormCreateWydruk)
+        FormCreateWydruk->SetPreviewProgramName();
+    StartupFailed = false;
+    ui->ComboBoxWyszukajSposob->setCurrentIndex(gDomyslnyTypWyszukiwania);
+    FirstActivation = false;
+    gCatalogue->Init();
+    ApplyListLook();
+
+    if (!LoadOrSaveDatabase(true, false)) {
+        Prompt::error(QStringLiteral("Wystąpił problem z wczytanie danych z pliku [") + gCatalogue->GetFileName()
+                      + QStringLiteral("]\n\nDane nie zostały wczytane."));
+    }
+
+    QString moduleToShow = kAllModulesCode;
+    const auto deleteAllModule = [] {
+        const int all = gCatalogue->IndexOfModule(kAllModulesCode);
+        if (all >= 0)
+            gCatalogue->DeleteModule(all, false);
+    };
+    if (gSingleModuleEdition) {
+        if (gCatalogue->ModuleCount() <= 1) {
+            QString code;
+            QString name;
+            const int result = DM ? DM->LoadTemplate(gTemplateFolder + gEditionTemplateFile, code, name, false) : -3;
+            if (result == -1 || result == 1) {
+                deleteAllModule();
+                moduleToShow = code;
+            } else {
+                Prompt::error(QStringLiteral("Błąd podczas inicjacji programu.\n\nBrak wszystkich komponentów "
+                                             "programu.\n\nZainstaluj ponownie program!"));
+                StartupFailed = true;
+            }
+        } else {
+            deleteAllModule();
+            moduleToShow = gCatalogue->GetModule(0)->Code;
+        }
+    }
+
+    if (!StartupFailed) {
+        if (!SelectModule(moduleToShow, true))
+            StartupFailed = true;
+        UpdateCaption();
+    }
+    if (!StartupFailed)
+        RebuildTree();
+
+    if (StartupFailed) {
+        QCoreApplication::exit(1);
+        return;
+    }
+    IniFile ini(gConfigIniPath);
+    if (FormRaportListaObiektow)
+        FormRaportListaObiektow->ReadWriteDetailSettings(ini, true);
+    if (ini.ReadInteger(QStringLiteral("Aktualizacja"), QStringLiteral("Sprawdz"), 0) == 0)
+        ini.WriteInteger(QStringLiteral("Aktualizacja"), QStringLiteral("Sprawdz"), dayCount(Clock::today()) + 4);
+    ini.UpdateFile(); // a reminder date that cannot be written is simply asked for again next time
+
+    showMaximized();
+    Timer1->start();
+}
+
+void TFormSlownikDrzew::Timer1Timer()
+{
+    ui->Panel4->setVisible(true);
+}
+
+void TFormSlownikDrzew::closeEvent(QCloseEvent *e)
+{
+    if (FormClose())
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool TFormSlownikDrzew::FormClose()
+{
+    if (!SaveIfChanged(true, false))
+        return false;
+    const QString question = RestartAfterClose ? QStringLiteral("Czy uruchomić program ponownie?")
+                                               : QStringLiteral("Czy zamknąć program?");
+    if (Prompt::yesNoCancel(question) != Prompt::Yes)
+        return false;
+    SaveColumnLayout(GetModuleCode(), CurrentColumnSetName());
+    WriteSettings();
+    if (RestartAfterClose)
+        RelaunchRequested = true;
+    RestartAfterClose = false;
+    return true;
+}
+
+void TFormSlownikDrzew::RelaunchIfRequested()
+{
+    if (!RelaunchRequested)
+        return;
+    RelaunchRequested = false;
+    QApplication::beep();
+    Shell::current().relaunch();
+}
+
+void TFormSlownikDrzew::ZamknijMClick()
+{
+    close();
+}
+
+void TFormSlownikDrzew::Oprogramie1Click()
+{
+    if (OProgramie)
+        OProgramie->exec();
+}
+
+void TFormSlownikDrzew::Zmiefolder1Click()
+{
+    if (!ChooseDataRoot)
+        return;
+    const QString chosen = withTrailingSlash(ChooseDataRoot(gDataRoot));
+    // folders on Linux differ by letter case, so the comparison is exact
+    if (!chosen.isEmpty() && chosen != gDataRoot)
+        ChangeDataFolder(chosen);
+}
+
+void TFormSlownikDrzew::ZmienFolderMenu(QAction *item)
+{
+    if (item)
+        ChangeDataFolder(item->data().toString());
+}
+
+void TFormSlownikDrzew::ChangeDataFolder(const QString &newRoot)
+{
+    if (!FormPytanie || !FormPytanie->Ask(QStringLiteral("Wybrano nowy folder na dane.\n\nCzy na pewno chcesz zmienić folder?")))
+        return;
+    IniFile ini(gConfigIniPath);
+    ini.WriteString(QStringLiteral("Foldery"), QStringLiteral("ProgramDataRoot_New"), newRoot);
+    ini.UpdateFile();
+    Prompt::information(QStringLiteral("Dane z nowego folderu zostaną wczytane dopiero podczas ponownego uruchomienia programu."));
+    RestartAfterClose = true;
+    close();
+    RestartAfterClose = false;
+}
+
+void TFormSlownikDrzew::Drzewa1Click()
+{
+    QMenu *recent = ui->Ostatniouywanekatalogi1;
+    recent->clear();
+    for (const QString &root : RecentDataRoots) {
+        if (root == gDataRoot)
+            continue;
+        // the path is shown as it is: an '&' is no hot key here
+        QAction *item = recent->addAction(QString(root).replace(u'&', QStringLiteral("&&")));
+        item->setData(root);
+        connect(item, &QAction::triggered, this, [this, item] { ZmienFolderMenu(item); });
+    }
+    ui->Zapisz1->setEnabled(true);
+}
+
+void TFormSlownikDrzew::Zapisz1Click()
+{
+    SaveIfChanged(false, true);
+}
+
+void TFormSlownikDrzew::Sprawdczyjestnowawersjaprogramu1Click()
+{
+    Shell::current().open(kUpdatePageUrl + QStringLiteral("?id=") + gEditionCode + QStringLiteral("&ver=") + gVersionText);
+}

@@ -1,0 +1,116 @@
+// The catalogue file: where it lives, the first-run sample data, backups, saving and the caption.
+#include "shell/USlownikDrzew.h"
+
+#include "core/Bazaunit.h"
+#include "core/DMModule.h"
+#include "core/Funkcjegeo.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "shell/UPytanie.h"
+#include "shell/WaitCursor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Copies over a file of the same name; the old one goes only once the new copy is complete.
+void copyFileOver(const QString &source, const QString &target)
+{
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(source, partial))
+        return;
+    if (QFileInfo(target).isFile())
+        QFile::remove(target);
+    if (!QFile::rename(partial, target))
+        QFile::remove(partial);
+}
+
+} // namespace
+
+bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
+{
+    TWaitCursor wait;
+    const QString path = gDatabaseFolder + DatabaseFileName(*gCatalogue);
+    if (load) {
+        if (!QFileInfo(path).isFile()) {
+            if (gExeBaseName != QLatin1String("ZbiorexQW") && gExeBaseName != QLatin1String("ZbiorexPK"))
+                return true; // a new catalogue: the first save names and writes the file
+            CopyDemoData(QStringLiteral("demo"));
+        }
+        gCatalogue->SetFileName(path);
+        const bool loaded = gCatalogue->Load(append);
+        // whatever could not be read stays in the original, which must survive the next save
+        if (!loaded || (DM && DM->LastLoadIncomplete()))
+            PreserveOriginalBeforeSave = true;
+        if (!loaded)
+            return false;
+        gCatalogue->RecountModuleObjects();
+        return true;
+    }
+
+    gCatalogue->SetFileName(path);
+    bool copied = false;
+    if (PreserveOriginalBeforeSave && QFileInfo(path).isFile()) {
+        // never write over a file that was not read in full before it has been kept
+        if (!MakeBackupCopy(path, QStringLiteral(" oryginał")))
+            return false;
+        copied = true;
+    }
+    PreserveOriginalBeforeSave = false;
+    if (gMakeBackupBeforeSave && !copied)
+        MakeBackupCopy(path, QString()); // a backup that cannot be made does not stop the save
+    return gCatalogue->Save();
+}
+
+bool TFormSlownikDrzew::MakeBackupCopy(const QString &path, const QString &suffix)
+{
+    if (!QFileInfo(path).isFile())
+        return true;
+    QDir().mkpath(gBackupFolder);
+    const QString name = QFileInfo(path).completeBaseName() + u' '
+                         + Clock::now().toString(QStringLiteral("yyyy-MM-dd hh-mm")) + suffix;
+    QString target = gBackupFolder + name + QStringLiteral(".xml");
+    // a second copy within the same minute keeps the first one
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = gBackupFolder + name + QStringLiteral(" (%1).xml").arg(n);
+    return QFile::copy(path, target);
+}
+
+void TFormSlownikDrzew::CopyDemoData(const QString &folderName)
+{
+    const QDir demo(gProgramFolder + folderName);
+    for (const QFileInfo &file : demo.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        copyFileOver(file.filePath(), gDatabaseFolder + file.fileName());
+    for (const QFileInfo &file : demo.entryInfoList(QDir::Files, QDir::Name))
+        copyFileOver(file.filePath(), gMultimediaFolder + file.fileName());
+}
+
+bool TFormSlownikDrzew::SaveIfChanged(bool ask, bool force)
+{
+    if (!gCatalogue->IsModified() && !force) {
+        UpdateCaption();
+        return true;
+    }
+    if (ask && !(FormPytanie && FormPytanie->Ask(QStringLiteral("Dane zostały zmienione! Czy zapisać dane?")))) {
+        UpdateCaption();
+        return true;
+    }
+    if (!LoadOrSaveDatabase(false, false)) {
+        Prompt::error(QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + gCatalogue->GetFileName()
+                      + QStringLiteral("]"));
+        return false;
+    }
+    UpdateCaption();
+    return true;
+}
+
+void TFormSlownikDrzew::UpdateCaption()
+{
+    QString caption = gEditionTitle + QStringLiteral(" [") + gDatabaseFolder + QStringLiteral("baza.xml] ");
+    if (gCatalogue->IsModified())
+        caption += u'*';
+    setWindowTitle(caption);
+}

@@ -83,6 +83,18 @@ public:
     QString CurrentColumnSetName() const;
     void RebuildTree();
 
+    // The object list: row i is the i-th visible object. ID -1 selects the first row.
+    void FillList(int idToSelect, bool withLock);
+    void RefreshList(int idToSelect) { FillList(idToSelect, true); }
+    // The ID of the object of the current row, -1 when none.
+    int FocusedObjectId() const;
+    // The IDs of the selected rows, in row order.
+    QList<int> SelectedObjectIds() const;
+    // The sums bar under the list.
+    void LabelSumatorClick();
+    // The list's current row changed: the details panel follows it.
+    void ListViewOsobySelectItem();
+
     void ChangeDataFolder(const QString &newRoot);
 
     // Handlers.

@@ -62,3 +62,27 @@ QString TFormSlownikDrzew::CurrentColumnSetName() const
 void TFormSlownikDrzew::RebuildTree()
 {
 }
+
+// filled in by the object list
+void TFormSlownikDrzew::FillList(int, bool)
+{
+}
+
+int TFormSlownikDrzew::FocusedObjectId() const
+{
+    return -1;
+}
+
+QList<int> TFormSlownikDrzew::SelectedObjectIds() const
+{
+    return {};
+}
+
+void TFormSlownikDrzew::LabelSumatorClick()
+{
+}
+
+// filled in by the details panel
+void TFormSlownikDrzew::ListViewOsobySelectItem()
+{
+}

@@ -37,48 +37,7 @@ void TFormSlownikDrzew::ShowModule(const QString &code)
     }
 }
 
-void TFormSlownikDrzew::ApplyListFont()
-{
-    for (QWidget *view : {static_cast<QWidget *>(ui->ListViewOsoby), static_cast<QWidget *>(ui->TreeViewStruktura)}) {
-        QFont font = view->font();
-        font.setFamily(gListFontName);
-        view->setFont(font);
-    }
-}
-
-void TFormSlownikDrzew::ApplyListLook()
-{
-}
-
-void TFormSlownikDrzew::SaveColumnLayout(const QString &, const QString &)
-{
-}
-
-QString TFormSlownikDrzew::CurrentColumnSetName() const
-{
-    return QStringLiteral("*");
-}
-
 void TFormSlownikDrzew::RebuildTree()
-{
-}
-
-// filled in by the object list
-void TFormSlownikDrzew::FillList(int, bool)
-{
-}
-
-int TFormSlownikDrzew::FocusedObjectId() const
-{
-    return -1;
-}
-
-QList<int> TFormSlownikDrzew::SelectedObjectIds() const
-{
-    return {};
-}
-
-void TFormSlownikDrzew::LabelSumatorClick()
 {
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/Zmienneglobalne.h"
 
@@ -129,6 +130,9 @@ public:
     void Zaznaczwszystkiepozycjenalicie1Click();
     // The edit command of the selected object (Enter and double click in the list).
     void BitBtnEdytujDaneOsobyClick();
+
+    // The selected rows, in order; each once.
+    std::vector<int> SelectedRows() const;
 
     TListaObiektowModel *ListModel = nullptr;
     TKafelkiDelegate *TileDelegate = nullptr;

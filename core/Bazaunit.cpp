@@ -200,6 +200,7 @@ void TObiektySK::Clear()
         object.reset();
     Items.clear();
     Items.reserve(10000);
+    KeptItems.clear();
 }
 
 bool TObiektySK::ContainsImportKey(const QString &key) const

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/ColumnsSettings.h"
+
 class QObject;
 class QTreeWidgetItem;
 class QWidget;
@@ -54,12 +56,6 @@ constexpr bool InRange(const List &list, int index)
 // ---------------------------------------------------------------------------------------------
 // Pieces owned by the column-set unit; only what this unit holds. The full class replaces it.
 
-class KW_ColumnsSettings {
-public:
-};
-
-// The column-set file of a module: gDataSettingsFolder + code + ".columns".
-QString ColumnsFilePath(const QString &moduleCode);
 
 // ---------------------------------------------------------------------------------------------
 // Attribute types.
@@ -204,6 +200,13 @@ struct TPlikM {
     QString PrintFlag; // "1": goes onto print-outs
 };
 
+// An attribute of an object element that the reader did not take in (a value of an attribute
+// the module lacks, and the like); written back as it came, so that no save loses it.
+struct TKeptAttribute {
+    QString Name;
+    QString Value;
+};
+
 // One grouping of the module tree.
 class GroupItem {
 public:
@@ -229,6 +232,7 @@ public:
     QString KOD;
     std::vector<TPlikM> Pictures;
     std::vector<TPlikM> Documents;
+    std::vector<TKeptAttribute> KeptAttributes;
     int ID = -1;
     int SourceRecordNo = 0;
     TObiektySK *Owner = nullptr; // not owned
@@ -295,6 +299,8 @@ public:
     TSortSpec SortSpec;
     KWFiltr Filter;
     int LastID = 100000;
+    // Object elements of modules the catalogue does not have, kept whole for the next save.
+    std::vector<std::vector<TKeptAttribute>> KeptItems;
 
     TObiektySK() = default;
     TObiektySK(const TObiektySK &) = delete;

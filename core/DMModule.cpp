@@ -1,25 +1,614 @@
-// Minimal bodies until the catalogue-file unit lands.
+// The catalogue file "baza.xml": reading into a fresh model that replaces the old one only when
+// the whole file read, and writing through a save file so that a failed save keeps the old file.
 #include "core/DMModule.h"
+
+#include "core/Bazaunit.h"
+#include "core/DMModuleRead.h"
+#include "core/XmlSupport.h"
+#include "core/Zmienneglobalne.h"
+#include "platform/Prompt.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
 
 TDM *DM = nullptr;
 
-int TDM::LoadDatabase(const QString &, TObiektySK &, bool)
+using namespace XmlSupport;
+using namespace DMRead;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+// What one attribute of an object element is.
+enum class Kind { Id, Kod, KodI, Value, Currency, Pictures, PicName, PicPath, PicFlag, Documents, DocName, DocPath, DocFlag, Other };
+
+struct Field {
+    Kind kind;
+    int number; // attribute id or picture/document position
+    pugi::xml_attribute attr;
+    bool used;
+};
+
+struct ModuleIndex {
+    KWModulItem *module;
+    QByteArray code;
+    std::vector<std::pair<int, int>> byId; // attribute id -> position of its first definition
+};
+
+bool StartsWith(const char *name, const char *prefix, size_t prefixSize)
+{
+    return std::strncmp(name, prefix, prefixSize) == 0;
+}
+
+// Only the number spelt exactly as the writer spells it names the attribute; "F_012" is
+// something else and is kept as it came.
+bool Numbered(const char *name, size_t prefixSize, int &number)
+{
+    return ParseCanonicalInt(name + prefixSize, std::strlen(name + prefixSize), number);
+}
+
+Field Classify(pugi::xml_attribute attr)
+{
+    const char *name = attr.name();
+    Field field{Kind::Other, 0, attr, false};
+    int number = 0;
+    switch (name[0]) {
+    case 'F':
+        if (StartsWith(name, "F_W_", 4) && Numbered(name, 4, number))
+            field = {Kind::Currency, number, attr, false};
+        else if (StartsWith(name, "F_", 2) && Numbered(name, 2, number))
+            field = {Kind::Value, number, attr, false};
+        break;
+    case 'I':
+        if (std::strcmp(name, "ID") == 0)
+            field.kind = Kind::Id;
+        break;
+    case 'K':
+        if (std::strcmp(name, "KOD") == 0)
+            field.kind = Kind::Kod;
+        else if (std::strcmp(name, "KOD_I") == 0)
+            field.kind = Kind::KodI;
+        break;
+    case 'Z':
+    case 'D': {
+        const bool pictures = name[0] == 'Z';
+        const char *stem = pictures ? "ZDJ" : "DOK";
+        if (!StartsWith(name, stem, 3))
+            break;
+        if (name[3] == '\0') {
+            field.kind = pictures ? Kind::Pictures : Kind::Documents;
+        } else if (name[4] == '_' && Numbered(name, 5, number) && number > 0) {
+            field.number = number;
+            if (name[3] == 'N')
+                field.kind = pictures ? Kind::PicName : Kind::DocName;
+            else if (name[3] == 'P')
+                field.kind = pictures ? Kind::PicPath : Kind::DocPath;
+            else if (name[3] == 'S')
+                field.kind = pictures ? Kind::PicFlag : Kind::DocFlag;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return field;
+}
+
+class CatalogueReader {
+public:
+    CatalogueReader(TObiektySK &objects, bool append)
+        : Objects(objects), Append(append)
+    {
+    }
+
+    std::vector<std::unique_ptr<KWModulItem>> Modules;
+    std::vector<std::unique_ptr<TObiektSK>> Items;
+    std::vector<std::vector<TKeptAttribute>> Kept;
+    std::vector<std::unique_ptr<GroupItem>> Groups;
+    int LastId = 100000;
+    bool Dropped = false;
+
+    void IndexModules()
+    {
+        Index.clear();
+        auto add = [this](KWModulItem *module) {
+            ModuleIndex entry{module, module->Code.toUtf8(), {}};
+            for (int i = 0; i < module->AttrCount(); ++i)
+                entry.byId.emplace_back(module->GetAttr(i)->ID, i);
+            std::stable_sort(entry.byId.begin(), entry.byId.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+            entry.byId.erase(std::unique(entry.byId.begin(), entry.byId.end(),
+                                         [](const auto &a, const auto &b) { return a.first == b.first; }),
+                             entry.byId.end());
+            Index.push_back(std::move(entry));
+        };
+        // the catalogue's own modules come first, as a lookup in the catalogue would find them
+        for (const auto &module : gCatalogue->Modules)
+            add(module.get());
+        for (const auto &module : Modules)
+            add(module.get());
+    }
+
+    void ReadObjects(pugi::xml_node node, const TLoadProgress &progress)
+    {
+        const int count = RequiredInt(node, "Number");
+        const int total = std::max(count, 0);
+        if (progress.Step)
+            progress.Step(0, total);
+        pugi::xml_node child = node.first_child();
+        for (int j = 0; j < count && child; ++j, child = child.next_sibling()) {
+            if (progress.Step)
+                progress.Step(j + 1, total);
+            if (std::strcmp(child.name(), "Item") != 0) {
+                Dropped = true;
+                continue;
+            }
+            ReadObject(child);
+        }
+        if (child)
+            Dropped = true; // more elements than the count says
+    }
+
+    void ReadGroups(pugi::xml_node node)
+    {
+        int count = 0;
+        OptionalInt(node, "Number", count);
+        pugi::xml_node child = node.first_child();
+        for (int n = 0; n < count && child; ++n, child = child.next_sibling()) {
+            if (std::strcmp(child.name(), "Item") != 0) {
+                Dropped = true;
+                continue;
+            }
+            auto group = std::make_unique<GroupItem>();
+            group->Modul = QString::fromUtf8(Required(child, "Modul"));
+            group->Atr_1 = RequiredInt(child, "Atr_1");
+            group->Atr_2 = RequiredInt(child, "Atr_2");
+            if (!HasOnly(child, {"Modul", "Atr_1", "Atr_2"}))
+                Dropped = true;
+            Groups.push_back(std::move(group));
+        }
+        if (child)
+            Dropped = true;
+    }
+
+private:
+    const ModuleIndex *FindModule(const char *code) const
+    {
+        for (const ModuleIndex &entry : Index) {
+            if (std::strcmp(entry.code.constData(), code) == 0)
+                return &entry;
+        }
+        return nullptr;
+    }
+
+    static int Position(const ModuleIndex &entry, int id)
+    {
+        const auto found = std::lower_bound(entry.byId.begin(), entry.byId.end(), id,
+                                            [](const auto &item, int wanted) { return item.first < wanted; });
+        return (found != entry.byId.end() && found->first == id) ? found->second : -1;
+    }
+
+    // The first attribute of a kind; a second one of the same name is dropped.
+    Field *Single(Kind kind)
+    {
+        Field *first = nullptr;
+        for (Field &field : Fields) {
+            if (field.kind != kind)
+                continue;
+            if (!first) {
+                first = &field;
+                first->used = true;
+            } else if (!field.used) {
+                field.used = true;
+                Dropped = true;
+            }
+        }
+        return first;
+    }
+
+    void ReadFiles(Kind countKind, Kind nameKind, Kind pathKind, Kind flagKind, std::vector<TPlikM> &files)
+    {
+        const Field *countField = Single(countKind);
+        if (!countField)
+            return;
+        int count = 0;
+        if (!ParseInt(countField->attr.value(), count))
+            throw TReadError();
+        if (count <= 0)
+            return;
+        // every position up to the count needs its own attributes, so no more than there are
+        if (size_t(count) > Fields.size())
+            throw TReadError();
+        const size_t size = size_t(count);
+        std::vector<const char *> names(size, nullptr), paths(size, nullptr), flags(size, nullptr);
+        for (Field &field : Fields) {
+            std::vector<const char *> *slot = field.kind == nameKind   ? &names
+                                              : field.kind == pathKind ? &paths
+                                              : field.kind == flagKind ? &flags
+                                                                       : nullptr;
+            if (!slot || field.number > count)
+                continue;
+            field.used = true;
+            const char *&target = (*slot)[size_t(field.number - 1)];
+            if (target)
+                Dropped = true;
+            else
+                target = field.attr.value();
+        }
+        files.reserve(size);
+        for (size_t k = 0; k < size; ++k) {
+            if (!names[k] || !paths[k])
+                throw TReadError();
+            files.push_back(TPlikM{QString::fromUtf8(paths[k]), QString::fromUtf8(names[k]),
+                                   flags[k] ? QString::fromUtf8(flags[k]) : QString()});
+        }
+    }
+
+    int TakeNumber()
+    {
+        return Append ? ++LastId : LastId;
+    }
+
+    void ReadObject(pugi::xml_node node)
+    {
+        Fields.clear();
+        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
+            Fields.push_back(Classify(attr));
+
+        const Field *idField = Single(Kind::Id);
+        if (!idField)
+            throw TReadError();
+        int id = 0;
+        if (!ParseInt(idField->attr.value(), id))
+            throw TReadError();
+        const Field *kodIField = Single(Kind::KodI);
+        if (Append)
+            id = ++LastId;
+        else
+            LastId = std::max(LastId, id);
+        const Field *kodField = Single(Kind::Kod);
+        const ModuleIndex *entry = FindModule(kodField ? kodField->attr.value() : "");
+        if (!entry) {
+            KeepWhole(node, idField->attr, id);
+            return;
+        }
+
+        auto object = std::make_unique<TObiektSK>(&Objects);
+        object->ID = id;
+        if (kodIField)
+            object->KOD_I = QString::fromUtf8(kodIField->attr.value());
+        // the same text as the module's code: share it
+        object->KOD = entry->module->Code;
+
+        Slots.assign(size_t(entry->module->AttrCount()), nullptr);
+        size_t valueCount = 0;
+        for (Field &field : Fields) {
+            if (field.kind != Kind::Value)
+                continue;
+            const int position = Position(*entry, field.number);
+            if (position < 0)
+                continue; // an attribute the module lacks: kept below
+            field.used = true;
+            if (Slots[size_t(position)]) {
+                Dropped = true;
+                continue;
+            }
+            Slots[size_t(position)] = &field;
+            ++valueCount;
+        }
+        object->Values.reserve(valueCount);
+        for (size_t position = 0; position < Slots.size(); ++position) {
+            const Field *value = Slots[position];
+            if (!value)
+                continue;
+            const TOpisAtr *def = entry->module->GetAttr(int(position));
+            int currency = 0;
+            if (def->IsMoney()) {
+                for (Field &field : Fields) {
+                    if (field.kind == Kind::Currency && field.number == value->number) {
+                        if (field.used) {
+                            Dropped = true;
+                            continue;
+                        }
+                        field.used = true;
+                        if (!ParseInt(field.attr.value(), currency))
+                            throw TReadError();
+                        break;
+                    }
+                }
+            }
+            object->SetValue(def->ID, QString::fromUtf8(value->attr.value()), false, currency);
+        }
+
+        ReadFiles(Kind::Pictures, Kind::PicName, Kind::PicPath, Kind::PicFlag, object->Pictures);
+        ReadFiles(Kind::Documents, Kind::DocName, Kind::DocPath, Kind::DocFlag, object->Documents);
+
+        for (const Field &field : Fields) {
+            if (field.used)
+                continue;
+            const QString name = QString::fromUtf8(field.attr.name());
+            if (!IsSimpleName(name) || HasKept(object->KeptAttributes, name)) {
+                Dropped = true;
+                continue;
+            }
+            object->KeptAttributes.push_back(TKeptAttribute{name, QString::fromUtf8(field.attr.value())});
+        }
+
+        object->BuildSearchText();
+        Items.push_back(std::move(object));
+    }
+
+    static bool HasKept(const std::vector<TKeptAttribute> &kept, const QString &name)
+    {
+        return std::any_of(kept.begin(), kept.end(), [&name](const TKeptAttribute &a) { return a.Name == name; });
+    }
+
+    // An object of a module the catalogue does not have: every attribute as it stands, so that
+    // the next save writes it back (renumbered only when appending).
+    void KeepWhole(pugi::xml_node node, pugi::xml_attribute idAttr, int id)
+    {
+        std::vector<TKeptAttribute> attributes;
+        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+            const QString name = QString::fromUtf8(attr.name());
+            if (!IsSimpleName(name) || HasKept(attributes, name)) {
+                Dropped = true;
+                continue;
+            }
+            const QString value = (Append && attr == idAttr) ? QString::number(id) : QString::fromUtf8(attr.value());
+            attributes.push_back(TKeptAttribute{name, value});
+        }
+        Kept.push_back(std::move(attributes));
+    }
+
+    TObiektySK &Objects;
+    bool Append;
+    std::vector<ModuleIndex> Index;
+    std::vector<Field> Fields;
+    std::vector<const Field *> Slots;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+// Would a kept attribute stand beside one that the object itself writes?
+bool WrittenByObject(const QString &name, const TObiektSK &object)
+{
+    const QByteArray bytes = name.toUtf8();
+    const char *text = bytes.constData();
+    int number = 0;
+    if (bytes == "ID" || bytes == "KOD" || bytes == "KOD_I" || bytes == "ZDJ" || bytes == "DOK")
+        return true;
+    if (bytes.startsWith("F_W_") && Numbered(text, 4, number)) {
+        const TDaneAtr *value = object.FindValue(number);
+        return value && !value->Value.isEmpty() && value->Currency > 0;
+    }
+    if (bytes.startsWith("F_") && Numbered(text, 2, number)) {
+        const TDaneAtr *value = object.FindValue(number);
+        return value && !value->Value.isEmpty();
+    }
+    const bool pictures = bytes.startsWith("ZDJ");
+    if ((pictures || bytes.startsWith("DOK")) && bytes.size() > 5 && bytes[4] == '_'
+        && (bytes[3] == 'N' || bytes[3] == 'P' || bytes[3] == 'S') && Numbered(text, 5, number)) {
+        const size_t count = pictures ? object.Pictures.size() : object.Documents.size();
+        return number >= 1 && size_t(number) <= count;
+    }
+    return false;
+}
+
+void WriteKept(TXmlWriter &writer, const std::vector<TKeptAttribute> &kept, const TObiektSK *object)
+{
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const TKeptAttribute &attr = kept[i];
+        if (!IsSimpleName(attr.Name) || (object && WrittenByObject(attr.Name, *object)))
+            continue;
+        const bool repeated = std::any_of(kept.begin(), kept.begin() + qsizetype(i),
+                                          [&attr](const TKeptAttribute &earlier) { return earlier.Name == attr.Name; });
+        if (!repeated)
+            writer.AttrNamed(attr.Name, attr.Value);
+    }
+}
+
+void WriteFiles(TXmlWriter &writer, const char *countName, const char *nameKey, const char *pathKey,
+                const char *flagKey, const std::vector<TPlikM> &files)
+{
+    writer.Attr(countName, int(files.size()));
+    for (size_t k = 0; k < files.size(); ++k) {
+        const int position = int(k) + 1;
+        writer.AttrNumbered(nameKey, position, files[k].Name);
+        writer.AttrNumbered(pathKey, position, files[k].Path);
+        writer.AttrNumbered(flagKey, position, files[k].PrintFlag);
+    }
+}
+
+void WriteObject(TXmlWriter &writer, const TObiektSK &object, std::vector<int> &seen)
+{
+    writer.Start("Item");
+    writer.Attr("ID", object.ID);
+    writer.Attr("KOD", object.KOD);
+    writer.Attr("KOD_I", object.KOD_I);
+    seen.clear();
+    for (const TDaneAtr &value : object.Values) {
+        // the first value of an id is the one every reader sees
+        if (std::find(seen.begin(), seen.end(), value.AttrId) != seen.end())
+            continue;
+        seen.push_back(value.AttrId);
+        if (value.Value.isEmpty())
+            continue;
+        writer.AttrNumbered("F_", value.AttrId, value.Value);
+        if (value.HasCurrency())
+            writer.AttrNumbered("F_W_", value.AttrId, value.Currency);
+    }
+    WriteFiles(writer, "ZDJ", "ZDJN_", "ZDJP_", "ZDJS_", object.Pictures);
+    WriteFiles(writer, "DOK", "DOKN_", "DOKP_", "DOKS_", object.Documents);
+    WriteKept(writer, object.KeptAttributes, &object);
+    writer.End();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
 {
     LoadIncomplete = true;
-    return 0;
+    if (!gCatalogue || path.isEmpty())
+        return 0;
+    QByteArray bytes;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return 0;
+    }
+    if (bytes.size() <= 10 || !PrepareUtf8(bytes, false))
+        return 0;
+    pugi::xml_document document;
+    // the parser works inside our copy of the file; the texts stay where they lie
+    if (!document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8))
+        return 0;
+    const pugi::xml_node root = document.child("Database");
+    if (!root) {
+        Prompt::warning(BadStructureMessage(path));
+        return 0;
+    }
+
+    CatalogueReader reader(objects, append);
+    bool started = false;
+    try {
+        reader.LastId = append ? objects.LastID : 100000;
+        if (!append)
+            OptionalInt(root, "ID", reader.LastId);
+        if (!HasOnly(root, {"ID"}))
+            reader.Dropped = true;
+        for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+            const char *name = child.name();
+            if ((std::strcmp(name, "Types") != 0 && std::strcmp(name, "Objects") != 0
+                 && std::strcmp(name, "Groups") != 0)
+                || root.child(name) != child)
+                reader.Dropped = true;
+        }
+
+        if (const pugi::xml_node types = root.child("Types")) {
+            for (pugi::xml_node child = types.first_child(); child; child = child.next_sibling()) {
+                if (std::strcmp(child.name(), "Type") != 0) {
+                    reader.Dropped = true;
+                    continue;
+                }
+                auto module = std::make_unique<KWModulItem>();
+                if (ReadModule(child, *module, reader.Dropped) != 1) {
+                    reader.Dropped = true;
+                    continue;
+                }
+                module->CreateDefaultAttributes(false);
+                reader.Modules.push_back(std::move(module));
+            }
+        }
+        reader.IndexModules();
+
+        started = true;
+        if (Progress.Start)
+            Progress.Start();
+        if (const pugi::xml_node node = root.child("Objects"))
+            reader.ReadObjects(node, Progress);
+        if (const pugi::xml_node node = root.child("Groups"))
+            reader.ReadGroups(node);
+    } catch (const TReadError &) {
+        if (started && Progress.End)
+            Progress.End();
+        return 0;
+    }
+
+    // Everything read: only now does the catalogue change.
+    if (!append)
+        objects.Clear();
+    objects.LastID = reader.LastId;
+    objects.Items.reserve(objects.Items.size() + reader.Items.size());
+    for (auto &object : reader.Items)
+        objects.Add(std::move(object));
+    for (auto &kept : reader.Kept)
+        objects.KeptItems.push_back(std::move(kept));
+    for (auto &module : reader.Modules)
+        gCatalogue->AddModule(std::move(module));
+    for (auto &group : reader.Groups)
+        gCatalogue->AddGroup(std::move(group));
+    if (Progress.End)
+        Progress.End();
+    LoadIncomplete = reader.Dropped;
+    return 1;
 }
 
-int TDM::SaveDatabase(const QString &, TObiektySK &)
+int TDM::SaveDatabase(const QString &path, TObiektySK &objects)
 {
-    return 0;
+    if (path.isEmpty() || !gCatalogue)
+        return 0;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    TXmlWriter writer(&file);
+    writer.Start("Database");
+    writer.Attr("ID", objects.LastID);
+
+    writer.Start("Types");
+    for (const auto &module : gCatalogue->Modules) {
+        if (module->Code == kAllModulesCode)
+            continue;
+        writer.Start("Type");
+        WriteModuleType(writer, *module);
+        writer.End();
+    }
+    writer.End();
+
+    writer.Start("Objects");
+    writer.Attr("Number", int(objects.Items.size() + objects.KeptItems.size()));
+    std::vector<int> seen;
+    for (const auto &object : objects.Items)
+        WriteObject(writer, *object, seen);
+    for (const auto &kept : objects.KeptItems) {
+        writer.Start("Item");
+        WriteKept(writer, kept, nullptr);
+        writer.End();
+    }
+    writer.End();
+
+    writer.Start("Groups");
+    writer.Attr("Number", gCatalogue->GroupCount());
+    for (const auto &group : gCatalogue->Groups) {
+        writer.Start("Item");
+        writer.Attr("Modul", group->Modul);
+        writer.Attr("Atr_1", group->Atr_1);
+        writer.Attr("Atr_2", group->Atr_2);
+        writer.End();
+    }
+    writer.End();
+    writer.End();
+
+    if (!writer.Finish()) {
+        file.cancelWriting();
+        return 0;
+    }
+    return file.commit() ? 1 : 0;
 }
 
-int TDM::LoadTemplate(const QString &, QString &, QString &, bool)
+// ---------------------------------------------------------------------------------------------
+
+bool KWBaza::Load(bool append)
 {
-    return -3;
+    return DM && Objects && DM->LoadDatabase(FileName, *Objects, append) == 1;
 }
 
-bool TDM::SaveTemplate(const QString &, const QString &)
+bool KWBaza::Save()
 {
-    return false;
+    if (!DM || !Objects || DM->SaveDatabase(FileName, *Objects) != 1)
+        return false;
+    Objects->SetModified(false);
+    return true;
 }

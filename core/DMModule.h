@@ -10,6 +10,13 @@
 class KWModulItem;
 class TObiektySK;
 
+namespace pugi {
+class xml_node;
+}
+namespace XmlSupport {
+class TXmlWriter;
+}
+
 // How a long load reports its progress; the shell points these at the loading window.
 struct TLoadProgress {
     std::function<void()> Start;                       // before the objects are read
@@ -19,6 +26,10 @@ struct TLoadProgress {
 
 class TDM {
 public:
+    // Results of LoadTemplate besides 1, -1, -2, -3, 5 and -10: the file exists but cannot be
+    // read, or is not well-formed XML.
+    static constexpr int kTemplateUnreadable = -4;
+
     TLoadProgress Progress;
 
     // 1 when loaded, 0 when not. Modules and groupings go into gCatalogue, objects into the list.
@@ -29,13 +40,26 @@ public:
     // copy of the original file before the first save.
     bool LastLoadIncomplete() const { return LoadIncomplete; }
 
-    // Adds the module of a template file to gCatalogue: 1, -1, -2, -3, 5 or -10.
+    // Adds the module of a template file to gCatalogue: 1, -1, -2, -3, -4, 5 or -10.
     int LoadTemplate(const QString &path, QString &code, QString &name, bool allowCopy);
+    // Writes folder + code + ".xml"; into UserTemplateFolder() when the folder is the program's
+    // template folder and cannot be written.
     bool SaveTemplate(const QString &folder, const QString &moduleCode);
 
+    // One module element ("Type" of the catalogue, the root "Template" of a template) into the
+    // module: 1, or -10 when it cannot be read.
+    int ReadModuleType(pugi::xml_node element, KWModulItem &module);
+    // The module's eight attributes and its "Attributes" child, into the element just started.
+    void WriteModuleType(XmlSupport::TXmlWriter &element, const KWModulItem &module);
+
 private:
+    int ReadModule(pugi::xml_node element, KWModulItem &module, bool &dropped);
+
     bool LoadIncomplete = false;
 };
 
 // Created first at start-up, alive for the whole run; not owned here.
 extern TDM *DM;
+
+// The per-user template folder, for templates the program folder cannot take (ends with "/").
+QString UserTemplateFolder();

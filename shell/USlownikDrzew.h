@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/Zmienneglobalne.h"
 
@@ -14,6 +15,9 @@ class KWBaza;
 class QAction;
 class QMenu;
 class QTimer;
+class TKafelkiDelegate;
+class TListaObiektowModel;
+struct TSortSpec;
 
 namespace Ui {
 class TFormSlownikDrzew;
@@ -82,6 +86,59 @@ public:
     void SaveColumnLayout(const QString &moduleCode, const QString &setName);
     QString CurrentColumnSetName() const;
     void RebuildTree();
+
+    // The object list: row i is the i-th visible object. ID -1 selects the first row.
+    void FillList(int idToSelect, bool withLock);
+    void RefreshList(int idToSelect) { FillList(idToSelect, true); }
+    // The ID of the object of the current row, -1 when none.
+    int FocusedObjectId() const;
+    // The IDs of the selected rows, in row order.
+    QList<int> SelectedObjectIds() const;
+    // The sums bar under the list.
+    void LabelSumatorClick();
+    // The list's current row changed: the details panel follows it.
+    void ListViewOsobySelectItem();
+
+    // ---- The object list and its tiles (USlownikDrzewLista.cpp), the sums bar
+    // (USlownikDrzewSumator.cpp).
+    // Connects the list, the tiles, their menu and the view buttons; run once by the constructor.
+    void SetupObjectList();
+    // The columns of the module's set; with refill the list is filled again, reselecting
+    // CurrentObjectId.
+    void BuildColumns(const QString &moduleCode, const QString &setName, bool refill);
+    // The attribute id of a list column of the module (-1 for the placeholder, "LP" and a column
+    // the module's map does not have).
+    int ColumnAttrId(const QString &moduleCode, int column) const;
+    void SetColumnAttrId(const QString &moduleCode, int column, int attrId);
+    // "Zastosuj" of the sort dialog.
+    void ApplySort();
+    // The header picture of a column: kSortImageAscending / kSortImageDescending or -1.
+    static int SortColumnImage(const TSortSpec &spec, int attrId);
+    static void ToggleSortKey(TSortSpec &spec, int attrId);
+    // The column-set items of the menu item: one per set of the shown module.
+    void BuildColumnSetMenu(QMenu *item);
+    void ZmienUkladKolumn(const QString &setName);
+    void Dostosujkolumny1Click();
+    // "Sortuj ..."
+    void SortujOsoby();
+    void ListViewOsobyColumnClick(int column);
+    void ListViewOsobyColumnDragged();
+    void ListViewOsobyChange();
+    // Buttons "Lista" (tag 9), "Kafelki" (10), "Kafelki (2)" (11).
+    void SBLVListaClick(int tag);
+    void AdvSplitter2Moved();
+    void Zaznaczwszystkiepozycjenalicie1Click();
+    // The edit command of the selected object (Enter and double click in the list).
+    void BitBtnEdytujDaneOsobyClick();
+
+    // The selected rows, in order; each once.
+    std::vector<int> SelectedRows() const;
+
+    TListaObiektowModel *ListModel = nullptr;
+    TKafelkiDelegate *TileDelegate = nullptr;
+    QMenu *PopupMenuDostosuj = nullptr;
+    // The module whose columns the list shows ("" before the first BuildColumns).
+    QString ColumnsModuleCode;
 
     void ChangeDataFolder(const QString &newRoot);
 

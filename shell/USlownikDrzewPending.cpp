@@ -37,28 +37,11 @@ void TFormSlownikDrzew::ShowModule(const QString &code)
     }
 }
 
-void TFormSlownikDrzew::ApplyListFont()
-{
-    for (QWidget *view : {static_cast<QWidget *>(ui->ListViewOsoby), static_cast<QWidget *>(ui->TreeViewStruktura)}) {
-        QFont font = view->font();
-        font.setFamily(gListFontName);
-        view->setFont(font);
-    }
-}
-
-void TFormSlownikDrzew::ApplyListLook()
-{
-}
-
-void TFormSlownikDrzew::SaveColumnLayout(const QString &, const QString &)
-{
-}
-
-QString TFormSlownikDrzew::CurrentColumnSetName() const
-{
-    return QStringLiteral("*");
-}
-
 void TFormSlownikDrzew::RebuildTree()
+{
+}
+
+// filled in by the details panel
+void TFormSlownikDrzew::ListViewOsobySelectItem()
 {
 }

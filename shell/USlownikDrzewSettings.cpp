@@ -33,6 +33,9 @@ void TFormSlownikDrzew::ReadSettings()
     gHomeCurrency = ini.ReadString(kOgolne, QStringLiteral("Waluta"), QString());
     if (gHomeCurrency.isEmpty())
         gHomeCurrency = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
+    // a locale without a currency (C, POSIX) would leave every price without one
+    if (gHomeCurrency.isEmpty())
+        gHomeCurrency = QStringLiteral("PLN");
     gRateEUR = ini.ReadString(kOgolne, QStringLiteral("WalutaEUR"), QString());
     gRateUSD = ini.ReadString(kOgolne, QStringLiteral("WalutaUSD"), QString());
     gRateGBP = ini.ReadString(kOgolne, QStringLiteral("WalutaGBP"), QString());

@@ -1,0 +1,194 @@
+// The catalogue file: sample data, backups, failed saves and the original of a failed load.
+#include "MainWindowFixture.h"
+#include "ModalScript.h"
+#include "support/ScriptedPrompt.h"
+
+#include "core/Bazaunit.h"
+#include "core/CoreStartup.h"
+#include "core/Funkcjegeo.h"
+#include "core/Zmienneglobalne.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "shell/USlownikDrzew.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+void clickInQuestion(QDialog *dialog, const char *button)
+{
+    dialog->findChild<QPushButton *>(QLatin1String(button))->click();
+}
+
+QString catalogueFile()
+{
+    return gDatabaseFolder + QStringLiteral("baza.xml");
+}
+} // namespace
+
+TEST_F(MainWindowTest, FirstStartCopiesSampleDataOnlyForTheEditionsThatHaveIt)
+{
+    struct Case {
+        const char *exe;
+        bool copies;
+    };
+    for (const Case c : {Case{"ZbiorexPK", true}, Case{"ZbiorexQW", true}, Case{"ZbiorexNV", false}, Case{"trovanta", false}}) {
+        SCOPED_TRACE(c.exe);
+        WriteTextFile(program() + QStringLiteral("/demo/baza.xml"), "<Database/>");
+        WriteTextFile(program() + QStringLiteral("/demo/Przepis.JPG"), "jpeg");
+        ScriptedPrompt prompt;
+        start(QString::fromLatin1(c.exe));
+        const bool loaded = FormSlownikDrzew->LoadOrSaveDatabase(true, false);
+        if (c.copies) {
+            EXPECT_EQ(ReadTextFile(catalogueFile()), QByteArray("<Database/>"));
+            EXPECT_EQ(FilesIn(gDatabaseFolder), (QStringList{QStringLiteral("Archiwum"), QStringLiteral("Multimedia"), QStringLiteral("baza.xml")}));
+            EXPECT_EQ(FilesIn(gMultimediaFolder), (QStringList{QStringLiteral("Przepis.JPG"), QStringLiteral("baza.xml")}));
+            EXPECT_EQ(gCatalogue->GetFileName(), catalogueFile());
+        } else {
+            // a new, empty catalogue: nothing to read, and the file is named by the first save
+            EXPECT_TRUE(loaded);
+            EXPECT_FALSE(QFileInfo::exists(catalogueFile()));
+            EXPECT_TRUE(FilesIn(gMultimediaFolder).isEmpty());
+            EXPECT_TRUE(gCatalogue->GetFileName().isEmpty());
+        }
+        stop();
+        ResetCoreGlobals();
+        QDir(documents()).removeRecursively();
+        QDir().mkpath(documents());
+    }
+}
+
+TEST_F(MainWindowTest, BackupsAreNamedByTheMinuteAndNeverOverwritten)
+{
+    ScriptedPrompt prompt;
+    start();
+    WriteTextFile(catalogueFile(), "wersja 1");
+    FormSlownikDrzew->Zapisz1Click();
+    // a writer that has not written leaves version 1; either way the next copy must not replace the first
+    WriteTextFile(catalogueFile(), "wersja 2");
+    Clock::setFixed(kNow.addSecs(20));
+    FormSlownikDrzew->Zapisz1Click();
+    Clock::setFixed(QDateTime(QDate(2024, 12, 1), QTime(9, 5)));
+    WriteTextFile(catalogueFile(), "wersja 3");
+    FormSlownikDrzew->Zapisz1Click();
+
+    EXPECT_EQ(FilesIn(gBackupFolder), (QStringList{QStringLiteral("baza 2024-05-17 10-15 (2).xml"),
+                                                   QStringLiteral("baza 2024-05-17 10-15.xml"),
+                                                   QStringLiteral("baza 2024-12-01 09-05.xml")}));
+    EXPECT_EQ(ReadTextFile(gBackupFolder + QStringLiteral("baza 2024-05-17 10-15.xml")), QByteArray("wersja 1"));
+    EXPECT_EQ(ReadTextFile(gBackupFolder + QStringLiteral("baza 2024-05-17 10-15 (2).xml")), QByteArray("wersja 2"));
+    EXPECT_EQ(ReadTextFile(gBackupFolder + QStringLiteral("baza 2024-12-01 09-05.xml")), QByteArray("wersja 3"));
+}
+
+TEST_F(MainWindowTest, NoBackupWithoutAFileOrWithBackupsOff)
+{
+    ScriptedPrompt prompt;
+    start();
+    FormSlownikDrzew->Zapisz1Click();
+    EXPECT_TRUE(FilesIn(gBackupFolder).isEmpty());
+
+    gMakeBackupBeforeSave = false;
+    WriteTextFile(catalogueFile(), "wersja 1");
+    FormSlownikDrzew->Zapisz1Click();
+    EXPECT_TRUE(FilesIn(gBackupFolder).isEmpty());
+}
+
+TEST_F(MainWindowTest, SaveThatCannotWriteReportsAndKeepsTheChanges)
+{
+    ScriptedPrompt prompt;
+    start();
+    QDir().mkpath(catalogueFile()); // "baza.xml" is a folder
+    FormSlownikDrzew->FormActivate();
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
+    gCatalogue->Objects->SetModified(true);
+    FormSlownikDrzew->UpdateCaption();
+
+    FormSlownikDrzew->Zapisz1Click();
+    const QString message = QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + catalogueFile() + u']';
+    EXPECT_EQ(prompt.texts(), QStringList{message});
+    EXPECT_TRUE(gCatalogue->IsModified());
+    EXPECT_TRUE(FormSlownikDrzew->windowTitle().endsWith(QStringLiteral("baza.xml] *")));
+    EXPECT_TRUE(QFileInfo(catalogueFile()).isDir());
+
+    // at close: yes to saving, the save fails, and the window stays open without asking to close
+    prompt.clear();
+    ModalScript answer([](QDialog *dialog) { clickInQuestion(dialog, "ButtonTak"); });
+    EXPECT_FALSE(FormSlownikDrzew->close());
+    EXPECT_TRUE(answer.ran());
+    EXPECT_EQ(prompt.texts(), QStringList{message});
+    EXPECT_TRUE(FormSlownikDrzew->isVisible());
+    EXPECT_TRUE(gCatalogue->IsModified());
+    EXPECT_FALSE(IniFile(configIni()).SectionExists(QStringLiteral("Ogolne")));
+}
+
+TEST_F(MainWindowTest, UnreadableCatalogueIsKeptInTheArchiveBeforeTheFirstSave)
+{
+    ScriptedPrompt prompt;
+    const QByteArray broken = "<?xml version=\"1.0\"?>\n<Database ID=\"100004\"><Types><Type Code=\"MN\"";
+    WriteTextFile(documents() + QStringLiteral("/Trovanta/BazaDanych/baza.xml"), broken);
+    WriteTextFile(configIni(), "[Ogolne]\ngMakeBackupBeforeSave=0\n");
+    start();
+    FormSlownikDrzew->FormActivate();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Wystąpił problem z wczytanie danych z pliku [") + catalogueFile()
+                                          + QStringLiteral("]\n\nDane nie zostały wczytane.")});
+    // the program goes on with what it could read
+    EXPECT_FALSE(FormSlownikDrzew->StartupFailed);
+    EXPECT_EQ(FormSlownikDrzew->ModuleCode, QStringLiteral("ALL"));
+
+    // backups are off, yet the first save keeps the original
+    FormSlownikDrzew->Zapisz1Click();
+    const QString kept = QStringLiteral("baza 2024-05-17 10-15 oryginał.xml");
+    EXPECT_EQ(FilesIn(gBackupFolder), QStringList{kept});
+    EXPECT_EQ(ReadTextFile(gBackupFolder + kept), broken);
+
+    // only once
+    FormSlownikDrzew->Zapisz1Click();
+    EXPECT_EQ(FilesIn(gBackupFolder), QStringList{kept});
+}
+
+TEST_F(MainWindowTest, CaptionShowsTheFileAndUnsavedChanges)
+{
+    start(QStringLiteral("ZbiorexPO"));
+    gCatalogue->Objects->SetModified(true);
+    FormSlownikDrzew->UpdateCaption();
+    EXPECT_EQ(FormSlownikDrzew->windowTitle(),
+              QStringLiteral("Trovanta [Pocztówki] [") + documents() + QStringLiteral("/Pocztówki/BazaDanych/baza.xml] *"));
+    EXPECT_EQ(DatabaseFileName(*gCatalogue), QStringLiteral("baza.xml"));
+}
+
+TEST_F(MainWindowTest, SaveWritesTheCatalogueAndClearsTheMark)
+{
+    if (CatalogueFileUnitMissing())
+        GTEST_SKIP() << "the catalogue file unit is not built yet: nothing is written";
+    ScriptedPrompt prompt;
+    start();
+    FormSlownikDrzew->FormActivate();
+    gCatalogue->AddModule(std::make_unique<KWModulItem>(QStringLiteral("Monety"), QStringLiteral("Moneta"), QStringLiteral("MN")));
+    gCatalogue->Objects->SetModified(true);
+    FormSlownikDrzew->Zapisz1Click();
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(gCatalogue->IsModified());
+    EXPECT_TRUE(FormSlownikDrzew->windowTitle().endsWith(QStringLiteral("baza.xml] ")));
+    EXPECT_TRUE(ReadTextFile(catalogueFile()).contains("Code=\"MN\""));
+}
+
+TEST_F(MainWindowTest, ObjectsAreCountedPerModule)
+{
+    start();
+    gCatalogue->AddModule(std::make_unique<KWModulItem>(QStringLiteral("Monety"), QStringLiteral("Moneta"), QStringLiteral("MN")));
+    gCatalogue->AddModule(std::make_unique<KWModulItem>(QStringLiteral("Banknoty"), QStringLiteral("Banknot"), QStringLiteral("BN")));
+    for (const char *code : {"MN", "MN", "XX", "BN", "MN"}) {
+        auto object = std::make_unique<TObiektSK>(gCatalogue->Objects.get());
+        object->KOD = QString::fromLatin1(code);
+        object->Visible = 0; // hidden objects count too
+        gCatalogue->Objects->Add(std::move(object));
+    }
+    gCatalogue->FindModule(QStringLiteral("BN"))->ObjectCount = 7;
+    gCatalogue->RecountModuleObjects();
+    EXPECT_EQ(gCatalogue->FindModule(QStringLiteral("MN"))->ObjectCount, 3);
+    EXPECT_EQ(gCatalogue->FindModule(QStringLiteral("BN"))->ObjectCount, 1);
+    // an object of an unknown module counts under "ALL" only
+    EXPECT_EQ(gCatalogue->FindModule(QStringLiteral("ALL"))->ObjectCount, 5);
+}

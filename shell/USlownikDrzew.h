@@ -3,6 +3,7 @@
 // catalogue, and the close of the program.
 
 #include <QMainWindow>
+#include <QMetaType>
 #include <QStringList>
 
 #include <functional>
@@ -10,10 +11,16 @@
 
 #include "core/Zmienneglobalne.h"
 
+class GroupItem;
 class KWBaza;
+class KWFiltr;
+class KWModulItem;
 class QAction;
+class QComboBox;
 class QMenu;
 class QTimer;
+class QTreeWidgetItem;
+class TSzczegolyPanel;
 
 namespace Ui {
 class TFormSlownikDrzew;
@@ -24,6 +31,17 @@ QString DatabaseFileName(const KWBaza &catalogue);
 
 // The standard info-background colour of the settings' colour scheme.
 constexpr TColor clInfoBk = TColor(0xFF000018);
+
+// What a value node of the module tree stands for: the objects of the module whose attribute
+// has the value (and, one level down, whose parent attribute has the parent's value).
+struct GroupFilterItem {
+    QString ModuleCode;
+    int AttrId = -1;
+    QString Value; // "" for the "?" node
+    int ParentAttrId = -1;
+    QString ParentValue;
+};
+Q_DECLARE_METATYPE(GroupFilterItem)
 
 class TFormSlownikDrzew : public QMainWindow
 {
@@ -86,6 +104,8 @@ public:
     // The object list: row i is the i-th visible object. ID -1 selects the first row.
     void FillList(int idToSelect, bool withLock);
     void RefreshList(int idToSelect) { FillList(idToSelect, true); }
+    // The columns of the module's column set; with refill the list is filled again afterwards.
+    void BuildColumns(const QString &moduleCode, const QString &setName, bool refill);
     // The ID of the object of the current row, -1 when none.
     int FocusedObjectId() const;
     // The IDs of the selected rows, in row order.
@@ -96,6 +116,58 @@ public:
     void ListViewOsobySelectItem();
 
     void ChangeDataFolder(const QString &newRoot);
+
+    // ---- The module tree, the quick search and filters, the details panel ----------------------
+    // Menus, timer and signal wiring of these parts; run once by the constructor.
+    void SetUpTreeSearchAndDetails();
+    // While set, the tree's own node changes do not run its change handler.
+    bool TreeUpdating = false;
+    // Runs the quick search 400 ms after the last keystroke in either box.
+    QTimer *TimerStartFiltr = nullptr;
+    QMenu *PopupMenuStrukturaDrzewo = nullptr;
+    QMenu *PopupMenuTypyObiektow = nullptr;
+    QMenu *PopupMenuFiltry = nullptr;
+
+    QString ModuleCaption(const KWModulItem &module, bool withCount) const;
+    QString GroupingCaption(const GroupItem &grouping) const;
+    void FillTree();
+    // One node per distinct value of attr under parent; with nextAttr (not -1) each gets the
+    // values of nextAttr found together with it.
+    void FillGroupValueNodes(QTreeWidgetItem *parent, const KWModulItem &module, int attr, int nextAttr,
+                             int parentAttr, const QString &parentValue);
+    void RefreshModuleGroups(QTreeWidgetItem *moduleNode, bool withLock);
+    // The module menu at the mouse; with newObject the real modules by their singular names, for
+    // the new-object command (which takes the menu's triggered actions, module index as data).
+    void ShowModuleMenu(bool newObject);
+    void TreeViewStrukturaChange(QTreeWidgetItem *node);
+    void PopupMenuStrukturaDrzewoPopup();
+    void DodajGrupowanie();
+    void UsunGrupe();
+    void Odwie2Click();
+    void Odwiewszystkiegrupy1Click();
+    void PokapanelFoldery1Click();
+    void HTMLabelHomeLabelClick();
+    void ZmienModulMenu(QAction *item);
+
+    void WyszukajOsoby();
+    void WyszukajZDeley();
+    void TimerStartFiltrTimer();
+    void WyczyscFiltrOsob();
+    void BitBtnWyszukajOsobyClick();
+    // The filter dialog's apply: the filter becomes the list's filter.
+    void ApplySearchFilter(const KWFiltr &filter);
+    void RefreshFilterMenus();
+    void WykonajSzybkiFiltr(QAction *item);
+    void RebuildFilterControls(bool menu, bool combos, bool reload);
+    // A hidden value box drops down: the distinct values of its attribute in the shown module.
+    void FillFilterValues(QComboBox *box);
+
+    TSzczegolyPanel *DetailsPanel() const;
+    // The details panel follows the list's current row (whatever model the list holds now).
+    void FollowListSelection();
+    void Pokaszczegy1Click();
+    // The page of the object shown, under another output name; "" while the panel is off.
+    QString BuildDetailsPage(const QString &templatePath, const QString &baseName) const;
 
     // Handlers.
     void FormActivate();

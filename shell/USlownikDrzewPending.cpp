@@ -7,36 +7,6 @@
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
 
-bool TFormSlownikDrzew::SelectModule(const QString &code, bool)
-{
-    if (code == ModuleCode)
-        return false;
-    if (!ModuleCode.isEmpty())
-        SaveColumnLayout(ModuleCode, CurrentColumnSetName());
-    ShowModule(code);
-    return true;
-}
-
-void TFormSlownikDrzew::ShowModule(const QString &code)
-{
-    KWModulItem *module = gCatalogue->FindModule(code);
-    if (!module)
-        module = gCatalogue->GetModule(0);
-    if (!module)
-        return;
-    ModuleCode = module->Code;
-    gCatalogue->CurrentModuleCode = module->Code;
-    ui->PanelBack->setVisible(true);
-    ui->ImageLTlo->setVisible(false);
-    QList<int> sizes = ui->AdvSplitter2->sizes();
-    if (sizes.size() == 2) {
-        const int total = sizes[0] + sizes[1];
-        sizes[1] = gDetailsWidth;
-        sizes[0] = qMax(1, total - gDetailsWidth);
-        ui->AdvSplitter2->setSizes(sizes);
-    }
-}
-
 void TFormSlownikDrzew::ApplyListFont()
 {
     for (QWidget *view : {static_cast<QWidget *>(ui->ListViewOsoby), static_cast<QWidget *>(ui->TreeViewStruktura)}) {
@@ -59,13 +29,14 @@ QString TFormSlownikDrzew::CurrentColumnSetName() const
     return QStringLiteral("*");
 }
 
-void TFormSlownikDrzew::RebuildTree()
-{
-}
-
 // filled in by the object list
 void TFormSlownikDrzew::FillList(int, bool)
 {
+}
+
+void TFormSlownikDrzew::BuildColumns(const QString &moduleCode, const QString &setName, bool refill)
+{
+    gColumnSettings->LoadSet(moduleCode, setName, !refill);
 }
 
 int TFormSlownikDrzew::FocusedObjectId() const
@@ -79,10 +50,5 @@ QList<int> TFormSlownikDrzew::SelectedObjectIds() const
 }
 
 void TFormSlownikDrzew::LabelSumatorClick()
-{
-}
-
-// filled in by the details panel
-void TFormSlownikDrzew::ListViewOsobySelectItem()
 {
 }

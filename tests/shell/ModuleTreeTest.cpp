@@ -18,24 +18,6 @@ namespace {
 
 const QString kBreadcrumbStart = QStringLiteral("<a href=\"open_0\">[Zbiór]</a> -> ");
 
-QStringList menuTexts(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *item : menu->actions())
-        texts.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-    return texts;
-}
-
-QAction *menuItem(const QMenu *menu, const QString &text)
-{
-    for (QAction *item : menu->actions()) {
-        if (item->text() == text)
-            return item;
-    }
-    ADD_FAILURE() << "no menu item " << text.toStdString();
-    return nullptr;
-}
-
 void clickRow(QDialog *dialog, const QString &caption, Qt::KeyboardModifiers modifiers)
 {
     auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("ListViewAtr"));

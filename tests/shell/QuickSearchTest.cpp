@@ -18,24 +18,6 @@ namespace {
 
 const QStringList kEverything{"Dukat", "Talar", "Grosz", "Denar", "Żeton", "Pan Tadeusz", "Lalka"};
 
-QStringList menuTexts(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *item : menu->actions())
-        texts.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-    return texts;
-}
-
-QAction *menuItem(const QMenu *menu, const QString &text)
-{
-    for (QAction *item : menu->actions()) {
-        if (item->text() == text)
-            return item;
-    }
-    ADD_FAILURE() << "no menu item " << text.toStdString();
-    return nullptr;
-}
-
 // Lets the event loop run until the condition holds or the time is up.
 bool waitFor(const std::function<bool()> &condition, int limitMs)
 {

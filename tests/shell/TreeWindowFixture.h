@@ -5,9 +5,30 @@
 #include "core/Bazaunit.h"
 #include "shell/USlownikDrzew.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStringList>
 #include <QTreeWidget>
+
+// A menu's item texts in order, separators as "-".
+inline QStringList menuTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *item : menu->actions())
+        texts.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    return texts;
+}
+
+inline QAction *menuItem(const QMenu *menu, const QString &text)
+{
+    for (QAction *item : menu->actions()) {
+        if (item->text() == text)
+            return item;
+    }
+    ADD_FAILURE() << "no menu item " << text.toStdString();
+    return nullptr;
+}
 
 // The full edition started on the catalogue tests/fixtures/shell/tree/baza.xml: the modules
 // "Wszystkie", "Monety" (MON: Dukat b, Talar a, Grosz a, Denar A, Żeton without a country) and

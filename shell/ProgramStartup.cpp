@@ -4,6 +4,7 @@
 #include "editors/UPwiekszenie.h"
 #include "reports/UCreateWydruk.h"
 #include "reports/URaportListaObiektow.h"
+#include "shell/MiniaturyUnit.h"
 #include "shell/SharedDialogs.h"
 #include "shell/USlownikDrzew.h"
 #include "shell/UWczytywanieDanych.h"
@@ -31,6 +32,7 @@ void CreateProgramForms()
     if (gForms)
         return;
     gForms = std::make_unique<TProgramForms>();
+    MiniaturyUnitInitialize();
     gForms->DataModule = std::make_unique<TDM>();
     DM = gForms->DataModule.get();
     gForms->MainWindow = std::make_unique<TFormSlownikDrzew>();
@@ -76,6 +78,7 @@ void DestroyProgramForms()
     DM = nullptr;
     gForms->DataModule.reset();
     gForms.reset();
+    MiniaturyUnitFinalize();
 }
 
 int RunProgram(QApplication &app)

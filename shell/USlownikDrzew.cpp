@@ -143,6 +143,7 @@ TFormSlownikDrzew::TFormSlownikDrzew(QWidget *parent)
     ui->ImportujdanezprogramuLibranta->setData(3);
     ui->ImportujdanezprogramuSkrzynel1->setData(4);
     ui->ImportzplikuCSV1->setData(1);
+    SetupObjectList();
 }
 
 TFormSlownikDrzew::~TFormSlownikDrzew() = default;

@@ -20,7 +20,10 @@ class QComboBox;
 class QMenu;
 class QTimer;
 class QTreeWidgetItem;
+class TKafelkiDelegate;
+class TListaObiektowModel;
 class TSzczegolyPanel;
+struct TSortSpec;
 
 namespace Ui {
 class TFormSlownikDrzew;
@@ -104,8 +107,6 @@ public:
     // The object list: row i is the i-th visible object. ID -1 selects the first row.
     void FillList(int idToSelect, bool withLock);
     void RefreshList(int idToSelect) { FillList(idToSelect, true); }
-    // The columns of the module's column set; with refill the list is filled again afterwards.
-    void BuildColumns(const QString &moduleCode, const QString &setName, bool refill);
     // The ID of the object of the current row, -1 when none.
     int FocusedObjectId() const;
     // The IDs of the selected rows, in row order.
@@ -114,6 +115,44 @@ public:
     void LabelSumatorClick();
     // The list's current row changed: the details panel follows it.
     void ListViewOsobySelectItem();
+
+    // ---- The object list and its tiles (USlownikDrzewLista.cpp), the sums bar
+    // (USlownikDrzewSumator.cpp).
+    // Connects the list, the tiles, their menu and the view buttons; run once by the constructor.
+    void SetupObjectList();
+    // The columns of the module's set; with refill the list is filled again, reselecting
+    // CurrentObjectId.
+    void BuildColumns(const QString &moduleCode, const QString &setName, bool refill);
+    // The attribute id of a list column of the module (-1 for the placeholder, "LP" and a column
+    // the module's map does not have).
+    int ColumnAttrId(const QString &moduleCode, int column) const;
+    void SetColumnAttrId(const QString &moduleCode, int column, int attrId);
+    // "Zastosuj" of the sort dialog.
+    void ApplySort();
+    // The header picture of a column: kSortImageAscending / kSortImageDescending or -1.
+    static int SortColumnImage(const TSortSpec &spec, int attrId);
+    static void ToggleSortKey(TSortSpec &spec, int attrId);
+    // The column-set items of the menu item: one per set of the shown module.
+    void BuildColumnSetMenu(QMenu *item);
+    void ZmienUkladKolumn(const QString &setName);
+    void Dostosujkolumny1Click();
+    // "Sortuj ..."
+    void SortujOsoby();
+    void ListViewOsobyColumnClick(int column);
+    void ListViewOsobyColumnDragged();
+    void ListViewOsobyChange();
+    // Buttons "Lista" (tag 9), "Kafelki" (10), "Kafelki (2)" (11).
+    void SBLVListaClick(int tag);
+    void AdvSplitter2Moved();
+    void Zaznaczwszystkiepozycjenalicie1Click();
+    // The edit command of the selected object (Enter and double click in the list).
+    void BitBtnEdytujDaneOsobyClick();
+
+    TListaObiektowModel *ListModel = nullptr;
+    TKafelkiDelegate *TileDelegate = nullptr;
+    QMenu *PopupMenuDostosuj = nullptr;
+    // The module whose columns the list shows ("" before the first BuildColumns).
+    QString ColumnsModuleCode;
 
     void ChangeDataFolder(const QString &newRoot);
 
@@ -163,8 +202,6 @@ public:
     void FillFilterValues(QComboBox *box);
 
     TSzczegolyPanel *DetailsPanel() const;
-    // The details panel follows the list's current row (whatever model the list holds now).
-    void FollowListSelection();
     void Pokaszczegy1Click();
     // The page of the object shown, under another output name; "" while the panel is off.
     QString BuildDetailsPage(const QString &templatePath, const QString &baseName) const;

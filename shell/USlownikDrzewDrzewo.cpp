@@ -306,9 +306,7 @@ void TFormSlownikDrzew::ShowModule(const QString &code)
     }
     BuildColumns(module->Code, gColumnSettings->GetSetName(module->Code), false);
     gCatalogue->Objects->Sort();
-    FollowListSelection();
     FillList(-1, false);
-    FollowListSelection();
     if (ui->ListViewOsoby->isVisible() && ui->ListViewOsoby->focusPolicy() != Qt::NoFocus)
         ui->ListViewOsoby->setFocus();
 }

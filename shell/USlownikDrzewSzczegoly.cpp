@@ -1,4 +1,4 @@
-// The details panel beside the list: it follows the list's current row.
+// The details panel beside the list: the list's current row changes, the panel follows.
 #include "shell/USlownikDrzew.h"
 
 #include "ui_USlownikDrzew.h"
@@ -6,18 +6,10 @@
 #include "shell/SzczegolyPanel.h"
 
 #include <QAbstractButton>
-#include <QItemSelectionModel>
 
 TSzczegolyPanel *TFormSlownikDrzew::DetailsPanel() const
 {
     return ui->CppWebBrowser1;
-}
-
-void TFormSlownikDrzew::FollowListSelection()
-{
-    if (QItemSelectionModel *rows = ui->ListViewOsoby->selectionModel())
-        connect(rows, &QItemSelectionModel::currentChanged, this, &TFormSlownikDrzew::ListViewOsobySelectItem,
-                Qt::UniqueConnection);
 }
 
 void TFormSlownikDrzew::ListViewOsobySelectItem()

@@ -8,39 +8,38 @@ app_dir=$1
 src_dir=$2
 out_dir=$3
 shot="$out_dir/e2e-ZbiorexNV.png"
-log="$out_dir/e2e-ZbiorexNV.log"
-
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/e2e-lib.sh"
+E2E_LOG="$out_dir/e2e-ZbiorexNV.log"
 
 if [ ! -f "$src_dir/data/Template/pl_monety.xml" ]; then
-  skip "data/Template/pl_monety.xml (the coin edition's template) is not there yet"
+  e2e_skip "data/Template/pl_monety.xml (the coin edition's template) is not there yet"
 fi
-require_tools xvfb-run xdotool import python3
-[ -f "$app_dir/Template/pl_monety.xml" ] || fail "the build did not copy data/ beside the program"
-[ -L "$app_dir/ZbiorexNV" ] || fail "the build did not make the link ZbiorexNV"
+e2e_need_tools xvfb-run xdotool import python3
+[ -f "$app_dir/Template/pl_monety.xml" ] || e2e_fail "the build did not copy data/ beside the program"
+[ -L "$app_dir/ZbiorexNV" ] || e2e_fail "the build did not make the link ZbiorexNV"
 
-start_display "$0" "$@"
-make_home
+e2e_own_display "$0" "$@"
+e2e_temp_home
 
-"$app_dir/ZbiorexNV" >"$log" 2>&1 &
-pid=$!
+"$app_dir/ZbiorexNV" >"$E2E_LOG" 2>&1 &
+E2E_PID=$!
 
-wait_for "no window titled 'Trovanta [Monety] [...]'" window_named '^Trovanta \[Monety\] \['
+e2e_wait_for "no window titled 'Trovanta [Monety] [...]'" e2e_window_named '^Trovanta \[Monety\] \['
 win=$(xdotool search --name '^Trovanta \[Monety\] \[' | head -1)
 sleep 1 # the content shows half a second after the first activation
 xdotool windowfocus --sync "$win"
 xdotool key --clearmodifiers ctrl+s
 
-data_root="$home/Documents/Monety"
+data_root="$HOME/Documents/Monety"
 catalogue="$data_root/BazaDanych/baza.xml"
-wait_for "Ctrl+S wrote no $catalogue" test -s "$catalogue"
+e2e_wait_for "Ctrl+S wrote no $catalogue" test -s "$catalogue"
 sleep 0.5
-import -window root "$shot" || fail "no screenshot"
+import -window root "$shot" || e2e_fail "no screenshot"
 
-close_confirmed "$win"
+e2e_close_confirmed "$win"
 
-config="$home/.config/vendrik/Monety/config.ini"
-python3 - "$src_dir/data/Template/pl_monety.xml" "$catalogue" "$config" "$data_root/" <<'PY' || fail "files written by the program"
+config="$HOME/.config/vendrik/Monety/config.ini"
+python3 - "$src_dir/data/Template/pl_monety.xml" "$catalogue" "$config" "$data_root/" <<'PY' || e2e_fail "files written by the program"
 import configparser, sys, xml.etree.ElementTree as ET
 template, catalogue, config, root = sys.argv[1:]
 code = ET.parse(template).getroot().get("Code")

@@ -9,24 +9,23 @@ app_dir=$1
 src_dir=$2
 out_dir=$3
 shot="$out_dir/e2e-tree-list-details.png"
-log="$out_dir/e2e-tree-list-details.log"
+source "$(dirname "$0")/e2e-lib.sh"
+E2E_LOG="$out_dir/e2e-tree-list-details.log"
 
-source "$(dirname "$0")/common.sh"
+e2e_need_tools xvfb-run xdotool import convert python3
+[ -f "$app_dir/Reports/detail.html" ] || e2e_fail "the build did not copy data/ beside the program"
 
-require_tools xvfb-run xdotool import convert python3
-[ -f "$app_dir/Reports/detail.html" ] || fail "the build did not copy data/ beside the program"
-
-start_display "$0" "$@"
-make_home
+e2e_own_display "$0" "$@"
+e2e_temp_home
 
 # the catalogue: coins grouped by country and by country and metal, books by author
-data_root="$home/Documents/Trovanta"
+data_root="$HOME/Documents/Trovanta"
 mkdir -p "$data_root/BazaDanych/Multimedia"
 for colour in gold silver peru; do
   convert -size 300x300 "radial-gradient:$colour-gray30" "$data_root/BazaDanych/Multimedia/$colour.jpg" \
-    || fail "no picture $colour.jpg"
+    || e2e_fail "no picture $colour.jpg"
 done
-python3 - "$data_root/BazaDanych/baza.xml" <<'PY' || fail "no generated catalogue"
+python3 - "$data_root/BazaDanych/baza.xml" <<'PY' || e2e_fail "no generated catalogue"
 import sys
 from xml.sax.saxutils import quoteattr as q
 countries = ["Polska", "Czechy", "Węgry", "Austria"]
@@ -63,10 +62,10 @@ out += ["</Objects>", '<Groups Number="3">', '<Item Modul="MON" Atr_1="1001" Atr
 open(sys.argv[1], "w", encoding="utf-8").write("\n".join(out) + "\n")
 PY
 
-"$app_dir/trovanta" >"$log" 2>&1 &
-pid=$!
+"$app_dir/trovanta" >"$E2E_LOG" 2>&1 &
+E2E_PID=$!
 
-wait_for "no window titled 'Trovanta [...]'" window_named '^Trovanta \['
+e2e_wait_for "no window titled 'Trovanta [...]'" e2e_window_named '^Trovanta \['
 win=$(xdotool search --name '^Trovanta \[' | head -1)
 sleep 1.5 # the content shows half a second after the first activation
 
@@ -77,23 +76,17 @@ for at in "85 108" "12 108" "100 126" "110 144"; do
   sleep 0.5
 done
 sleep 0.5
-import -window root "$shot" || fail "no screenshot"
+import -window root "$shot" || e2e_fail "no screenshot"
 echo "screenshot: $shot"
 
-# the tree shows the opened grouping; the details panel made the page of the first coin listed
-# (Moneta 04, the first from Austria), unless the list shows no rows at all
-colours() {
-  convert "$shot" -crop "$1" -format %k info: || fail "screenshot unreadable"
-}
-[ "$(colours 180x160+0+80)" -gt 8 ] || fail "the tree area of the screenshot is blank"
+# the tree has its nodes drawn; the list selected the first coin it shows (Moneta 04, the first
+# from Austria) and the details panel made that coin's page
+colours=$(convert "$shot" -crop 180x160+0+80 -format %k info:) || e2e_fail "screenshot unreadable"
+[ "$colours" -gt 8 ] || e2e_fail "the tree area of the screenshot is blank"
 page="$data_root/Raporty/details.html"
-if [ "$(colours 380x560+195+100)" -gt 2 ]; then
-  [ -s "$page" ] || fail "the list shows rows but the details panel made no page"
-  grep -q "Moneta 04" "$page" || fail "the details page is not the one of Moneta 04"
-  echo "details of Moneta 04, the first coin from Austria"
-else
-  echo "the list shows no rows: no details to check"
-fi
+[ -s "$page" ] || e2e_fail "the details panel made no page"
+grep -q "Moneta 04" "$page" || e2e_fail "the details page is not the one of Moneta 04"
+grep -q "Austria" "$page" || e2e_fail "the details page has no country"
 
-close_confirmed "$win"
+e2e_close_confirmed "$win"
 echo "PASSED"

@@ -61,8 +61,8 @@ TEST_F(DetailsWindowTest, SelectingAnObjectShowsItInThePanel)
     select({"Monety [5]"});
     FormSlownikDrzew->FillList(-1, true);
     auto *list = control<QAbstractItemView>("ListViewOsoby");
-    if (!list->model() || list->model()->rowCount() == 0)
-        GTEST_SKIP() << "the object list is not filled in this build";
+    ASSERT_NE(list->model(), nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 5);
 
     for (const auto &[id, name] : {std::pair{100002, "Talar"}, std::pair{100004, "Denar"}}) {
         SCOPED_TRACE(name);

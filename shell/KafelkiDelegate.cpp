@@ -1,0 +1,114 @@
+#include "shell/KafelkiDelegate.h"
+
+#include "core/Bazaunit.h"
+#include "core/Funkcjegeo.h"
+#include "core/Zmienneglobalne.h"
+#include "shell/ListaObiektowModel.h"
+#include "shell/MiniaturyUnit.h"
+#include "shell/URysowanie.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <exception>
+
+namespace {
+
+const QString kNameFont = QStringLiteral("Tahoma");
+constexpr int kNamePixels = 12;
+
+QString Thumbnail(const QString &picture)
+{
+    return picture.isEmpty() || !gThumbnails ? QString() : gThumbnails->GetThumbnail(picture);
+}
+
+} // namespace
+
+TKafelkiDelegate::TKafelkiDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+QSize TKafelkiDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return QSize(kTileSize, kTileSize);
+}
+
+QString TKafelkiDelegate::BandPicturePath(int style)
+{
+    if (style < 0 || style >= 3)
+        return QString();
+    const QString base = gProgramFolder + QStringLiteral("IMG/bottom_") + QString::number(style + 1);
+    for (const char *suffix : {".png", ".jpg"}) {
+        if (QFileInfo(base + QLatin1String(suffix)).isFile())
+            return base + QLatin1String(suffix);
+    }
+    return QString();
+}
+
+void TKafelkiDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    painter->save();
+    try {
+        PaintTile(*painter, option, index);
+    } catch (const std::exception &) {
+        // the tile stays as far as it was drawn
+    }
+    painter->restore();
+}
+
+void TKafelkiDelegate::PaintTile(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QRect r(option.rect.topLeft(), QSize(kTileSize, kTileSize));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(r, MakeGdiColor(gBackColor, 255));
+
+    const auto *model = qobject_cast<const TListaObiektowModel *>(index.model());
+    const TObiektSK *object = model ? model->ObjectAt(index.row()) : nullptr;
+    if (!object)
+        return;
+    const QString name = object->GetValueText(FixedAttr::Nazwa, nullptr, 0);
+
+    const int th = QFontMetrics(option.font).height();
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool hot = option.state & QStyle::State_MouseOver;
+    // the picture grows under the mouse and when selected
+    const int margin = hot || selected ? 10 : 15;
+
+    const QString first = Thumbnail(object->GetPicturePath(0, true));
+    const QString second = Mode == 2 ? Thumbnail(object->GetPicturePath(1, true)) : QString();
+    const bool two = !second.isEmpty();
+
+    const int pictureWidth = two ? r.width() / 2 : r.width();
+    const int pictureBottom = r.top() + r.height() - 2 * th - 5;
+    const QRect firstArea(r.left(), r.top(), pictureWidth, pictureBottom - r.top());
+    DrawPictureInRect(painter, firstArea, margin, false, first, gBackColor, true, nullptr, nullptr, nullptr,
+                      false, 3, true, 1, false);
+    if (two) {
+        DrawPictureInRect(painter, firstArea.translated(pictureWidth, 0), margin, false, second, gBackColor, true,
+                          nullptr, nullptr, nullptr, false, 3, false, 1, false);
+    }
+
+    const QRect band(QPoint(r.left() + 7, pictureBottom - 3), QPoint(r.right() - 7, r.bottom() - 3));
+    int style = gFrameStyle;
+    const QString bandPicture = BandPicturePath(style);
+    if (bandPicture.isEmpty() && style < 3)
+        style = 3;
+    if (style < 3) {
+        DrawPictureInRect(painter, band, 0, false, bandPicture, gBackColor, true, nullptr, nullptr, nullptr, false, 1,
+                          false, 1, true);
+    } else {
+        DrawRoundFrame(painter, band, gFrameColorBack, 200, gFrameColorLine, 1, style == 3 ? 0 : 3,
+                       gFrameColorBackTo);
+    }
+
+    QFont nameFont(kNameFont);
+    nameFont.setPixelSize(kNamePixels);
+    const QRect nameArea(r.left() + 10, pictureBottom, r.width() - 20, 2 * th);
+    const QString shown = QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameArea.width());
+    const QPoint centre = nameArea.center();
+    DrawTextInRect(painter, centre.x(), centre.y(), 1.0, 1, 1, 0, gFrameTextColor, kNamePixels, shown, kNameFont);
+
+    if (selected) {
+        DrawRoundFrame(painter, r, 0x00F19754, 30, 0x00B2B2B2, 1, 5, -1);
+        DrawRoundFrame(painter, r, 0x00808080, -1, 0x00808080, 1, 5, -1);
+    }
+}

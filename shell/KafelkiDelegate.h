@@ -1,0 +1,27 @@
+#pragma once
+// The tiles of the object list: each object's first picture (or its first two) from the
+// thumbnail cache, with its name on a band under it.
+
+#include <QStyledItemDelegate>
+
+class TKafelkiDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kTileSize = 200;
+
+    explicit TKafelkiDelegate(QObject *parent = nullptr);
+
+    // 1: one picture per tile, 2: the first two side by side when there is a second one.
+    int Mode = 1;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The picture drawn under the name: "IMG/bottom_<style + 1>.png" (or ".jpg") of the program
+    // folder; "" when the style draws no picture or neither file is there.
+    static QString BandPicturePath(int style);
+
+private:
+    void PaintTile(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+};

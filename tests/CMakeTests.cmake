@@ -1,0 +1,15 @@
+# The object list's end-to-end run: the full edition over a generated catalogue, switched between
+# the tiles and the list; screenshots of both stay in the build folder.
+if(TARGET trovanta)
+  add_executable(e2e_make_catalogue ${CMAKE_CURRENT_SOURCE_DIR}/e2e/make_catalogue.cpp
+                                    ${CMAKE_SOURCE_DIR}/bench/support/InMemoryCatalogue.cpp)
+  target_include_directories(e2e_make_catalogue PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/bench)
+  target_link_libraries(e2e_make_catalogue PRIVATE core Qt6::Gui)
+  add_test(NAME e2e.Trovanta.ListAndTiles
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/list-and-tiles.sh
+            $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e.Trovanta.ListAndTiles PROPERTIES
+    SKIP_RETURN_CODE 77
+    TIMEOUT 180
+    ENVIRONMENT "${TROVANTA_TEST_ENV}")
+endif()

@@ -307,8 +307,13 @@ void TFormSlownikDrzew::ShowModule(const QString &code)
     BuildColumns(module->Code, gColumnSettings->GetSetName(module->Code), false);
     gCatalogue->Objects->Sort();
     FillList(-1, false);
-    if (ui->ListViewOsoby->isVisible() && ui->ListViewOsoby->focusPolicy() != Qt::NoFocus)
-        ui->ListViewOsoby->setFocus();
+    // the list or its tiles, whichever shows
+    for (QWidget *view : {static_cast<QWidget *>(ui->ListViewOsoby), static_cast<QWidget *>(ui->ListViewOsobyKafelki)}) {
+        if (view->isVisible() && view->focusPolicy() != Qt::NoFocus) {
+            view->setFocus();
+            break;
+        }
+    }
 }
 
 void TFormSlownikDrzew::RebuildTree()

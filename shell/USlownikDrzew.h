@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/Zmienneglobalne.h"
 
@@ -147,6 +148,9 @@ public:
     void Zaznaczwszystkiepozycjenalicie1Click();
     // The edit command of the selected object (Enter and double click in the list).
     void BitBtnEdytujDaneOsobyClick();
+
+    // The selected rows, in order; each once.
+    std::vector<int> SelectedRows() const;
 
     TListaObiektowModel *ListModel = nullptr;
     TKafelkiDelegate *TileDelegate = nullptr;

@@ -195,7 +195,8 @@ void TFormSlownikDrzew::FillList(int idToSelect, bool withLock)
             row = visible - 1;
     }
     if (row == -1 && visible == 0) {
-        ListViewOsobySelectItem();
+        if (!SuppressDetails)
+            ListViewOsobySelectItem();
         LabelSumatorClick();
         return;
     }
@@ -216,7 +217,7 @@ int TFormSlownikDrzew::FocusedObjectId() const
     return current.isValid() ? ListModel->IdAt(current.row()) : -1;
 }
 
-QList<int> TFormSlownikDrzew::SelectedObjectIds() const
+std::vector<int> TFormSlownikDrzew::SelectedRows() const
 {
     std::vector<int> rows;
     for (const QItemSelectionRange &range : ui->ListViewOsoby->selectionModel()->selection()) {
@@ -225,6 +226,12 @@ QList<int> TFormSlownikDrzew::SelectedObjectIds() const
     }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QList<int> TFormSlownikDrzew::SelectedObjectIds() const
+{
+    const std::vector<int> rows = SelectedRows();
     QList<int> ids;
     ids.reserve(qsizetype(rows.size()));
     for (int row : rows)
@@ -507,7 +514,7 @@ void TFormSlownikDrzew::ApplyListLook()
     if (hadFocus)
         (tileMode ? static_cast<QWidget *>(tiles) : static_cast<QWidget *>(list))->setFocus();
 
-    QAbstractButton *pressed = gListViewAsKafelki == 0 ? static_cast<QAbstractButton *>(ui->SBLVLista)
+    QAbstractButton *pressed = !tileMode                 ? static_cast<QAbstractButton *>(ui->SBLVLista)
                                : gListViewAsKafelki == 2 ? static_cast<QAbstractButton *>(ui->SBLVKafelki2)
                                                          : static_cast<QAbstractButton *>(ui->SBLVKafelki);
     pressed->setChecked(true);

@@ -4,6 +4,7 @@
 #include "ui_USlownikDrzew.h"
 
 #include "core/Bazaunit.h"
+#include "shell/ListaObiektowModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,12 +39,12 @@ void TFormSlownikDrzew::LabelSumatorClick()
 {
     if (SuppressSums || !gCatalogue)
         return;
-    const QList<int> ids = SelectedObjectIds();
-    const TObiektySK &store = *gCatalogue->Objects;
+    // the rows name their objects through the list's index: one lookup each, however many
+    const std::vector<int> rows = SelectedRows();
 
     const KWModulItem *module = gCatalogue->FindModule(ModuleCode);
-    if (module && !module->Active && ids.size() == 1) {
-        const TObiektSK *only = store.FindByID(ids.first());
+    if (module && !module->Active && rows.size() == 1) {
+        const TObiektSK *only = ListModel->ObjectAt(rows.front());
         module = only ? gCatalogue->FindModule(only->KOD) : nullptr;
     }
     bool showQuantity = true;
@@ -59,8 +60,8 @@ void TFormSlownikDrzew::LabelSumatorClick()
 
     int quantity = 0;
     double purchase = 0, sale = 0, profit = 0, current = 0;
-    for (int id : ids) {
-        TObiektSK *object = store.FindByID(id);
+    for (int row : rows) {
+        TObiektSK *object = ListModel->ObjectAt(row);
         if (!object)
             continue;
         object->UpdateMoneyTotals();
@@ -92,7 +93,7 @@ void TFormSlownikDrzew::LabelSumatorClick()
     for (const PriceSum &price : prices)
         details += kSeparator + price.Name + QStringLiteral(": ") + Amount(price.Sum, 2);
 
-    QString caption = QStringLiteral(" Zaznaczonych: ") + QString::number(ids.size());
+    QString caption = QStringLiteral(" Zaznaczonych: ") + QString::number(rows.size());
     if (!details.isEmpty())
         caption += QStringLiteral(" ( ") + details.mid(kSeparator.size()) + QStringLiteral(" )");
     ui->LabelSumator->setText(caption);

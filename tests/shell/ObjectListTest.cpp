@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -93,8 +94,15 @@ TEST_F(ObjectListTest, ColumnsComeFromTheModulesSetWithTheAttributesNamesAndAlig
     // beyond the list's columns the map has nothing
     EXPECT_EQ(FormSlownikDrzew->ColumnAttrId(QStringLiteral("KOL"), 6), -1);
 
-    // another set of the module, chosen from the menu, and back
-    FormSlownikDrzew->ZmienUkladKolumn(QStringLiteral("Krótki"));
+    // another set of the module, chosen from the list's menu
+    auto *sets = FormSlownikDrzew->findChild<QMenu *>(QStringLiteral("Dostosujkolumny1"));
+    ASSERT_NE(sets, nullptr);
+    FormSlownikDrzew->BuildColumnSetMenu(sets);
+    ASSERT_EQ(sets->actions().size(), 2);
+    EXPECT_EQ(sets->actions()[0]->text(), QStringLiteral("*"));
+    EXPECT_TRUE(sets->actions()[0]->isChecked());
+    EXPECT_EQ(sets->actions()[1]->text(), QStringLiteral("Krótki"));
+    sets->actions()[1]->trigger();
     ASSERT_EQ(model()->columnCount(), 3);
     EXPECT_EQ(model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Nazwa"));
     EXPECT_EQ(list()->columnWidth(2), 150);

@@ -122,6 +122,14 @@ GroupItem *KWBaza::AddGroup(std::unique_ptr<GroupItem> group)
     return Groups.back().get();
 }
 
+void KWBaza::RemoveGroup(GroupItem *group)
+{
+    const auto held = std::find_if(Groups.begin(), Groups.end(),
+                                   [group](const std::unique_ptr<GroupItem> &item) { return item.get() == group; });
+    if (held != Groups.end())
+        Groups.erase(held);
+}
+
 void KWBaza::ClearObjects()
 {
     if (Objects)

@@ -369,6 +369,8 @@ public:
     int GroupCount() const { return int(Groups.size()); }
     GroupItem *GetGroup(int index) const { return InRange(Groups, index) ? Groups[size_t(index)].get() : nullptr; }
     GroupItem *AddGroup(std::unique_ptr<GroupItem> group);
+    // Takes the grouping out of Groups and destroys it; one the catalogue does not hold is left alone.
+    void RemoveGroup(GroupItem *group);
     void ClearObjects();
     const QString &GetTitle() const { return Title; }
     bool IsModified() const { return Objects && Objects->Changed; }

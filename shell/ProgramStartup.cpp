@@ -1,6 +1,7 @@
 #include "shell/ProgramStartup.h"
 
 #include "core/DMModule.h"
+#include "editors/UPwiekszenie.h"
 #include "reports/UCreateWydruk.h"
 #include "reports/URaportListaObiektow.h"
 #include "shell/MiniaturyUnit.h"
@@ -19,6 +20,7 @@ struct TProgramForms {
     std::unique_ptr<TFormSlownikDrzew> MainWindow;
     std::unique_ptr<TFormCreateWydruk> CreateWydruk;
     std::unique_ptr<TFormRaportListaObiektow> RaportListaObiektow;
+    std::unique_ptr<TFormPwiekszenie> Pwiekszenie;
 };
 
 std::unique_ptr<TProgramForms> gForms;
@@ -40,6 +42,8 @@ void CreateProgramForms()
     FormCreateWydruk = gForms->CreateWydruk.get();
     gForms->RaportListaObiektow = std::make_unique<TFormRaportListaObiektow>();
     FormRaportListaObiektow = gForms->RaportListaObiektow.get();
+    gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>();
+    FormPwiekszenie = gForms->Pwiekszenie.get();
 
     // the catalogue reader shows its progress in the loading window
     DM->Progress.Start = [] {
@@ -62,6 +66,8 @@ void DestroyProgramForms()
         return;
     if (DM)
         DM->Progress = TLoadProgress();
+    FormPwiekszenie = nullptr;
+    gForms->Pwiekszenie.reset();
     FormRaportListaObiektow = nullptr;
     gForms->RaportListaObiektow.reset();
     FormCreateWydruk = nullptr;

@@ -76,6 +76,7 @@ TFormSlownikDrzew::TFormSlownikDrzew(QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TFormSlownikDrzew>())
 {
     ui->setupUi(this);
+    SetUpTreeSearchAndDetails();
     // the side panels keep their widths; the list takes what the window gains
     ui->AdvSplitterGrupy->setStretchFactor(0, 0);
     ui->AdvSplitterGrupy->setStretchFactor(1, 1);

@@ -3,6 +3,7 @@
 // catalogue, and the close of the program.
 
 #include <QMainWindow>
+#include <QMetaType>
 #include <QStringList>
 
 #include <functional>
@@ -11,12 +12,18 @@
 
 #include "core/Zmienneglobalne.h"
 
+class GroupItem;
 class KWBaza;
+class KWFiltr;
+class KWModulItem;
 class QAction;
+class QComboBox;
 class QMenu;
 class QTimer;
+class QTreeWidgetItem;
 class TKafelkiDelegate;
 class TListaObiektowModel;
+class TSzczegolyPanel;
 struct TSortSpec;
 
 namespace Ui {
@@ -28,6 +35,17 @@ QString DatabaseFileName(const KWBaza &catalogue);
 
 // The standard info-background colour of the settings' colour scheme.
 constexpr TColor clInfoBk = TColor(0xFF000018);
+
+// What a value node of the module tree stands for: the objects of the module whose attribute
+// has the value (and, one level down, whose parent attribute has the parent's value).
+struct GroupFilterItem {
+    QString ModuleCode;
+    int AttrId = -1;
+    QString Value; // "" for the "?" node
+    int ParentAttrId = -1;
+    QString ParentValue;
+};
+Q_DECLARE_METATYPE(GroupFilterItem)
 
 class TFormSlownikDrzew : public QMainWindow
 {
@@ -141,6 +159,56 @@ public:
     QString ColumnsModuleCode;
 
     void ChangeDataFolder(const QString &newRoot);
+
+    // ---- The module tree, the quick search and filters, the details panel ----------------------
+    // Menus, timer and signal wiring of these parts; run once by the constructor.
+    void SetUpTreeSearchAndDetails();
+    // While set, the tree's own node changes do not run its change handler.
+    bool TreeUpdating = false;
+    // Runs the quick search 400 ms after the last keystroke in either box.
+    QTimer *TimerStartFiltr = nullptr;
+    QMenu *PopupMenuStrukturaDrzewo = nullptr;
+    QMenu *PopupMenuTypyObiektow = nullptr;
+    QMenu *PopupMenuFiltry = nullptr;
+
+    QString ModuleCaption(const KWModulItem &module, bool withCount) const;
+    QString GroupingCaption(const GroupItem &grouping) const;
+    void FillTree();
+    // One node per distinct value of attr under parent; with nextAttr (not -1) each gets the
+    // values of nextAttr found together with it.
+    void FillGroupValueNodes(QTreeWidgetItem *parent, const KWModulItem &module, int attr, int nextAttr,
+                             int parentAttr, const QString &parentValue);
+    void RefreshModuleGroups(QTreeWidgetItem *moduleNode, bool withLock);
+    // The module menu at the mouse; with newObject the real modules by their singular names, for
+    // the new-object command (which takes the menu's triggered actions, module index as data).
+    void ShowModuleMenu(bool newObject);
+    void TreeViewStrukturaChange(QTreeWidgetItem *node);
+    void PopupMenuStrukturaDrzewoPopup();
+    void DodajGrupowanie();
+    void UsunGrupe();
+    void Odwie2Click();
+    void Odwiewszystkiegrupy1Click();
+    void PokapanelFoldery1Click();
+    void HTMLabelHomeLabelClick();
+    void ZmienModulMenu(QAction *item);
+
+    void WyszukajOsoby();
+    void WyszukajZDeley();
+    void TimerStartFiltrTimer();
+    void WyczyscFiltrOsob();
+    void BitBtnWyszukajOsobyClick();
+    // The filter dialog's apply: the filter becomes the list's filter.
+    void ApplySearchFilter(const KWFiltr &filter);
+    void RefreshFilterMenus();
+    void WykonajSzybkiFiltr(QAction *item);
+    void RebuildFilterControls(bool menu, bool combos, bool reload);
+    // A hidden value box drops down: the distinct values of its attribute in the shown module.
+    void FillFilterValues(QComboBox *box);
+
+    TSzczegolyPanel *DetailsPanel() const;
+    void Pokaszczegy1Click();
+    // The page of the object shown, under another output name; "" while the panel is off.
+    QString BuildDetailsPage(const QString &templatePath, const QString &baseName) const;
 
     // Handlers.
     void FormActivate();

@@ -82,3 +82,17 @@ e2e_wait_exit() {
   done
   e2e_fail "the program did not end"
 }
+
+# e2e_close_confirmed <window>: Ctrl+X and "Czy zamknąć program?" answered Yes; the program
+# must then end with exit code 0
+e2e_close_confirmed() {
+  xdotool windowfocus --sync "$1"
+  xdotool key --clearmodifiers ctrl+x
+  e2e_wait_for "no question 'Uwaga' at close" e2e_window_named '^Uwaga$'
+  local box
+  box=$(xdotool search --name '^Uwaga$' | head -1)
+  xdotool windowfocus --sync "$box"
+  xdotool key --clearmodifiers Return
+  e2e_wait_exit 20
+  [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
+}

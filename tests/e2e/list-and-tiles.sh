@@ -37,14 +37,7 @@ import -window root "$out_dir/e2e-list-tiles.png" || e2e_fail "no screenshot of 
 view_button 0 # "Lista"
 import -window root "$out_dir/e2e-list-report.png" || e2e_fail "no screenshot of the list"
 
-xdotool windowfocus --sync "$win"
-xdotool key --clearmodifiers ctrl+x
-e2e_wait_for "no question 'Uwaga' at close" e2e_window_named '^Uwaga$'
-box=$(xdotool search --name '^Uwaga$' | head -1)
-xdotool windowfocus --sync "$box"
-xdotool key --clearmodifiers Return
-e2e_wait_exit 20
-[ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
+e2e_close_confirmed "$win"
 
 config="$HOME/.config/vendrik/Trovanta/config.ini"
 python3 - "$config" <<'PY' || e2e_fail "config.ini does not keep the list view"

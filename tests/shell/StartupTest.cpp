@@ -144,7 +144,8 @@ TEST_F(MainWindowTest, FullEditionShowsAllModulesAndRevealsAfterTheTimer)
     EXPECT_EQ(gCatalogue->SortDirectionNames[0], QStringLiteral("Rosnąco"));
     EXPECT_EQ(gCatalogue->SortDirectionNames[1], QStringLiteral("Malejąco"));
     EXPECT_EQ(FormCreateWydruk->PreviewProgramName, QStringLiteral("Trovanta"));
-    EXPECT_TRUE(FormSlownikDrzew->SkipNextFill);
+    // spent by the fill of the module switch; the tree's selection of the module filled the list
+    EXPECT_FALSE(FormSlownikDrzew->SkipNextFill);
 
     // content stays hidden until the timer's first tick
     auto *panel = FormSlownikDrzew->findChild<QWidget *>(QStringLiteral("Panel4"));

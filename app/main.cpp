@@ -6,12 +6,15 @@
 #include "shell/ProgramStartup.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <exception>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // the program speaks Polish: Polish collation and currency, whatever the system's locale
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     // the name the program was started by picks the edition and is the one a restart uses
     Paths::setExecutable(QString::fromLocal8Bit(argv[0]));
     DesktopShell shell;

@@ -218,7 +218,8 @@ QString FormatReal(double value, int precision)
     else
         text = TidyExponent(QString::number(value, 'g', 15));
     DropNegativeZero(text);
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    // always the program's ',' whatever the system's locale says
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QString FormatPrice(double value)

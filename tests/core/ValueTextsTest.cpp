@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QLocale>
+
 using ValueTextsTest = CoreTest;
 
 TEST(ParseNumber, ReadsCommaDotFractionsAndRefusesTheRest)
@@ -215,6 +217,17 @@ TEST_F(ValueTextTest, EachTypeShowsItsText)
         object->FindValue(c.id)->Currency = c.currency; // an empty text keeps no currency otherwise
         EXPECT_EQ(Text(c.id), c.expected) << c.id << " " << c.stored.toStdString();
     }
+}
+
+TEST_F(ValueTextTest, RealNumbersUseTheProgramsCommaWhateverTheLocale)
+{
+    const QLocale pinned;
+    QLocale::setDefault(QLocale::c());
+    object->SetValue(1001, "39.2", true, 0);
+    object->SetValue(1002, "2.5", true, 0);
+    EXPECT_EQ(Text(1001), "39,20");
+    EXPECT_EQ(Text(1002), "2,5");
+    QLocale::setDefault(pinned);
 }
 
 TEST_F(ValueTextTest, ComputedMissingAndUndefinedAttributes)

@@ -143,14 +143,17 @@ public:
         if (progress.Step)
             progress.Step(0, total);
         pugi::xml_node child = node.first_child();
-        for (int j = 0; j < count && child; ++j, child = child.next_sibling()) {
+        for (int j = 0; j < count && child; ++j) {
             if (progress.Step)
                 progress.Step(j + 1, total);
-            if (std::strcmp(child.name(), "Item") != 0) {
+            if (std::strcmp(child.name(), "Item") == 0)
+                ReadObject(child);
+            else
                 Dropped = true;
-                continue;
-            }
-            ReadObject(child);
+            // the parsed element is done with: its memory goes back while the model grows
+            const pugi::xml_node next = child.next_sibling();
+            node.remove_child(child);
+            child = next;
         }
         if (child)
             Dropped = true; // more elements than the count says
@@ -167,7 +170,7 @@ public:
                 continue;
             }
             auto group = std::make_unique<GroupItem>();
-            group->Modul = QString::fromUtf8(Required(child, "Modul"));
+            group->Modul = Text(Required(child, "Modul"));
             group->Atr_1 = RequiredInt(child, "Atr_1");
             group->Atr_2 = RequiredInt(child, "Atr_2");
             if (!HasOnly(child, {"Modul", "Atr_1", "Atr_2"}))
@@ -179,6 +182,28 @@ public:
     }
 
 private:
+    // Short texts repeat across a catalogue (yes/no, dates, countries, quantities): one shared
+    // copy of each saves a string per value. A small direct-mapped cache keeps the lookups in the
+    // processor's cache; its keys point into the parsed file.
+    QString Text(const char *value)
+    {
+        const size_t size = std::strlen(value);
+        if (size == 0)
+            return QString();
+        if (size > kPooledSize)
+            return QString::fromUtf8(value, qsizetype(size));
+        uint64_t hash = 14695981039346656037ULL;
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ static_cast<unsigned char>(value[i])) * 1099511628211ULL;
+        PoolEntry &entry = Pool[(hash ^ (hash >> 29)) & (kPoolSlots - 1)];
+        if (entry.size == size && std::memcmp(entry.key, value, size) == 0)
+            return entry.text;
+        entry.key = value;
+        entry.size = size;
+        entry.text = QString::fromUtf8(value, qsizetype(size));
+        return entry.text;
+    }
+
     const ModuleIndex *FindModule(const char *code) const
     {
         for (const ModuleIndex &entry : Index) {
@@ -246,8 +271,7 @@ private:
         for (size_t k = 0; k < size; ++k) {
             if (!names[k] || !paths[k])
                 throw TReadError();
-            files.push_back(TPlikM{QString::fromUtf8(paths[k]), QString::fromUtf8(names[k]),
-                                   flags[k] ? QString::fromUtf8(flags[k]) : QString()});
+            files.push_back(TPlikM{Text(paths[k]), Text(names[k]), flags[k] ? Text(flags[k]) : QString()});
         }
     }
 
@@ -283,7 +307,7 @@ private:
         auto object = std::make_unique<TObiektSK>(&Objects);
         object->ID = id;
         if (kodIField)
-            object->KOD_I = QString::fromUtf8(kodIField->attr.value());
+            object->KOD_I = Text(kodIField->attr.value());
         // the same text as the module's code: share it
         object->KOD = entry->module->Code;
 
@@ -324,7 +348,7 @@ private:
                     }
                 }
             }
-            object->SetValue(def->ID, QString::fromUtf8(value->attr.value()), false, currency);
+            object->SetValue(def->ID, Text(value->attr.value()), false, currency);
         }
 
         ReadFiles(Kind::Pictures, Kind::PicName, Kind::PicPath, Kind::PicFlag, object->Pictures);
@@ -367,8 +391,17 @@ private:
         Kept.push_back(std::move(attributes));
     }
 
+    static constexpr size_t kPooledSize = 16;
+    static constexpr size_t kPoolSlots = 1 << 13;
+    struct PoolEntry {
+        const char *key = nullptr;
+        size_t size = 0;
+        QString text;
+    };
+
     TObiektySK &Objects;
     bool Append;
+    std::vector<PoolEntry> Pool = std::vector<PoolEntry>(kPoolSlots);
     std::vector<ModuleIndex> Index;
     std::vector<Field> Fields;
     std::vector<const Field *> Slots;

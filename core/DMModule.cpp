@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 TDM *DM = nullptr;
@@ -184,24 +185,36 @@ public:
 private:
     // Short texts repeat across a catalogue (yes/no, dates, countries, quantities): one shared
     // copy of each saves a string per value. A small direct-mapped cache keeps the lookups in the
-    // processor's cache; its keys point into the parsed file.
+    // processor's cache.
     QString Text(const char *value)
     {
-        const size_t size = std::strlen(value);
+        // the first bytes in two words, finding the end on the way
+        uint64_t words[2] = {0, 0};
+        auto *bytes = reinterpret_cast<char *>(words);
+        size_t size = 0;
+        while (size <= kPooledSize && value[size]) {
+            if (size < kPooledSize)
+                bytes[size] = value[size];
+            ++size;
+        }
         if (size == 0)
             return QString();
         if (size > kPooledSize)
-            return QString::fromUtf8(value, qsizetype(size));
-        uint64_t hash = 14695981039346656037ULL;
-        for (size_t i = 0; i < size; ++i)
-            hash = (hash ^ static_cast<unsigned char>(value[i])) * 1099511628211ULL;
-        PoolEntry &entry = Pool[(hash ^ (hash >> 29)) & (kPoolSlots - 1)];
-        if (entry.size == size && std::memcmp(entry.key, value, size) == 0)
+            return QString::fromUtf8(value, qsizetype(size + std::strlen(value + size)));
+        uint64_t hash = (words[0] * 0x9E3779B97F4A7C15ULL) ^ (words[1] * 0xC2B2AE3D27D4EB4FULL) ^ size;
+        hash ^= hash >> 32;
+        PoolEntry &entry = Pool[(hash ^ (hash >> 17)) & (kPoolSlots - 1)];
+        if (entry.size == size && entry.words[0] == words[0] && entry.words[1] == words[1])
             return entry.text;
-        entry.key = value;
-        entry.size = size;
-        entry.text = QString::fromUtf8(value, qsizetype(size));
-        return entry.text;
+        QString text = QString::fromUtf8(value, qsizetype(size));
+        // a taken slot keeps its text: what comes early in a file tends to come again
+        if (entry.size == 0) {
+            entry.words[0] = words[0];
+            entry.words[1] = words[1];
+            entry.size = size;
+            entry.text = text;
+        }
+        return text;
     }
 
     const ModuleIndex *FindModule(const char *code) const
@@ -220,22 +233,17 @@ private:
         return (found != entry.byId.end() && found->first == id) ? found->second : -1;
     }
 
-    // The first attribute of a kind; a second one of the same name is dropped.
+    static bool IsSingle(Kind kind)
+    {
+        return kind == Kind::Id || kind == Kind::Kod || kind == Kind::KodI || kind == Kind::Pictures
+               || kind == Kind::Documents;
+    }
+
+    // The attribute of a name that stands once in an element.
     Field *Single(Kind kind)
     {
-        Field *first = nullptr;
-        for (Field &field : Fields) {
-            if (field.kind != kind)
-                continue;
-            if (!first) {
-                first = &field;
-                first->used = true;
-            } else if (!field.used) {
-                field.used = true;
-                Dropped = true;
-            }
-        }
-        return first;
+        const int index = First[size_t(kind)];
+        return index < 0 ? nullptr : &Fields[size_t(index)];
     }
 
     void ReadFiles(Kind countKind, Kind nameKind, Kind pathKind, Kind flagKind, std::vector<TPlikM> &files)
@@ -252,11 +260,13 @@ private:
         if (size_t(count) > Fields.size())
             throw TReadError();
         const size_t size = size_t(count);
-        std::vector<const char *> names(size, nullptr), paths(size, nullptr), flags(size, nullptr);
+        FileNames.assign(size, nullptr);
+        FilePaths.assign(size, nullptr);
+        FileFlags.assign(size, nullptr);
         for (Field &field : Fields) {
-            std::vector<const char *> *slot = field.kind == nameKind   ? &names
-                                              : field.kind == pathKind ? &paths
-                                              : field.kind == flagKind ? &flags
+            std::vector<const char *> *slot = field.kind == nameKind   ? &FileNames
+                                              : field.kind == pathKind ? &FilePaths
+                                              : field.kind == flagKind ? &FileFlags
                                                                        : nullptr;
             if (!slot || field.number > count)
                 continue;
@@ -269,9 +279,9 @@ private:
         }
         files.reserve(size);
         for (size_t k = 0; k < size; ++k) {
-            if (!names[k] || !paths[k])
+            if (!FileNames[k] || !FilePaths[k])
                 throw TReadError();
-            files.push_back(TPlikM{Text(paths[k]), Text(names[k]), flags[k] ? Text(flags[k]) : QString()});
+            files.push_back(TPlikM{Text(FilePaths[k]), Text(FileNames[k]), FileFlags[k] ? Text(FileFlags[k]) : QString()});
         }
     }
 
@@ -283,8 +293,19 @@ private:
     void ReadObject(pugi::xml_node node)
     {
         Fields.clear();
-        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
-            Fields.push_back(Classify(attr));
+        First.fill(-1);
+        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+            Field field = Classify(attr);
+            if (IsSingle(field.kind)) {
+                field.used = true;
+                int &first = First[size_t(field.kind)];
+                if (first < 0)
+                    first = int(Fields.size());
+                else
+                    Dropped = true; // a name twice: the first counts
+            }
+            Fields.push_back(field);
+        }
 
         const Field *idField = Single(Kind::Id);
         if (!idField)
@@ -394,7 +415,7 @@ private:
     static constexpr size_t kPooledSize = 16;
     static constexpr size_t kPoolSlots = 1 << 13;
     struct PoolEntry {
-        const char *key = nullptr;
+        uint64_t words[2] = {0, 0};
         size_t size = 0;
         QString text;
     };
@@ -404,7 +425,9 @@ private:
     std::vector<PoolEntry> Pool = std::vector<PoolEntry>(kPoolSlots);
     std::vector<ModuleIndex> Index;
     std::vector<Field> Fields;
+    std::array<int, size_t(Kind::Other) + 1> First{};
     std::vector<const Field *> Slots;
+    std::vector<const char *> FileNames, FilePaths, FileFlags;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -200,13 +200,13 @@ private:
         if (size == 0)
             return QString();
         if (size > kPooledSize)
-            return QString::fromUtf8(value, qsizetype(size + std::strlen(value + size)));
+            return Utf8(value, qsizetype(size + std::strlen(value + size)));
         uint64_t hash = (words[0] * 0x9E3779B97F4A7C15ULL) ^ (words[1] * 0xC2B2AE3D27D4EB4FULL) ^ size;
         hash ^= hash >> 32;
         PoolEntry &entry = Pool[(hash ^ (hash >> 17)) & (kPoolSlots - 1)];
         if (entry.size == size && entry.words[0] == words[0] && entry.words[1] == words[1])
             return entry.text;
-        QString text = QString::fromUtf8(value, qsizetype(size));
+        QString text = Utf8(value, qsizetype(size));
         // a taken slot keeps its text: what comes early in a file tends to come again
         if (entry.size == 0) {
             entry.words[0] = words[0];
@@ -378,12 +378,12 @@ private:
         for (const Field &field : Fields) {
             if (field.used)
                 continue;
-            const QString name = QString::fromUtf8(field.attr.name());
+            const QString name = Utf8(field.attr.name());
             if (!IsSimpleName(name) || HasKept(object->KeptAttributes, name)) {
                 Dropped = true;
                 continue;
             }
-            object->KeptAttributes.push_back(TKeptAttribute{name, QString::fromUtf8(field.attr.value())});
+            object->KeptAttributes.push_back(TKeptAttribute{name, Utf8(field.attr.value())});
         }
 
         object->BuildSearchText();
@@ -401,12 +401,12 @@ private:
     {
         std::vector<TKeptAttribute> attributes;
         for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
-            const QString name = QString::fromUtf8(attr.name());
+            const QString name = Utf8(attr.name());
             if (!IsSimpleName(name) || HasKept(attributes, name)) {
                 Dropped = true;
                 continue;
             }
-            const QString value = (Append && attr == idAttr) ? QString::number(id) : QString::fromUtf8(attr.value());
+            const QString value = (Append && attr == idAttr) ? QString::number(id) : Utf8(attr.value());
             attributes.push_back(TKeptAttribute{name, value});
         }
         Kept.push_back(std::move(attributes));

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace XmlSupport {
@@ -11,6 +12,18 @@ namespace XmlSupport {
 bool IsValidUtf8(const char *data, size_t size)
 {
     return QByteArrayView(data, qsizetype(size)).isValidUtf8();
+}
+
+QString Utf8(const char *text, qsizetype size)
+{
+    if (size < 0)
+        size = qsizetype(std::strlen(text));
+    qsizetype marks = 0;
+    while (size - marks * 3 >= 3 && std::memcmp(text + marks * 3, "\xEF\xBB\xBF", 3) == 0)
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(text, size);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(text + marks * 3, size - marks * 3);
 }
 
 QByteArray DeclaredEncoding(const QByteArray &bytes)

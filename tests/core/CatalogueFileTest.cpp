@@ -546,3 +546,16 @@ TEST_F(CatalogueFileTest, CatalogueReachesTheDataModuleThroughItsFileName)
     EXPECT_FALSE(gCatalogue->Load(false));
     EXPECT_FALSE(gCatalogue->Save());
 }
+
+TEST_F(CatalogueFileTest, LeadingByteOrderMarkInANameOrValueIsKeptAsACharacter)
+{
+    // a name "\uFEFFKOD" is not "KOD": the object's module is the one its real KOD names
+    const QString path = Path("c.xml");
+    WriteBytes(path, "<Database><Types>" + kMinimalModule + "</Types><Objects Number=\"1\">"
+                     "<Item ID=\"1\" \xEF\xBB\xBFKOD=\"M\" KOD=\"Q\" F_1=\"\xEF\xBB\xBFx\"/></Objects></Database>");
+    ASSERT_EQ(LoadFresh(path), 1);
+    EXPECT_EQ(gCatalogue->Objects->GetCount(false), 0);
+    ASSERT_EQ(gCatalogue->Objects->KeptItems.size(), 1u);
+    EXPECT_EQ(Names(gCatalogue->Objects->KeptItems[0]), QStringList({"ID=1", "KOD=Q", QString("F_1=") + QChar(0xFEFF) + "x"}));
+    EXPECT_TRUE(Dm.LastLoadIncomplete()); // the odd name could not be kept
+}

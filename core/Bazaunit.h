@@ -56,7 +56,6 @@ constexpr bool InRange(const List &list, int index)
 // ---------------------------------------------------------------------------------------------
 // Pieces owned by the column-set unit; only what this unit holds. The full class replaces it.
 
-
 // ---------------------------------------------------------------------------------------------
 // Attribute types.
 

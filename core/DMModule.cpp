@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 TDM *DM = nullptr;
@@ -143,14 +144,17 @@ public:
         if (progress.Step)
             progress.Step(0, total);
         pugi::xml_node child = node.first_child();
-        for (int j = 0; j < count && child; ++j, child = child.next_sibling()) {
+        for (int j = 0; j < count && child; ++j) {
             if (progress.Step)
                 progress.Step(j + 1, total);
-            if (std::strcmp(child.name(), "Item") != 0) {
+            if (std::strcmp(child.name(), "Item") == 0)
+                ReadObject(child);
+            else
                 Dropped = true;
-                continue;
-            }
-            ReadObject(child);
+            // the parsed element is done with: its memory goes back while the model grows
+            const pugi::xml_node next = child.next_sibling();
+            node.remove_child(child);
+            child = next;
         }
         if (child)
             Dropped = true; // more elements than the count says
@@ -167,7 +171,7 @@ public:
                 continue;
             }
             auto group = std::make_unique<GroupItem>();
-            group->Modul = QString::fromUtf8(Required(child, "Modul"));
+            group->Modul = Text(Required(child, "Modul"));
             group->Atr_1 = RequiredInt(child, "Atr_1");
             group->Atr_2 = RequiredInt(child, "Atr_2");
             if (!HasOnly(child, {"Modul", "Atr_1", "Atr_2"}))
@@ -179,6 +183,40 @@ public:
     }
 
 private:
+    // Short texts repeat across a catalogue (yes/no, dates, countries, quantities): one shared
+    // copy of each saves a string per value. A small direct-mapped cache keeps the lookups in the
+    // processor's cache.
+    QString Text(const char *value)
+    {
+        // the first bytes in two words, finding the end on the way
+        uint64_t words[2] = {0, 0};
+        auto *bytes = reinterpret_cast<char *>(words);
+        size_t size = 0;
+        while (size <= kPooledSize && value[size]) {
+            if (size < kPooledSize)
+                bytes[size] = value[size];
+            ++size;
+        }
+        if (size == 0)
+            return QString();
+        if (size > kPooledSize)
+            return Utf8(value, qsizetype(size + std::strlen(value + size)));
+        uint64_t hash = (words[0] * 0x9E3779B97F4A7C15ULL) ^ (words[1] * 0xC2B2AE3D27D4EB4FULL) ^ size;
+        hash ^= hash >> 32;
+        PoolEntry &entry = Pool[(hash ^ (hash >> 17)) & (kPoolSlots - 1)];
+        if (entry.size == size && entry.words[0] == words[0] && entry.words[1] == words[1])
+            return entry.text;
+        QString text = Utf8(value, qsizetype(size));
+        // a taken slot keeps its text: what comes early in a file tends to come again
+        if (entry.size == 0) {
+            entry.words[0] = words[0];
+            entry.words[1] = words[1];
+            entry.size = size;
+            entry.text = text;
+        }
+        return text;
+    }
+
     const ModuleIndex *FindModule(const char *code) const
     {
         for (const ModuleIndex &entry : Index) {
@@ -195,22 +233,17 @@ private:
         return (found != entry.byId.end() && found->first == id) ? found->second : -1;
     }
 
-    // The first attribute of a kind; a second one of the same name is dropped.
+    static bool IsSingle(Kind kind)
+    {
+        return kind == Kind::Id || kind == Kind::Kod || kind == Kind::KodI || kind == Kind::Pictures
+               || kind == Kind::Documents;
+    }
+
+    // The attribute of a name that stands once in an element.
     Field *Single(Kind kind)
     {
-        Field *first = nullptr;
-        for (Field &field : Fields) {
-            if (field.kind != kind)
-                continue;
-            if (!first) {
-                first = &field;
-                first->used = true;
-            } else if (!field.used) {
-                field.used = true;
-                Dropped = true;
-            }
-        }
-        return first;
+        const int index = First[size_t(kind)];
+        return index < 0 ? nullptr : &Fields[size_t(index)];
     }
 
     void ReadFiles(Kind countKind, Kind nameKind, Kind pathKind, Kind flagKind, std::vector<TPlikM> &files)
@@ -227,11 +260,13 @@ private:
         if (size_t(count) > Fields.size())
             throw TReadError();
         const size_t size = size_t(count);
-        std::vector<const char *> names(size, nullptr), paths(size, nullptr), flags(size, nullptr);
+        FileNames.assign(size, nullptr);
+        FilePaths.assign(size, nullptr);
+        FileFlags.assign(size, nullptr);
         for (Field &field : Fields) {
-            std::vector<const char *> *slot = field.kind == nameKind   ? &names
-                                              : field.kind == pathKind ? &paths
-                                              : field.kind == flagKind ? &flags
+            std::vector<const char *> *slot = field.kind == nameKind   ? &FileNames
+                                              : field.kind == pathKind ? &FilePaths
+                                              : field.kind == flagKind ? &FileFlags
                                                                        : nullptr;
             if (!slot || field.number > count)
                 continue;
@@ -244,10 +279,9 @@ private:
         }
         files.reserve(size);
         for (size_t k = 0; k < size; ++k) {
-            if (!names[k] || !paths[k])
+            if (!FileNames[k] || !FilePaths[k])
                 throw TReadError();
-            files.push_back(TPlikM{QString::fromUtf8(paths[k]), QString::fromUtf8(names[k]),
-                                   flags[k] ? QString::fromUtf8(flags[k]) : QString()});
+            files.push_back(TPlikM{Text(FilePaths[k]), Text(FileNames[k]), FileFlags[k] ? Text(FileFlags[k]) : QString()});
         }
     }
 
@@ -259,8 +293,19 @@ private:
     void ReadObject(pugi::xml_node node)
     {
         Fields.clear();
-        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
-            Fields.push_back(Classify(attr));
+        First.fill(-1);
+        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+            Field field = Classify(attr);
+            if (IsSingle(field.kind)) {
+                field.used = true;
+                int &first = First[size_t(field.kind)];
+                if (first < 0)
+                    first = int(Fields.size());
+                else
+                    Dropped = true; // a name twice: the first counts
+            }
+            Fields.push_back(field);
+        }
 
         const Field *idField = Single(Kind::Id);
         if (!idField)
@@ -283,7 +328,7 @@ private:
         auto object = std::make_unique<TObiektSK>(&Objects);
         object->ID = id;
         if (kodIField)
-            object->KOD_I = QString::fromUtf8(kodIField->attr.value());
+            object->KOD_I = Text(kodIField->attr.value());
         // the same text as the module's code: share it
         object->KOD = entry->module->Code;
 
@@ -324,7 +369,7 @@ private:
                     }
                 }
             }
-            object->SetValue(def->ID, QString::fromUtf8(value->attr.value()), false, currency);
+            object->SetValue(def->ID, Text(value->attr.value()), false, currency);
         }
 
         ReadFiles(Kind::Pictures, Kind::PicName, Kind::PicPath, Kind::PicFlag, object->Pictures);
@@ -333,12 +378,12 @@ private:
         for (const Field &field : Fields) {
             if (field.used)
                 continue;
-            const QString name = QString::fromUtf8(field.attr.name());
+            const QString name = Utf8(field.attr.name());
             if (!IsSimpleName(name) || HasKept(object->KeptAttributes, name)) {
                 Dropped = true;
                 continue;
             }
-            object->KeptAttributes.push_back(TKeptAttribute{name, QString::fromUtf8(field.attr.value())});
+            object->KeptAttributes.push_back(TKeptAttribute{name, Utf8(field.attr.value())});
         }
 
         object->BuildSearchText();
@@ -356,22 +401,33 @@ private:
     {
         std::vector<TKeptAttribute> attributes;
         for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
-            const QString name = QString::fromUtf8(attr.name());
+            const QString name = Utf8(attr.name());
             if (!IsSimpleName(name) || HasKept(attributes, name)) {
                 Dropped = true;
                 continue;
             }
-            const QString value = (Append && attr == idAttr) ? QString::number(id) : QString::fromUtf8(attr.value());
+            const QString value = (Append && attr == idAttr) ? QString::number(id) : Utf8(attr.value());
             attributes.push_back(TKeptAttribute{name, value});
         }
         Kept.push_back(std::move(attributes));
     }
 
+    static constexpr size_t kPooledSize = 16;
+    static constexpr size_t kPoolSlots = 1 << 13;
+    struct PoolEntry {
+        uint64_t words[2] = {0, 0};
+        size_t size = 0;
+        QString text;
+    };
+
     TObiektySK &Objects;
     bool Append;
+    std::vector<PoolEntry> Pool = std::vector<PoolEntry>(kPoolSlots);
     std::vector<ModuleIndex> Index;
     std::vector<Field> Fields;
+    std::array<int, size_t(Kind::Other) + 1> First{};
     std::vector<const Field *> Slots;
+    std::vector<const char *> FileNames, FilePaths, FileFlags;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -25,7 +25,7 @@ namespace {
 QString OptionalText(pugi::xml_node node, const char *name, const QString &otherwise)
 {
     const pugi::xml_attribute attr = node.attribute(name);
-    return attr ? QString::fromUtf8(attr.value()) : otherwise;
+    return attr ? Utf8(attr.value()) : otherwise;
 }
 
 bool RequiredYesNo(pugi::xml_node node, const char *name)
@@ -48,17 +48,17 @@ std::unique_ptr<TOpisAtr> ReadDefinition(pugi::xml_node item, int &lastAttrId)
     auto def = std::make_unique<TOpisAtr>();
     def->ID = RequiredInt(item, "ID");
     lastAttrId = std::max(lastAttrId, def->ID);
-    def->Name = QString::fromUtf8(Required(item, "Name"));
-    def->Group = QString::fromUtf8(Required(item, "Group"));
-    def->Type = QString::fromUtf8(Required(item, "Type"));
+    def->Name = Utf8(Required(item, "Name"));
+    def->Group = Utf8(Required(item, "Group"));
+    def->Type = Utf8(Required(item, "Type"));
     def->Precision = RequiredInt(item, "Precision");
     def->Width = RequiredInt(item, "Width");
     def->OnList = RequiredInt(item, "OnList");
-    def->Align = QString::fromUtf8(Required(item, "Align"));
+    def->Align = Utf8(Required(item, "Align"));
     def->Lookup = RequiredInt(item, "Lookup");
     def->Dictionary = RequiredInt(item, "Dictionary");
     if (const pugi::xml_attribute values = item.attribute("DictionaryValue"))
-        def->DictionaryValue = SplitLines(QString::fromUtf8(values.value()));
+        def->DictionaryValue = SplitLines(Utf8(values.value()));
     OptionalInt(item, "MemoNumLines", def->MemoNumLines);
     OptionalInt(item, "ComplexAtr1", def->ComplexAtr1);
     OptionalInt(item, "ComplexAtr2", def->ComplexAtr2);
@@ -106,9 +106,9 @@ int TDM::ReadModuleType(pugi::xml_node element, KWModulItem &module)
 int TDM::ReadModule(pugi::xml_node element, KWModulItem &module, bool &dropped)
 {
     try {
-        module.Code = QString::fromUtf8(Required(element, "Code"));
-        module.Name = QString::fromUtf8(Required(element, "Name"));
-        module.NameSingle = QString::fromUtf8(Required(element, "NameSingle"));
+        module.Code = Utf8(Required(element, "Code"));
+        module.Name = Utf8(Required(element, "Name"));
+        module.NameSingle = Utf8(Required(element, "NameSingle"));
         module.Markable = 1;
         OptionalInt(element, "Countable", module.Countable);
         OptionalInt(element, "Buy", module.Buy);
@@ -217,7 +217,7 @@ int TDM::LoadTemplate(const QString &path, QString &code, QString &name, bool al
     const pugi::xml_attribute codeAttr = root.attribute("Code");
     if (!codeAttr)
         return -10;
-    code = QString::fromUtf8(codeAttr.value());
+    code = Utf8(codeAttr.value());
 
     bool makeCopy = false;
     if (const KWModulItem *existing = gCatalogue->FindModule(code)) {

@@ -11,54 +11,19 @@ namespace XmlSupport {
 
 bool IsValidUtf8(const char *data, size_t size)
 {
-    const auto *s = reinterpret_cast<const unsigned char *>(data);
-    const unsigned char *end = s + size;
-    while (s < end) {
-        // most of a catalogue is ASCII: step over it eight bytes at a time
-        while (end - s >= 8) {
-            uint64_t chunk;
-            std::memcpy(&chunk, s, 8);
-            if (chunk & 0x8080808080808080ULL)
-                break;
-            s += 8;
-        }
-        if (s >= end)
-            break;
-        const unsigned char c = *s;
-        if (c < 0x80) {
-            ++s;
-            continue;
-        }
-        int extra = 0;
-        unsigned min = 0;
-        unsigned code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            code = c & 0x1F;
-            min = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            code = c & 0x0F;
-            min = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            code = c & 0x07;
-            min = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - s <= extra)
-            return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((s[i] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (s[i] & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        s += extra + 1;
-    }
-    return true;
+    return QByteArrayView(data, qsizetype(size)).isValidUtf8();
+}
+
+QString Utf8(const char *text, qsizetype size)
+{
+    if (size < 0)
+        size = qsizetype(std::strlen(text));
+    qsizetype marks = 0;
+    while (size - marks * 3 >= 3 && std::memcmp(text + marks * 3, "\xEF\xBB\xBF", 3) == 0)
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(text, size);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(text + marks * 3, size - marks * 3);
 }
 
 QByteArray DeclaredEncoding(const QByteArray &bytes)

@@ -16,6 +16,9 @@ namespace XmlSupport {
 
 bool IsValidUtf8(const char *data, size_t size);
 
+// UTF-8 as text, every character kept: QString::fromUtf8 would drop a leading U+FEFF.
+QString Utf8(const char *text, qsizetype size = -1);
+
 // The encoding named in the XML declaration at the start of the bytes, "" when there is none.
 QByteArray DeclaredEncoding(const QByteArray &bytes);
 

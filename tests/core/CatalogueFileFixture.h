@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 // A data module installed as DM and a folder of its own for every test.
 class CatalogueFileTest : public CoreTest {
 protected:
@@ -47,6 +49,33 @@ protected:
         ResetCoreGlobals();
         gCatalogue->SetFileName(path);
         return Dm.LoadDatabase(path, *gCatalogue->Objects, false);
+    }
+
+    // Everything of two modules that their file element carries.
+    static void ExpectSameModule(const KWModulItem &got, const KWModulItem &want)
+    {
+        EXPECT_EQ(got.Code, want.Code);
+        EXPECT_EQ(got.Name, want.Name);
+        EXPECT_EQ(got.NameSingle, want.NameSingle);
+        EXPECT_EQ(std::tie(got.Countable, got.Markable, got.Buy, got.Sell, got.Value),
+                  std::tie(want.Countable, want.Markable, want.Buy, want.Sell, want.Value));
+        ASSERT_EQ(got.AttrCount(), want.AttrCount());
+        for (int i = 0; i < want.AttrCount(); ++i) {
+            const TOpisAtr *a = got.GetAttr(i);
+            const TOpisAtr *b = want.GetAttr(i);
+            SCOPED_TRACE(b->ID);
+            EXPECT_EQ(std::tie(a->ID, a->Precision, a->Width, a->OnList, a->Lookup, a->MemoNumLines, a->Unique,
+                               a->Dictionary, a->ComplexAtr1, a->ComplexAtr2, a->ComplexAtr3, a->Common, a->SubTitle),
+                      std::tie(b->ID, b->Precision, b->Width, b->OnList, b->Lookup, b->MemoNumLines, b->Unique,
+                               b->Dictionary, b->ComplexAtr1, b->ComplexAtr2, b->ComplexAtr3, b->Common, b->SubTitle));
+            EXPECT_EQ(a->Name, b->Name);
+            EXPECT_EQ(a->Group, b->Group);
+            EXPECT_EQ(a->Type, b->Type);
+            EXPECT_EQ(a->Align, b->Align);
+            EXPECT_EQ(a->DictionaryValue, b->DictionaryValue);
+            EXPECT_EQ(a->ImportCode, b->ImportCode);
+            EXPECT_EQ(a->ImportPrice, b->ImportPrice);
+        }
     }
 
     TDM Dm;

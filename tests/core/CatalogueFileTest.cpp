@@ -257,30 +257,8 @@ TEST_F(CatalogueFileTest, ModelSurvivesSaveAndLoad)
     ASSERT_EQ(gCatalogue->ModuleCount(), 3);
     const KWModulItem *read = gCatalogue->FindModule("MON");
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->NameSingle, "Moneta");
-    EXPECT_EQ(read->Countable, 0);
-    EXPECT_EQ(read->Sell, 0);
     // the built-in groups come back as definitions of the file
-    EXPECT_EQ(read->AttrCount(), module->AttrCount());
-    for (int i = 0; i < module->AttrCount(); ++i) {
-        const TOpisAtr *want = module->GetAttr(i);
-        const TOpisAtr *got = read->GetAttr(i);
-        SCOPED_TRACE(want->ID);
-        EXPECT_EQ(got->ID, want->ID);
-        EXPECT_EQ(got->Name, want->Name);
-        EXPECT_EQ(got->Group, want->Group);
-        EXPECT_EQ(got->Type, want->Type);
-        EXPECT_EQ(got->Width, want->Width);
-        EXPECT_EQ(got->OnList, want->OnList);
-        EXPECT_EQ(got->Align, want->Align);
-        EXPECT_EQ(got->Common, want->Common);
-        EXPECT_EQ(got->SubTitle, want->SubTitle);
-        EXPECT_EQ(got->Unique, want->Unique);
-        EXPECT_EQ(got->DictionaryValue, want->DictionaryValue);
-        EXPECT_EQ(got->ComplexAtr2, want->ComplexAtr2);
-        EXPECT_EQ(got->ImportCode, want->ImportCode);
-        EXPECT_EQ(got->ImportPrice, want->ImportPrice);
-    }
+    ExpectSameModule(*read, *module);
     EXPECT_EQ(read->LastAttrId, 1001);
 
     const TObiektySK &objects = *gCatalogue->Objects;
@@ -567,4 +545,17 @@ TEST_F(CatalogueFileTest, CatalogueReachesTheDataModuleThroughItsFileName)
     DM = nullptr;
     EXPECT_FALSE(gCatalogue->Load(false));
     EXPECT_FALSE(gCatalogue->Save());
+}
+
+TEST_F(CatalogueFileTest, LeadingByteOrderMarkInANameOrValueIsKeptAsACharacter)
+{
+    // a name "\uFEFFKOD" is not "KOD": the object's module is the one its real KOD names
+    const QString path = Path("c.xml");
+    WriteBytes(path, "<Database><Types>" + kMinimalModule + "</Types><Objects Number=\"1\">"
+                     "<Item ID=\"1\" \xEF\xBB\xBFKOD=\"M\" KOD=\"Q\" F_1=\"\xEF\xBB\xBFx\"/></Objects></Database>");
+    ASSERT_EQ(LoadFresh(path), 1);
+    EXPECT_EQ(gCatalogue->Objects->GetCount(false), 0);
+    ASSERT_EQ(gCatalogue->Objects->KeptItems.size(), 1u);
+    EXPECT_EQ(Names(gCatalogue->Objects->KeptItems[0]), QStringList({"ID=1", "KOD=Q", QString("F_1=") + QChar(0xFEFF) + "x"}));
+    EXPECT_TRUE(Dm.LastLoadIncomplete()); // the odd name could not be kept
 }

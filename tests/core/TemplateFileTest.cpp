@@ -152,20 +152,8 @@ TEST_F(TemplateFileTest, SavedTemplateLoadsAsTheSameModule)
     ASSERT_EQ(Load(file, false), 1);
     const KWModulItem *read = gCatalogue->FindModule("MON");
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->Name, expected->Name);
-    EXPECT_EQ(read->NameSingle, expected->NameSingle);
-    EXPECT_EQ(read->Markable, 0);
+    ExpectSameModule(*read, *expected);
     EXPECT_EQ(read->LastAttrId, expected->LastAttrId);
-    ASSERT_EQ(read->AttrCount(), expected->AttrCount());
-    for (int i = 0; i < read->AttrCount(); ++i) {
-        const TOpisAtr *a = read->GetAttr(i);
-        const TOpisAtr *b = expected->GetAttr(i);
-        SCOPED_TRACE(b->ID);
-        EXPECT_EQ(std::tie(a->ID, a->Name, a->Group, a->Type, a->Precision, a->Width, a->OnList, a->Align, a->Common),
-                  std::tie(b->ID, b->Name, b->Group, b->Type, b->Precision, b->Width, b->OnList, b->Align, b->Common));
-        EXPECT_EQ(a->DictionaryValue, b->DictionaryValue);
-        EXPECT_EQ(a->ImportCode, b->ImportCode);
-    }
 
     // saved again, the same bytes
     const QString again = Path("again") + "/";

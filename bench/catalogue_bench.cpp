@@ -1,0 +1,258 @@
+// Load and save of the catalogue file against a raw pugixml walk of the same bytes, and the
+// memory a load holds and needs.
+//   catalogue_bench                          generated catalogues of 10,000 and 100,000 objects
+//   TROVANTA_BENCH_FILE=baza.xml catalogue_bench   that file instead
+#include "core/Bazaunit.h"
+#include "core/CoreStartup.h"
+#include "core/DMModule.h"
+#include "core/Zmienneglobalne.h"
+#include "support/XmlCatalogueGenerator.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Input {
+    std::string label;
+    QString path;
+    qint64 size = 0;
+};
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Parse the bytes and make a QString of every attribute of every object: the floor any reader
+// of this format stands on.
+size_t RawWalk(const QString &path)
+{
+    QByteArray bytes = ReadFile(path);
+    pugi::xml_document document;
+    document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8);
+    size_t characters = 0;
+    const pugi::xml_node root = document.child("Database");
+    for (pugi::xml_node item = root.child("Objects").first_child(); item; item = item.next_sibling()) {
+        for (pugi::xml_attribute attr = item.first_attribute(); attr; attr = attr.next_attribute()) {
+            QString text = QString::fromUtf8(attr.value());
+            characters += size_t(text.size());
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    return characters;
+}
+
+long StatusKilobytes(const char *key)
+{
+    FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long value = -1;
+    const size_t keySize = std::strlen(key);
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, key, keySize) == 0 && line[keySize] == ':') {
+            value = std::atol(line + keySize + 1);
+            break;
+        }
+    }
+    std::fclose(status);
+    return value;
+}
+
+// Resets the peak resident size to the current one (Linux 4.0 and later).
+bool ResetPeak()
+{
+    FILE *refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs)
+        return false;
+    const bool ok = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && ok;
+}
+
+struct Memory {
+    double heldMb = 0;
+    double peakMb = 0;
+    double heapMb = 0;
+    bool peakKnown = false;
+    double coldRawSeconds = 0;
+    double coldLoadSeconds = 0;
+};
+
+double SecondsSince(const std::chrono::steady_clock::time_point &start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One load as the program does it at start-up, with memory fresh from the system: what it holds
+// afterwards and what it needed on the way. A raw walk just before gives the same conditions.
+Memory MeasureLoad(const Input &input)
+{
+    Memory memory;
+    ResetCoreGlobals();
+    malloc_trim(0);
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(RawWalk(input.path));
+    memory.coldRawSeconds = SecondsSince(start);
+    malloc_trim(0);
+    const long before = StatusKilobytes("VmRSS");
+    const size_t heapBefore = mallinfo2().uordblks;
+    memory.peakKnown = ResetPeak();
+    start = std::chrono::steady_clock::now();
+    DM->LoadDatabase(input.path, *gCatalogue->Objects, false);
+    memory.coldLoadSeconds = SecondsSince(start);
+    const long peak = StatusKilobytes("VmHWM");
+    // what the parser gave back stays with the allocator; count only what the catalogue holds
+    malloc_trim(0);
+    const long after = StatusKilobytes("VmRSS");
+    memory.heldMb = (after - before) / 1024.0;
+    memory.peakMb = (peak - before) / 1024.0;
+    memory.heapMb = double(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
+    ResetCoreGlobals();
+    malloc_trim(0);
+    return memory;
+}
+
+// Keeps every run's time so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            // the median of the repetitions: other work on the machine shows in the mean
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CoreStartup();
+    TDM dm;
+    DM = &dm;
+
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 2;
+    std::vector<Input> inputs;
+    const QString given = qEnvironmentVariable("TROVANTA_BENCH_FILE");
+    if (!given.isEmpty()) {
+        if (!QFileInfo(given).isFile()) {
+            std::fprintf(stderr, "TROVANTA_BENCH_FILE: no such file: %s\n", qPrintable(given));
+            return 2;
+        }
+        inputs.push_back({"file", given, QFileInfo(given).size()});
+    } else {
+        for (int count : {10000, 100000}) {
+            const QString path = folder.path() + "/baza-" + QString::number(count) + ".xml";
+            const QByteArray bytes = GenerateXmlCatalogue(count);
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                return 2;
+            inputs.push_back({std::to_string(count), path, bytes.size()});
+        }
+    }
+
+    // memory first, in a process that has not grown yet
+    std::map<std::string, Memory> memory;
+    for (const Input &input : inputs) {
+        memory[input.label] = MeasureLoad(input);
+        // check once that the file loads at all
+        ResetCoreGlobals();
+        if (dm.LoadDatabase(input.path, *gCatalogue->Objects, false) != 1) {
+            std::fprintf(stderr, "%s does not load\n", qPrintable(input.path));
+            return 1;
+        }
+        std::printf("%s: %.1f MB, %d objects\n", qPrintable(input.path), input.size / 1048576.0,
+                    gCatalogue->Objects->GetCount(false));
+        ResetCoreGlobals();
+    }
+
+    // From here on freed memory stays with the process, so that the repeated runs measure the
+    // code and not the system handing out fresh pages (the cold figures above include that).
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+
+    for (const Input &input : inputs) {
+        benchmark::RegisterBenchmark(("RawWalk/" + input.label).c_str(), [input](benchmark::State &state) {
+            for (auto _ : state)
+                benchmark::DoNotOptimize(RawWalk(input.path));
+            state.SetBytesProcessed(int64_t(state.iterations()) * input.size);
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+        benchmark::RegisterBenchmark(("Load/" + input.label).c_str(), [input](benchmark::State &state) {
+            for (auto _ : state) {
+                state.PauseTiming();
+                ResetCoreGlobals();
+                // the allocator sorts the freed catalogue now rather than inside the next load:
+                // a program loads into a heap without such a heap of garbage
+                free(malloc(1 << 20));
+                state.ResumeTiming();
+                if (DM->LoadDatabase(input.path, *gCatalogue->Objects, false) != 1)
+                    state.SkipWithError("load failed");
+            }
+            state.SetBytesProcessed(int64_t(state.iterations()) * input.size);
+            ResetCoreGlobals();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+        const QString target = folder.path() + "/saved-" + QString::fromStdString(input.label) + ".xml";
+        benchmark::RegisterBenchmark(("Save/" + input.label).c_str(), [input, target](benchmark::State &state) {
+            ResetCoreGlobals();
+            DM->LoadDatabase(input.path, *gCatalogue->Objects, false);
+            for (auto _ : state) {
+                if (DM->SaveDatabase(target, *gCatalogue->Objects) != 1)
+                    state.SkipWithError("save failed");
+            }
+            state.SetBytesProcessed(int64_t(state.iterations()) * input.size);
+            ResetCoreGlobals();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->DisplayAggregatesOnly(true);
+    }
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-8s %10s %10s %10s %8s %8s %12s %12s\n", "input", "raw ms", "load ms", "save ms", "load/raw",
+                "save/raw", "held/file", "peak/file");
+    for (const Input &input : inputs) {
+        const double raw = reporter.seconds["RawWalk/" + input.label];
+        const double load = reporter.seconds["Load/" + input.label];
+        const double save = reporter.seconds["Save/" + input.label];
+        const Memory &m = memory[input.label];
+        const double fileMb = input.size / 1048576.0;
+        std::printf("%-8s %10.1f %10.1f %10.1f %8.2f %8.2f %6.2f (%4.0f MB) %6.2f (%4.0f MB)%s\n", input.label.c_str(),
+                    raw * 1e3, load * 1e3, save * 1e3, raw > 0 ? load / raw : 0, raw > 0 ? save / raw : 0,
+                    m.heldMb / fileMb, m.heldMb, m.peakMb / fileMb, m.peakMb, m.peakKnown ? "" : " (peak of the process)");
+        std::printf("%-8s heap held after the load: %.0f MB (%.2f x the file)\n", "", m.heapMb, m.heapMb / fileMb);
+        std::printf("%-8s first run in a fresh process: raw %.1f ms, load %.1f ms, load/raw %.2f\n", "",
+                    m.coldRawSeconds * 1e3, m.coldLoadSeconds * 1e3,
+                    m.coldRawSeconds > 0 ? m.coldLoadSeconds / m.coldRawSeconds : 0);
+    }
+    std::printf("targets: load <= 2.0x raw, save <= 2.0x raw, held <= 4x the file, peak <= 6x the file\n");
+
+    DM = nullptr;
+    CoreShutdown();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -239,13 +239,24 @@ void TObiektySK::QuickSearch(int attrId, const QString &text, bool reset, bool e
 
 void TObiektSK::BuildSearchText()
 {
-    SearchText.clear();
+    auto searched = [](const TDaneAtr &value) {
+        return value.AttrId != FixedAttr::DataWprowadzenia && value.AttrId != FixedAttr::DataModyfikacji
+               && !value.Value.isEmpty();
+    };
+    // sized once: a catalogue holds one of these per object, so no growth slack may stay behind
+    qsizetype length = 0;
     for (const TDaneAtr &value : Values) {
-        if (value.AttrId == FixedAttr::DataWprowadzenia || value.AttrId == FixedAttr::DataModyfikacji
-            || value.Value.isEmpty())
+        if (searched(value))
+            length += value.Value.size() + gSearchSeparator.size();
+    }
+    SearchText = QString();
+    if (length == 0)
+        return;
+    SearchText.reserve(length + gSearchSeparator.size());
+    SearchText.append(gSearchSeparator);
+    for (const TDaneAtr &value : Values) {
+        if (!searched(value))
             continue;
-        if (SearchText.isEmpty())
-            SearchText.append(gSearchSeparator);
         SearchText.append(value.Value);
         SearchText.append(gSearchSeparator);
     }

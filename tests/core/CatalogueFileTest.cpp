@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -514,15 +512,7 @@ TEST_F(CatalogueFileTest, FailedSaveKeepsTheOldFileAndTheChangedFlag)
     const QByteArray old = "<Database ID=\"7\"/>\n";
     WriteBytes(path, old);
     gCatalogue->SetFileName(path);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = gCatalogue->Save();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    const bool written = TestEnv::writeWithFileSizeLimit(4096, [&] { return gCatalogue->Save(); });
     EXPECT_FALSE(written);
     EXPECT_TRUE(gCatalogue->Objects->Changed);
     EXPECT_EQ(ReadBytes(path), old);

@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -351,15 +349,7 @@ TEST_F(FilterTest, FailedWriteIsReportedAndKeepsTheOldFile)
         ASSERT_TRUE(filters.Add(filter));
     }
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = filters.Save();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const bool written = TestEnv::writeWithFileSizeLimit(4096, [&] { return filters.Save(); });
 
     EXPECT_FALSE(written);
     EXPECT_TRUE(filters.LastError().contains("all.filters")) << filters.LastError().toStdString();

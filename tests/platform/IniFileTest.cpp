@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <csignal>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -286,15 +284,7 @@ TEST_F(IniFileTest, WriteFailingHalfwayLeavesTheOldFileIdentical)
     IniFile ini(file);
     ini.WriteString("Ogólne", "Długi", QString(20000, u'ż'));
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = ini.UpdateFile();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const bool written = TestEnv::writeWithFileSizeLimit(4096, [&] { return ini.UpdateFile(); });
 
     EXPECT_FALSE(written);
     EXPECT_FALSE(ini.ErrorString().isEmpty());

@@ -1,5 +1,8 @@
 #include "support/TestEnv.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -32,4 +35,22 @@ QString TestEnv::home()
 QString TestEnv::fixture(const QString &name)
 {
     return QStringLiteral(TROVANTA_FIXTURES_DIR) + '/' + name;
+}
+
+bool TestEnv::writeWithFileSizeLimit(long bytes, const std::function<bool()> &write)
+{
+    rlimit saved{};
+    if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return true; // cannot limit: report a write that went through, so the test fails
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(bytes);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) {
+        std::signal(SIGXFSZ, previousHandler);
+        return true;
+    }
+    const bool written = write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    return written;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 // Where the running test program keeps its files.
 namespace TestEnv {
 // Points HOME and the XDG folders at the given folder (called once by the test main).
@@ -9,4 +11,7 @@ void setHome(const QString &path);
 QString home();
 // A fixture file from tests/fixtures.
 QString fixture(const QString &name);
+// Runs the write with files limited to the given size, as when the disk fills up half-way
+// through; returns what the write returned.
+bool writeWithFileSizeLimit(long bytes, const std::function<bool()> &write);
 } // namespace TestEnv

@@ -3,7 +3,7 @@
 // the store that finds the i-th visible object without an index.
 #include <benchmark/benchmark.h>
 
-#include "support/InMemoryCatalogue.h"
+#include "support/CatalogueGenerator.h"
 
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
@@ -20,12 +20,11 @@ TListaObiektowModel *gModel = nullptr;
 
 void SetUpCatalogue()
 {
-    TCatalogueShape shape;
-    shape.Objects = kObjects;
-    GenerateCatalogue(*gCatalogue, shape);
+    namespace Attr = CatalogueGenerator::Attr;
+    CatalogueGenerator::Generate(*gCatalogue, {kObjects});
     gCatalogue->CurrentModuleCode = QString(kAllModulesCode);
-    const int ids[] = {-1, 1, 1001, 1002, 1003, 1004, FixedAttr::ZakupCena, FixedAttr::DataWprowadzenia,
-                       FixedAttr::TypWpisu, 1006};
+    const int ids[] = {-1, 1, Attr::Kategoria, Attr::Seria, Attr::Naklad, Attr::Waga, FixedAttr::ZakupCena,
+                       FixedAttr::DataWprowadzenia, FixedAttr::TypWpisu, Attr::Cena};
     std::vector<TListaObiektowModel::Column> columns;
     columns.push_back(TListaObiektowModel::Column{-1, QString(), Qt::AlignLeft, -1});
     for (int id : ids)

@@ -2,7 +2,7 @@
 # the tiles and the list; screenshots of both stay in the build folder.
 if(TARGET trovanta)
   add_executable(e2e_make_catalogue ${CMAKE_CURRENT_SOURCE_DIR}/e2e/make_catalogue.cpp
-                                    ${CMAKE_SOURCE_DIR}/bench/support/InMemoryCatalogue.cpp)
+                                    ${CMAKE_SOURCE_DIR}/bench/support/CatalogueGenerator.cpp)
   target_include_directories(e2e_make_catalogue PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/bench)
   target_link_libraries(e2e_make_catalogue PRIVATE core Qt6::Gui)
   add_test(NAME e2e.Trovanta.ListAndTiles

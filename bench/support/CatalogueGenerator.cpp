@@ -91,6 +91,15 @@ void AddModules(KWBaza &catalogue)
     }
 }
 
+// A front and a back, named in turn from the picture names.
+void AddPictures(TObiektSK &object, int nth, int names)
+{
+    const QString sides[] = {QStringLiteral("Awers"), QStringLiteral("Rewers")};
+    for (int p = 0; p < 2; ++p)
+        object.Pictures.push_back(
+            TPlikM{QStringLiteral("#obraz_%1.png").arg(1 + (nth + p) % names), sides[p], QStringLiteral("1")});
+}
+
 } // namespace
 
 void Generate(KWBaza &catalogue, const Options &options)
@@ -131,6 +140,8 @@ void Generate(KWBaza &catalogue, const Options &options)
             set(Attr::Waga, waga);
         set(Attr::Emisja, DateText(random));
         set(Attr::Cena, Decimal(random, 500, 2), random.Below(3));
+        if (options.picturesEvery > 0 && options.pictureNames > 0 && i % options.picturesEvery == 0)
+            AddPictures(*object, i / options.picturesEvery, options.pictureNames);
         object->BuildSearchText();
         store.Add(std::move(object));
     }

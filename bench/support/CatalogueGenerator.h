@@ -1,7 +1,7 @@
 #pragma once
-// Catalogues made in memory for the benchmarks: three modules, N objects spread over them, about
-// fifteen values per object covering every attribute type. The same seed gives the same
-// catalogue.
+// Catalogues made in memory for the benchmarks and the end-to-end runs: three modules, N objects
+// spread over them, about fifteen values per object covering every attribute type, and pictures
+// if asked for. The same options give the same catalogue.
 
 class KWBaza;
 
@@ -20,6 +20,10 @@ constexpr int Cena = 1006;      // PRICE in one of three currencies
 struct Options {
     int objects = 10000;
     unsigned seed = 1;
+    // Every n-th object (the first included) gets two pictures "#obraz_<k>.png", k running from 1
+    // to pictureNames; 0 gives none. Pictures draw no random numbers, so the values stay the same.
+    int picturesEvery = 0;
+    int pictureNames = 8;
 };
 
 // The codes of the generated modules.

@@ -1,7 +1,7 @@
 // Writes a generated catalogue of the given size as "BazaDanych/baza.xml" under a data root,
 // with coloured pictures in its media folder, for the end-to-end runs of the program.
 //   make_catalogue <data root> <objects>
-#include "support/InMemoryCatalogue.h"
+#include "support/CatalogueGenerator.h"
 
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
@@ -43,22 +43,25 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString root = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
-    TCatalogueShape shape;
-    shape.Objects = QString::fromLatin1(argv[2]).toInt();
-    shape.Modules = 3;
-    shape.PicturesEvery = 2;
-    shape.PictureNames = 8;
+    CatalogueGenerator::Options options;
+    bool isNumber = false;
+    options.objects = QString::fromLatin1(argv[2]).toInt(&isNumber);
+    if (!isNumber || options.objects < 0) {
+        std::fprintf(stderr, "make_catalogue: the number of objects must be a whole number, 0 or more\n");
+        return 2;
+    }
+    options.picturesEvery = 2;
 
     CoreStartup();
     gMultimediaFolder = root + QStringLiteral("BazaDanych/Multimedia/");
     QDir().mkpath(gMultimediaFolder);
-    for (int k = 1; k <= shape.PictureNames; ++k) {
+    for (int k = 1; k <= options.pictureNames; ++k) {
         if (!WritePicture(gMultimediaFolder + QStringLiteral("obraz_%1.png").arg(k), k)) {
             std::fprintf(stderr, "make_catalogue: cannot write the pictures\n");
             return 1;
         }
     }
-    GenerateCatalogue(*gCatalogue, shape);
+    CatalogueGenerator::Generate(*gCatalogue, options);
     TDM dataModule;
     const int written = dataModule.SaveDatabase(root + QStringLiteral("BazaDanych/baza.xml"), *gCatalogue->Objects);
     CoreShutdown();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 const QDateTime MainWindowTest::kNow(QDate(2024, 5, 17), QTime(10, 15, 30));
@@ -18,6 +19,8 @@ void MainWindowTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
     ResetCoreGlobals();
+    // sort keys stored by an earlier case must not order this one's list
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VENDRIK"), QStringLiteral("Zbiorex")).clear();
     QDir().mkpath(appData());
     QDir().mkpath(documents());
     QDir().mkpath(program());

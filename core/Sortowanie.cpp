@@ -123,15 +123,15 @@ struct KeyColumn {
 };
 
 // The keys that take part: a second key of -1 ends the list.
-std::vector<KeyColumn> ActiveColumns(const TSortSpec &spec)
+std::vector<KeyColumn> ActiveColumns(const TSortSpec &sortSpec)
 {
     std::vector<KeyColumn> columns;
-    if (spec.Kol1 != -1)
-        columns.push_back({spec.Kol1, spec.Kol1K == 1});
-    if (spec.Kol2 != -1) {
-        columns.push_back({spec.Kol2, spec.Kol2K == 1});
-        if (spec.Kol3 != -1)
-            columns.push_back({spec.Kol3, spec.Kol3K == 1});
+    if (sortSpec.Kol1 != -1)
+        columns.push_back({sortSpec.Kol1, sortSpec.Kol1K == 1});
+    if (sortSpec.Kol2 != -1) {
+        columns.push_back({sortSpec.Kol2, sortSpec.Kol2K == 1});
+        if (sortSpec.Kol3 != -1)
+            columns.push_back({sortSpec.Kol3, sortSpec.Kol3K == 1});
     }
     return columns;
 }
@@ -231,8 +231,8 @@ QString KWBaza::GetSortDescription() const
     const KWModulItem *module = FindModule(CurrentModuleCode);
     if (!module)
         return CurrentModuleCode;
-    const TSortSpec &spec = Objects->SortSpec;
-    const int keys[3][2] = {{spec.Kol1, spec.Kol1K}, {spec.Kol2, spec.Kol2K}, {spec.Kol3, spec.Kol3K}};
+    const TSortSpec &sortSpec = Objects->SortSpec;
+    const int keys[3][2] = {{sortSpec.Kol1, sortSpec.Kol1K}, {sortSpec.Kol2, sortSpec.Kol2K}, {sortSpec.Kol3, sortSpec.Kol3K}};
     QString description;
     for (const auto &key : keys) {
         if (key[0] == -1)

@@ -131,8 +131,8 @@ public:
     // "Zastosuj" of the sort dialog.
     void ApplySort();
     // The header picture of a column: kSortImageAscending / kSortImageDescending or -1.
-    static int SortColumnImage(const TSortSpec &spec, int attrId);
-    static void ToggleSortKey(TSortSpec &spec, int attrId);
+    static int SortColumnImage(const TSortSpec &sortSpec, int attrId);
+    static void ToggleSortKey(TSortSpec &sortSpec, int attrId);
     // The column-set items of the menu item: one per set of the shown module.
     void BuildColumnSetMenu(QMenu *item);
     void ZmienUkladKolumn(const QString &setName);

@@ -413,11 +413,11 @@ void TFormSlownikDrzew::Dostosujkolumny1Click()
 // ---------------------------------------------------------------------------------------------
 // Sorting
 
-int TFormSlownikDrzew::SortColumnImage(const TSortSpec &spec, int attrId)
+int TFormSlownikDrzew::SortColumnImage(const TSortSpec &sortSpec, int attrId)
 {
     if (attrId == -1)
         return -1;
-    const std::pair<int, int> keys[] = {{spec.Kol1, spec.Kol1K}, {spec.Kol2, spec.Kol2K}, {spec.Kol3, spec.Kol3K}};
+    const std::pair<int, int> keys[] = {{sortSpec.Kol1, sortSpec.Kol1K}, {sortSpec.Kol2, sortSpec.Kol2K}, {sortSpec.Kol3, sortSpec.Kol3K}};
     for (const auto &[key, direction] : keys) {
         if (key == attrId)
             return direction == 0 ? kSortImageAscending : kSortImageDescending;
@@ -425,17 +425,17 @@ int TFormSlownikDrzew::SortColumnImage(const TSortSpec &spec, int attrId)
     return -1;
 }
 
-void TFormSlownikDrzew::ToggleSortKey(TSortSpec &spec, int attrId)
+void TFormSlownikDrzew::ToggleSortKey(TSortSpec &sortSpec, int attrId)
 {
-    if (attrId == spec.Kol1) {
-        spec.Kol1K = spec.Kol1K == 0 ? 1 : 0;
+    if (attrId == sortSpec.Kol1) {
+        sortSpec.Kol1K = sortSpec.Kol1K == 0 ? 1 : 0;
     } else {
-        spec.Kol1 = attrId;
-        spec.Kol1K = 0;
+        sortSpec.Kol1 = attrId;
+        sortSpec.Kol1K = 0;
     }
-    spec.Kol2 = -1;
-    spec.Kol3 = -1;
-    spec.Enabled = true;
+    sortSpec.Kol2 = -1;
+    sortSpec.Kol3 = -1;
+    sortSpec.Enabled = true;
 }
 
 void TFormSlownikDrzew::ListViewOsobyColumnClick(int column)

@@ -63,15 +63,15 @@ QComboBox *TFormSortujOsoby::ComboBoxS1T() const
     return ui->ComboBoxS1T;
 }
 
-void TFormSortujOsoby::SetSort(const TSortSpec &spec)
+void TFormSortujOsoby::SetSort(const TSortSpec &sortSpec)
 {
     ButtonResetujClick();
     KWModulItem *module = gCatalogue ? gCatalogue->FindModule(gCatalogue->CurrentModuleCode) : nullptr;
     const Level levels[3] = {{ui->ComboBoxS1, ui->ComboBoxS1T},
                              {ui->ComboBoxS2, ui->ComboBoxS2T},
                              {ui->ComboBoxS3, ui->ComboBoxS3T}};
-    const int keys[3] = {spec.Kol1, spec.Kol2, spec.Kol3};
-    const int directions[3] = {spec.Kol1K, spec.Kol2K, spec.Kol3K};
+    const int keys[3] = {sortSpec.Kol1, sortSpec.Kol2, sortSpec.Kol3};
+    const int directions[3] = {sortSpec.Kol1K, sortSpec.Kol2K, sortSpec.Kol3K};
     {
         // the rules run once, on the finished choice
         const QSignalBlocker block1(ui->ComboBoxS1), block2(ui->ComboBoxS2), block3(ui->ComboBoxS3);
@@ -90,15 +90,15 @@ void TFormSortujOsoby::SetSort(const TSortSpec &spec)
     ApplyEnablingRules();
 }
 
-void TFormSortujOsoby::GetSort(TSortSpec &spec) const
+void TFormSortujOsoby::GetSort(TSortSpec &sortSpec) const
 {
     if (hasKey(ui->ComboBoxS1)) {
-        spec.Kol1 = keyId(ui->ComboBoxS1);
-        spec.Kol1K = ui->ComboBoxS1T->currentIndex();
-        spec.Enabled = true;
+        sortSpec.Kol1 = keyId(ui->ComboBoxS1);
+        sortSpec.Kol1K = ui->ComboBoxS1T->currentIndex();
+        sortSpec.Enabled = true;
     } else {
-        spec.Kol1 = -1;
-        spec.Enabled = false;
+        sortSpec.Kol1 = -1;
+        sortSpec.Enabled = false;
     }
     const auto store = [](const QComboBox *key, const QComboBox *direction, int &id, int &dir) {
         if (key->isEnabled() && hasKey(key)) {
@@ -108,8 +108,8 @@ void TFormSortujOsoby::GetSort(TSortSpec &spec) const
             id = -1;
         }
     };
-    store(ui->ComboBoxS2, ui->ComboBoxS2T, spec.Kol2, spec.Kol2K);
-    store(ui->ComboBoxS3, ui->ComboBoxS3T, spec.Kol3, spec.Kol3K);
+    store(ui->ComboBoxS2, ui->ComboBoxS2T, sortSpec.Kol2, sortSpec.Kol2K);
+    store(ui->ComboBoxS3, ui->ComboBoxS3T, sortSpec.Kol3, sortSpec.Kol3K);
 }
 
 void TFormSortujOsoby::ButtonZastosujClick()

@@ -21,10 +21,10 @@ public:
 
     // Lists "- niezdefiniowane -" and the attributes of the catalogue's current module in the
     // three key combos and shows the keys and directions of the given order.
-    void SetSort(const TSortSpec &spec);
+    void SetSort(const TSortSpec &sortSpec);
     // Stores the chosen keys: level 1 without a key clears Enabled; a level without a key, or
     // disabled, stores -1 and leaves its direction as it was.
-    void GetSort(TSortSpec &spec) const;
+    void GetSort(TSortSpec &sortSpec) const;
 
     // What "Zastosuj" runs: the main window installs its ApplySort here. The dialog stays open.
     std::function<void()> OnZastosuj;

@@ -54,13 +54,13 @@ protected:
 
     static void SortBy(int k1, int d1, int k2 = -1, int d2 = 0, int k3 = -1, int d3 = 0)
     {
-        TSortSpec &spec = gCatalogue->Objects->SortSpec;
-        spec.Kol1 = k1;
-        spec.Kol1K = d1;
-        spec.Kol2 = k2;
-        spec.Kol2K = d2;
-        spec.Kol3 = k3;
-        spec.Kol3K = d3;
+        TSortSpec &sortSpec = gCatalogue->Objects->SortSpec;
+        sortSpec.Kol1 = k1;
+        sortSpec.Kol1K = d1;
+        sortSpec.Kol2 = k2;
+        sortSpec.Kol2K = d2;
+        sortSpec.Kol3 = k3;
+        sortSpec.Kol3K = d3;
         gCatalogue->Objects->Sort();
     }
 };
@@ -234,14 +234,14 @@ TEST_F(SortTest, SortDescriptionNamesTheCurrentModulesKeys)
     AddAttr(module, 1001, "PRICE")->Name = "Cena";
     gCatalogue->SortDirectionNames[0] = "Rosnąco";
     gCatalogue->SortDirectionNames[1] = "Malejąco";
-    TSortSpec &spec = gCatalogue->Objects->SortSpec;
+    TSortSpec &sortSpec = gCatalogue->Objects->SortSpec;
 
     gCatalogue->CurrentModuleCode = "M";
     EXPECT_EQ(gCatalogue->GetSortDescription(), "");
-    spec.Kol1 = FixedAttr::Nazwa;
-    spec.Kol2 = 4711; // not in the module
-    spec.Kol3 = 1001;
-    spec.Kol3K = 1;
+    sortSpec.Kol1 = FixedAttr::Nazwa;
+    sortSpec.Kol2 = 4711; // not in the module
+    sortSpec.Kol3 = 1001;
+    sortSpec.Kol3K = 1;
     EXPECT_EQ(gCatalogue->GetSortDescription(), "Nazwa [Rosnąco], Cena [Malejąco]");
     gCatalogue->CurrentModuleCode = "NONE";
     EXPECT_EQ(gCatalogue->GetSortDescription(), "NONE");

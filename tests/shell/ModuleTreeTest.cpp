@@ -221,23 +221,23 @@ TEST_F(TreeWindowTest, SwitchingModulesRestoresTheirSortKeysAndColumnSets)
     WriteTextFile(documents() + QStringLiteral("/Trovanta/Ustawienia/MON.columns"),
                   "[Default]\nSetName=Wąski\n[Wąski]\n1001=80,Kraj\n[*]\n1=100,Nazwa\n1002=90,Metal\n");
     startWithCatalogue();
-    TSortSpec &spec = gCatalogue->Objects->SortSpec;
+    TSortSpec &sortSpec = gCatalogue->Objects->SortSpec;
 
     select({"Monety [5]"});
     EXPECT_EQ(gColumnSettings->GetSetName(QStringLiteral("MON")), QStringLiteral("Wąski"));
     ASSERT_EQ(gColumnSettings->Columns.Count(), 2);
     EXPECT_EQ(gColumnSettings->Columns.Item(1).AttrId, 1001);
-    spec.Kol1 = 1001;
-    spec.Kol1K = 1;
+    sortSpec.Kol1 = 1001;
+    sortSpec.Kol1K = 1;
 
     select({"Książki [2]"});
     EXPECT_EQ(gColumnSettings->GetSetName(QStringLiteral("KS")), QStringLiteral("*"));
-    spec.Kol1 = FixedAttr::Nazwa;
-    spec.Kol1K = 0;
+    sortSpec.Kol1 = FixedAttr::Nazwa;
+    sortSpec.Kol1K = 0;
 
     select({"Monety [5]"});
-    EXPECT_EQ(spec.Kol1, 1001);
-    EXPECT_EQ(spec.Kol1K, 1);
+    EXPECT_EQ(sortSpec.Kol1, 1001);
+    EXPECT_EQ(sortSpec.Kol1K, 1);
     EXPECT_EQ(gColumnSettings->GetSetName(QStringLiteral("MON")), QStringLiteral("Wąski"));
     ASSERT_EQ(gColumnSettings->Columns.Count(), 2);
     EXPECT_EQ(gColumnSettings->Columns.Item(1).AttrId, 1001);
@@ -248,8 +248,8 @@ TEST_F(TreeWindowTest, SwitchingModulesRestoresTheirSortKeysAndColumnSets)
     EXPECT_EQ(order.last(), QStringLiteral("Żeton"));
 
     select({"Książki [2]"});
-    EXPECT_EQ(spec.Kol1, FixedAttr::Nazwa);
-    EXPECT_EQ(spec.Kol1K, 0);
+    EXPECT_EQ(sortSpec.Kol1, FixedAttr::Nazwa);
+    EXPECT_EQ(sortSpec.Kol1K, 0);
     EXPECT_EQ(listed(), (QStringList{"Lalka", "Pan Tadeusz"}));
 }
 

@@ -164,9 +164,9 @@ TEST_F(ObjectListTest, HeaderClicksSortAscendingThenDescendingAndStoreTheKeys)
     reveal();
     QTest::mouseClick(button("SBLVLista"), Qt::LeftButton);
     ASSERT_TRUE(list()->isVisible());
-    TSortSpec &spec = gCatalogue->Objects->SortSpec;
-    spec.Kol2 = 1002;
-    spec.Kol3 = 1001;
+    TSortSpec &sortSpec = gCatalogue->Objects->SortSpec;
+    sortSpec.Kol2 = 1002;
+    sortSpec.Kol3 = 1001;
     selectRows({2}); // Grosz
     QHeaderView *header = list()->horizontalHeader();
     const auto clickHeader = [header](int column) {
@@ -182,10 +182,10 @@ TEST_F(ObjectListTest, HeaderClicksSortAscendingThenDescendingAndStoreTheKeys)
 
     clickHeader(nameColumn);
     EXPECT_EQ(names(), (QStringList{"Ćwierćdolarówka", "Dukat", "Grosz", "Moneta bez zdjęcia", "Talar"}));
-    EXPECT_EQ(spec.Kol1, FixedAttr::Nazwa);
-    EXPECT_EQ(spec.Kol1K, 0);
-    EXPECT_EQ(spec.Kol2, -1);
-    EXPECT_EQ(spec.Kol3, -1);
+    EXPECT_EQ(sortSpec.Kol1, FixedAttr::Nazwa);
+    EXPECT_EQ(sortSpec.Kol1K, 0);
+    EXPECT_EQ(sortSpec.Kol2, -1);
+    EXPECT_EQ(sortSpec.Kol3, -1);
     EXPECT_FALSE(model()->headerData(nameColumn, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
     EXPECT_EQ(model()->Columns()[size_t(nameColumn)].Image, 14);
     // the selected object stays selected at its new place
@@ -194,7 +194,7 @@ TEST_F(ObjectListTest, HeaderClicksSortAscendingThenDescendingAndStoreTheKeys)
 
     clickHeader(nameColumn);
     EXPECT_EQ(names(), (QStringList{"Talar", "Moneta bez zdjęcia", "Grosz", "Dukat", "Ćwierćdolarówka"}));
-    EXPECT_EQ(spec.Kol1K, 1);
+    EXPECT_EQ(sortSpec.Kol1K, 1);
     EXPECT_EQ(model()->Columns()[size_t(nameColumn)].Image, 15);
     EXPECT_EQ(model()->Columns()[2].Image, -1);
 
@@ -208,34 +208,34 @@ TEST_F(ObjectListTest, HeaderClicksSortAscendingThenDescendingAndStoreTheKeys)
     // "LP" and the placeholder sort nothing
     FormSlownikDrzew->ListViewOsobyColumnClick(1);
     FormSlownikDrzew->ListViewOsobyColumnClick(0);
-    EXPECT_EQ(spec.Kol1, FixedAttr::Nazwa);
-    EXPECT_EQ(spec.Kol1K, 1);
+    EXPECT_EQ(sortSpec.Kol1, FixedAttr::Nazwa);
+    EXPECT_EQ(sortSpec.Kol1K, 1);
 }
 
 TEST(ObjectListSortKeys, HeaderPictureAndToggleFollowTheThreeKeys)
 {
-    TSortSpec spec;
-    spec.Kol1 = 5;
-    spec.Kol1K = 1;
-    spec.Kol2 = 7;
-    spec.Kol2K = 0;
-    spec.Kol3 = 5;
-    spec.Kol3K = 0;
-    EXPECT_EQ(TFormSlownikDrzew::SortColumnImage(spec, 5), 15); // the first key wins
-    EXPECT_EQ(TFormSlownikDrzew::SortColumnImage(spec, 7), 14);
-    EXPECT_EQ(TFormSlownikDrzew::SortColumnImage(spec, 9), -1);
-    EXPECT_EQ(TFormSlownikDrzew::SortColumnImage(spec, -1), -1);
+    TSortSpec sortSpec;
+    sortSpec.Kol1 = 5;
+    sortSpec.Kol1K = 1;
+    sortSpec.Kol2 = 7;
+    sortSpec.Kol2K = 0;
+    sortSpec.Kol3 = 5;
+    sortSpec.Kol3K = 0;
+    EXPECT_EQ(TFormSlownikDrzew::SortColumnImage(sortSpec, 5), 15); // the first key wins
+    EXPECT_EQ(TFormSlownikDrzew::SortColumnImage(sortSpec, 7), 14);
+    EXPECT_EQ(TFormSlownikDrzew::SortColumnImage(sortSpec, 9), -1);
+    EXPECT_EQ(TFormSlownikDrzew::SortColumnImage(sortSpec, -1), -1);
 
-    spec.Enabled = false;
-    TFormSlownikDrzew::ToggleSortKey(spec, 7);
-    EXPECT_EQ(spec.Kol1, 7);
-    EXPECT_EQ(spec.Kol1K, 0);
-    EXPECT_EQ(spec.Kol2, -1);
-    EXPECT_EQ(spec.Kol2K, 0); // directions of the cleared keys stay
-    EXPECT_EQ(spec.Kol3, -1);
-    EXPECT_TRUE(spec.Enabled);
-    TFormSlownikDrzew::ToggleSortKey(spec, 7);
-    EXPECT_EQ(spec.Kol1K, 1);
+    sortSpec.Enabled = false;
+    TFormSlownikDrzew::ToggleSortKey(sortSpec, 7);
+    EXPECT_EQ(sortSpec.Kol1, 7);
+    EXPECT_EQ(sortSpec.Kol1K, 0);
+    EXPECT_EQ(sortSpec.Kol2, -1);
+    EXPECT_EQ(sortSpec.Kol2K, 0); // directions of the cleared keys stay
+    EXPECT_EQ(sortSpec.Kol3, -1);
+    EXPECT_TRUE(sortSpec.Enabled);
+    TFormSlownikDrzew::ToggleSortKey(sortSpec, 7);
+    EXPECT_EQ(sortSpec.Kol1K, 1);
 }
 
 TEST_F(ObjectListTest, SortDialogSortsAndSelectsTheFirstRow)

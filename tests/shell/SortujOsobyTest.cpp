@@ -44,14 +44,14 @@ const QString kNone = QStringLiteral("- niezdefiniowane -");
 const QString kUp = QStringLiteral("Rosnąco");
 const QString kDown = QStringLiteral("Malejąco");
 
-TSortSpec spec(int k1, int d1, int k2, int d2, int k3, int d3)
+TSortSpec sortSpec(int k1, int d1, int k2, int d2, int k3, int d3)
 {
     TSortSpec s;
     s.Kol1 = k1, s.Kol1K = d1, s.Kol2 = k2, s.Kol2K = d2, s.Kol3 = k3, s.Kol3K = d3;
     return s;
 }
 
-bool sameSpec(const TSortSpec &a, const TSortSpec &b)
+bool sameSortKeys(const TSortSpec &a, const TSortSpec &b)
 {
     return a.Enabled == b.Enabled && a.Kol1 == b.Kol1 && a.Kol1K == b.Kol1K && a.Kol2 == b.Kol2 &&
            a.Kol2K == b.Kol2K && a.Kol3 == b.Kol3 && a.Kol3K == b.Kol3K;
@@ -89,21 +89,21 @@ TEST_F(SortujOsobyTest, SetSortShowsTheOrderAndGetSortReadsItBack)
         const char *what;
         TSortSpec given;
         LevelLook l1, l2, l3;
-        TSortSpec read; // GetSort into a spec that held 'given'
+        TSortSpec read; // GetSort into a sortSpec that held 'given'
     };
     const std::vector<Case> cases = {
-        {"three keys", spec(Kraj, 1, 1, 0, 2, 1), {"Kraj", kDown, true}, {"Nazwa", kUp, true}, {"ID", kDown, true},
-         spec(Kraj, 1, 1, 0, 2, 1)},
-        {"one key", spec(Metal, 0, -1, 1, -1, 1), {"[Stop] Metal", kUp, true}, {kNone, kUp, true}, {kNone, kUp, false},
-         spec(Metal, 0, -1, 1, -1, 1)},
+        {"three keys", sortSpec(Kraj, 1, 1, 0, 2, 1), {"Kraj", kDown, true}, {"Nazwa", kUp, true}, {"ID", kDown, true},
+         sortSpec(Kraj, 1, 1, 0, 2, 1)},
+        {"one key", sortSpec(Metal, 0, -1, 1, -1, 1), {"[Stop] Metal", kUp, true}, {kNone, kUp, true}, {kNone, kUp, false},
+         sortSpec(Metal, 0, -1, 1, -1, 1)},
         // no first key: the other two are neither shown nor stored, their directions kept
-        {"no first key", spec(-1, 1, 1, 1, 2, 1), {kNone, kUp, true}, {kNone, kUp, false}, {kNone, kUp, false},
-         [] { TSortSpec s = spec(-1, 1, -1, 1, -1, 1); s.Enabled = false; return s; }()},
+        {"no first key", sortSpec(-1, 1, 1, 1, 2, 1), {kNone, kUp, true}, {kNone, kUp, false}, {kNone, kUp, false},
+         [] { TSortSpec s = sortSpec(-1, 1, -1, 1, -1, 1); s.Enabled = false; return s; }()},
         // a key the module does not have reads as no key
-        {"unknown first key", spec(5555, 0, 1, 0, -1, 0), {kNone, kUp, true}, {kNone, kUp, false}, {kNone, kUp, false},
-         [] { TSortSpec s = spec(-1, 0, -1, 0, -1, 0); s.Enabled = false; return s; }()},
-        {"unknown second key", spec(1, 0, 5555, 1, 2, 1), {"Nazwa", kUp, true}, {kNone, kDown, true}, {kNone, kUp, false},
-         spec(1, 0, -1, 1, -1, 1)},
+        {"unknown first key", sortSpec(5555, 0, 1, 0, -1, 0), {kNone, kUp, true}, {kNone, kUp, false}, {kNone, kUp, false},
+         [] { TSortSpec s = sortSpec(-1, 0, -1, 0, -1, 0); s.Enabled = false; return s; }()},
+        {"unknown second key", sortSpec(1, 0, 5555, 1, 2, 1), {"Nazwa", kUp, true}, {kNone, kDown, true}, {kNone, kUp, false},
+         sortSpec(1, 0, -1, 1, -1, 1)},
     };
     for (const Case &c : cases) {
         FormSortujOsoby->SetSort(c.given);
@@ -112,7 +112,7 @@ TEST_F(SortujOsobyTest, SetSortShowsTheOrderAndGetSortReadsItBack)
         EXPECT_EQ(level(3), c.l3) << c.what;
         TSortSpec read = c.given;
         FormSortujOsoby->GetSort(read);
-        EXPECT_TRUE(sameSpec(read, c.read)) << c.what << ": " << describe(read);
+        EXPECT_TRUE(sameSortKeys(read, c.read)) << c.what << ": " << describe(read);
     }
 }
 
@@ -128,12 +128,12 @@ TEST_F(SortujOsobyTest, KeyListsHoldTheCurrentModulesAttributes)
 
     // "ALL" lists the pseudo-module's attributes, built-in groups included
     gCatalogue->CurrentModuleCode = QStringLiteral("ALL");
-    FormSortujOsoby->SetSort(spec(21, 1, -1, 0, -1, 0));
+    FormSortujOsoby->SetSort(sortSpec(21, 1, -1, 0, -1, 0));
     EXPECT_EQ(level(1), (LevelLook{QStringLiteral("[Wycena] Cena"), kDown, true}));
     EXPECT_EQ(combo("ComboBoxS1")->findText("Kraj"), -1);
 
     // refilled, not appended to, on every call
-    FormSortujOsoby->SetSort(spec(21, 1, -1, 0, -1, 0));
+    FormSortujOsoby->SetSort(sortSpec(21, 1, -1, 0, -1, 0));
     EXPECT_EQ(combo("ComboBoxS1")->findText(kNone, Qt::MatchExactly), 0);
     EXPECT_EQ(combo("ComboBoxS1")->count(), 1 + gCatalogue->FindModule("ALL")->AttrCount());
 }
@@ -173,7 +173,7 @@ TEST_F(SortujOsobyTest, ResetujClearsWithoutApplyingAndZastosujAppliesAndStaysOp
         ++applied;
         FormSortujOsoby->GetSort(seenAtApply);
     };
-    FormSortujOsoby->SetSort(spec(1, 1, 2, 1, 3, 1));
+    FormSortujOsoby->SetSort(sortSpec(1, 1, 2, 1, 3, 1));
 
     bool openAfterApply = false;
     LevelLook afterReset1, afterReset2, afterReset3;
@@ -190,7 +190,7 @@ TEST_F(SortujOsobyTest, ResetujClearsWithoutApplyingAndZastosujAppliesAndStaysOp
     EXPECT_TRUE(script.ran());
     EXPECT_EQ(applied, 1);
     EXPECT_TRUE(openAfterApply);
-    EXPECT_TRUE(sameSpec(seenAtApply, spec(1, 1, 2, 1, 3, 1))) << describe(seenAtApply);
+    EXPECT_TRUE(sameSortKeys(seenAtApply, sortSpec(1, 1, 2, 1, 3, 1))) << describe(seenAtApply);
     EXPECT_EQ(afterReset1, (LevelLook{kNone, kUp, true}));
     EXPECT_EQ(afterReset2, (LevelLook{kNone, kUp, false}));
     EXPECT_EQ(afterReset3, (LevelLook{kNone, kUp, false}));
@@ -217,7 +217,7 @@ TEST_F(SortujOsobyTest, FormLooksAsTheProgramExpects)
 TEST_F(SortujOsobyTest, UnknownCurrentModuleOffersNoKeys)
 {
     gCatalogue->CurrentModuleCode = QStringLiteral("XYZ");
-    FormSortujOsoby->SetSort(spec(1, 0, -1, 0, -1, 0));
+    FormSortujOsoby->SetSort(sortSpec(1, 0, -1, 0, -1, 0));
     EXPECT_EQ(combo("ComboBoxS1")->count(), 1);
     TSortSpec read;
     FormSortujOsoby->GetSort(read);

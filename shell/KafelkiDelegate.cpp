@@ -4,8 +4,8 @@
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
 #include "shell/ListaObiektowModel.h"
-#include "shell/MiniaturyUnit.h"
-#include "shell/URysowanie.h"
+#include "widgets/MiniaturyUnit.h"
+#include "widgets/URysowanie.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

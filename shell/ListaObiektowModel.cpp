@@ -3,7 +3,7 @@
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
-#include "shell/URysowanie.h"
+#include "widgets/URysowanie.h"
 
 #include <QBrush>
 #include <QFont>

@@ -4,10 +4,10 @@
 #include "editors/UPwiekszenie.h"
 #include "reports/UCreateWydruk.h"
 #include "reports/URaportListaObiektow.h"
-#include "shell/MiniaturyUnit.h"
-#include "shell/SharedDialogs.h"
+#include "widgets/MiniaturyUnit.h"
+#include "widgets/SharedDialogs.h"
 #include "shell/USlownikDrzew.h"
-#include "shell/UWczytywanieDanych.h"
+#include "widgets/UWczytywanieDanych.h"
 
 #include <QApplication>
 

@@ -13,10 +13,10 @@
 #include "platform/Shell.h"
 #include "reports/UCreateWydruk.h"
 #include "reports/URaportListaObiektow.h"
-#include "shell/ListViewHelpers.h"
-#include "shell/UOProgramie.h"
-#include "shell/UPytanie.h"
-#include "shell/USortujOsoby.h"
+#include "widgets/ListViewHelpers.h"
+#include "widgets/UOProgramie.h"
+#include "widgets/UPytanie.h"
+#include "widgets/USortujOsoby.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -6,8 +6,8 @@
 #include "core/Funkcjegeo.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
-#include "shell/UPytanie.h"
-#include "shell/WaitCursor.h"
+#include "widgets/UPytanie.h"
+#include "widgets/WaitCursor.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
 #include "core/Statystyka.h"
-#include "shell/UWyborPol.h"
-#include "shell/WaitCursor.h"
+#include "widgets/UWyborPol.h"
+#include "widgets/WaitCursor.h"
 
 #include <QAbstractButton>
 #include <QApplication>

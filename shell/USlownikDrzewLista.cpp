@@ -10,12 +10,12 @@
 #include "core/Zmienneglobalne.h"
 #include "platform/Prompt.h"
 #include "shell/KafelkiDelegate.h"
-#include "shell/ListViewHelpers.h"
+#include "widgets/ListViewHelpers.h"
 #include "shell/ListaObiektowModel.h"
-#include "shell/MiniaturyUnit.h"
-#include "shell/URysowanie.h"
-#include "shell/USortujOsoby.h"
-#include "shell/WaitCursor.h"
+#include "widgets/MiniaturyUnit.h"
+#include "widgets/URysowanie.h"
+#include "widgets/USortujOsoby.h"
+#include "widgets/WaitCursor.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 // Closing the program and moving its data folder.
 #include "MainWindowFixture.h"
-#include "ModalScript.h"
+#include "support/ModalScript.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedPrompt.h"
 

@@ -1,6 +1,6 @@
 // The catalogue file: sample data, backups, failed saves and the original of a failed load.
 #include "MainWindowFixture.h"
-#include "ModalScript.h"
+#include "support/ModalScript.h"
 #include "support/ScriptedPrompt.h"
 
 #include "core/Bazaunit.h"

@@ -1,10 +1,10 @@
 // The module tree: captions and counts, groupings and their value nodes, the module switch.
-#include "ModalScript.h"
+#include "support/ModalScript.h"
 #include "TreeWindowFixture.h"
 #include "support/ScriptedPrompt.h"
 
 #include "core/ColumnsSettings.h"
-#include "shell/UWyborPol.h"
+#include "widgets/UWyborPol.h"
 
 #include <QAction>
 #include <QDialog>

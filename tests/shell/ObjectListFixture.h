@@ -4,7 +4,7 @@
 // objects lie in the media folder: "czerwony.png", "niebieski.png" (object 100001) and
 // "zielony.png" (object 100002).
 #include "MainWindowFixture.h"
-#include "PictureFiles.h"
+#include "support/PictureFiles.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnv.h"
 

@@ -1,9 +1,9 @@
 // The object list of the main window: columns from the module's set, row texts and colours,
 // sorting from the headers and the dialog, the counts, the tiles and the view switch.
 #include "ObjectListFixture.h"
-#include "ModalScript.h"
+#include "support/ModalScript.h"
 
-#include "shell/USortujOsoby.h"
+#include "widgets/USortujOsoby.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CoreStartup.h"
-#include "shell/SharedDialogs.h"
+#include "widgets/SharedDialogs.h"
 
 // Every dialog test starts from a fresh catalogue and freshly created shared dialogs, made the
 // way the program makes them.

@@ -1,10 +1,10 @@
-#include "shell/USortujOsoby.h"
+#include "widgets/USortujOsoby.h"
 
 #include "ui_USortujOsoby.h"
 
 #include "core/Bazaunit.h"
 #include "core/Zmienneglobalne.h"
-#include "shell/FillAttributeCombo.h"
+#include "widgets/FillAttributeCombo.h"
 
 #include <QSignalBlocker>
 

@@ -1,4 +1,4 @@
-#include "shell/UWyborPol.h"
+#include "widgets/UWyborPol.h"
 
 #include "ui_UWyborPol.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/URysowanie.h"
+#include "widgets/URysowanie.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-#include "PictureFiles.h"
+#include "support/PictureFiles.h"
 
 namespace {
 

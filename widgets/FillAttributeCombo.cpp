@@ -1,4 +1,4 @@
-#include "shell/FillAttributeCombo.h"
+#include "widgets/FillAttributeCombo.h"
 
 #include "core/Bazaunit.h"
 

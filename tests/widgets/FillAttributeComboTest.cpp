@@ -1,7 +1,7 @@
-#include "SharedDialogsFixture.h"
-#include "TestModule.h"
+#include "support/SharedDialogsFixture.h"
+#include "support/TestModule.h"
 
-#include "shell/FillAttributeCombo.h"
+#include "widgets/FillAttributeCombo.h"
 
 #include <QComboBox>
 #include <QListWidget>

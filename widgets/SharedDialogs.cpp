@@ -1,13 +1,13 @@
-#include "shell/SharedDialogs.h"
+#include "widgets/SharedDialogs.h"
 
-#include "shell/UDaneDemo.h"
-#include "shell/UFormularzEdycjaPolaRaportu.h"
-#include "shell/UOProgramie.h"
-#include "shell/UPytanie.h"
-#include "shell/USortujOsoby.h"
-#include "shell/UTekst.h"
-#include "shell/UWczytywanieDanych.h"
-#include "shell/UWyborPol.h"
+#include "widgets/UDaneDemo.h"
+#include "widgets/UFormularzEdycjaPolaRaportu.h"
+#include "widgets/UOProgramie.h"
+#include "widgets/UPytanie.h"
+#include "widgets/USortujOsoby.h"
+#include "widgets/UTekst.h"
+#include "widgets/UWczytywanieDanych.h"
+#include "widgets/UWyborPol.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
-#include "ModalScript.h"
-#include "SharedDialogsFixture.h"
-#include "TestModule.h"
+#include "support/ModalScript.h"
+#include "support/SharedDialogsFixture.h"
+#include "support/TestModule.h"
 
-#include "shell/USortujOsoby.h"
+#include "widgets/USortujOsoby.h"
 
 #include <QCheckBox>
 #include <QComboBox>

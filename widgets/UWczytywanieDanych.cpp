@@ -1,4 +1,4 @@
-#include "shell/UWczytywanieDanych.h"
+#include "widgets/UWczytywanieDanych.h"
 
 #include "ui_UWczytywanieDanych.h"
 

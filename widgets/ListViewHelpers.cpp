@@ -1,4 +1,4 @@
-#include "shell/ListViewHelpers.h"
+#include "widgets/ListViewHelpers.h"
 
 #include <QHeaderView>
 #include <QTableView>

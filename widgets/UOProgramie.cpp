@@ -1,4 +1,4 @@
-#include "shell/UOProgramie.h"
+#include "widgets/UOProgramie.h"
 
 #include "ui_UOProgramie.h"
 

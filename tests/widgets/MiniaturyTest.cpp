@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/MiniaturyUnit.h"
+#include "widgets/MiniaturyUnit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +11,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-#include "PictureFiles.h"
+#include "support/PictureFiles.h"
 
 namespace {
 

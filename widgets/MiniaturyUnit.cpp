@@ -1,4 +1,4 @@
-#include "shell/MiniaturyUnit.h"
+#include "widgets/MiniaturyUnit.h"
 
 #include <QCryptographicHash>
 #include <QCursor>
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "shell/URysowanie.h"
+#include "widgets/URysowanie.h"
 
 MiniaturyUnit *gThumbnails = nullptr;
 

@@ -1,4 +1,4 @@
-#include "shell/URysowanie.h"
+#include "widgets/URysowanie.h"
 
 #include <QBrush>
 #include <QDir>

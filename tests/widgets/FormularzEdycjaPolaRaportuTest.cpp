@@ -1,8 +1,8 @@
-#include "ModalScript.h"
-#include "SharedDialogsFixture.h"
+#include "support/ModalScript.h"
+#include "support/SharedDialogsFixture.h"
 #include "support/ScriptedPrompt.h"
 
-#include "shell/UFormularzEdycjaPolaRaportu.h"
+#include "widgets/UFormularzEdycjaPolaRaportu.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "ModalScript.h"
-#include "SharedDialogsFixture.h"
+#include "support/ModalScript.h"
+#include "support/SharedDialogsFixture.h"
 #include "support/RecordingShell.h"
 
 #include "core/Funkcjegeo.h"
-#include "shell/UDaneDemo.h"
-#include "shell/UOProgramie.h"
+#include "widgets/UDaneDemo.h"
+#include "widgets/UOProgramie.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/UFormularzEdycjaPolaRaportu.h"
+#include "widgets/UFormularzEdycjaPolaRaportu.h"
 
 #include "ui_UFormularzEdycjaPolaRaportu.h"
 

@@ -1,4 +1,4 @@
-#include "shell/UTekst.h"
+#include "widgets/UTekst.h"
 
 #include "ui_UTekst.h"
 

@@ -1,4 +1,4 @@
-#include "shell/UDaneDemo.h"
+#include "widgets/UDaneDemo.h"
 
 #include "ui_UDaneDemo.h"
 

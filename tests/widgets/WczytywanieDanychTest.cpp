@@ -1,6 +1,6 @@
-#include "SharedDialogsFixture.h"
+#include "support/SharedDialogsFixture.h"
 
-#include "shell/UWczytywanieDanych.h"
+#include "widgets/UWczytywanieDanych.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,7 +1,7 @@
-#include "ModalScript.h"
-#include "SharedDialogsFixture.h"
+#include "support/ModalScript.h"
+#include "support/SharedDialogsFixture.h"
 
-#include "shell/UWyborPol.h"
+#include "widgets/UWyborPol.h"
 
 #include <QDialog>
 #include <QLabel>

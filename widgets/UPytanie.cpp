@@ -1,4 +1,4 @@
-#include "shell/UPytanie.h"
+#include "widgets/UPytanie.h"
 
 #include "ui_UPytanie.h"
 

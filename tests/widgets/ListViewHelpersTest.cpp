@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/ListViewHelpers.h"
+#include "widgets/ListViewHelpers.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>

@@ -1,8 +1,8 @@
-#include "ModalScript.h"
-#include "SharedDialogsFixture.h"
+#include "support/ModalScript.h"
+#include "support/SharedDialogsFixture.h"
 
-#include "shell/UPytanie.h"
-#include "shell/UTekst.h"
+#include "widgets/UPytanie.h"
+#include "widgets/UTekst.h"
 
 #include <QDialog>
 #include <QLabel>

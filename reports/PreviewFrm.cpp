@@ -176,15 +176,10 @@ void TfrmPreview::FormActivate()
     PrinterSetupRequested = false;
 }
 
-bool TfrmPreview::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
-    return QDialog::event(event);
-}
-
 void TfrmPreview::showEvent(QShowEvent *event)
 {
+    // the window is activated by being shown; "Drukarka" closes it, so no later activation
+    // could find the request set
     FormActivate();
     QDialog::showEvent(event);
 }

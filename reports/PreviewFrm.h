@@ -63,7 +63,6 @@ public:
     bool ExportPreviewToPdf(const QString &fileName, bool openAfter);
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -23,9 +23,9 @@ std::function<bool(QPrinter &)> TFormCreateWydruk::ChooseInstalledPrinter = [](Q
     return true;
 };
 
-std::function<void(QPrinter &)> TFormCreateWydruk::PrinterSetupDialog1 = [](QPrinter &printer) {
+std::function<bool(QPrinter &)> TFormCreateWydruk::PrinterSetupDialog1 = [](QPrinter &printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted;
 };
 
 TFormCreateWydruk::TFormCreateWydruk() : RichViewEdit1(std::make_unique<QTextDocument>())

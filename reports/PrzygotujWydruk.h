@@ -39,8 +39,9 @@ public:
     // printer and says whether there was any. Tests put a PDF file or "none" here, so they never
     // reach a real printer.
     static std::function<bool(QPrinter &)> ChooseInstalledPrinter;
-    // PrinterSetupDialog1: the print dialog on the program's printer; its result is ignored.
-    static std::function<void(QPrinter &)> PrinterSetupDialog1;
+    // PrinterSetupDialog1: the print dialog on the program's printer; true when confirmed,
+    // though the builder rebuilds either way.
+    static std::function<bool(QPrinter &)> PrinterSetupDialog1;
 
     // The program's printer, made at the first report (start-up never waits on the print
     // system); without an installed printer an A4 portrait PDF printer that only measures.

@@ -208,14 +208,13 @@ void TfrmPreview::cmbExit()
 void TfrmPreview::ApplyPreviewZoom()
 {
     const QString text = ui->cmb->currentText().trimmed();
-    if (text == QLatin1String("Szerokość strony")) {
-        if (rvpp)
-            rvpp->setZoomMode(QPrintPreviewWidget::FitToWidth);
-        return;
-    }
-    if (text == QLatin1String("Cała strona")) {
-        if (rvpp)
-            rvpp->setZoomMode(QPrintPreviewWidget::FitInView);
+    if (text == QStringLiteral("Szerokość strony") || text == QStringLiteral("Cała strona")) {
+        if (rvpp) {
+            rvpp->setZoomMode(text == QStringLiteral("Cała strona") ? QPrintPreviewWidget::FitInView
+                                                                    : QPrintPreviewWidget::FitToWidth);
+            m_lastZoom = -1;
+            rvppZoomChanged();
+        }
         return;
     }
     QString number = text;
@@ -231,6 +230,8 @@ void TfrmPreview::ApplyPreviewZoom()
     if (rvpp) {
         rvpp->setZoomMode(QPrintPreviewWidget::CustomZoom);
         rvpp->setZoomFactor(percent / 100.0);
+        // the control reports its fitted zooms only
+        rvppZoomChanged();
     }
 }
 
@@ -239,8 +240,6 @@ void TfrmPreview::rvppZoomChanged()
     if (!rvpp || qFuzzyCompare(rvpp->zoomFactor(), m_lastZoom))
         return;
     m_lastZoom = rvpp->zoomFactor();
-    if (ui->cmb->lineEdit()->hasFocus())
-        return;
     ui->cmb->setEditText(QString::number(qRound(m_lastZoom * 100)) + QStringLiteral("%"));
 }
 

@@ -115,6 +115,9 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
 
     m_cursor = std::make_unique<TReportCursor>(*RichViewEdit1, RVStyle1);
     TReportCursor &out = *m_cursor;
+    // one edit block: the layout follows once at the end, not after every insertion
+    QTextCursor editBlock(RichViewEdit1.get());
+    editBlock.beginEditBlock();
     const TObStat *row = groups.empty() ? nullptr : groups.front().Row;
     const std::vector<int> ids = row ? row->ObjectIds : std::vector<int>();
     const auto objects = IndexObjects(ids);
@@ -306,5 +309,6 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
         }
         ++n;
     }
+    editBlock.endEditBlock();
     m_cursor.reset();
 }

@@ -67,11 +67,13 @@ public:
 
 private:
     void ClearDocument();
+    void WriteLastPicture();
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<TfrmPreview> m_preview;
     std::unique_ptr<TReportCursor> m_cursor; // the end of the document while a build runs
     int m_pictureSerial = 0;
+    QByteArray m_lastPictureJpeg;
 };
 
 // Created at start-up; not owned here.

@@ -311,4 +311,5 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
     }
     editBlock.endEditBlock();
     m_cursor.reset();
+    WriteLastPicture();
 }

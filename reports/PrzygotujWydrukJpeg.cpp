@@ -114,6 +114,13 @@ QString TFormCreateWydruk::MakeScaledJpeg(const QString &picturePath, int maxWid
     return ScalePictureToJpeg(picturePath, maxWidth, targetPath);
 }
 
+void TFormCreateWydruk::WriteLastPicture()
+{
+    if (!m_lastPictureJpeg.isEmpty())
+        SafeFile::WriteAll(TempPicturePath(), m_lastPictureJpeg);
+    m_lastPictureJpeg.clear();
+}
+
 QString TFormCreateWydruk::FitPictureFile(const QString &picturePath, int maxWidth, int maxHeight)
 {
     return FitPictureToJpeg(picturePath, maxWidth, maxHeight);
@@ -126,7 +133,12 @@ void TFormCreateWydruk::InsertPicture(const QString &picturePath, int paraNo, in
     const TReportPicture picture = FitPictureInMemory(picturePath, maxWidth, PictureMaxHeight);
     if (picture.IsNull())
         return;
-    SafeFile::WriteAll(TempPicturePath(), picture.Jpeg);
+    // "tempfile.jpg" ends up holding the last picture; a build writes it once, at its end,
+    // rather than syncing the same file to disk for every picture
+    if (m_cursor)
+        m_lastPictureJpeg = picture.Jpeg;
+    else
+        SafeFile::WriteAll(TempPicturePath(), picture.Jpeg);
     const QString name = QStringLiteral("zdjecie_%1.jpg").arg(++m_pictureSerial);
     if (table) {
         TReportCursor(table, row, column, RVStyle1).AddPicture(picture, name, paraNo);

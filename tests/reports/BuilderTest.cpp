@@ -44,8 +44,9 @@ TEST_F(ReportTest, StyleSheetHasTheThirteenTextAndFifteenParagraphStyles)
         EXPECT_EQ(f.fontItalic(), t.italic) << i;
         EXPECT_EQ(f.fontUnderline(), t.underline) << i;
         EXPECT_EQ(f.hasProperty(QTextFormat::ForegroundBrush), t.colour.isValid()) << i;
-        if (t.colour.isValid())
+        if (t.colour.isValid()) {
             EXPECT_EQ(f.foreground().color(), t.colour) << i;
+        }
         EXPECT_EQ(f.property(ReportProperty::TextStyle).toInt(), int(i));
     }
     EXPECT_TRUE(styles.TextStyles[8].Format.isAnchor());

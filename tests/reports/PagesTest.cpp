@@ -81,10 +81,11 @@ TEST_F(PagesTest, EveryPrintedPageCarriesItsFooterBelowThePrintArea)
         for (const Word &w : words) {
             if (w.text == QStringLiteral("--") && w.xMin > right / 2)
                 pageTextRight = qMax(pageTextRight, w.xMax);
-            if (w.text == QStringLiteral("Wydruk") || w.text == QStringLiteral("Strona"))
+            if (w.text == QStringLiteral("Wydruk") || w.text == QStringLiteral("Strona")) {
                 EXPECT_GE(w.yMin, bottom - 1) << w.text.toStdString();
-            else if (w.yMax < bottom)
+            } else if (w.yMax < bottom) {
                 lowestContent = qMax(lowestContent, w.yMax);
+            }
         }
         EXPECT_NEAR(pageTextRight, right, 2.0);
         EXPECT_GT(lowestContent, 0);

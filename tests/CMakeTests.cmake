@@ -20,12 +20,3 @@ if(TARGET reports)
   target_include_directories(render_report PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(render_report PRIVATE reports platform_widgets)
 endif()
-if(TARGET render_report AND TARGET e2e_make_catalogue)
-  add_test(NAME e2e.Reports.Preview
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/report-preview.sh
-            $<TARGET_FILE:render_report> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e.Reports.Preview PROPERTIES
-    SKIP_RETURN_CODE 77
-    TIMEOUT 300
-    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-endif()

@@ -2,11 +2,11 @@
 # The detail report of a generated 300-object catalogue in the real print preview, under a window
 # manager: a screenshot of the preview, Escape closes it, then the PDF written has a page per
 # object at least and every object's name; its first page stays as a picture in the build folder.
-#   report-preview.sh <render_report> <catalogue maker> <build folder>
+#   report-preview.sh <program folder> <source folder> <build folder>
 set -uo pipefail
-renderer=$1
-maker=$2
 out_dir=$3
+renderer="$out_dir/tests/render_report"
+maker="$out_dir/tests/e2e_make_catalogue"
 source "$(dirname "$0")/e2e-lib.sh"
 E2E_LOG="$out_dir/e2e-report-preview.log"
 

@@ -247,7 +247,7 @@ TEST_F(CsvImportTest, PicturesDocumentsAndWebPages)
 
 TEST_F(CsvImportTest, ImportedObjectsSurviveSaveAndLoad)
 {
-    const QString file = Write("d.csv", "Nazwa;Kraj;Metal\n\"Żubr; \"\"duży\"\"\";\"Łódź\nBałuty\";złoto\n");
+    const QString file = Write("d.csv", "Nazwa;Kraj;Rok\n\"Żubr; \"\"duży\"\"\";\"Łódź\nBałuty\";złoto\n");
     ASSERT_EQ(CsvImport::Import(*gCatalogue, Request(file, kThree, kThreeLinks)).Inserted, 1);
     const QString saved = Folder.filePath("baza.xml");
     TDM dataModule;

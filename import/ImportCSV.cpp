@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
 
 TFormImportCSV *FormImportCSV = nullptr;
 
@@ -51,6 +52,10 @@ TFormImportCSV::TFormImportCSV(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
+    // Laid out for a smaller font: wide enough that no tab caption is cut at the first showing;
+    // narrower, the tabs scroll.
+    const int tabsWidth = ui->PageControl1->tabBar()->sizeHint().width() + 2 * ui->layoutSrodek->contentsMargins().left() + 24;
+    resize(qMax(width(), tabsWidth), height());
     ui->ListViewPola->header()->resizeSection(kCaptionColumn, 200);
     ui->ListViewPola->header()->resizeSection(kAttributeColumn, 200);
 

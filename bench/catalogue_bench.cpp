@@ -6,6 +6,7 @@
 #include "core/CoreStartup.h"
 #include "core/DMModule.h"
 #include "core/Zmienneglobalne.h"
+#include "support/ProcessMemory.h"
 #include "support/XmlCatalogueGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -57,33 +58,8 @@ size_t RawWalk(const QString &path)
     return characters;
 }
 
-long StatusKilobytes(const char *key)
-{
-    FILE *status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t keySize = std::strlen(key);
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, key, keySize) == 0 && line[keySize] == ':') {
-            value = std::atol(line + keySize + 1);
-            break;
-        }
-    }
-    std::fclose(status);
-    return value;
-}
-
-// Resets the peak resident size to the current one (Linux 4.0 and later).
-bool ResetPeak()
-{
-    FILE *refs = std::fopen("/proc/self/clear_refs", "w");
-    if (!refs)
-        return false;
-    const bool ok = std::fputs("5", refs) >= 0;
-    return std::fclose(refs) == 0 && ok;
-}
+using ProcessMemory::ResetPeak;
+using ProcessMemory::StatusKilobytes;
 
 struct Memory {
     double heldMb = 0;

@@ -9,6 +9,7 @@
 #include "import/CsvImport.h"
 #include "platform/SafeFile.h"
 #include "support/CatalogueGenerator.h"
+#include "support/MedianReporter.h"
 #include "support/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -98,11 +99,6 @@ struct Cold {
     double peakMb = 0;
 };
 
-double SecondsSince(const std::chrono::steady_clock::time_point &start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // One run with memory fresh from the system: its time and how far the process grew on the way.
 template<class Run>
 Cold MeasureCold(const Run &run)
@@ -120,19 +116,23 @@ Cold MeasureCold(const Run &run)
     return cold;
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+// Times run() alone, prepare() outside the clock before each of five runs.
+template<class Prepare, class Run>
+void RegisterTimed(const std::string &name, Prepare prepare, Run run)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [prepare, run](benchmark::State &state) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            prepare();
+            // the allocator sorts the freed catalogue now rather than inside the timed run
+            free(malloc(1 << 20));
+            state.ResumeTiming();
+            if (!run())
+                state.SkipWithError("the run failed");
         }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+        ResetCoreGlobals();
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true);
+}
 
 } // namespace
 
@@ -197,28 +197,8 @@ int main(int argc, char **argv)
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
     for (const Input &input : inputs) {
-        benchmark::RegisterBenchmark(("Load/" + input.label).c_str(), [input, load](benchmark::State &state) {
-            for (auto _ : state) {
-                state.PauseTiming();
-                ResetCoreGlobals();
-                free(malloc(1 << 20));
-                state.ResumeTiming();
-                if (!load(input))
-                    state.SkipWithError("load failed");
-            }
-            ResetCoreGlobals();
-        })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("CsvImport/" + input.label).c_str(), [input, import](benchmark::State &state) {
-            for (auto _ : state) {
-                state.PauseTiming();
-                EmptyCatalogueWithModules();
-                free(malloc(1 << 20));
-                state.ResumeTiming();
-                if (!import(input))
-                    state.SkipWithError("import failed");
-            }
-            ResetCoreGlobals();
-        })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true);
+        RegisterTimed("Load/" + input.label, [] { ResetCoreGlobals(); }, [input, load] { return load(input); });
+        RegisterTimed("CsvImport/" + input.label, EmptyCatalogueWithModules, [input, import] { return import(input); });
     }
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

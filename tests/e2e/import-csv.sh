@@ -84,6 +84,9 @@ key Return
 sleep 0.5
 key Escape
 sleep 1
+# the main window counts the new objects and marks the catalogue changed
+e2e_window_named '^Trovanta \[.*baza\.xml\] \*$' || e2e_fail "the caption does not show the change"
+import -window root "$out_dir/e2e-import-csv-after.png" || e2e_fail "no screenshot after the import"
 key ctrl+s
 sleep 1
 key ctrl+x
@@ -114,5 +117,5 @@ assert re.fullmatch(r'#\{[0-9A-F-]{36}\}\.jpg', picture), picture
 assert os.path.isfile(os.path.join(folder, 'Multimedia', picture[1:])), picture
 assert not any(o.getAttribute('ZDJP_1') for o in new[1:])
 PY
-echo "screenshots: $out_dir/e2e-import-csv-mapped.png $out_dir/e2e-import-csv-message.png"
+echo "screenshots: $out_dir/e2e-import-csv-mapped.png $out_dir/e2e-import-csv-message.png $out_dir/e2e-import-csv-after.png"
 echo "PASSED"

@@ -61,7 +61,7 @@ protected:
     // Prepare and show, as the main window does.
     void Open(int mode, bool singleTab = false)
     {
-        Dialog->Prepare(mode, 1, QString(), singleTab);
+        Dialog->Prepare(mode, 0, QString(), singleTab);
         Dialog->show();
     }
 

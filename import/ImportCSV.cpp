@@ -71,7 +71,7 @@ TFormImportCSV::TFormImportCSV(QWidget *parent)
     connect(ui->Button2, &QPushButton::clicked, this, &TFormImportCSV::Button2Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TFormImportCSV::Button1Click);
     connect(ui->ComboBoxTypyObiektow, &QComboBox::currentIndexChanged, this, [this] {
-        if (!UpdatingRows)
+        if (!Updating)
             ComboBoxTypyObiektowChange();
     });
     // picked by the user, by mouse or keys, also when the entry stays the same
@@ -102,7 +102,7 @@ void TFormImportCSV::Prepare(int mode, int, const QString &, bool singleTab)
     SingleTab = singleTab;
     InsertedTotal = 0;
 
-    UpdatingRows = true;
+    Updating = true;
     ui->ListViewPola->clear();
     ui->AdvComboBoxPole->clear();
     ui->ComboBoxTypyObiektow->clear();
@@ -112,7 +112,7 @@ void TFormImportCSV::Prepare(int mode, int, const QString &, bool singleTab)
             ui->ComboBoxTypyObiektow->addItem(module->Name, i);
     }
     ui->ComboBoxTypyObiektow->setCurrentIndex(ui->ComboBoxTypyObiektow->count() > 0 ? 0 : -1);
-    UpdatingRows = false;
+    Updating = false;
     if (ui->ComboBoxTypyObiektow->count() > 0)
         ComboBoxTypyObiektowChange();
     else
@@ -231,9 +231,9 @@ void TFormImportCSV::Button2Click()
     }
     QStringList lines;
     const bool read = CsvImport::ReadLines(fileName, lines);
-    UpdatingRows = true;
+    Updating = true;
     ui->ListViewPola->clear();
-    UpdatingRows = false;
+    Updating = false;
     if (!read) {
         Prompt::information(QStringLiteral("Nie można otworzyć pliku: ") + fileName);
         return;
@@ -244,7 +244,7 @@ void TFormImportCSV::Button2Click()
     }
     const QString separatorText = ui->AdvComboBoxSep->currentText();
     const QChar separator = separatorText.isEmpty() ? QLatin1Char(';') : separatorText.at(0);
-    UpdatingRows = true;
+    Updating = true;
     for (const QString &column : CsvImport::HeaderColumns(lines.first(), separator)) {
         auto *row = new QTreeWidgetItem(ui->ListViewPola, QStringList{column, kNoAttribute});
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -252,21 +252,21 @@ void TFormImportCSV::Button2Click()
         row->setCheckState(kCaptionColumn, Qt::Unchecked);
         row->setData(kCaptionColumn, kSeenCheckRole, int(Qt::Unchecked));
     }
-    UpdatingRows = false;
+    Updating = false;
     if (ui->ListViewPola->topLevelItemCount() > 0)
         ui->ListViewPola->setCurrentItem(ui->ListViewPola->topLevelItem(0));
 }
 
 void TFormImportCSV::SetRow(QTreeWidgetItem *row, bool checked, const QString &text, const QString &attrId)
 {
-    const bool wasUpdating = UpdatingRows;
-    UpdatingRows = true;
+    const bool wasUpdating = Updating;
+    Updating = true;
     row->setText(kAttributeColumn, text);
     row->setData(kCaptionColumn, kAttrIdRole, attrId);
     const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
     row->setCheckState(kCaptionColumn, state);
     row->setData(kCaptionColumn, kSeenCheckRole, int(state));
-    UpdatingRows = wasUpdating;
+    Updating = wasUpdating;
 }
 
 void TFormImportCSV::ClearMapping()
@@ -310,7 +310,7 @@ void TFormImportCSV::AdvComboBoxPoleChange()
 
 void TFormImportCSV::ListViewPolaChecked(QTreeWidgetItem *row)
 {
-    if (UpdatingRows || !row)
+    if (Updating || !row)
         return;
     const Qt::CheckState state = row->checkState(kCaptionColumn);
     if (row->data(kCaptionColumn, kSeenCheckRole).toInt() == int(state))

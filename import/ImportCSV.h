@@ -81,8 +81,8 @@ private:
     void SetImportRunning(bool running);
 
     std::unique_ptr<Ui::TFormImportCSV> ui;
-    // Set while the dialog itself changes rows, so that their check-box handler stays out.
-    bool UpdatingRows = false;
+    // Set while the dialog itself fills its lists and rows, so that their change handlers stay out.
+    bool Updating = false;
     // The two sibling file boxes are prefilled once per showing.
     bool PrefillPending = true;
 };

@@ -6,6 +6,8 @@
 #include "core/CoreStartup.h"
 #include "core/DMModule.h"
 #include "core/Zmienneglobalne.h"
+#include "support/MedianReporter.h"
+#include "support/ProcessMemory.h"
 #include "support/XmlCatalogueGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -57,33 +59,8 @@ size_t RawWalk(const QString &path)
     return characters;
 }
 
-long StatusKilobytes(const char *key)
-{
-    FILE *status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t keySize = std::strlen(key);
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, key, keySize) == 0 && line[keySize] == ':') {
-            value = std::atol(line + keySize + 1);
-            break;
-        }
-    }
-    std::fclose(status);
-    return value;
-}
-
-// Resets the peak resident size to the current one (Linux 4.0 and later).
-bool ResetPeak()
-{
-    FILE *refs = std::fopen("/proc/self/clear_refs", "w");
-    if (!refs)
-        return false;
-    const bool ok = std::fputs("5", refs) >= 0;
-    return std::fclose(refs) == 0 && ok;
-}
+using ProcessMemory::ResetPeak;
+using ProcessMemory::StatusKilobytes;
 
 struct Memory {
     double heldMb = 0;
@@ -93,11 +70,6 @@ struct Memory {
     double coldRawSeconds = 0;
     double coldLoadSeconds = 0;
 };
-
-double SecondsSince(const std::chrono::steady_clock::time_point &start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // One load as the program does it at start-up, with memory fresh from the system: what it holds
 // afterwards and what it needed on the way. A raw walk just before gives the same conditions.
@@ -127,22 +99,6 @@ Memory MeasureLoad(const Input &input)
     malloc_trim(0);
     return memory;
 }
-
-// Keeps every run's time so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            // the median of the repetitions: other work on the machine shows in the mean
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -230,7 +186,7 @@ int main(int argc, char **argv)
         })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->DisplayAggregatesOnly(true);
     }
 
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-8s %10s %10s %10s %8s %8s %12s %12s\n", "input", "raw ms", "load ms", "save ms", "load/raw",

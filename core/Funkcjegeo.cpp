@@ -1,5 +1,7 @@
 #include "core/Funkcjegeo.h"
 
+#include "platform/Clock.h"
+
 #include <QDate>
 
 QString gProgramFolder;
@@ -141,6 +143,11 @@ int DateTextToDayNumber(const QString &text)
     if (!date.isValid())
         return kInvalidDayNumber;
     return int(QDate(1899, 12, 30).daysTo(date));
+}
+
+QString TodayDateText()
+{
+    return Clock::today().toString(QStringLiteral("dd-MM-yyyy"));
 }
 
 QString TextToHtml(const QString &text)

@@ -43,6 +43,8 @@ QString JoinNonEmpty(const QString &first, const QString &second, const QString 
 bool IsValidDayNumber(int dayNumber);
 // "yyyy", "MM-yyyy" or "dd-MM-yyyy" as whole days from 30-12-1899, else kInvalidDayNumber.
 int DateTextToDayNumber(const QString &text);
+// Today (platform Clock) as the program writes dates: "dd-MM-yyyy".
+QString TodayDateText();
 QString TextToHtml(const QString &text);
 void SplitCsvLine(const QString &line, QChar separator, QStringList &fields);
 QString CapitalizeFirst(const QString &text, bool capitalize);

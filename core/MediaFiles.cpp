@@ -17,15 +17,6 @@ bool IsSeparator(QChar c)
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
 }
 
-// What follows the last separator: stored paths may come from Windows.
-QString FileNamePart(const QString &path)
-{
-    qsizetype i = path.size();
-    while (i > 0 && !IsSeparator(path.at(i - 1)))
-        --i;
-    return path.mid(i);
-}
-
 // The path below the multimedia folder, with "/" between its parts; empty when a part would
 // lead out of the folder.
 QString InsideMediaFolder(const QString &relative, bool &safe)
@@ -50,6 +41,21 @@ QString InsideMediaFolder(const QString &relative, bool &safe)
     return safe ? parts.join(QLatin1Char('/')) : QString();
 }
 } // namespace
+
+QString FileNamePart(const QString &path)
+{
+    qsizetype i = path.size();
+    while (i > 0 && !IsSeparator(path.at(i - 1)))
+        --i;
+    return path.mid(i);
+}
+
+QString FileBaseName(const QString &path)
+{
+    const QString name = FileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 ? name.left(dot) : name;
+}
 
 QString HashMarker()
 {

@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+// What follows the last "/" or "\": stored paths and paths in imported files may come from Windows.
+QString FileNamePart(const QString &path);
+// The file name without its folder and its last extension: "C:\foto\a.b.jpg" gives "a.b".
+QString FileBaseName(const QString &path);
+
 // The marker that starts a stored path inside the multimedia folder.
 QString HashMarker();
 bool IsMediaFolderPath(const QString &stored);

@@ -2,6 +2,7 @@
 
 #include "core/DMModule.h"
 #include "editors/UPwiekszenie.h"
+#include "import/ImportCSV.h"
 #include "reports/UCreateWydruk.h"
 #include "reports/URaportListaObiektow.h"
 #include "widgets/MiniaturyUnit.h"
@@ -18,6 +19,7 @@ namespace {
 struct TProgramForms {
     std::unique_ptr<TDM> DataModule;
     std::unique_ptr<TFormSlownikDrzew> MainWindow;
+    std::unique_ptr<TFormImportCSV> ImportCSV;
     std::unique_ptr<TFormCreateWydruk> CreateWydruk;
     std::unique_ptr<TFormRaportListaObiektow> RaportListaObiektow;
     std::unique_ptr<TFormPwiekszenie> Pwiekszenie;
@@ -38,6 +40,8 @@ void CreateProgramForms()
     gForms->MainWindow = std::make_unique<TFormSlownikDrzew>();
     FormSlownikDrzew = gForms->MainWindow.get();
     CreateSharedDialogs(FormSlownikDrzew);
+    gForms->ImportCSV = std::make_unique<TFormImportCSV>(FormSlownikDrzew);
+    FormImportCSV = gForms->ImportCSV.get();
     gForms->CreateWydruk = std::make_unique<TFormCreateWydruk>();
     FormCreateWydruk = gForms->CreateWydruk.get();
     gForms->RaportListaObiektow = std::make_unique<TFormRaportListaObiektow>();
@@ -72,6 +76,8 @@ void DestroyProgramForms()
     gForms->RaportListaObiektow.reset();
     FormCreateWydruk = nullptr;
     gForms->CreateWydruk.reset();
+    FormImportCSV = nullptr;
+    gForms->ImportCSV.reset();
     DestroySharedDialogs();
     FormSlownikDrzew = nullptr;
     gForms->MainWindow.reset();

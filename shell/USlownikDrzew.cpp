@@ -139,10 +139,7 @@ TFormSlownikDrzew::TFormSlownikDrzew(QWidget *parent)
     connect(ui->Sprawdczyjestnowawersjaprogramu1, &QAction::triggered, this,
             &TFormSlownikDrzew::Sprawdczyjestnowawersjaprogramu1Click);
     connect(ui->Drzewa1, &QMenu::aboutToShow, this, &TFormSlownikDrzew::Drzewa1Click);
-    ui->WczytajmonetyzinnegoplikuNumivo1->setData(2);
-    ui->ImportujdanezprogramuLibranta->setData(3);
-    ui->ImportujdanezprogramuSkrzynel1->setData(4);
-    ui->ImportzplikuCSV1->setData(1);
+    SetUpImportMenu();
     SetupObjectList();
 }
 

@@ -160,6 +160,13 @@ public:
 
     void ChangeDataFolder(const QString &newRoot);
 
+    // ---- "Plik" > "Importuj dane" (USlownikDrzewImport.cpp) ------------------------------------
+    // The four import items carry their kind (1 CSV, 2 coin, 3 home library, 4 household
+    // organiser) and run ImportDanych; run once by the constructor.
+    void SetUpImportMenu();
+    // The import dialog for the item's kind; what it added is counted and shown.
+    void ImportDanych(QAction *item);
+
     // ---- The module tree, the quick search and filters, the details panel ----------------------
     // Menus, timer and signal wiring of these parts; run once by the constructor.
     void SetUpTreeSearchAndDetails();

@@ -10,14 +10,15 @@ maker="$out_dir/tests/e2e_make_catalogue"
 source "$(dirname "$0")/e2e-lib.sh"
 E2E_LOG="$out_dir/e2e-report-preview.log"
 
-e2e_need_tools xvfb-run xdotool import openbox pdfinfo pdftotext pdftoppm python3
+e2e_need_tools xvfb-run xdotool import openbox xprop pdfinfo pdftotext pdftoppm python3
 e2e_own_display "$0" "$@"
 e2e_temp_home
 
-openbox >/dev/null 2>&1 &
+# a window manager gives the focus to the preview, as on a desktop
+openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 trap 'kill "$wm_pid" 2>/dev/null; e2e_cleanup' EXIT
-sleep 1
+e2e_wait_for "openbox did not start" xprop -root _NET_SUPPORTING_WM_CHECK
 
 data_root="$HOME/Documents/Trovanta"
 report_dir="$HOME/raporty"

@@ -1,0 +1,224 @@
+// The CSV import against the load of the same objects from "baza.xml": generated catalogues of
+// 10,000 and 100,000 objects, saved as the catalogue file and written as a ";" CSV whose header is
+// the display names of the generator's attributes. The import maps the columns by names, copies
+// no media, and goes into a catalogue holding the same modules and no objects.
+#include "core/Bazaunit.h"
+#include "core/CoreStartup.h"
+#include "core/DMModule.h"
+#include "core/Zmienneglobalne.h"
+#include "import/CsvImport.h"
+#include "platform/SafeFile.h"
+#include "support/CatalogueGenerator.h"
+#include "support/MedianReporter.h"
+#include "support/ProcessMemory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Input {
+    int objects = 0;
+    std::string label;
+    QString catalogue;
+    CsvImport::TRequest request;
+};
+
+QString CsvField(const QString &value)
+{
+    if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n'))
+        && !value.contains(QLatin1Char('\r')) && value.trimmed() == value)
+        return value;
+    return QLatin1Char('"') + QString(value).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// The store's objects as CSV: one column per attribute the generator fills (ID left to the
+// import), named by its display name in the first module.
+bool WriteCsv(const QString &path, QStringList &columns)
+{
+    const KWModulItem *module = gCatalogue->FindModule(QString::fromLatin1(CatalogueGenerator::kModuleCodes[0]));
+    std::vector<int> ids;
+    for (int i = 0; i < module->AttrCount(); ++i) {
+        const TOpisAtr *attr = module->GetAttr(i);
+        for (const auto &object : gCatalogue->Objects->Items) {
+            if (attr->ID != FixedAttr::ID && object->FindValue(attr->ID)) {
+                ids.push_back(attr->ID);
+                columns.append(attr->DisplayName());
+                break;
+            }
+        }
+    }
+    QString text = columns.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    for (const auto &object : gCatalogue->Objects->Items) {
+        for (size_t c = 0; c < ids.size(); ++c) {
+            if (c > 0)
+                text.append(QLatin1Char(';'));
+            text.append(CsvField(object->GetRawValue(ids[c])));
+        }
+        text.append(QStringLiteral("\r\n"));
+    }
+    return SafeFile::WriteAll(path, text.toUtf8());
+}
+
+// "Połącz według nazw": every column to the last attribute of that display name.
+std::vector<CsvImport::TColumnLink> LinksByNames(const QStringList &columns, const KWModulItem &module)
+{
+    std::vector<CsvImport::TColumnLink> links;
+    for (int c = 0; c < columns.size(); ++c) {
+        int found = 0;
+        for (int i = 0; i < module.AttrCount(); ++i)
+            if (module.GetAttr(i)->DisplayName() == columns.at(c))
+                found = module.GetAttr(i)->ID;
+        if (found != 0)
+            links.push_back({c, found});
+    }
+    return links;
+}
+
+// A catalogue with the generator's modules and no objects.
+void EmptyCatalogueWithModules()
+{
+    ResetCoreGlobals();
+    CatalogueGenerator::Options none;
+    none.objects = 0;
+    CatalogueGenerator::Generate(*gCatalogue, none);
+}
+
+struct Cold {
+    double seconds = 0;
+    double peakMb = 0;
+};
+
+// One run with memory fresh from the system: its time and how far the process grew on the way.
+template<class Run>
+Cold MeasureCold(const Run &run)
+{
+    malloc_trim(0);
+    const long before = ProcessMemory::StatusKilobytes("VmRSS");
+    ProcessMemory::ResetPeak();
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    Cold cold;
+    cold.seconds = SecondsSince(start);
+    cold.peakMb = (ProcessMemory::StatusKilobytes("VmHWM") - before) / 1024.0;
+    ResetCoreGlobals();
+    malloc_trim(0);
+    return cold;
+}
+
+// Times run() alone, prepare() outside the clock before each of five runs.
+template<class Prepare, class Run>
+void RegisterTimed(const std::string &name, Prepare prepare, Run run)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [prepare, run](benchmark::State &state) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            prepare();
+            // the allocator sorts the freed catalogue now rather than inside the timed run
+            free(malloc(1 << 20));
+            state.ResumeTiming();
+            if (!run())
+                state.SkipWithError("the run failed");
+        }
+        ResetCoreGlobals();
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CoreStartup();
+    TDM dm;
+    DM = &dm;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 2;
+
+    std::vector<Input> inputs;
+    for (int count : {10000, 100000}) {
+        Input input;
+        input.objects = count;
+        input.label = std::to_string(count);
+        ResetCoreGlobals();
+        CatalogueGenerator::Options options;
+        options.objects = count;
+        CatalogueGenerator::Generate(*gCatalogue, options);
+        input.catalogue = folder.path() + QStringLiteral("/baza-%1.xml").arg(count);
+        const QString csv = folder.path() + QStringLiteral("/dane-%1.csv").arg(count);
+        QStringList columns;
+        if (dm.SaveDatabase(input.catalogue, *gCatalogue->Objects) != 1 || !WriteCsv(csv, columns))
+            return 2;
+        input.request.FileName = csv;
+        input.request.Columns = columns;
+        input.request.ModuleCode = QString::fromLatin1(CatalogueGenerator::kModuleCodes[0]);
+        input.request.Links = LinksByNames(columns, *gCatalogue->FindModule(input.request.ModuleCode));
+        std::printf("%d objects: baza.xml %.1f MB, CSV %.1f MB, %d columns, %zu linked\n", count,
+                    QFileInfo(input.catalogue).size() / 1048576.0, QFileInfo(csv).size() / 1048576.0,
+                    int(columns.size()), input.request.Links.size());
+        inputs.push_back(input);
+    }
+    gAutoCopyMultimedia = false;
+
+    const auto load = [](const Input &input) {
+        return DM->LoadDatabase(input.catalogue, *gCatalogue->Objects, false) == 1;
+    };
+    const auto import = [](const Input &input) {
+        const CsvImport::TResult result = CsvImport::Import(*gCatalogue, input.request);
+        return !result.Refused && result.Inserted == input.objects;
+    };
+
+    // memory first, in a process that has not grown yet
+    std::map<std::string, Cold> cold;
+    for (const Input &input : inputs) {
+        ResetCoreGlobals();
+        bool ok = false;
+        cold["Load/" + input.label] = MeasureCold([&] { ok = load(input); });
+        EmptyCatalogueWithModules();
+        bool imported = false;
+        cold["CsvImport/" + input.label] = MeasureCold([&] { imported = import(input); });
+        if (!ok || !imported) {
+            std::fprintf(stderr, "the %s objects did not load or import\n", input.label.c_str());
+            return 1;
+        }
+    }
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+
+    for (const Input &input : inputs) {
+        RegisterTimed("Load/" + input.label, [] { ResetCoreGlobals(); }, [input, load] { return load(input); });
+        RegisterTimed("CsvImport/" + input.label, EmptyCatalogueWithModules, [input, import] { return import(input); });
+    }
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-8s %10s %12s %8s %14s %14s %16s %16s\n", "objects", "load ms", "import ms", "imp/load",
+                "load us/row", "import us/row", "load peak MB", "import peak MB");
+    for (const Input &input : inputs) {
+        const double a = reporter.seconds["Load/" + input.label];
+        const double b = reporter.seconds["CsvImport/" + input.label];
+        std::printf("%-8s %10.1f %12.1f %8.2f %14.2f %14.2f %16.0f %16.0f\n", input.label.c_str(), a * 1e3, b * 1e3,
+                    a > 0 ? b / a : 0, a * 1e6 / input.objects, b * 1e6 / input.objects,
+                    cold["Load/" + input.label].peakMb, cold["CsvImport/" + input.label].peakMb);
+    }
+    const double small = reporter.seconds["CsvImport/10000"] / 10000;
+    const double large = reporter.seconds["CsvImport/100000"] / 100000;
+    std::printf("import time per row at 100,000 / at 10,000: %.2f\n", small > 0 ? large / small : 0);
+    std::printf("targets: at 100,000 import <= 1.5x load; per row at 100,000 within 1.25x that at 10,000\n");
+
+    DM = nullptr;
+    CoreShutdown();
+    benchmark::Shutdown();
+    return 0;
+}

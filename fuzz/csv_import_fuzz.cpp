@@ -1,0 +1,108 @@
+// The CSV import on any bytes. The first byte picks the separator and the number of columns the
+// scan expects; the rest is the file. Decoding, the header, the scan and the objects made of the
+// records run into a scratch catalogue. Every record taken has the column count, every record that
+// ended is taken, skipped or blank, and an unclosed quote is reported exactly when the text ends
+// inside quotes.
+#include "FuzzSupport.h"
+
+#include "core/Bazaunit.h"
+#include "core/XmlSupport.h"
+#include "core/Zmienneglobalne.h"
+#include "import/CsvImport.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+// The quoting state at the end of the body, followed on its own.
+bool EndsQuoted(const QStringList &lines)
+{
+    bool quoted = false;
+    for (qsizetype l = 1; l < lines.size(); ++l) {
+        const QString &line = lines.at(l);
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line.at(i) != QLatin1Char('"'))
+                continue;
+            if (!quoted)
+                quoted = true;
+            else if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"'))
+                ++i;
+            else
+                quoted = false;
+        }
+    }
+    return quoted;
+}
+
+void AddModule()
+{
+    auto module = std::make_unique<KWModulItem>(QStringLiteral("Monety"), QStringLiteral("Moneta"), QStringLiteral("MON"));
+    module->CreateDefaultAttributes(true);
+    gCatalogue->AddModule(std::move(module));
+}
+
+// Columns in turn to these attributes, pseudo-attributes included; never one attribute twice.
+const int kTargets[] = {1, -200, 3, -300, 4, -400, 5, 31, 21, 41, 10, 2, 12, 13, 30, 32};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static FuzzSupport support;
+    if (size == 0)
+        return 0;
+    ResetCoreGlobals();
+    AddModule();
+    gAutoCopyMultimedia = false;
+    const QChar separator = (data[0] & 1) ? QLatin1Char(',') : QLatin1Char(';');
+    const int columnCount = 1 + (data[0] >> 1) % 8;
+
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const QStringList lines = XmlSupport::SplitLines(TextCodec::decode(bytes));
+    if (lines.isEmpty())
+        return 0;
+    const QStringList header = CsvImport::HeaderColumns(lines.first(), separator);
+    if (header.isEmpty())
+        std::abort();
+
+    const CsvImport::TScan scan = CsvImport::ScanRecords(lines, 1, separator, columnCount);
+    for (const QStringList &record : scan.Records)
+        if (record.size() != columnCount)
+            std::abort();
+    if (int(scan.Records.size()) + scan.Skipped + scan.Blank != scan.Ended)
+        std::abort();
+    if (scan.EndsQuoted != EndsQuoted(lines) || scan.EndsQuoted != (scan.OpenQuoteLine > 0))
+        std::abort();
+    if (scan.SkippedLines.size() > 10 || scan.SkippedLines.size() > scan.Skipped)
+        std::abort();
+    for (int line : scan.SkippedLines)
+        if (line < 2 || line > lines.size())
+            std::abort();
+
+    // the whole import of the same file, its columns linked as the header has them
+    CsvImport::TRequest request;
+    request.FileName = support.Write(QStringLiteral("in.csv"), data + 1, size - 1);
+    request.Separator = separator;
+    request.Columns = header;
+    request.ModuleCode = QStringLiteral("MON");
+    for (int c = 0; c < header.size() && c < int(std::size(kTargets)); ++c)
+        request.Links.push_back({c, kTargets[c]});
+    const CsvImport::TResult result = CsvImport::Import(*gCatalogue, request);
+    const CsvImport::TScan full = CsvImport::ScanRecords(lines, 1, separator, int(header.size()));
+    const int objects = gCatalogue->Objects->GetCount(false);
+    if (int(request.Links.size()) < CsvImport::kMinimumLinks) {
+        if (!result.Refused || objects != 0)
+            std::abort();
+        return 0;
+    }
+    if (result.Refused != full.EndsQuoted)
+        std::abort();
+    if (result.Refused ? objects != 0 || gCatalogue->Objects->LastID != 100000
+                       : result.Inserted != int(full.Records.size()) || objects != result.Inserted)
+        std::abort();
+    for (int i = 0; i < objects; ++i) {
+        const TObiektSK *object = gCatalogue->Objects->GetItem(i, false);
+        if (object->ID != 100001 + i || object->KOD != request.ModuleCode)
+            std::abort();
+    }
+    return 0;
+}

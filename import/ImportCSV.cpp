@@ -1,0 +1,395 @@
+#include "import/ImportCSV.h"
+
+#include "ui_ImportCSV.h"
+
+#include "core/Bazaunit.h"
+#include "core/DMModule.h"
+#include "core/Funkcjegeo.h"
+#include "core/Zmienneglobalne.h"
+#include "platform/IniFile.h"
+#include "platform/PathCase.h"
+#include "platform/Prompt.h"
+#include "platform/Shell.h"
+#include "widgets/FileNameEdit.h"
+#include "widgets/FillAttributeCombo.h"
+#include "widgets/UWczytywanieDanych.h"
+#include "widgets/WaitCursor.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTabBar>
+
+TFormImportCSV *FormImportCSV = nullptr;
+
+namespace {
+
+// The columns of the column list; the id of the linked attribute rides on the first.
+constexpr int kCaptionColumn = 0;
+constexpr int kAttributeColumn = 1;
+constexpr int kAttrIdRole = Qt::UserRole;
+// The check state the row had when the dialog last saw it: a text change is no tick.
+constexpr int kSeenCheckRole = Qt::UserRole + 1;
+
+const QString kNoAttribute = QStringLiteral("-");
+
+struct TPseudoAttribute {
+    const char *Text;
+    int Id;
+};
+const TPseudoAttribute kPseudoAttributes[] = {
+    {"[Zdjęcie]", CsvImport::kPicture},
+    {"[Dokument]", CsvImport::kDocument},
+    {"[Strona WWW]", CsvImport::kWebPage},
+};
+
+} // namespace
+
+TFormImportCSV::TFormImportCSV(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormImportCSV>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    // Laid out for a smaller font: wide enough that no tab caption is cut at the first showing;
+    // narrower, the tabs scroll.
+    const int tabsWidth = ui->PageControl1->tabBar()->sizeHint().width() + 2 * ui->layoutSrodek->contentsMargins().left() + 24;
+    resize(qMax(width(), tabsWidth), height());
+    ui->ListViewPola->header()->resizeSection(kCaptionColumn, 200);
+    ui->ListViewPola->header()->resizeSection(kAttributeColumn, 200);
+
+    ui->CSVFileName->DialogTitle = QStringLiteral("Otwórz pliki z danymi w formacie CSV");
+    ui->CSVFileName->Filter = QStringLiteral("Pliki CSV (*.csv)");
+    ui->CSVFileName->DefaultSuffix = QStringLiteral("csv");
+    connect(ui->CSVFileName, &TFileNameEdit::fileChosen, this, &TFormImportCSV::Button2Click);
+
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TFormImportCSV::PageControl1Change);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TFormImportCSV::BitBtn1Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->SpeedButton1, &QPushButton::clicked, this, &TFormImportCSV::SpeedButton1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TFormImportCSV::Button2Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &TFormImportCSV::Button1Click);
+    connect(ui->ComboBoxTypyObiektow, &QComboBox::currentIndexChanged, this, [this] {
+        if (!Updating)
+            ComboBoxTypyObiektowChange();
+    });
+    // picked by the user, by mouse or keys, also when the entry stays the same
+    connect(ui->AdvComboBoxPole, &QComboBox::activated, this, &TFormImportCSV::AdvComboBoxPoleChange);
+    connect(ui->ListViewPola, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem *item, int) { ListViewPolaChecked(item); });
+}
+
+TFormImportCSV::~TFormImportCSV() = default;
+
+QString TFormImportCSV::HelpPage(int mode)
+{
+    switch (mode) {
+    case 2:
+        return QStringLiteral("help_import_nv.pdf");
+    case 3:
+        return QStringLiteral("help_import_lb.pdf");
+    case 4:
+        return QStringLiteral("help_import_sk.pdf");
+    default:
+        return QStringLiteral("help_import_csv.pdf");
+    }
+}
+
+void TFormImportCSV::Prepare(int mode, int, const QString &, bool singleTab)
+{
+    Mode = mode;
+    SingleTab = singleTab;
+    InsertedTotal = 0;
+
+    Updating = true;
+    ui->ListViewPola->clear();
+    ui->AdvComboBoxPole->clear();
+    ui->ComboBoxTypyObiektow->clear();
+    for (int i = 0; i < gCatalogue->ModuleCount(); ++i) {
+        const KWModulItem *module = gCatalogue->GetModule(i);
+        if (module->Active > 0)
+            ui->ComboBoxTypyObiektow->addItem(module->Name, i);
+    }
+    ui->ComboBoxTypyObiektow->setCurrentIndex(ui->ComboBoxTypyObiektow->count() > 0 ? 0 : -1);
+    Updating = false;
+    if (ui->ComboBoxTypyObiektow->count() > 0)
+        ComboBoxTypyObiektowChange();
+    else
+        ModuleCode.clear();
+}
+
+void TFormImportCSV::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    PrefillPending = true;
+    FormActivate();
+}
+
+bool TFormImportCSV::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && isVisible())
+        FormActivate();
+    return QDialog::event(e);
+}
+
+void TFormImportCSV::FormActivate()
+{
+    ui->PanelTopTytul->setVisible(!SingleTab);
+    QTabWidget *pages = ui->PageControl1;
+    const int active = qBound(1, Mode, pages->count()) - 1;
+    {
+        // the tabs come and go without the change handler: Mode stays what Prepare made it
+        const QSignalBlocker blocker(pages);
+        for (int tab = 0; tab < pages->count(); ++tab)
+            pages->setTabVisible(tab, tab == active || !SingleTab);
+        pages->setCurrentIndex(active);
+    }
+    ui->PanelPanelTytul->setText(pages->tabText(active));
+
+    // Once per showing: the dialog is activated again whenever its own file dialog or message
+    // box closes, and a file the user has just chosen must stay.
+    if (!PrefillPending)
+        return;
+    PrefillPending = false;
+    FillPathFromIni(gMakerAppDataFolder + QStringLiteral("sk/Numivo.ini"), ui->AdvFileNameEditPlikNV);
+    FillPathFromIni(gMakerAppDataFolder + QStringLiteral("sk/config_Ksiazki.ini"), ui->AdvFileNameEditPlikLB);
+    if (active == 0)
+        ui->CSVFileName->setFocus();
+}
+
+void TFormImportCSV::FillPathFromIni(const QString &iniPath, TFileNameEdit *box)
+{
+    box->clear();
+    // written by the sibling programs on Windows, where letter case does not count
+    const QString found = Paths::findIgnoringCase(iniPath);
+    if (found.isEmpty() || !QFileInfo(found).isFile())
+        return;
+    const IniFile ini(found);
+    if (ini.ReadFailed())
+        return;
+    box->setText(ini.ReadString(QStringLiteral("Dane"), QStringLiteral("Baza")));
+}
+
+void TFormImportCSV::PageControl1Change(int index)
+{
+    if (index < 0)
+        return;
+    ui->PanelPanelTytul->setText(ui->PageControl1->tabText(index));
+    Mode = index + 1;
+}
+
+void TFormImportCSV::SetImportRunning(bool running)
+{
+    for (QWidget *button : {static_cast<QWidget *>(ui->BitBtn1), static_cast<QWidget *>(ui->BitBtn2),
+                            static_cast<QWidget *>(ui->SpeedButton1)})
+        button->setEnabled(!running);
+}
+
+void TFormImportCSV::BitBtn1Click()
+{
+    // the focus goes back where it was once the buttons are usable again
+    const QPointer<QWidget> focused = focusWidget();
+    switch (ui->PageControl1->currentIndex()) {
+    case 0:
+        ImportCsvFile();
+        break;
+    case 1:
+        ImportNumivoFile();
+        break;
+    case 2:
+        ImportLibrantaFile();
+        break;
+    case 3:
+        ImportSkrzynelModules();
+        break;
+    default:
+        break;
+    }
+    if (focused && focused->isEnabled() && isVisible())
+        focused->setFocus();
+}
+
+void TFormImportCSV::SpeedButton1Click()
+{
+    Shell::current().open(gProductSiteUrl + HelpPage(Mode));
+}
+
+// ---- The CSV tab ----------------------------------------------------------------------------
+
+void TFormImportCSV::Button2Click()
+{
+    const QString fileName = ui->CSVFileName->text();
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
+        Prompt::information(QStringLiteral("Wskaż plik z danymi!"));
+        return;
+    }
+    QStringList lines;
+    const bool read = CsvImport::ReadLines(fileName, lines);
+    Updating = true;
+    ui->ListViewPola->clear();
+    Updating = false;
+    if (!read) {
+        Prompt::information(QStringLiteral("Nie można otworzyć pliku: ") + fileName);
+        return;
+    }
+    if (lines.isEmpty()) {
+        Prompt::information(QStringLiteral("Plik nie zawiera żadnych danych!"));
+        return;
+    }
+    const QString separatorText = ui->AdvComboBoxSep->currentText();
+    const QChar separator = separatorText.isEmpty() ? QLatin1Char(';') : separatorText.at(0);
+    Updating = true;
+    for (const QString &column : CsvImport::HeaderColumns(lines.first(), separator)) {
+        auto *row = new QTreeWidgetItem(ui->ListViewPola, QStringList{column, kNoAttribute});
+        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        row->setData(kCaptionColumn, kAttrIdRole, QString());
+        row->setCheckState(kCaptionColumn, Qt::Unchecked);
+        row->setData(kCaptionColumn, kSeenCheckRole, int(Qt::Unchecked));
+    }
+    Updating = false;
+    if (ui->ListViewPola->topLevelItemCount() > 0)
+        ui->ListViewPola->setCurrentItem(ui->ListViewPola->topLevelItem(0));
+}
+
+void TFormImportCSV::SetRow(QTreeWidgetItem *row, bool checked, const QString &text, const QString &attrId)
+{
+    const bool wasUpdating = Updating;
+    Updating = true;
+    row->setText(kAttributeColumn, text);
+    row->setData(kCaptionColumn, kAttrIdRole, attrId);
+    const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
+    row->setCheckState(kCaptionColumn, state);
+    row->setData(kCaptionColumn, kSeenCheckRole, int(state));
+    Updating = wasUpdating;
+}
+
+void TFormImportCSV::ClearMapping()
+{
+    for (int i = 0; i < ui->ListViewPola->topLevelItemCount(); ++i)
+        SetRow(ui->ListViewPola->topLevelItem(i), false, kNoAttribute, QString());
+}
+
+QTreeWidgetItem *TFormImportCSV::SelectedRow() const
+{
+    const QList<QTreeWidgetItem *> selected = ui->ListViewPola->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.constFirst();
+}
+
+void TFormImportCSV::ComboBoxTypyObiektowChange()
+{
+    const QVariant index = ui->ComboBoxTypyObiektow->currentData();
+    KWModulItem *module = index.isValid() ? gCatalogue->GetModule(index.toInt()) : nullptr;
+    if (module) {
+        FillAttributeCombo(module, ui->AdvComboBoxPole, true, true, false, -1, -1, false);
+        ui->AdvComboBoxPole->setCurrentIndex(0);
+        ModuleCode = module->Code;
+        for (const TPseudoAttribute &pseudo : kPseudoAttributes)
+            ui->AdvComboBoxPole->addItem(QString::fromUtf8(pseudo.Text), pseudo.Id);
+    } else {
+        ui->AdvComboBoxPole->clear();
+        ModuleCode.clear();
+    }
+    ClearMapping();
+}
+
+void TFormImportCSV::AdvComboBoxPoleChange()
+{
+    QTreeWidgetItem *row = SelectedRow();
+    const int entry = ui->AdvComboBoxPole->currentIndex();
+    if (!row || entry < 0)
+        return;
+    SetRow(row, true, ui->AdvComboBoxPole->itemText(entry),
+           QString::number(ui->AdvComboBoxPole->itemData(entry).toInt()));
+}
+
+void TFormImportCSV::ListViewPolaChecked(QTreeWidgetItem *row)
+{
+    if (Updating || !row)
+        return;
+    const Qt::CheckState state = row->checkState(kCaptionColumn);
+    if (row->data(kCaptionColumn, kSeenCheckRole).toInt() == int(state))
+        return; // a text changed, not the tick
+    if (state == Qt::Unchecked) {
+        // the id stays, but only checked rows are imported
+        SetRow(row, false, kNoAttribute, row->data(kCaptionColumn, kAttrIdRole).toString());
+        return;
+    }
+    const int entry = ui->AdvComboBoxPole->currentIndex();
+    if (row->text(kAttributeColumn) == kNoAttribute && entry >= 0)
+        SetRow(row, true, ui->AdvComboBoxPole->itemText(entry),
+               QString::number(ui->AdvComboBoxPole->itemData(entry).toInt()));
+    else
+        SetRow(row, true, row->text(kAttributeColumn), row->data(kCaptionColumn, kAttrIdRole).toString());
+}
+
+void TFormImportCSV::Button1Click()
+{
+    const QVariant index = ui->ComboBoxTypyObiektow->currentData();
+    const KWModulItem *module = index.isValid() ? gCatalogue->GetModule(index.toInt()) : nullptr;
+    if (!module || module->Active <= 0) {
+        Prompt::information(QStringLiteral("Wybierz zbiór do którego chcesz wczytać dane!"));
+        return;
+    }
+    for (int i = 0; i < ui->ListViewPola->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = ui->ListViewPola->topLevelItem(i);
+        if (row->checkState(kCaptionColumn) == Qt::Checked)
+            continue;
+        for (int a = 0; a < module->AttrCount(); ++a) {
+            const TOpisAtr *attr = module->GetAttr(a);
+            if (row->text(kCaptionColumn) == attr->DisplayName())
+                SetRow(row, true, attr->DisplayName(), QString::number(attr->ID));
+        }
+    }
+}
+
+CsvImport::TRequest TFormImportCSV::CsvRequest() const
+{
+    CsvImport::TRequest request;
+    request.FileName = ui->CSVFileName->text();
+    const QString separatorText = ui->AdvComboBoxSep->currentText();
+    request.Separator = separatorText.isEmpty() ? QLatin1Char(';') : separatorText.at(0);
+    const QVariant index = ui->ComboBoxTypyObiektow->currentData();
+    const KWModulItem *module = index.isValid() ? gCatalogue->GetModule(index.toInt()) : nullptr;
+    request.ModuleCode = module ? ModuleCode : QString();
+    for (int i = 0; i < ui->ListViewPola->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = ui->ListViewPola->topLevelItem(i);
+        request.Columns.append(row->text(kCaptionColumn));
+        bool hasId = false;
+        const int attrId = row->data(kCaptionColumn, kAttrIdRole).toString().toInt(&hasId);
+        // a row ticked without an attribute has nothing to import
+        if (row->checkState(kCaptionColumn) == Qt::Checked && hasId)
+            request.Links.push_back(CsvImport::TColumnLink{i, attrId});
+    }
+    return request;
+}
+
+void TFormImportCSV::ImportCsvFile()
+{
+    CsvImport::TResult result;
+    {
+        const TWaitCursor wait;
+        SetImportRunning(true);
+        TLoadProgress progress;
+        if (FormWczytywanieDanych) {
+            progress.Start = [] { FormWczytywanieDanych->LoadStarted(); };
+            progress.Step = [](int position, int total) { FormWczytywanieDanych->LoadStep(position, total); };
+            progress.End = [] { FormWczytywanieDanych->LoadFinished(); };
+        }
+        result = CsvImport::Import(*gCatalogue, CsvRequest(), &progress);
+        SetImportRunning(false);
+    }
+    if (!result.Refused)
+        InsertedTotal += result.Inserted;
+    Prompt::information(result.Message);
+}
+
+void TFormImportCSV::InsertCsvRecord(const QStringList &fields)
+{
+    CsvImport::InsertRecord(*gCatalogue, CsvRequest(), fields, TodayDateText());
+}

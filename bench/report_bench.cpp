@@ -125,6 +125,20 @@ void BM_Paginate(benchmark::State &state)
 }
 BENCHMARK(BM_Paginate)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The pages the preview window draws when it shows a report.
+void BM_PreviewPages(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    Build(count, true);
+    gBuilder->RVPrint1.FormatPages();
+    const int pages = gBuilder->RVPrint1.PageCount();
+    for (auto _ : state)
+        gBuilder->Preview()->SetRVPrint(&gBuilder->RVPrint1);
+    state.counters["pages"] = pages;
+    state.counters["per_page"] = PerItem(pages);
+}
+BENCHMARK(BM_PreviewPages)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ExportPreviewToPdf(benchmark::State &state)
 {
     const int count = int(state.range(0));

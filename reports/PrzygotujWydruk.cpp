@@ -93,11 +93,8 @@ void TFormCreateWydruk::ShowPreview(int contentWidth)
         return;
     m_preview->ContentWidth = contentWidth;
     Printer();
-    {
-        TReportProgress progress(1);
-        if (!RVPrint1.FormatPages(&progress))
-            return;
-    }
+    if (!RVPrint1.FormatPages())
+        return;
     m_preview->SourceDocument = RichViewEdit1.get();
     m_preview->SetRVPrint(&RVPrint1);
     m_preview->Button1Click();

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -83,15 +84,23 @@ QRectF TReportPrint::PrintArea() const
     return QRectF(MmToReportPx(MarginL), MmToReportPx(MarginT), qMax(1, PrintableWidth()), qMax(1, height));
 }
 
-bool TReportPrint::FormatPages(TReportProgress *progress)
+bool TReportPrint::FormatPages()
 {
     m_pageCount = 0;
     if (!m_source)
         return false;
     m_source->setPageSize(PrintArea().size());
+    // laid out a stretch at a time, so a long report shows how far it got
+    constexpr int kBlocksPerStep = 200;
+    TReportProgress progress(m_source->blockCount());
+    QAbstractTextDocumentLayout *layout = m_source->documentLayout();
+    for (QTextBlock block = m_source->begin(); block.isValid(); block = block.next()) {
+        if (block.blockNumber() % kBlocksPerStep == kBlocksPerStep - 1) {
+            layout->blockBoundingRect(block);
+            progress.Step(block.blockNumber());
+        }
+    }
     m_pageCount = m_source->pageCount();
-    if (progress)
-        progress->Step(1);
     // a document always counts one page, an empty one too
     return !m_source->isEmpty();
 }

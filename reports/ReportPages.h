@@ -50,7 +50,7 @@ public:
     QRectF PrintArea() const;
 
     // Cuts the document into pages of the print area; false when it has nothing to show.
-    bool FormatPages(TReportProgress *progress = nullptr);
+    bool FormatPages();
     int PageCount() const { return m_pageCount; }
 
     // Page (from 1) with its footer; the painter in 96-dpi paper coordinates.

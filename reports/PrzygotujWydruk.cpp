@@ -15,11 +15,11 @@
 TFormCreateWydruk *FormCreateWydruk = nullptr;
 
 std::function<bool(QPrinter &)> TFormCreateWydruk::ChooseInstalledPrinter = [](QPrinter &printer) {
-    const QPrinterInfo chosen = QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo(printer)
-                                                                         : QPrinterInfo::defaultPrinter();
-    if (chosen.isNull() || QPrinterInfo::availablePrinterNames().isEmpty())
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    if (installed.isEmpty())
         return false;
-    printer.setPrinterName(chosen.printerName());
+    const QPrinterInfo preferred = QPrinterInfo::defaultPrinter();
+    printer.setPrinterName(preferred.isNull() ? installed.constFirst() : preferred.printerName());
     return true;
 };
 

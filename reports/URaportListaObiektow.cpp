@@ -1,6 +1,7 @@
 #include "reports/URaportListaObiektow.h"
 
 #include "platform/IniFile.h"
+#include "reports/RaportStatystyka.h"
 
 TFormRaportListaObiektow *FormRaportListaObiektow = nullptr;
 
@@ -41,4 +42,19 @@ void TFormRaportListaObiektow::ReadWriteDetailSettings(IniFile &ini, bool read)
     exchange(ini, read, QStringLiteral("CheckBoxDolaczNumer"), o.CheckBoxDolaczNumer);
     exchange(ini, read, QStringLiteral("CheckBoxNowaStrona"), o.CheckBoxNowaStrona);
     exchange(ini, read, QStringLiteral("CheckBoxPokazKrawedzie"), o.CheckBoxPokazKrawedzie);
+}
+
+void ApplyDetailOptions(const TDetailReportOptions &options, RaportStatystyka &request)
+{
+    request.AllAttributes = !options.CheckBoxUzyjZZestawu;
+    request.TwoColumns = options.CheckBoxPokazAtrDwieKolumny;
+    request.TableBorders = options.CheckBoxPokazKrawedzie;
+    request.AutoSubtitle = options.CheckBoxGenerujPodtytul;
+    request.ListPictures = options.CheckBoxDrukujZdjecia;
+    request.MainPictureLayout = options.AdvComboBoxZdjecieGlowneForma;
+    request.TwoMainPictures = options.CheckBoxZdjecieGlowneMultiple;
+    request.PictureMaxHeight = options.AdvEditImageMaxH;
+    request.ListDocuments = options.CheckBoxDrukujDokumenty;
+    request.NumberInTitle = options.CheckBoxDolaczNumer;
+    request.PagePerObject = options.CheckBoxNowaStrona;
 }

@@ -30,3 +30,8 @@ public:
 
 // Created at start-up; not owned here.
 extern TFormRaportListaObiektow *FormRaportListaObiektow;
+
+class RaportStatystyka;
+// The detail options as the request carries them (the set, the title attribute and the items
+// are the dialog's own).
+void ApplyDetailOptions(const TDetailReportOptions &options, RaportStatystyka &request);

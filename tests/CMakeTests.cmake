@@ -13,3 +13,10 @@ if(TARGET trovanta)
     TIMEOUT 180
     ENVIRONMENT "${TROVANTA_TEST_ENV}")
 endif()
+
+# The detail report of a catalogue as PDF, RTF and DOC, and its print preview (--preview).
+if(TARGET reports)
+  add_executable(render_report ${CMAKE_CURRENT_SOURCE_DIR}/e2e/render_report.cpp)
+  target_include_directories(render_report PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(render_report PRIVATE reports platform_widgets)
+endif()

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Funkcjegeo.h"
-#include "reports/UCreateWydruk.h"
+#include "reports/PrzygotujWydruk.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,4 +96,43 @@ TEST_F(MakeScaledJpegTest, FailuresReturnNothing)
     EXPECT_EQ(m_builder.MakeScaledJpeg(good, 0, target), QString());
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(m_builder.MakeScaledJpeg(good, 200, m_folder + QStringLiteral("brak/wynik.jpeg")), QString());
+}
+
+TEST_F(MakeScaledJpegTest, FitPictureToJpegBoundsWidthThenHeightNeverEnlarging)
+{
+    struct Case {
+        QSize picture;
+        int maxWidth, maxHeight;
+        QSize copy;
+    };
+    const Case cases[] = {
+        {{1000, 500}, 150, 0, {150, 75}},
+        {{100, 400}, 150, 350, {87, 350}},
+        {{100, 50}, 150, 350, {100, 50}},
+        {{100, 50}, 150, -1, {100, 50}},
+        {{3000, 2}, 150, 0, {150, 1}}, // a sliver keeps one row
+    };
+    for (const Case &c : cases) {
+        const QString source = WritePicture(m_folder + QStringLiteral("obraz.png"), c.picture, Qt::green);
+        EXPECT_EQ(FitPictureToJpeg(source, c.maxWidth, c.maxHeight), m_folder + QStringLiteral("tempfile.jpg"));
+        EXPECT_EQ(ReadJpeg(m_folder + QStringLiteral("tempfile.jpg")).size(), c.copy)
+            << c.picture.width() << "x" << c.picture.height() << " in " << c.maxWidth << "x" << c.maxHeight;
+    }
+}
+
+TEST_F(MakeScaledJpegTest, FitPictureToJpegFailsOnABrokenPictureOrNoWidth)
+{
+    QFile junk(m_folder + QStringLiteral("zepsuty.png"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("\x89PNG nie całkiem");
+    junk.close();
+    const QString good = WritePicture(m_folder + QStringLiteral("dobry.png"), {40, 40}, Qt::red);
+    EXPECT_EQ(FitPictureToJpeg(junk.fileName(), 150, 0), QString());
+    EXPECT_EQ(FitPictureToJpeg(good, 0, 350), QString());
+    EXPECT_EQ(FitPictureToJpeg(good, -5, 0), QString());
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("tempfile.jpg")));
+    // an unwritable reports folder: the file fails, the picture in memory does not
+    gReportsFolder = m_folder + QStringLiteral("brak/");
+    EXPECT_EQ(FitPictureToJpeg(good, 150, 0), QString());
+    EXPECT_EQ(FitPictureInMemory(good, 150, 0).Image.size(), QSize(40, 40));
 }

@@ -7,7 +7,8 @@
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
-#include "reports/UCreateWydruk.h"
+#include "reports/PreviewFrm.h"
+#include "reports/PrzygotujWydruk.h"
 #include "shell/USlownikDrzew.h"
 
 #include <QAction>
@@ -143,7 +144,8 @@ TEST_F(MainWindowTest, FullEditionShowsAllModulesAndRevealsAfterTheTimer)
               QStringLiteral("Trovanta [") + documents() + QStringLiteral("/Trovanta/BazaDanych/baza.xml] "));
     EXPECT_EQ(gCatalogue->SortDirectionNames[0], QStringLiteral("Rosnąco"));
     EXPECT_EQ(gCatalogue->SortDirectionNames[1], QStringLiteral("Malejąco"));
-    EXPECT_EQ(FormCreateWydruk->PreviewProgramName, QStringLiteral("Trovanta"));
+    ASSERT_NE(frmPreview, nullptr);
+    EXPECT_EQ(frmPreview->ProgramName, QStringLiteral("Trovanta"));
     // spent by the fill of the module switch; the tree's selection of the module filled the list
     EXPECT_FALSE(FormSlownikDrzew->SkipNextFill);
 

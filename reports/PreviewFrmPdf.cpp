@@ -1,0 +1,143 @@
+// The PDF export of the preview: the source document laid out anew on A4 pages (turned or
+// widened when the content does not fit), each page with its rule and footer.
+#include "reports/PreviewFrm.h"
+
+#include "core/Funkcjegeo.h"
+#include "platform/Prompt.h"
+#include "platform/SafeFile.h"
+#include "platform/Shell.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportProgress.h"
+#include "widgets/WaitCursor.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace {
+
+// The PDF is drawn in pixels of this many per inch.
+constexpr int P = 96;
+
+// Multiply first, divide last, nearest whole number (the arguments are never negative).
+int MulDiv(qint64 value, qint64 multiplier, qint64 divisor)
+{
+    return int((value * multiplier * 2 + divisor) / (divisor * 2));
+}
+
+int MmToPx(int mm)
+{
+    return MulDiv(mm, P * 5, 127);
+}
+
+int MmToPt(int mm)
+{
+    return MulDiv(mm, 360, 127);
+}
+
+int PtToPx(int points)
+{
+    return MulDiv(points, P, 72);
+}
+
+} // namespace
+
+bool TfrmPreview::ExportPreviewToPdf(const QString &fileName, bool openAfter)
+{
+    if (!SourceDocument)
+        return false;
+    TWaitCursor wait;
+
+    // 1. a copy of the report, pictures included; the source stays as it is
+    std::unique_ptr<QTextDocument> copy(SourceDocument->clone());
+    PrepareReportDocument(*copy);
+
+    // 2. margins and the content's width
+    const int Lp = MmToPx(RVPrint1.MarginL), Tp = MmToPx(RVPrint1.MarginT);
+    const int Rp = MmToPx(RVPrint1.MarginR), Bp = MmToPx(RVPrint1.MarginB);
+    const int Lpt = MmToPt(RVPrint1.MarginL), Rpt = MmToPt(RVPrint1.MarginR);
+    const int Wmm = int(qMax(0, ContentWidth) * 25.4 / 96);
+    const int Wpt = MmToPt(Wmm);
+
+    // 3. A4 in the orientation of the program's printer
+    const QPrinter *printer = m_print ? m_print->Printer() : nullptr;
+    const bool printerLandscape = printer && printer->pageLayout().orientation() == QPageLayout::Landscape;
+    int pageWidthPt = printerLandscape ? 842 : 595;
+    int pageHeightPt = printerLandscape ? 595 : 842;
+
+    // 4. room for the content between the margins: turned, else a larger page
+    const int needed = ContentWidth + Lp + Rp;
+    if (PtToPx(pageWidthPt) < needed) {
+        if (PtToPx(pageHeightPt) >= needed) {
+            pageWidthPt = 842;
+            pageHeightPt = 595;
+        } else {
+            pageWidthPt = qMax(1191, Lpt + Wpt + Rpt);
+            pageHeightPt = 842;
+        }
+    }
+
+    // 5. the printable area in pixels
+    const int pageWidth = PtToPx(pageWidthPt);
+    const int pageHeight = PtToPx(pageHeightPt);
+    const int w = qMax(1, pageWidth - Lp - Rp);
+    const int h = qMax(1, pageHeight - Tp - Bp);
+
+    // 6. the pages
+    copy->setPageSize(QSizeF(w, h));
+    const int n = copy->pageCount();
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(P);
+        writer.setTitle(JobTitle);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidthPt, pageHeightPt), QPageSize::Point, QString(),
+                                                   QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        if (painter.isActive()) {
+            painted = true;
+            QFont footerFont;
+            footerFont.setPointSize(8);
+            footerFont.setBold(false);
+            footerFont.setItalic(false);
+            footerFont.setUnderline(false);
+            const QString programText = QStringLiteral("Wydruk z programu ") + ProgramName + QStringLiteral(" [")
+                                        + gProductSiteUrl + QStringLiteral("]");
+            TReportProgress progress(n);
+            for (int i = 1; i <= n; ++i) {
+                if (i > 1)
+                    writer.newPage();
+                painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+                painter.drawLine(QPointF(Lp, Tp + h + 5), QPointF(Lp + w, Tp + h + 5));
+                painter.save();
+                painter.translate(Lp, Tp);
+                DrawDocumentPage(painter, *copy, i - 1);
+                painter.restore();
+                painter.setPen(Qt::black);
+                const QString pageText = QStringLiteral("-- Strona %1 z %2 --").arg(i).arg(n);
+                const qreal top = Tp + h + 7;
+                DrawReportText(painter, footerFont, pageText, QPointF(Lp + w - ReportTextWidth(footerFont, pageText), top));
+                DrawReportText(painter, footerFont, programText, QPointF(Lp, top));
+                progress.Step(i);
+            }
+        }
+    }
+
+    // 8. the file, only when all of it was written
+    QString error;
+    if (!painted || !SafeFile::WriteAll(fileName, bytes, &error)) {
+        Prompt::error(ReportNotSavedMessage(fileName));
+        return false;
+    }
+    if (openAfter)
+        Shell::current().open(fileName);
+    return true;
+}

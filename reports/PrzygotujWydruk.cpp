@@ -1,0 +1,143 @@
+#include "reports/PrzygotujWydruk.h"
+
+#include "core/Funkcjegeo.h"
+#include "core/Zmienneglobalne.h"
+#include "reports/PreviewFrm.h"
+#include "reports/ReportProgress.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextDocument>
+
+TFormCreateWydruk *FormCreateWydruk = nullptr;
+
+std::function<bool(QPrinter &)> TFormCreateWydruk::ChooseInstalledPrinter = [](QPrinter &printer) {
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    if (installed.isEmpty())
+        return false;
+    const QPrinterInfo preferred = QPrinterInfo::defaultPrinter();
+    printer.setPrinterName(preferred.isNull() ? installed.constFirst() : preferred.printerName());
+    return true;
+};
+
+std::function<bool(QPrinter &)> TFormCreateWydruk::PrinterSetupDialog1 = [](QPrinter &printer) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+};
+
+TFormCreateWydruk::TFormCreateWydruk() : RichViewEdit1(std::make_unique<QTextDocument>())
+{
+    PrepareReportDocument(*RichViewEdit1);
+    RVPrint1.SetSource(RichViewEdit1.get());
+    RVPrint1.PagePrepaint = [this](QPainter &painter, int page, int count, const QRectF &area) {
+        RVPrint1PagePrepaint(painter, page, count, area);
+    };
+    // the preview window is made with the builder at start-up; a program without widgets (the
+    // benchmarks, the file exports) has none
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_preview = std::make_unique<TfrmPreview>();
+        if (!frmPreview)
+            frmPreview = m_preview.get();
+    }
+}
+
+TFormCreateWydruk::~TFormCreateWydruk()
+{
+    if (frmPreview == m_preview.get())
+        frmPreview = nullptr;
+}
+
+QPrinter &TFormCreateWydruk::Printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setFullPage(true);
+        if (!ChooseInstalledPrinter || !ChooseInstalledPrinter(*m_printer)) {
+            // nothing to print on: a PDF printer without a file, used for measuring only
+            m_printer->setOutputFormat(QPrinter::PdfFormat);
+            m_printer->setOutputFileName(QString());
+            m_printer->setPageSize(QPageSize(QPageSize::A4));
+            m_printer->setPageOrientation(QPageLayout::Portrait);
+        }
+        m_printer->setFullPage(true);
+        RVPrint1.SetPrinter(m_printer.get());
+    }
+    return *m_printer;
+}
+
+void TFormCreateWydruk::ClearDocument()
+{
+    RichViewEdit1->clear();
+    PrepareReportDocument(*RichViewEdit1);
+}
+
+void TFormCreateWydruk::ApplyMargins()
+{
+    Printer();
+    RVPrint1.SetMargins(gMarginL, gMarginR, gMarginT, gMarginB);
+}
+
+int TFormCreateWydruk::PrintableWidth()
+{
+    Printer();
+    return RVPrint1.PrintableWidth();
+}
+
+void TFormCreateWydruk::ShowPreview(int contentWidth)
+{
+    RebuildRequested = false;
+    if (!m_preview)
+        return;
+    m_preview->ContentWidth = contentWidth;
+    Printer();
+    if (!RVPrint1.FormatPages())
+        return;
+    m_preview->SourceDocument = RichViewEdit1.get();
+    m_preview->SetRVPrint(&RVPrint1);
+    m_preview->Button1Click();
+    m_preview->JobTitle = ReportTitle;
+    m_preview->exec();
+    if (m_preview->PrinterSetupRequested) {
+        if (PrinterSetupDialog1)
+            PrinterSetupDialog1(Printer());
+        RebuildRequested = true;
+    }
+}
+
+bool TFormCreateWydruk::ExportDetailReportToPdf(const QString &fileName, bool openAfter)
+{
+    Printer();
+    TfrmPreview *preview = m_preview.get();
+    if (!preview)
+        return false;
+    preview->ContentWidth = 100;
+    preview->SourceDocument = RichViewEdit1.get();
+    preview->AttachPrint(&RVPrint1);
+    preview->JobTitle = ReportTitle;
+    preview->RVPrint1.SetMargins(gMarginL, gMarginR, gMarginT, gMarginB);
+    return preview->ExportPreviewToPdf(fileName, openAfter);
+}
+
+void TFormCreateWydruk::SetPreviewProgramName()
+{
+    if (m_preview)
+        m_preview->ProgramName = gEditionTitle;
+}
+
+void TFormCreateWydruk::RVPrint1PagePrepaint(QPainter &painter, int page, int pageCount, const QRectF &printArea)
+{
+    const QFont font = RVStyle1.Font(0);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::black);
+    const QString pageText = QStringLiteral("-- Strona %1 z %2 --").arg(page).arg(pageCount);
+    DrawReportText(painter, font, pageText,
+                   QPointF(printArea.right() - ReportTextWidth(font, pageText), printArea.bottom()));
+    const QString programText = QStringLiteral("Wydruk z programu ") + gEditionTitle + QStringLiteral(" [")
+                                + gProductSiteUrl + QStringLiteral("]");
+    DrawReportText(painter, font, programText, QPointF(printArea.left(), printArea.bottom()));
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    painter.drawLine(QPointF(printArea.left(), printArea.bottom()), QPointF(printArea.right(), printArea.bottom()));
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The report builder: a plain object, never shown, that lays reports out into its rich-text
+// document, pages them for its printer and hands them to the print preview.
+//
+// Calling protocol of a report dialog: set ReportTitle and fill the request; set
+// RebuildRequested; while it is set, call a build operation and then ShowPreview.
+
+#include "reports/RaportStatystyka.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportPages.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+class QTextDocument;
+class QTextTable;
+class TObiektSK;
+class TfrmPreview;
+
+class TFormCreateWydruk {
+public:
+    TFormCreateWydruk();
+    ~TFormCreateWydruk();
+    TFormCreateWydruk(const TFormCreateWydruk &) = delete;
+    TFormCreateWydruk &operator=(const TFormCreateWydruk &) = delete;
+
+    std::unique_ptr<QTextDocument> RichViewEdit1;
+    TReportStyles RVStyle1;
+    TReportPrint RVPrint1;
+    bool RebuildRequested = false;
+    int PictureMaxHeight = 0;
+    QString ReportTitle;
+
+    // The installed printers, asked when the program's printer is made: chooses one on the
+    // printer and says whether there was any. Tests put a PDF file or "none" here, so they never
+    // reach a real printer.
+    static std::function<bool(QPrinter &)> ChooseInstalledPrinter;
+    // PrinterSetupDialog1: the print dialog on the program's printer; true when confirmed,
+    // though the builder rebuilds either way.
+    static std::function<bool(QPrinter &)> PrinterSetupDialog1;
+
+    // The program's printer, made at the first report (start-up never waits on the print
+    // system); without an installed printer an A4 portrait PDF printer that only measures.
+    QPrinter &Printer();
+    // The preview window this builder shows its reports in.
+    TfrmPreview *Preview() const { return m_preview.get(); }
+
+    void ApplyMargins();
+    int PrintableWidth();
+    void ShowPreview(int contentWidth);
+    bool ExportDetailReportToPdf(const QString &fileName, bool openAfter);
+    void SetPreviewProgramName();
+    void RVPrint1PagePrepaint(QPainter &painter, int page, int pageCount, const QRectF &printArea);
+
+    void BuildDetailReport(TObiektSK *fallback, const RaportStatystyka &request, const TReportGroupList &groups,
+                           bool singleObject);
+    // A scaled picture into a table cell, or at the end of the document without a table.
+    void InsertPicture(const QString &picturePath, int paraNo, int maxWidth, QTextTable *table, int row, int column);
+    QString FitPictureFile(const QString &picturePath, int maxWidth, int maxHeight);
+    // Scales a picture to at most maxWidth pixels wide (never enlarged) and saves it as JPEG at
+    // targetPath (gReportsFolder + "tempfile.jpg" when empty). The path written, or "" on failure.
+    QString MakeScaledJpeg(const QString &picturePath, int maxWidth, const QString &targetPath);
+
+private:
+    void ClearDocument();
+    void WriteLastPicture();
+
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<TfrmPreview> m_preview;
+    std::unique_ptr<TReportCursor> m_cursor; // the end of the document while a build runs
+    int m_pictureSerial = 0;
+    QByteArray m_lastPictureJpeg;
+};
+
+// Created at start-up; not owned here.
+extern TFormCreateWydruk *FormCreateWydruk;
+
+// A picture scaled into at most maxWidth x maxHeight (0 or less: no height limit), never
+// enlarged, JPEG-encoded in memory. Null for a picture that cannot be read or a width of 0.
+TReportPicture FitPictureInMemory(const QString &picturePath, int maxWidth, int maxHeight);
+// The same, written as "tempfile.jpg" in gReportsFolder; its path, or "" on failure.
+QString FitPictureToJpeg(const QString &picturePath, int maxWidth, int maxHeight);
+// A copy at most maxWidth wide (height in proportion, at least one row) saved as a JPEG at the
+// target (gReportsFolder + "tempfile.jpg" when empty); the path written or "".
+QString ScalePictureToJpeg(const QString &picturePath, int maxWidth, const QString &targetPath);

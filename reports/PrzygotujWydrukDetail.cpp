@@ -1,0 +1,315 @@
+// The detail report: per object a title, a subtitle, its main pictures beside or above the table
+// of its values, its documents and the rest of its pictures.
+#include "reports/PrzygotujWydruk.h"
+
+#include "core/Bazaunit.h"
+#include "core/Funkcjegeo.h"
+#include "core/Statystyka.h"
+#include "core/Zmienneglobalne.h"
+#include "reports/ReportProgress.h"
+#include "widgets/WaitCursor.h"
+
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+struct TDetailWidths {
+    int Text = 0;        // W
+    int Table = 0;       // T
+    int PictureColumn = 0; // P
+    int TwoColLabel = 0;
+    int TwoColValue = 0;
+    int OneColLabel = 0;
+    int OneColValue = 0;
+};
+
+constexpr int kLabelWidth = 150;
+constexpr int kListPictureCell = 200;
+constexpr int kListPictureWidth = 150;
+constexpr int kListPicturesPerRow = 3;
+
+// The objects of the report by id, found in one walk over the store (first of an id wins).
+std::unordered_map<int, TObiektSK *> IndexObjects(const std::vector<int> &ids)
+{
+    std::unordered_map<int, TObiektSK *> index;
+    if (!gCatalogue || !gCatalogue->Objects)
+        return index;
+    std::unordered_set<int> wanted(ids.begin(), ids.end());
+    for (const auto &object : gCatalogue->Objects->Items) {
+        if (wanted.count(object->ID))
+            index.emplace(object->ID, object.get());
+    }
+    return index;
+}
+
+bool IsZeroOrEmpty(const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    return trimmed.isEmpty() || trimmed == QLatin1String("0") || trimmed == QLatin1String("0,00");
+}
+
+QTextLength Fixed(int width)
+{
+    return QTextLength(QTextLength::FixedLength, width);
+}
+
+QTextTableFormat PlainTable(const QVector<QTextLength> &widths, int horizontalPadding)
+{
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(horizontalPadding);
+    format.setColumnWidthConstraints(widths);
+    return format;
+}
+
+struct TPrintedValue {
+    QString Caption;
+    QString Value;
+};
+
+void SetCellPadding(QTextTableCell cell, int horizontal, int vertical)
+{
+    QTextTableCellFormat format = cell.format().toTableCellFormat();
+    format.setLeftPadding(horizontal);
+    format.setRightPadding(horizontal);
+    format.setTopPadding(vertical);
+    format.setBottomPadding(vertical);
+    cell.setFormat(format);
+}
+
+void SetCellTopAligned(QTextTableCell cell)
+{
+    QTextCharFormat format = cell.format();
+    format.setVerticalAlignment(QTextCharFormat::AlignTop);
+    cell.setFormat(format);
+}
+
+} // namespace
+
+void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStatystyka &request,
+                                          const TReportGroupList &groups, bool singleObject)
+{
+    TWaitCursor wait;
+    const bool twoColumns = request.TwoColumns && request.MainPictureLayout != 1;
+    const bool subtitleOn = request.AutoSubtitle;
+    PictureMaxHeight = request.PictureMaxHeight;
+
+    ClearDocument();
+    ApplyMargins();
+    TDetailWidths widths;
+    widths.Text = PrintableWidth();
+    widths.Table = widths.Text * 95 / 100;
+    widths.PictureColumn = Printer().pageLayout().orientation() == QPageLayout::Landscape ? 300 : 150;
+    widths.TwoColLabel = int(widths.Table * 0.35 * 0.5);
+    widths.TwoColValue = int(widths.Table * 0.65 * 0.5);
+    widths.OneColLabel = int(widths.Table * 0.4);
+    widths.OneColValue = int(widths.Table * 0.6);
+    const int T = widths.Table;
+    const int P = widths.PictureColumn;
+
+    m_cursor = std::make_unique<TReportCursor>(*RichViewEdit1, RVStyle1);
+    TReportCursor &out = *m_cursor;
+    // one edit block: the layout follows once at the end, not after every insertion
+    QTextCursor editBlock(RichViewEdit1.get());
+    editBlock.beginEditBlock();
+    const TObStat *row = groups.empty() ? nullptr : groups.front().Row;
+    const std::vector<int> ids = row ? row->ObjectIds : std::vector<int>();
+    const auto objects = IndexObjects(ids);
+    TReportProgress progress(int(ids.size()));
+
+    int n = 1;
+    bool first = true;
+    int done = 0;
+    for (int id : ids) {
+        progress.Step(++done);
+        const auto found = objects.find(id);
+        TObiektSK *object = found != objects.end() ? found->second : nullptr;
+        if (!object && singleObject)
+            object = fallback;
+        if (!object)
+            continue;
+        // an object of an unknown module still prints its title, pictures, documents and the
+        // request's lines
+        const KWModulItem *module = gCatalogue ? gCatalogue->FindModule(object->KOD) : nullptr;
+
+        const int pictureTotal = int(object->Pictures.size());
+        int c = 0;
+        if ((request.ListPictures || request.MainPictureLayout > 0) && pictureTotal > 0) {
+            c = pictureTotal;
+            if (!request.ListPictures)
+                c = qMin(c, request.TwoMainPictures ? 2 : 1);
+        }
+
+        QString title = object->GetValueText(singleObject ? 1 : request.TitleAttributeId, nullptr, 0);
+        QString subtitle;
+        if (subtitleOn && module) {
+            for (int k = 0; k < module->AttrCount(); ++k) {
+                const TOpisAtr *attribute = module->GetAttr(k);
+                if (!attribute->IsSubTitle() || attribute->ID == 1 || (attribute->ID == 13 && !module->IsMarkable()))
+                    continue;
+                subtitle = AppendWithSeparator(subtitle, false, QStringLiteral(" | "), QString(),
+                                               object->GetValueText(attribute->ID, attribute, 0).trimmed());
+            }
+        }
+        if (request.NumberInTitle && row->IdCount() > 1)
+            title = QString::number(n) + QStringLiteral(") ") + title;
+
+        if (first)
+            out.AddNL(title, 1, 2);
+        else if (request.PagePerObject)
+            out.AddNL(title, 1, 2, true);
+        else
+            out.AddNL(title, 1, 9);
+        first = false;
+        if (subtitleOn && !subtitle.isEmpty())
+            out.AddNL(subtitle, 0, 2);
+        out.AddEmptyLine(2, 2);
+
+        // the values to print, in order
+        const int attributeCount = request.AllAttributes && module ? module->AttrCount() : request.ItemCount();
+        std::vector<TPrintedValue> printed;
+        for (int k = 0; k < attributeCount; ++k) {
+            QString caption;
+            int attributeId = 0;
+            if (request.AllAttributes && module) {
+                const TOpisAtr *attribute = module->GetAttr(k);
+                caption = attribute->DisplayName();
+                attributeId = attribute->ID;
+            } else {
+                const StatystykaItem &item = request.Items[size_t(k)];
+                caption = item.Caption;
+                attributeId = item.AttributeId;
+            }
+            if (attributeId == request.TitleAttributeId)
+                continue;
+            if (subtitleOn && module) {
+                const TOpisAtr *attribute = module->FindAttr(attributeId);
+                if (attribute && attribute->IsSubTitle())
+                    continue;
+            }
+            const QString value = object->GetValueText(attributeId, nullptr, 0);
+            if (IsZeroOrEmpty(value))
+                continue;
+            printed.push_back({caption, value});
+        }
+
+        const bool picturesTableOn = c > 0 && request.MainPictureLayout > 0;
+        const bool twoMainAbove = request.MainPictureLayout == 2 && request.TwoMainPictures && c > 1;
+        QVector<QTextLength> attributeWidths;
+        if (twoColumns)
+            attributeWidths = {Fixed(widths.TwoColLabel), Fixed(widths.TwoColValue), Fixed(widths.TwoColLabel),
+                               Fixed(widths.TwoColValue)};
+        else if (picturesTableOn && request.MainPictureLayout == 1)
+            attributeWidths = {Fixed(kLabelWidth), Fixed(T - kLabelWidth - P)};
+        else
+            attributeWidths = {Fixed(widths.OneColLabel), Fixed(widths.OneColValue)};
+        QTextTableFormat attributeFormat = PlainTable(attributeWidths, 2);
+        if (request.TableBorders) {
+            attributeFormat.setBorder(1);
+            attributeFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            attributeFormat.setBorderBrush(QColor(192, 192, 192));
+            attributeFormat.setBorderCollapse(true);
+        }
+
+        // the tables as items
+        QTextTable *picturesTable = nullptr;
+        QTextTable *attributeTable = nullptr;
+        if (picturesTableOn && request.MainPictureLayout == 2) {
+            const QVector<QTextLength> pictureWidths =
+                twoMainAbove ? QVector<QTextLength>{Fixed(T / 2), Fixed(T / 2)} : QVector<QTextLength>{Fixed(T)};
+            picturesTable = out.AddTable(1, int(pictureWidths.size()), PlainTable(pictureWidths, 1),
+                                         QStringLiteral("tabZdj"), 1);
+            attributeTable = out.AddTable(1, int(attributeWidths.size()), attributeFormat, QStringLiteral("tabAtr"), 1);
+        } else if (picturesTableOn) {
+            picturesTable =
+                out.AddTable(1, 2, PlainTable({Fixed(P), Fixed(T - P)}, 1), QStringLiteral("ss"), 1);
+            QTextTableCell holder = picturesTable->cellAt(0, 1);
+            QTextCursor(holder.firstCursorPosition()).setBlockFormat(RVStyle1.Para(1));
+            SetCellTopAligned(holder);
+            attributeTable = TReportCursor(picturesTable, 0, 1, RVStyle1)
+                                 .AddTable(1, int(attributeWidths.size()), attributeFormat, QStringLiteral("podtabela"), 1);
+        } else {
+            attributeTable = out.AddTable(1, int(attributeWidths.size()), attributeFormat, QStringLiteral("ss"), 1);
+        }
+
+        // the values: label and value pairs, two to a row in two-column mode
+        const int verticalPadding = twoColumns ? 1 : 2;
+        for (int r = 0; r < attributeTable->rows(); ++r)
+            for (int k = 0; k < attributeTable->columns(); ++k)
+                SetCellPadding(attributeTable->cellAt(r, k), 2, verticalPadding);
+        int col = 0;
+        int tableRow = 0;
+        bool firstPlaced = true;
+        for (const TPrintedValue &value : printed) {
+            if (col > 2 || !twoColumns)
+                col = 0;
+            if (col == 0 && !firstPlaced) {
+                attributeTable->appendRows(1);
+                tableRow = attributeTable->rows() - 1;
+                for (int k = 0; k < attributeTable->columns(); ++k)
+                    SetCellPadding(attributeTable->cellAt(tableRow, k), 2, verticalPadding);
+            }
+            firstPlaced = false;
+            TReportCursor(attributeTable, tableRow, col, RVStyle1).AddNL(value.Caption + QStringLiteral(":"), 11, 14);
+            TReportCursor valueCell(attributeTable, tableRow, col + 1, RVStyle1);
+            const QStringList lines = QString(value.Value).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+            for (const QString &line : lines)
+                valueCell.AddNL(line, 12, 13);
+            col += 2;
+        }
+
+        out.AddEmptyLine(3, 3);
+
+        if (request.ListDocuments && !object->Documents.empty()) {
+            out.AddNL(QStringLiteral("Dokumenty:"), 2, 6);
+            for (size_t k = 0; k < object->Documents.size(); ++k) {
+                const TPlikM &document = object->Documents[k];
+                out.AddNL(QString::number(k + 1) + QStringLiteral(") ") + document.Name + QStringLiteral("  [")
+                              + ResolveMediaPath(document.Path, true) + QStringLiteral("]"),
+                          0, 2);
+            }
+        }
+
+        int s = 0;
+        if (picturesTable) {
+            const int maxWidth = request.MainPictureLayout == 1 ? P - 5 : (twoMainAbove ? T / 2 - 5 : int(T * 0.95));
+            auto placeMain = [&](int index, int column) {
+                QTextTableCell cell = picturesTable->cellAt(0, column);
+                QTextCursor(cell.firstCursorPosition()).setBlockFormat(RVStyle1.Para(1));
+                SetCellTopAligned(cell);
+                InsertPicture(object->GetPictureInfo(index, 2), -1, maxWidth, picturesTable, 0, column);
+                ++s;
+            };
+            placeMain(0, 0);
+            if (c > 1 && request.TwoMainPictures)
+                placeMain(1, request.MainPictureLayout == 2 ? 1 : 0);
+        }
+        if (!request.ListPictures)
+            s = c;
+        if (c - s > 0) {
+            out.AddNL(QStringLiteral("Zdjęcia:"), 2, 6);
+            const QVector<QTextLength> cells(kListPicturesPerRow, Fixed(kListPictureCell));
+            QTextTable *table = nullptr;
+            int cell = 0;
+            for (int index = s; index < c; ++index) {
+                if (!table) {
+                    table = out.AddTable(1, kListPicturesPerRow, PlainTable(cells, 1), QStringLiteral("ss"), 1);
+                    cell = 0;
+                }
+                InsertPicture(object->GetPictureInfo(index, 2), -1, kListPictureWidth, table, 0, cell);
+                if (++cell == kListPicturesPerRow)
+                    table = nullptr;
+            }
+        }
+        ++n;
+    }
+    editBlock.endEditBlock();
+    m_cursor.reset();
+    WriteLastPicture();
+}

@@ -121,6 +121,13 @@ public:
     bool IsSubTitle() const;
 };
 
+// An attribute of an object element that the reader did not take in (a value of an attribute
+// the module lacks, and the like); written back as it came, so that no save loses it.
+struct TKeptAttribute {
+    QString Name;
+    QString Value;
+};
+
 // ---------------------------------------------------------------------------------------------
 // One module (kind of item).
 
@@ -140,6 +147,9 @@ public:
     int IsNew = 0;
     int ObjectCount = 0;
     std::vector<std::unique_ptr<TOpisAtr>> Attributes;
+    // Attributes of the module's element that the reader did not know, and what stood inside it
+    // besides "Attributes" (kKeptContentName); written back as they came.
+    std::vector<TKeptAttribute> KeptAttributes;
 
     KWModulItem() = default;
     KWModulItem(const QString &name, const QString &nameSingle, const QString &code);
@@ -199,11 +209,16 @@ struct TPlikM {
     QString PrintFlag; // "1": goes onto print-outs
 };
 
-// An attribute of an object element that the reader did not take in (a value of an attribute
-// the module lacks, and the like); written back as it came, so that no save loses it.
-struct TKeptAttribute {
-    QString Name;
-    QString Value;
+// Attribute name of the kept XML text that stood inside an element (child elements, text): not a
+// name XML allows for an attribute, so it never meets a real one.
+inline constexpr QLatin1String kKeptContentName("#content");
+
+// An element or text the reader did not know, kept as XML text (see XmlSupport::KeepAsXml) and
+// written back at the end of the element it stood in.
+struct TKeptXml {
+    enum Place { Database, Types, Objects, Groups };
+    Place Where = Objects;
+    QString Xml;
 };
 
 // One grouping of the module tree.
@@ -298,8 +313,11 @@ public:
     TSortSpec SortSpec;
     KWFiltr Filter;
     int LastID = 100000;
-    // Object elements of modules the catalogue does not have, kept whole for the next save.
+    // Object elements of modules the catalogue does not have, or that could not be read, kept
+    // whole for the next save.
     std::vector<std::vector<TKeptAttribute>> KeptItems;
+    // Elements and text of the catalogue file the reader did not know.
+    std::vector<TKeptXml> KeptXml;
 
     TObiektySK() = default;
     TObiektySK(const TObiektySK &) = delete;

@@ -238,9 +238,6 @@ public:
     // are added to or cleared.
     std::vector<TDaneAtr> Values;
     int Visible = 1;
-    QString PersonText;
-    QString PersonId;
-    QString PersonExtra;
     QString KOD_I;
     QString SearchText;
     QString KOD;
@@ -249,6 +246,14 @@ public:
     std::vector<TKeptAttribute> KeptAttributes;
     int ID = -1;
     int SourceRecordNo = 0;
+    // The link to a person of the genealogy programs. Empty in the catalogues of every edition,
+    // so it lies out of line: a pointer per object instead of three texts.
+    struct TPersonLink {
+        QString Text;
+        QString Id;
+        QString Extra;
+    };
+    std::unique_ptr<TPersonLink> Person;
     TObiektySK *Owner = nullptr; // not owned
     int Quantity = 0;
     double PurchaseValue = 0;
@@ -262,6 +267,13 @@ public:
     TObiektSK &operator=(const TObiektSK &) = delete;
 
     void SetID(int number, bool alsoAsAttribute);
+    // The person link, made when first asked for.
+    TPersonLink &PersonLink()
+    {
+        if (!Person)
+            Person = std::make_unique<TPersonLink>();
+        return *Person;
+    }
     int ValueCount() const { return int(Values.size()); }
     TDaneAtr *GetValue(int index) { return InRange(Values, index) ? &Values[size_t(index)] : nullptr; }
     const TDaneAtr *GetValue(int index) const { return InRange(Values, index) ? &Values[size_t(index)] : nullptr; }

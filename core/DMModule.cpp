@@ -114,6 +114,7 @@ public:
     std::vector<std::vector<TKeptAttribute>> Kept;
     std::vector<std::unique_ptr<GroupItem>> Groups;
     int LastId = 100000;
+    size_t MaxElements = 0; // what the file's size has room for
 
     void IndexModules()
     {
@@ -144,6 +145,10 @@ public:
         if (!number || !ParseInt(number.value(), hint) || hint < 0)
             hint = 0;
         int total = hint;
+        // the store sized once from the count, when the file has room for that many elements
+        // ("<Item/>" at the least), instead of growing through every doubling
+        if (hint > 0 && size_t(hint) <= MaxElements)
+            Items.reserve(Items.size() + size_t(hint));
         if (progress.Step)
             progress.Step(0, total);
         int position = 0;
@@ -623,6 +628,7 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
 
     CatalogueReader reader(objects, append);
     reader.Report = report;
+    reader.MaxElements = size_t(bytes.size()) / 7;
     reader.LastId = append ? objects.LastID : 100000;
     if (!append) {
         const pugi::xml_attribute stored = root.attribute("ID");

@@ -4,6 +4,7 @@
 #include "editors/UPwiekszenie.h"
 #include "import/ImportCSV.h"
 #include "reports/UCreateWydruk.h"
+#include "reports/RaportMonetyStatystyka.h"
 #include "reports/URaportListaObiektow.h"
 #include "widgets/MiniaturyUnit.h"
 #include "widgets/SharedDialogs.h"
@@ -22,6 +23,7 @@ struct TProgramForms {
     std::unique_ptr<TFormImportCSV> ImportCSV;
     std::unique_ptr<TFormCreateWydruk> CreateWydruk;
     std::unique_ptr<TFormRaportListaObiektow> RaportListaObiektow;
+    std::unique_ptr<TFormRaportStatystykaMonety> RaportStatystykaMonety;
     std::unique_ptr<TFormPwiekszenie> Pwiekszenie;
 };
 
@@ -46,6 +48,8 @@ void CreateProgramForms()
     FormCreateWydruk = gForms->CreateWydruk.get();
     gForms->RaportListaObiektow = std::make_unique<TFormRaportListaObiektow>();
     FormRaportListaObiektow = gForms->RaportListaObiektow.get();
+    gForms->RaportStatystykaMonety = std::make_unique<TFormRaportStatystykaMonety>(FormSlownikDrzew);
+    FormRaportStatystykaMonety = gForms->RaportStatystykaMonety.get();
     gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>();
     FormPwiekszenie = gForms->Pwiekszenie.get();
 
@@ -72,6 +76,8 @@ void DestroyProgramForms()
         DM->Progress = TLoadProgress();
     FormPwiekszenie = nullptr;
     gForms->Pwiekszenie.reset();
+    FormRaportStatystykaMonety = nullptr;
+    gForms->RaportStatystykaMonety.reset();
     FormRaportListaObiektow = nullptr;
     gForms->RaportListaObiektow.reset();
     FormCreateWydruk = nullptr;

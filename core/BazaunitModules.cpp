@@ -336,6 +336,7 @@ std::unique_ptr<KWModulItem> KWModulItem::Clone() const
     copy->TreeNode = TreeNode;
     copy->IsNew = IsNew;
     copy->ObjectCount = ObjectCount;
+    copy->KeptAttributes = KeptAttributes;
     copy->Attributes.reserve(Attributes.size());
     for (const auto &def : Attributes) {
         auto defCopy = std::make_unique<TOpisAtr>();

@@ -5,6 +5,7 @@
 #include "editors/UPwiekszenie.h"
 #include "import/ImportCSV.h"
 #include "reports/UCreateWydruk.h"
+#include "reports/RaportMonetyStatystyka.h"
 #include "reports/URaportListaObiektow.h"
 #include "widgets/MiniaturyUnit.h"
 #include "widgets/SharedDialogs.h"
@@ -24,6 +25,7 @@ struct TProgramForms {
     std::unique_ptr<TFormCreateWydruk> CreateWydruk;
     std::unique_ptr<TFormRaportListaObiektow> RaportListaObiektow;
     std::unique_ptr<TFormDMonety> DMonety;
+    std::unique_ptr<TFormRaportStatystykaMonety> RaportStatystykaMonety;
     std::unique_ptr<TFormPwiekszenie> Pwiekszenie;
 };
 
@@ -59,6 +61,8 @@ void CreateProgramForms()
         if (FormSlownikDrzew)
             FormSlownikDrzew->RefreshList(id);
     };
+    gForms->RaportStatystykaMonety = std::make_unique<TFormRaportStatystykaMonety>(FormSlownikDrzew);
+    FormRaportStatystykaMonety = gForms->RaportStatystykaMonety.get();
     gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>(FormSlownikDrzew);
     FormPwiekszenie = gForms->Pwiekszenie.get();
 
@@ -88,6 +92,8 @@ void DestroyProgramForms()
     gForms->Pwiekszenie.reset();
     FormDMonety = nullptr;
     gForms->DMonety.reset();
+    FormRaportStatystykaMonety = nullptr;
+    gForms->RaportStatystykaMonety.reset();
     FormRaportListaObiektow = nullptr;
     gForms->RaportListaObiektow.reset();
     FormCreateWydruk = nullptr;

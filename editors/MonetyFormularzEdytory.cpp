@@ -45,16 +45,22 @@ protected:
     }
 };
 
+// Editors inherit the page's font and colours; only those that differ are set on their own.
 void SetBackground(QWidget *widget, TColor colour)
 {
+    const QColor wanted = MakeGdiColor(colour, 255);
+    if (widget->palette().color(QPalette::Base) == wanted)
+        return;
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, MakeGdiColor(colour, 255));
-    palette.setColor(QPalette::Button, MakeGdiColor(colour, 255));
+    palette.setColor(QPalette::Base, wanted);
+    palette.setColor(QPalette::Button, wanted);
     widget->setPalette(palette);
 }
 
 void SetFontSize(QWidget *widget, int points)
 {
+    if (widget->font().pointSize() == points)
+        return;
     QFont font = widget->font();
     font.setPointSize(points);
     widget->setFont(font);
@@ -138,6 +144,8 @@ void TFormDMonety::BuildEditors()
     LeftMargin = 20;
     RowGap = 4;
     FieldWidth = scrollBox->width() - 20 - 70;
+    SetFontSize(content, EditorFontSize);
+    SetBackground(content, EditableColour);
     QGroupBox *openBox = nullptr;
     QString currentGroup;
     const auto closeBox = [&] {

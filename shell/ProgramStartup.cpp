@@ -1,6 +1,7 @@
 #include "shell/ProgramStartup.h"
 
 #include "core/DMModule.h"
+#include "editors/MonetyFormularz.h"
 #include "editors/UPwiekszenie.h"
 #include "import/ImportCSV.h"
 #include "reports/UCreateWydruk.h"
@@ -23,6 +24,7 @@ struct TProgramForms {
     std::unique_ptr<TFormImportCSV> ImportCSV;
     std::unique_ptr<TFormCreateWydruk> CreateWydruk;
     std::unique_ptr<TFormRaportListaObiektow> RaportListaObiektow;
+    std::unique_ptr<TFormDMonety> DMonety;
     std::unique_ptr<TFormRaportStatystykaMonety> RaportStatystykaMonety;
     std::unique_ptr<TFormPwiekszenie> Pwiekszenie;
 };
@@ -48,9 +50,20 @@ void CreateProgramForms()
     FormCreateWydruk = gForms->CreateWydruk.get();
     gForms->RaportListaObiektow = std::make_unique<TFormRaportListaObiektow>();
     FormRaportListaObiektow = gForms->RaportListaObiektow.get();
+    gForms->DMonety = std::make_unique<TFormDMonety>(FormSlownikDrzew);
+    FormDMonety = gForms->DMonety.get();
+    // the record window's calls up to the main window
+    FormDMonety->OnUpdateCaption = [] {
+        if (FormSlownikDrzew)
+            FormSlownikDrzew->UpdateCaption();
+    };
+    FormDMonety->OnRefreshList = [](int id) {
+        if (FormSlownikDrzew)
+            FormSlownikDrzew->RefreshList(id);
+    };
     gForms->RaportStatystykaMonety = std::make_unique<TFormRaportStatystykaMonety>(FormSlownikDrzew);
     FormRaportStatystykaMonety = gForms->RaportStatystykaMonety.get();
-    gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>();
+    gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>(FormSlownikDrzew);
     FormPwiekszenie = gForms->Pwiekszenie.get();
 
     // the catalogue reader shows its progress in the loading window
@@ -74,8 +87,11 @@ void DestroyProgramForms()
         return;
     if (DM)
         DM->Progress = TLoadProgress();
+    // the viewer first: it may be a window of the record window's
     FormPwiekszenie = nullptr;
     gForms->Pwiekszenie.reset();
+    FormDMonety = nullptr;
+    gForms->DMonety.reset();
     FormRaportStatystykaMonety = nullptr;
     gForms->RaportStatystykaMonety.reset();
     FormRaportListaObiektow = nullptr;

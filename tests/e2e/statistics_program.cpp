@@ -2,6 +2,7 @@
 // Ctrl+P opens "Zestawienia ilościowe" with the selected rows, as "Wydruk" > "Statystyka ..."
 // will, so that the end-to-end run drives the dialog from the real main window.
 #include "core/CoreStartup.h"
+#include "genealogy/Importkw.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DesktopShell.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     Prompt::install(&prompt);
 
     CoreStartup();
+    ImportkwInitialize();
     CreateProgramForms();
     auto *statistics = new QAction(QStringLiteral("Statystyka ..."), FormSlownikDrzew);
     statistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -36,6 +38,7 @@ int main(int argc, char *argv[])
         FormRaportStatystykaMonety->exec();
     });
     const int code = RunProgram(app);
+    ImportkwFinalize();
     CoreShutdown();
     Prompt::install(nullptr);
     Shell::install(nullptr);

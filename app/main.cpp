@@ -1,4 +1,5 @@
 #include "core/CoreStartup.h"
+#include "genealogy/Importkw.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DesktopShell.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     Prompt::install(&prompt);
 
     CoreStartup();
+    ImportkwInitialize();
     int code = 0;
     try {
         code = RunProgram(app);
@@ -31,6 +33,7 @@ int main(int argc, char *argv[])
     } catch (...) {
         Prompt::error(QString());
     }
+    ImportkwFinalize();
     CoreShutdown();
     Prompt::install(nullptr);
     Shell::install(nullptr);

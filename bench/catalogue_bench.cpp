@@ -8,10 +8,10 @@
 #include "core/Zmienneglobalne.h"
 #include "support/MedianReporter.h"
 #include "support/ProcessMemory.h"
+#include "support/RawXmlWalk.h"
 #include "support/XmlCatalogueGenerator.h"
 
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,29 +34,11 @@ struct Input {
     qint64 size = 0;
 };
 
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Parse the bytes and make a QString of every attribute of every object: the floor any reader
 // of this format stands on.
 size_t RawWalk(const QString &path)
 {
-    QByteArray bytes = ReadFile(path);
-    pugi::xml_document document;
-    document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8);
-    size_t characters = 0;
-    const pugi::xml_node root = document.child("Database");
-    for (pugi::xml_node item = root.child("Objects").first_child(); item; item = item.next_sibling()) {
-        for (pugi::xml_attribute attr = item.first_attribute(); attr; attr = attr.next_attribute()) {
-            QString text = QString::fromUtf8(attr.value());
-            characters += size_t(text.size());
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    return characters;
+    return RawXmlWalk(path, "Database", {"Objects"});
 }
 
 using ProcessMemory::ResetPeak;

@@ -161,6 +161,8 @@ public:
     // positional access; null outside 0 .. count - 1
     TOpisAtr *GetAttr(int index) const { return InRange(Attributes, index) ? Attributes[size_t(index)].get() : nullptr; }
     TOpisAtr *FindAttr(int id) const;
+    // The first attribute in module order whose import code is exactly the given one.
+    TOpisAtr *FindAttrByImportCode(const QString &code) const;
     const QString &GetCode() const { return Code; }
     bool IsCountable() const { return Countable > 0; }
     bool IsMarkable() const { return Markable > 0; }

@@ -199,6 +199,15 @@ TOpisAtr *KWModulItem::FindAttr(int id) const
     return nullptr;
 }
 
+TOpisAtr *KWModulItem::FindAttrByImportCode(const QString &code) const
+{
+    for (const auto &def : Attributes) {
+        if (def->ImportCode == code)
+            return def.get();
+    }
+    return nullptr;
+}
+
 TOpisAtr *KWModulItem::AddAttr(std::unique_ptr<TOpisAtr> def, int position)
 {
     if (!def)

@@ -119,6 +119,9 @@ void ResetGenealogyGlobals();
 // before and after are put around a non-empty text.
 QString GetPersonDisplayName(const KW_Osoba &person, int layout, bool lineBreak = false,
                              const QString &before = QString(), const QString &after = QString());
+// The same text (without before and after) into name, reusing its memory: for callers that
+// make many names. False for a layout that has no text.
+bool BuildPersonDisplayName(QString &name, const KW_Osoba &person, int layout, bool lineBreak = false);
 // gMaidenNamePrefix and the maiden name as stored.
 QString MaidenNameText(const KW_Osoba &person);
 // The text, then (after separator when the text is not empty) prefix and the birth date; with

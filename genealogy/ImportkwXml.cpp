@@ -225,6 +225,11 @@ void Reader::ReadPersons(pugi::xml_node section)
     std::vector<int> extraSlots;
     for (const QString &name : data_.AttributeNames)
         extraSlots.push_back(names.Find(name.toUtf8().constData()));
+    size_t count = 0;
+    for (pugi::xml_node node = section.child("Osoba"); node; node = node.next_sibling("Osoba"))
+        ++count;
+    data_.Persons.reserve(count);
+    pictureIndex_.reserve(count);
     int number = 0;
     for (pugi::xml_node node = section.child("Osoba"); node; node = node.next_sibling("Osoba")) {
         Enter("Osoba", ++number);
@@ -269,6 +274,10 @@ void Reader::ReadPersons(pugi::xml_node section)
 void Reader::ReadFamilies(pugi::xml_node section)
 {
     const NameTable &names = FamilyNames();
+    size_t count = 0;
+    for (pugi::xml_node node = section.child("Rodzina"); node; node = node.next_sibling("Rodzina"))
+        ++count;
+    data_.Families.reserve(count);
     int number = 0;
     for (pugi::xml_node node = section.child("Rodzina"); node; node = node.next_sibling("Rodzina")) {
         Enter("Rodzina", ++number);

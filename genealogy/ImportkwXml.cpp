@@ -11,7 +11,7 @@
 
 #include <array>
 #include <cstring>
-#include <unordered_map>
+#include <algorithm>
 
 namespace {
 
@@ -168,8 +168,19 @@ private:
     }
     static void Date(pugi::xml_attribute attr, KWData &field)
     {
-        if (attr)
-            field.Parse(XmlSupport::Utf8(attr.value()));
+        if (!attr)
+            return;
+        // the stored form is a few ASCII characters: read in place
+        const char *value = attr.value();
+        std::array<char16_t, 20> buffer{};
+        size_t length = 0;
+        while (length < buffer.size() && value[length] > 0)
+            buffer[length] = char16_t(value[length]), ++length;
+        if (value[length] == '\0') {
+            field.Parse(QStringView(buffer.data(), qsizetype(length)));
+            return;
+        }
+        field.Parse(XmlSupport::Utf8(value));
     }
     // The element's attributes into slots_ by name (the first of a name counts), and its counted
     // base_k and base_k_ADOP into found_ and foundAdoption_.
@@ -211,8 +222,6 @@ private:
     bool withPictures_;
     const char *element_ = "";
     int number_ = 0;
-    // the first picture entry of each id, as FindPicture finds it
-    std::unordered_map<int, size_t> pictureIndex_;
     std::vector<pugi::xml_attribute> slots_;
     std::vector<std::pair<int, pugi::xml_attribute>> found_, foundAdoption_;
     CountedAttributes counted_, adoption_;
@@ -229,13 +238,13 @@ void Reader::ReadPersons(pugi::xml_node section)
     for (pugi::xml_node node = section.child("Osoba"); node; node = node.next_sibling("Osoba"))
         ++count;
     data_.Persons.reserve(count);
-    pictureIndex_.reserve(count);
     int number = 0;
     for (pugi::xml_node node = section.child("Osoba"); node; node = node.next_sibling("Osoba")) {
         Enter("Osoba", ++number);
         SortAttributes(node, names, "ROD");
 
-        KW_Osoba person;
+        // filled where it stays; a failed read empties everything anyway
+        KW_Osoba &person = data_.Persons.emplace_back();
         Int(slots_[P_ID], person.Id);
         Text(slots_[P_ImiePierwsze], person.GivenNames);
         Text(slots_[P_Nazwisko], person.Surname);
@@ -255,19 +264,23 @@ void Reader::ReadPersons(pugi::xml_node section)
         }
         if (slots_[P_IdZdjecieDomyslne]) {
             person.DefaultPictureId = Int(slots_[P_IdZdjecieDomyslne]);
-            if (person.DefaultPictureId != -1) {
-                pictureIndex_.emplace(person.DefaultPictureId, data_.Pictures.size());
-                data_.AddPicture(person.DefaultPictureId);
-            }
+            data_.AddPicture(person.DefaultPictureId);
         }
+        size_t extras = 0;
+        for (const int slot : extraSlots)
+            extras += slot >= 0 && slots_[size_t(slot)] ? 1 : 0;
+        person.AttrValues.reserve(extras);
         for (qsizetype i = 0; i < data_.AttributeNames.size(); ++i) {
             const int slot = extraSlots[size_t(i)];
-            if (slot >= 0 && slots_[size_t(slot)])
-                person.AddAttrValue(data_.AttributeNames[i], XmlSupport::Utf8(slots_[size_t(slot)].value()));
+            if (slot < 0 || !slots_[size_t(slot)])
+                continue;
+            // the identifier's text is read already
+            person.AddAttrValue(data_.AttributeNames[i], slot == P_Identyfikator
+                                                             ? person.Identifier
+                                                             : XmlSupport::Utf8(slots_[size_t(slot)].value()));
         }
         if (person.Id > data_.LastId)
             data_.LastId = person.Id;
-        data_.Persons.push_back(std::move(person));
     }
 }
 
@@ -283,7 +296,7 @@ void Reader::ReadFamilies(pugi::xml_node section)
         Enter("Rodzina", ++number);
         SortAttributes(node, names, "DZI");
 
-        KW_Rodzina family;
+        KW_Rodzina &family = data_.Families.emplace_back();
         Int(slots_[F_ID], family.Id);
         Int(slots_[F_Maz], family.HusbandId);
         Int(slots_[F_Zona], family.WifeId);
@@ -300,7 +313,6 @@ void Reader::ReadFamilies(pugi::xml_node section)
             adoption_.Collect(foundAdoption_, found_.size());
             CountedIds(counted_, n, "DZI", &adoption_, family.ChildIds);
         }
-        data_.Families.push_back(std::move(family));
     }
 }
 
@@ -308,14 +320,22 @@ void Reader::ReadPictures(pugi::xml_node section)
 {
     if (!withPictures_)
         return;
+    // the entries by id, the first of an id first, as FindPicture finds them, without a scan per
+    // element
+    std::vector<std::pair<int, size_t>> byId;
+    byId.reserve(data_.Pictures.size());
+    for (size_t i = 0; i < data_.Pictures.size(); ++i)
+        byId.push_back({data_.Pictures[i].Id, i});
+    std::sort(byId.begin(), byId.end());
     int number = 0;
     for (pugi::xml_node node = section.child("Zdjecie"); node; node = node.next_sibling("Zdjecie")) {
         Enter("Zdjecie", ++number);
         const pugi::xml_attribute id = node.attribute("ID");
         if (!id)
             continue;
-        const auto entry = pictureIndex_.find(Int(id));
-        if (entry == pictureIndex_.end())
+        const int pictureId = Int(id);
+        const auto entry = std::lower_bound(byId.begin(), byId.end(), std::pair<int, size_t>{pictureId, 0});
+        if (entry == byId.end() || entry->first != pictureId)
             continue;
         Text(node.attribute("Plik"), data_.Pictures[entry->second].File);
     }

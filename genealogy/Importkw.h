@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 // One extra attribute value of a person ("Telefon", "Email", ...).
@@ -96,6 +97,17 @@ public:
     // With an empty identifier the first person with the id, else the first whose Identifier is
     // it; null for the id -1 (with no identifier) or when nobody matches.
     const KW_Osoba *FindPerson(int id, const QString &identifier = QString()) const;
+};
+
+// The picture entries by id, without a scan per lookup: Find gives the index in Pictures of the
+// entry FindPicture would find (the first of its id), -1 for none or for the id -1.
+class PictureIndex {
+public:
+    explicit PictureIndex(const std::vector<KW_Miltimedia> &pictures);
+    qsizetype Find(int pictureId) const;
+
+private:
+    std::vector<std::pair<int, size_t>> byId_;
 };
 
 // The one genealogy data set, made by ImportkwInitialize.

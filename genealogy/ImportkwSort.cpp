@@ -75,13 +75,12 @@ double NumberKey(const KW_Osoba &person, int kind)
     }
 }
 
-// The text key of a person into text; pictureFile finds the file of a picture id.
-template <typename PictureFile>
-void TextKey(QString &text, const KW_Osoba &person, int kind, PictureFile pictureFile)
+// The text key of a person into text; kind 0 looks the picture up in pictures.
+void TextKey(QString &text, const KW_Osoba &person, int kind, const KW_Baza *pictures)
 {
     switch (kind) {
     case 0:
-        text = pictureFile(person.DefaultPictureId);
+        text = pictures ? pictures->GetPictureFile(person.DefaultPictureId) : QString();
         return;
     case 2:
         BuildPersonDisplayName(text, person, 3);
@@ -141,61 +140,86 @@ void ApplyOrder(std::vector<T> &items, std::vector<size_t> &order)
     }
 }
 
-// Each person's text key as its rank among the distinct texts, by the case-sensitive collator.
-std::vector<double> TextRanks(const KW_Baza &data, int kind)
+// The distinct texts of a sort and, per person, which of them is its key.
+struct DistinctTexts {
+    std::vector<QString> texts;
+    std::vector<size_t> of;
+};
+
+// Kind 0: one text per picture entry (the first entry of an id, as GetPictureFile finds it), and
+// one for persons without a picture.
+DistinctTexts PictureTexts(const KW_Baza &data)
 {
-    std::vector<double> keys;
-    keys.reserve(data.Persons.size());
-    // the first entry of each picture id, as GetPictureFile finds it
-    std::unordered_map<int, size_t> firstPicture;
-    if (kind == 0) {
-        for (size_t i = 0; i < data.Pictures.size(); ++i)
-            firstPicture.emplace(data.Pictures[i].Id, i);
+    const PictureIndex index(data.Pictures);
+    DistinctTexts distinct;
+    distinct.texts.push_back(QString());
+    std::vector<size_t> textOfEntry(data.Pictures.size(), 0);
+    distinct.of.reserve(data.Persons.size());
+    for (const KW_Osoba &person : data.Persons) {
+        const qsizetype entry = index.Find(person.DefaultPictureId);
+        if (entry < 0) {
+            distinct.of.push_back(0);
+            continue;
+        }
+        size_t &text = textOfEntry[size_t(entry)];
+        if (text == 0) {
+            text = distinct.texts.size();
+            distinct.texts.push_back(data.Pictures[size_t(entry)].File);
+        }
+        distinct.of.push_back(text);
     }
-    auto pictureFile = [&](int id) {
-        const auto found = id == -1 ? firstPicture.end() : firstPicture.find(id);
-        return found == firstPicture.end() ? QString() : data.Pictures[found->second].File;
-    };
-    // names repeat (families share surnames): the collator compares each distinct text only
-    std::unordered_map<QString, size_t, TextHash, TextEqual> distinctIndex;
-    distinctIndex.reserve(data.Persons.size());
-    std::vector<QString> distinct;
-    std::vector<size_t> textOf;
-    textOf.reserve(data.Persons.size());
+    return distinct;
+}
+
+// The other text kinds: equal texts found by a hash, built in one reused buffer.
+DistinctTexts PersonTexts(const KW_Baza &data, int kind)
+{
+    DistinctTexts distinct;
+    std::unordered_map<QString, size_t, TextHash, TextEqual> index;
+    index.reserve(data.Persons.size());
+    distinct.of.reserve(data.Persons.size());
     QString text;
     for (const KW_Osoba &person : data.Persons) {
-        TextKey(text, person, kind, pictureFile);
-        const auto found = distinctIndex.find(QStringView(text));
-        if (found != distinctIndex.end()) {
-            textOf.push_back(found->second);
+        TextKey(text, person, kind, &data);
+        const auto found = index.find(QStringView(text));
+        if (found != index.end()) {
+            distinct.of.push_back(found->second);
             continue;
         }
         // shared; the buffer of the next name detaches from it
-        distinctIndex.emplace(text, distinct.size());
-        textOf.push_back(distinct.size());
-        distinct.push_back(text);
+        index.emplace(text, distinct.texts.size());
+        distinct.of.push_back(distinct.texts.size());
+        distinct.texts.push_back(text);
     }
-    // ranks of the distinct texts by their collation keys; texts the collator holds equal
-    // share a rank
+    return distinct;
+}
+
+// Each person's text key as the rank of its text by the collation keys of the case-sensitive
+// collator: each distinct text is keyed once, and texts the collator holds equal share a rank.
+std::vector<double> TextRanks(const KW_Baza &data, int kind)
+{
+    const DistinctTexts distinct = kind == 0 ? PictureTexts(data) : PersonTexts(data, kind);
     const QCollator &collator = LocaleCollator(true);
     std::vector<QCollatorSortKey> collationKeys;
-    collationKeys.reserve(distinct.size());
-    for (const QString &each : distinct)
-        collationKeys.push_back(collator.sortKey(each));
-    std::vector<size_t> byText(distinct.size());
+    collationKeys.reserve(distinct.texts.size());
+    for (const QString &text : distinct.texts)
+        collationKeys.push_back(collator.sortKey(text));
+    std::vector<size_t> byText(distinct.texts.size());
     for (size_t i = 0; i < byText.size(); ++i)
         byText[i] = i;
     std::sort(byText.begin(), byText.end(),
               [&](size_t a, size_t b) { return collationKeys[a].compare(collationKeys[b]) < 0; });
-    std::vector<double> rank(distinct.size());
+    std::vector<double> rank(distinct.texts.size());
     double current = 0;
     for (size_t i = 0; i < byText.size(); ++i) {
         if (i > 0 && collationKeys[byText[i - 1]].compare(collationKeys[byText[i]]) != 0)
             ++current;
         rank[byText[i]] = current;
     }
-    for (size_t each : textOf)
-        keys.push_back(rank[each]);
+    std::vector<double> keys;
+    keys.reserve(distinct.of.size());
+    for (size_t text : distinct.of)
+        keys.push_back(rank[text]);
     return keys;
 }
 
@@ -207,10 +231,9 @@ bool ComparePersons(const KW_Osoba &a, const KW_Osoba &b)
     int c = 0;
     switch (KeyTypeOf(kind)) {
     case KeyType::Text: {
-        auto pictureFile = [](int id) { return gGenealogyData ? gGenealogyData->GetPictureFile(id) : QString(); };
         QString textA, textB;
-        TextKey(textA, a, kind, pictureFile);
-        TextKey(textB, b, kind, pictureFile);
+        TextKey(textA, a, kind, gGenealogyData);
+        TextKey(textB, b, kind, gGenealogyData);
         c = CompareLocaleText(textA, textB);
         break;
     }

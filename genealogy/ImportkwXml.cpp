@@ -121,6 +121,14 @@ private:
     std::vector<pugi::xml_attribute> values_;
 };
 
+size_t CountChildren(pugi::xml_node section, const char *name)
+{
+    size_t count = 0;
+    for (pugi::xml_node node = section.child(name); node; node = node.next_sibling(name))
+        ++count;
+    return count;
+}
+
 class Reader {
 public:
     Reader(KW_Baza &data, bool withPictures)
@@ -234,10 +242,7 @@ void Reader::ReadPersons(pugi::xml_node section)
     std::vector<int> extraSlots;
     for (const QString &name : data_.AttributeNames)
         extraSlots.push_back(names.Find(name.toUtf8().constData()));
-    size_t count = 0;
-    for (pugi::xml_node node = section.child("Osoba"); node; node = node.next_sibling("Osoba"))
-        ++count;
-    data_.Persons.reserve(count);
+    data_.Persons.reserve(CountChildren(section, "Osoba"));
     int number = 0;
     for (pugi::xml_node node = section.child("Osoba"); node; node = node.next_sibling("Osoba")) {
         Enter("Osoba", ++number);
@@ -287,10 +292,7 @@ void Reader::ReadPersons(pugi::xml_node section)
 void Reader::ReadFamilies(pugi::xml_node section)
 {
     const NameTable &names = FamilyNames();
-    size_t count = 0;
-    for (pugi::xml_node node = section.child("Rodzina"); node; node = node.next_sibling("Rodzina"))
-        ++count;
-    data_.Families.reserve(count);
+    data_.Families.reserve(CountChildren(section, "Rodzina"));
     int number = 0;
     for (pugi::xml_node node = section.child("Rodzina"); node; node = node.next_sibling("Rodzina")) {
         Enter("Rodzina", ++number);
@@ -320,24 +322,16 @@ void Reader::ReadPictures(pugi::xml_node section)
 {
     if (!withPictures_)
         return;
-    // the entries by id, the first of an id first, as FindPicture finds them, without a scan per
-    // element
-    std::vector<std::pair<int, size_t>> byId;
-    byId.reserve(data_.Pictures.size());
-    for (size_t i = 0; i < data_.Pictures.size(); ++i)
-        byId.push_back({data_.Pictures[i].Id, i});
-    std::sort(byId.begin(), byId.end());
+    const PictureIndex index(data_.Pictures);
     int number = 0;
     for (pugi::xml_node node = section.child("Zdjecie"); node; node = node.next_sibling("Zdjecie")) {
         Enter("Zdjecie", ++number);
         const pugi::xml_attribute id = node.attribute("ID");
         if (!id)
             continue;
-        const int pictureId = Int(id);
-        const auto entry = std::lower_bound(byId.begin(), byId.end(), std::pair<int, size_t>{pictureId, 0});
-        if (entry == byId.end() || entry->first != pictureId)
-            continue;
-        Text(node.attribute("Plik"), data_.Pictures[entry->second].File);
+        const qsizetype entry = index.Find(Int(id));
+        if (entry >= 0)
+            Text(node.attribute("Plik"), data_.Pictures[size_t(entry)].File);
     }
 }
 

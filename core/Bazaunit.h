@@ -382,6 +382,8 @@ public:
 
     // Groups the digits before the decimal separator in threes with a blank.
     static QString FormatThousands(bool integer, const QString &text);
+    // A condition grade 0 .. 4 as "I" .. "V"; "" for any other number.
+    static QString GradeToRoman(int grade);
 };
 
 // ---------------------------------------------------------------------------------------------

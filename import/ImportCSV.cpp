@@ -6,6 +6,8 @@
 #include "core/DMModule.h"
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
+#include "import/ImportDM.h"
+#include "import/ImportModules.h"
 #include "platform/IniFile.h"
 #include "platform/PathCase.h"
 #include "platform/Prompt.h"
@@ -101,6 +103,7 @@ void TFormImportCSV::Prepare(int mode, int, const QString &, bool singleTab)
     Mode = mode;
     SingleTab = singleTab;
     InsertedTotal = 0;
+    ModulesAdded = false;
 
     Updating = true;
     ui->ListViewPola->clear();
@@ -392,4 +395,58 @@ void TFormImportCSV::ImportCsvFile()
 void TFormImportCSV::InsertCsvRecord(const QStringList &fields)
 {
     CsvImport::InsertRecord(*gCatalogue, CsvRequest(), fields, TodayDateText());
+}
+
+// ---- The coin and home-library tabs ----------------------------------------------------------
+
+void TFormImportCSV::ImportNumivoFile()
+{
+    int mode = 0;
+    if (ui->RadioButtonImportujISetZero->isChecked())
+        mode = 1;
+    if (ui->RadioButtonImportujISetJeden->isChecked())
+        mode = 2;
+    if (ui->RadioButtonImportujISetJedenSetCeny->isChecked())
+        mode = 3;
+    ImportSiblingFile(ui->AdvFileNameEditPlikNV->text(), QStringLiteral("im_coin"), true, mode);
+}
+
+void TFormImportCSV::ImportLibrantaFile()
+{
+    const int mode = ui->RadioButtonNaStnie->isChecked() ? 1 : 0;
+    ImportSiblingFile(ui->AdvFileNameEditPlikLB->text(), QStringLiteral("im_book"), false, mode);
+}
+
+void TFormImportCSV::ImportSiblingFile(const QString &path, const QString &moduleCode, bool coinFile, int quantityMode)
+{
+    if (path.isEmpty()) {
+        Prompt::information(QStringLiteral("Wskaż plik z danymi!"));
+        return;
+    }
+    bool read = false;
+    QString failure;
+    {
+        const TWaitCursor wait;
+        SetImportRunning(true);
+        KWModulItem *module = gCatalogue->FindModule(moduleCode);
+        const bool built = !module;
+        if (built)
+            module = gCatalogue->AddModule(coinFile ? ImportModules::BuildCoinModule() : ImportModules::BuildBookModule());
+        read = ImportDM::ReadBazaFile(module, path, coinFile ? QStringLiteral("Monety") : QStringLiteral("Ksiazki"),
+                                      coinFile, quantityMode, gCatalogue->Objects.get(), failure);
+        // a file that did not read leaves no empty module behind
+        if (built && !read)
+            gCatalogue->DeleteModule(gCatalogue->IndexOfModule(moduleCode), false);
+        if (built && read)
+            ModulesAdded = true;
+        SetImportRunning(false);
+    }
+    if (!read) {
+        Prompt::warning(failure);
+        return;
+    }
+    InsertedTotal += ImportDM::ImportedCount;
+    QStringList lines{QStringLiteral("Wstawiono do bazy pozycji: ") + QString::number(ImportDM::ImportedCount)};
+    lines.append(ImportDM::SkippedReport());
+    Prompt::information(lines.join(QLatin1Char('\n')));
 }

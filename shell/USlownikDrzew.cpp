@@ -141,6 +141,7 @@ TFormSlownikDrzew::TFormSlownikDrzew(QWidget *parent)
     connect(ui->Drzewa1, &QMenu::aboutToShow, this, &TFormSlownikDrzew::Drzewa1Click);
     SetUpImportMenu();
     SetupObjectList();
+    SetUpObjectCommands();
 }
 
 TFormSlownikDrzew::~TFormSlownikDrzew() = default;

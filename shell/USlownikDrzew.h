@@ -149,6 +149,16 @@ public:
     // The edit command of the selected object (Enter and double click in the list).
     void BitBtnEdytujDaneOsobyClick();
 
+    // ---- Adding and editing objects (USlownikDrzewObiekty.cpp) --------------------------------
+    // The "Dodaj" and "Edytuj" buttons under the list and the keys of "Dodaj"; run once by the
+    // constructor.
+    void SetUpObjectCommands();
+    // "Dodaj", Insert, Ctrl+Insert and numpad plus: the module menu while "ALL" is shown, else a
+    // new object of the shown module.
+    void SpeedButtonDodajClick();
+    // A new object of the module at that index of the catalogue, opened in the record window.
+    void BitBtnNowaOsobaClick(int moduleIndex);
+
     // The selected rows, in order; each once.
     std::vector<int> SelectedRows() const;
 

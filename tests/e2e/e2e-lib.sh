@@ -96,3 +96,18 @@ e2e_close_confirmed() {
   e2e_wait_exit 20
   [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
 }
+
+# e2e_window_manager: openbox on the script's display, giving the focus to each new window as on
+# a desktop; stopped at exit with the rest (call after e2e_temp_home)
+e2e_window_manager() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  E2E_WM_PID=$!
+  trap 'kill "$E2E_WM_PID" 2>/dev/null; e2e_cleanup' EXIT
+  e2e_wait_for "openbox did not start" xprop -root _NET_SUPPORTING_WM_CHECK
+}
+
+# e2e_key <keys...>: the keys as a user presses them, with a moment for the window to follow
+e2e_key() {
+  xdotool key --clearmodifiers "$@"
+  sleep 0.4
+}

@@ -15,12 +15,6 @@ e2e_need_tools xvfb-run xdotool import python3 openbox xprop
 e2e_own_display "$0" "$@"
 e2e_temp_home
 
-# a window manager gives the focus to each new window, as on a desktop
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null; e2e_cleanup' EXIT
-e2e_wait_for "openbox did not start" xprop -root _NET_SUPPORTING_WM_CHECK
-
 data_root="$HOME/Documents/Trovanta"
 "$maker" "$data_root" 40 >"$E2E_LOG" 2>&1 || e2e_fail "the catalogue could not be made"
 

@@ -1,7 +1,9 @@
 #include "core/CoreStartup.h"
+#include "genealogy/Importkw.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/QtTexts.h"
+#include "platform/SafeFile.h"
 #include "platform/widgets/DesktopShell.h"
 #include "platform/widgets/MessageBoxPrompt.h"
 #include "shell/ProgramStartup.h"
@@ -13,6 +15,8 @@
 
 int main(int argc, char *argv[])
 {
+    // a file-size limit makes a write fail with a message instead of ending the program
+    SafeFile::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     // the program speaks Polish: Polish collation and currency, whatever the system's locale
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
@@ -26,6 +30,7 @@ int main(int argc, char *argv[])
     Prompt::install(&prompt);
 
     CoreStartup();
+    ImportkwInitialize();
     int code = 0;
     try {
         code = RunProgram(app);
@@ -34,6 +39,7 @@ int main(int argc, char *argv[])
     } catch (...) {
         Prompt::error(QString());
     }
+    ImportkwFinalize();
     CoreShutdown();
     Prompt::install(nullptr);
     Shell::install(nullptr);

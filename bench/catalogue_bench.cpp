@@ -2,16 +2,18 @@
 // memory a load holds and needs.
 //   catalogue_bench                          generated catalogues of 10,000 and 100,000 objects
 //   TROVANTA_BENCH_FILE=baza.xml catalogue_bench   that file instead
+//   TROVANTA_BENCH_OBJECTS=1000000 TROVANTA_BENCH_FILE=big.xml catalogue_bench
+//                                            writes a generated catalogue of that size there first
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
 #include "core/DMModule.h"
 #include "core/Zmienneglobalne.h"
 #include "support/MedianReporter.h"
 #include "support/ProcessMemory.h"
+#include "support/RawXmlWalk.h"
 #include "support/XmlCatalogueGenerator.h"
 
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,29 +36,11 @@ struct Input {
     qint64 size = 0;
 };
 
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Parse the bytes and make a QString of every attribute of every object: the floor any reader
 // of this format stands on.
 size_t RawWalk(const QString &path)
 {
-    QByteArray bytes = ReadFile(path);
-    pugi::xml_document document;
-    document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8);
-    size_t characters = 0;
-    const pugi::xml_node root = document.child("Database");
-    for (pugi::xml_node item = root.child("Objects").first_child(); item; item = item.next_sibling()) {
-        for (pugi::xml_attribute attr = item.first_attribute(); attr; attr = attr.next_attribute()) {
-            QString text = QString::fromUtf8(attr.value());
-            characters += size_t(text.size());
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    return characters;
+    return RawXmlWalk(path, "Database", {"Objects"});
 }
 
 using ProcessMemory::ResetPeak;
@@ -114,6 +98,16 @@ int main(int argc, char **argv)
         return 2;
     std::vector<Input> inputs;
     const QString given = qEnvironmentVariable("TROVANTA_BENCH_FILE");
+    const int objects = qEnvironmentVariableIntValue("TROVANTA_BENCH_OBJECTS");
+    if (!given.isEmpty() && objects > 0 && !QFileInfo::exists(given)) {
+        // generated once, so that the timed process starts without the generator's memory
+        const QByteArray bytes = GenerateXmlCatalogue(objects);
+        QFile file(given);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return 2;
+        std::printf("%s: %d objects written; run again to measure it\n", qPrintable(given), objects);
+        return 0;
+    }
     if (!given.isEmpty()) {
         if (!QFileInfo(given).isFile()) {
             std::fprintf(stderr, "TROVANTA_BENCH_FILE: no such file: %s\n", qPrintable(given));

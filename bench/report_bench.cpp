@@ -1,11 +1,18 @@
 // The detail report over a catalogue of 100,000 objects with pictures on every second object:
 // building 100 and 1,000 objects with and without pictures, the picture scaling alone (the
 // baseline of the pictures' share), pagination, the preview's PDF export and the RTF writer.
-// Counters: per_object and per_page are wall-clock times per object or page (the files are
-// synced to disk); pages, bytes as written. The peak memory is printed at the end.
+// The quantitative statistics over 10,000 and 100,000 objects (BM_Statistics*): a walk that only
+// reads the grouping value and the money totals (the baseline), the grouping by "Kategoria"
+// (tens of groups) and by "Nazwa" (a group per object), the sort, the build, the pagination, the
+// preview's pages, the PDF export, and the scope "Zaznaczone pozycje" with every object selected
+// against "Wszystkie pozycje".
+// Counters: per_object, per_group and per_page are wall-clock times per object, group or page
+// (the files are synced to disk); pages, groups, bytes as written; peak_mb the peak resident
+// size during the benchmark. The peak memory of the whole run is printed at the end.
 #include <benchmark/benchmark.h>
 
 #include "support/CatalogueGenerator.h"
+#include "support/ProcessMemory.h"
 
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
@@ -15,6 +22,7 @@
 #include "reports/PreviewFrm.h"
 #include "reports/PrzygotujWydruk.h"
 #include "reports/RtfWriter.h"
+#include "reports/StatisticsRows.h"
 #include "reports/URaportListaObiektow.h"
 
 #include <QApplication>
@@ -33,6 +41,17 @@ namespace {
 constexpr int kObjects = 100000;
 TFormCreateWydruk *gBuilder = nullptr;
 QString gFolder;
+CatalogueGenerator::Options gOptions;
+
+// The catalogue of the given size (the same options otherwise), made again only on a change.
+void EnsureObjects(int count)
+{
+    if (int(gCatalogue->Objects->Items.size()) == count)
+        return;
+    CatalogueGenerator::Options options = gOptions;
+    options.objects = count;
+    CatalogueGenerator::Generate(*gCatalogue, options);
+}
 
 // Eight striped pictures of 400 x 300, one hue each.
 void WriteMediaPictures(int count)
@@ -173,6 +192,213 @@ void BM_Rtf(benchmark::State &state)
 }
 BENCHMARK(BM_Rtf)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---------------------------------------------------------------------------------------------
+// Quantitative statistics
+
+using CatalogueGenerator::Attr::Kategoria;
+
+TStatisticsQuery StatisticsQuery(int groupAttributeId)
+{
+    TStatisticsQuery query;
+    query.ModuleCode = QStringLiteral("ALL");
+    query.Scope = TStatisticsScope::All;
+    query.GroupAttributeId = groupAttributeId;
+    query.PriceKinds = {CatalogueGenerator::Attr::Cena};
+    return query;
+}
+
+RaportStatystyka StatisticsRequest()
+{
+    RaportStatystyka request;
+    request.Title = QStringLiteral("Zestawienie ilościowe według pola: [Nazwa]");
+    request.AddStatColumn(QStringLiteral("LP"), -1);
+    request.AddStatColumn(QStringLiteral("Nazwa"), 1);
+    request.AddStatColumn(QStringLiteral("Liczba wpisów"), 2);
+    request.AddStatColumn(QStringLiteral("Liczba egzemplarzy"), 3);
+    request.AddStatColumn(QStringLiteral("[Wycena] Cena"), 21);
+    request.AddStatColumn(QStringLiteral("[Zakup] Cena"), 31);
+    request.AddStatColumn(QStringLiteral("[Sprzedaż] Cena"), 41);
+    request.AddStatColumn(QStringLiteral("Cena"), CatalogueGenerator::Attr::Cena);
+    return request;
+}
+
+const char *AttributeLabel(int attributeId)
+{
+    return attributeId == 1 ? "by Nazwa" : "by Kategoria";
+}
+
+void PeakCounter(benchmark::State &state)
+{
+    state.counters["peak_mb"] = double(ProcessMemory::StatusKilobytes("VmHWM")) / 1024;
+}
+
+// The rows of the statistics by an attribute, kept with their sorted list.
+struct TStatisticsRun {
+    TStatisticsRows Rows;
+    TReportGroupList Groups;
+
+    explicit TStatisticsRun(int groupAttributeId)
+    {
+        CollectStatisticsRows(StatisticsQuery(groupAttributeId), Rows);
+        Groups = Rows.Ordered();
+        gStatisticsSortKind = 1;
+        gStatisticsSortDirection = 0;
+        SortStatisticsRows(Groups);
+    }
+};
+
+// What every grouping pass must do at least: the grouping value and the money totals of each object.
+void BM_StatisticsBaseline(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    EnsureObjects(count);
+    for (auto _ : state) {
+        qsizetype length = 0;
+        for (const auto &object : gCatalogue->Objects->Items) {
+            length += object->GetValueText(Kategoria, nullptr, 0).size();
+            object->UpdateMoneyTotals();
+        }
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["per_object"] = PerItem(count);
+}
+BENCHMARK(BM_StatisticsBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StatisticsGrouping(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const int attributeId = int(state.range(1));
+    EnsureObjects(count);
+    ProcessMemory::ResetPeak();
+    size_t groups = 0;
+    for (auto _ : state) {
+        TStatisticsRows rows;
+        CollectStatisticsRows(StatisticsQuery(attributeId), rows);
+        groups = rows.Ordered().size();
+    }
+    state.counters["groups"] = double(groups);
+    state.counters["per_object"] = PerItem(count);
+    PeakCounter(state);
+    state.SetLabel(AttributeLabel(attributeId));
+}
+BENCHMARK(BM_StatisticsGrouping)
+    ->Args({10000, Kategoria})->Args({100000, Kategoria})->Args({10000, 1})->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Zaznaczone pozycje" with every object selected, against "Wszystkie pozycje" (scope 0).
+void BM_StatisticsScope(benchmark::State &state)
+{
+    const bool selected = state.range(0) != 0;
+    EnsureObjects(kObjects);
+    TSelectedIds ids;
+    for (const auto &object : gCatalogue->Objects->Items)
+        ids.push_back(object->ID);
+    TStatisticsQuery query = StatisticsQuery(Kategoria);
+    if (selected) {
+        query.Scope = TStatisticsScope::Selected;
+        query.Selected = &ids;
+    }
+    for (auto _ : state) {
+        TStatisticsRows rows;
+        CollectStatisticsRows(query, rows);
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.counters["per_object"] = PerItem(kObjects);
+    state.SetLabel(selected ? "Zaznaczone pozycje, all selected" : "Wszystkie pozycje");
+}
+BENCHMARK(BM_StatisticsScope)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StatisticsSort(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    EnsureObjects(count);
+    TStatisticsRows rows;
+    CollectStatisticsRows(StatisticsQuery(1), rows);
+    const TReportGroupList ordered = rows.Ordered();
+    for (auto _ : state) {
+        // by count, descending: ties fall back on the names
+        TReportGroupList groups = ordered;
+        gStatisticsSortKind = 2;
+        gStatisticsSortDirection = 1;
+        SortStatisticsRows(groups);
+        benchmark::DoNotOptimize(groups.data());
+    }
+    state.counters["groups"] = double(ordered.size());
+    state.counters["per_group"] = PerItem(double(ordered.size()));
+}
+BENCHMARK(BM_StatisticsSort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StatisticsBuild(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    EnsureObjects(count);
+    const TStatisticsRun run(1);
+    const RaportStatystyka request = StatisticsRequest();
+    ProcessMemory::ResetPeak();
+    for (auto _ : state)
+        gBuilder->BuildStatisticsReport(request, run.Groups);
+    state.counters["groups"] = double(run.Groups.size());
+    state.counters["per_group"] = PerItem(double(run.Groups.size()));
+    PeakCounter(state);
+}
+BENCHMARK(BM_StatisticsBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_StatisticsPaginate(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    EnsureObjects(count);
+    const TStatisticsRun run(1);
+    gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
+    ProcessMemory::ResetPeak();
+    int pages = 0;
+    for (auto _ : state) {
+        gBuilder->RichViewEdit1->setPageSize(QSizeF(100, 100));
+        gBuilder->RVPrint1.FormatPages();
+        pages = gBuilder->RVPrint1.PageCount();
+    }
+    state.counters["groups"] = double(run.Groups.size());
+    state.counters["pages"] = pages;
+    state.counters["per_group"] = PerItem(double(run.Groups.size()));
+    PeakCounter(state);
+}
+BENCHMARK(BM_StatisticsPaginate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// What opening the preview costs once the report is built: its pages formatted and shown.
+void BM_StatisticsPreviewOpen(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    EnsureObjects(count);
+    const TStatisticsRun run(1);
+    gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
+    int pages = 0;
+    for (auto _ : state) {
+        gBuilder->RichViewEdit1->setPageSize(QSizeF(100, 100));
+        gBuilder->RVPrint1.FormatPages();
+        gBuilder->Preview()->SetRVPrint(&gBuilder->RVPrint1);
+        pages = gBuilder->RVPrint1.PageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["groups"] = double(run.Groups.size());
+}
+BENCHMARK(BM_StatisticsPreviewOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_StatisticsPdf(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    EnsureObjects(count);
+    const TStatisticsRun run(1);
+    gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
+    gBuilder->RVPrint1.FormatPages();
+    const QString file = gFolder + QStringLiteral("statystyka.pdf");
+    for (auto _ : state)
+        gBuilder->ExportDetailReportToPdf(file, false);
+    state.counters["groups"] = double(run.Groups.size());
+    state.counters["pages"] = gBuilder->RVPrint1.PageCount();
+    state.counters["per_group"] = PerItem(double(run.Groups.size()));
+    state.counters["bytes"] = double(QFile(file).size());
+}
+BENCHMARK(BM_StatisticsPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -188,11 +414,10 @@ int main(int argc, char **argv)
         gEditionTitle = QStringLiteral("Trovanta");
         gMarginL = gMarginR = 15;
         gMarginT = gMarginB = 20;
-        CatalogueGenerator::Options options;
-        options.objects = kObjects;
-        options.picturesEvery = 2;
-        WriteMediaPictures(options.pictureNames);
-        CatalogueGenerator::Generate(*gCatalogue, options);
+        gOptions.objects = kObjects;
+        gOptions.picturesEvery = 2;
+        WriteMediaPictures(gOptions.pictureNames);
+        CatalogueGenerator::Generate(*gCatalogue, gOptions);
         // measure on a printer without a print system behind it
         TFormCreateWydruk::ChooseInstalledPrinter = [](QPrinter &) { return false; };
         TFormCreateWydruk builder;

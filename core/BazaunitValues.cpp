@@ -307,6 +307,12 @@ bool ParseInteger(const QString &text, int &value, int defaultValue)
     return true;
 }
 
+QString KWBaza::GradeToRoman(int grade)
+{
+    static const char *const numerals[] = {"I", "II", "III", "IV", "V"};
+    return grade >= 0 && grade < 5 ? QString::fromLatin1(numerals[grade]) : QString();
+}
+
 QString KWBaza::FormatThousands(bool integer, const QString &text)
 {
     if (text.isEmpty())

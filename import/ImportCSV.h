@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "import/CsvImport.h"
+#include "import/ImportModules.h"
 
 class QTreeWidgetItem;
 class TFileNameEdit;
@@ -32,6 +33,9 @@ public:
     QString ModuleCode;
     // Objects added by the imports of this showing.
     int InsertedTotal = 0;
+    // An import of this showing added a module, even one that brought no objects: the catalogue
+    // has changed all the same.
+    bool ModulesAdded = false;
 
     // Before every showing: the mode, the single-tab flag; the column list, the attribute box and
     // the module box filled anew, the first module chosen. The int and the text are not used.
@@ -53,9 +57,13 @@ public:
 
     // The imports of the four tabs; each reports to the user and adds its count to InsertedTotal.
     void ImportCsvFile();
-    void ImportNumivoFile() {}
-    void ImportLibrantaFile() {}
-    void ImportSkrzynelModules() {}
+    void ImportNumivoFile();
+    void ImportLibrantaFile();
+    void ImportSkrzynelModules();
+    // True when the file is there; else the user is told which kind's export is missing.
+    static bool CheckExportFile(const QString &path, const QString &displayName);
+    // The folder the household organiser's exports are read from (ends with "/").
+    static QString ExportFolder();
     // One record of the CSV file as a new object (the dialog's current mapping).
     void InsertCsvRecord(const QStringList &fields);
 
@@ -79,6 +87,10 @@ private:
     void SetRow(QTreeWidgetItem *row, bool checked, const QString &text, const QString &attrId);
     void ClearMapping();
     void SetImportRunning(bool running);
+    // The coin or home-library file of the box into the module of the code, built when missing.
+    void ImportSiblingFile(const QString &path, const QString &moduleCode, bool coinFile, int quantityMode);
+    // One kind of the household organiser's exports into a module built for it.
+    void ImportSkrzynelKind(const ImportModules::TOrganiserKind &kind);
 
     std::unique_ptr<Ui::TFormImportCSV> ui;
     // Set while the dialog itself fills its lists and rows, so that their change handlers stay out.

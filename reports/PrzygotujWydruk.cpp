@@ -72,6 +72,10 @@ void TFormCreateWydruk::ClearDocument()
 {
     RichViewEdit1->clear();
     PrepareReportDocument(*RichViewEdit1);
+    // the wrapping every report starts from; the ruled tables keep words whole
+    QTextOption wrapping = RichViewEdit1->defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    RichViewEdit1->setDefaultTextOption(wrapping);
 }
 
 void TFormCreateWydruk::ApplyMargins()

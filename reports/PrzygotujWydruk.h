@@ -10,9 +10,11 @@
 #include "reports/ReportPages.h"
 
 #include <QString>
+#include <QTextCursor>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -58,6 +60,12 @@ public:
 
     void BuildDetailReport(TObiektSK *fallback, const RaportStatystyka &request, const TReportGroupList &groups,
                            bool singleObject);
+    // The list report: per group a heading and a ruled table of the request's items, a row per
+    // object id.
+    void BuildListReport(const RaportStatystyka &request, const TReportGroupList &groups);
+    // The statistics report: one ruled table of the request's statistics columns, a row per
+    // group in the given order and the total row; turns the printer to portrait for good.
+    void BuildStatisticsReport(const RaportStatystyka &request, const TReportGroupList &groups);
     // A scaled picture into a table cell, or at the end of the document without a table.
     void InsertPicture(const QString &picturePath, int paraNo, int maxWidth, QTextTable *table, int row, int column);
     QString FitPictureFile(const QString &picturePath, int maxWidth, int maxHeight);
@@ -67,6 +75,10 @@ public:
 
 private:
     void ClearDocument();
+    // A fresh document with the margins applied, the title and an empty line under it, inside
+    // one edit block (returned) with the build cursor at the end; EndReport closes both.
+    QTextCursor BeginTitledReport(const QString &title);
+    void EndReport(QTextCursor &editBlock);
     void WriteLastPicture();
 
     std::unique_ptr<QPrinter> m_printer;
@@ -78,6 +90,13 @@ private:
 
 // Created at start-up; not owned here.
 extern TFormCreateWydruk *FormCreateWydruk;
+
+// An amount of the statistics report: two decimals after ",", digits grouped in threes by a
+// blank, no currency symbol ("1 234 567,89", "-12,50").
+QString StatisticsMoneyText(double value);
+// The header widths of the statistics table for its column kinds, the group name column (the
+// second) taking what is left of 600 pixels, at least 100.
+std::vector<int> StatisticsHeaderWidths(const std::vector<int> &kinds);
 
 // A picture scaled into at most maxWidth x maxHeight (0 or less: no height limit), never
 // enlarged, JPEG-encoded in memory. Null for a picture that cannot be read or a width of 0.

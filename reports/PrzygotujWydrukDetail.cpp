@@ -7,14 +7,12 @@
 #include "core/Statystyka.h"
 #include "core/Zmienneglobalne.h"
 #include "reports/ReportProgress.h"
+#include "reports/ReportTables.h"
 #include "widgets/WaitCursor.h"
 
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextTable>
-
-#include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -33,29 +31,10 @@ constexpr int kListPictureCell = 200;
 constexpr int kListPictureWidth = 150;
 constexpr int kListPicturesPerRow = 3;
 
-// The objects of the report by id, found in one walk over the store (first of an id wins).
-std::unordered_map<int, TObiektSK *> IndexObjects(const std::vector<int> &ids)
-{
-    std::unordered_map<int, TObiektSK *> index;
-    if (!gCatalogue || !gCatalogue->Objects)
-        return index;
-    std::unordered_set<int> wanted(ids.begin(), ids.end());
-    for (const auto &object : gCatalogue->Objects->Items) {
-        if (wanted.count(object->ID))
-            index.emplace(object->ID, object.get());
-    }
-    return index;
-}
-
 bool IsZeroOrEmpty(const QString &value)
 {
     const QString trimmed = value.trimmed();
     return trimmed.isEmpty() || trimmed == QLatin1String("0") || trimmed == QLatin1String("0,00");
-}
-
-QTextLength Fixed(int width)
-{
-    return QTextLength(QTextLength::FixedLength, width);
 }
 
 QTextTableFormat PlainTable(const QVector<QTextLength> &widths, int horizontalPadding)
@@ -72,16 +51,6 @@ struct TPrintedValue {
     QString Caption;
     QString Value;
 };
-
-void SetCellPadding(QTextTableCell cell, int horizontal, int vertical)
-{
-    QTextTableCellFormat format = cell.format().toTableCellFormat();
-    format.setLeftPadding(horizontal);
-    format.setRightPadding(horizontal);
-    format.setTopPadding(vertical);
-    format.setBottomPadding(vertical);
-    cell.setFormat(format);
-}
 
 void SetCellTopAligned(QTextTableCell cell)
 {
@@ -120,7 +89,7 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
     editBlock.beginEditBlock();
     const TObStat *row = groups.empty() ? nullptr : groups.front().Row;
     const std::vector<int> ids = row ? row->ObjectIds : std::vector<int>();
-    const auto objects = IndexObjects(ids);
+    const auto objects = IndexReportObjects(ids);
     TReportProgress progress(int(ids.size()));
 
     int n = 1;
@@ -203,12 +172,12 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
         const bool twoMainAbove = request.MainPictureLayout == 2 && request.TwoMainPictures && c > 1;
         QVector<QTextLength> attributeWidths;
         if (twoColumns)
-            attributeWidths = {Fixed(widths.TwoColLabel), Fixed(widths.TwoColValue), Fixed(widths.TwoColLabel),
-                               Fixed(widths.TwoColValue)};
+            attributeWidths = {FixedReportWidth(widths.TwoColLabel), FixedReportWidth(widths.TwoColValue), FixedReportWidth(widths.TwoColLabel),
+                               FixedReportWidth(widths.TwoColValue)};
         else if (picturesTableOn && request.MainPictureLayout == 1)
-            attributeWidths = {Fixed(kLabelWidth), Fixed(T - kLabelWidth - P)};
+            attributeWidths = {FixedReportWidth(kLabelWidth), FixedReportWidth(T - kLabelWidth - P)};
         else
-            attributeWidths = {Fixed(widths.OneColLabel), Fixed(widths.OneColValue)};
+            attributeWidths = {FixedReportWidth(widths.OneColLabel), FixedReportWidth(widths.OneColValue)};
         QTextTableFormat attributeFormat = PlainTable(attributeWidths, 2);
         if (request.TableBorders) {
             attributeFormat.setBorder(1);
@@ -222,13 +191,13 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
         QTextTable *attributeTable = nullptr;
         if (picturesTableOn && request.MainPictureLayout == 2) {
             const QVector<QTextLength> pictureWidths =
-                twoMainAbove ? QVector<QTextLength>{Fixed(T / 2), Fixed(T / 2)} : QVector<QTextLength>{Fixed(T)};
+                twoMainAbove ? QVector<QTextLength>{FixedReportWidth(T / 2), FixedReportWidth(T / 2)} : QVector<QTextLength>{FixedReportWidth(T)};
             picturesTable = out.AddTable(1, int(pictureWidths.size()), PlainTable(pictureWidths, 1),
                                          QStringLiteral("tabZdj"), 1);
             attributeTable = out.AddTable(1, int(attributeWidths.size()), attributeFormat, QStringLiteral("tabAtr"), 1);
         } else if (picturesTableOn) {
             picturesTable =
-                out.AddTable(1, 2, PlainTable({Fixed(P), Fixed(T - P)}, 1), QStringLiteral("ss"), 1);
+                out.AddTable(1, 2, PlainTable({FixedReportWidth(P), FixedReportWidth(T - P)}, 1), QStringLiteral("ss"), 1);
             QTextTableCell holder = picturesTable->cellAt(0, 1);
             QTextCursor(holder.firstCursorPosition()).setBlockFormat(RVStyle1.Para(1));
             SetCellTopAligned(holder);
@@ -242,7 +211,7 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
         const int verticalPadding = twoColumns ? 1 : 2;
         for (int r = 0; r < attributeTable->rows(); ++r)
             for (int k = 0; k < attributeTable->columns(); ++k)
-                SetCellPadding(attributeTable->cellAt(r, k), 2, verticalPadding);
+                SetReportCellPadding(attributeTable->cellAt(r, k), 2, verticalPadding);
         int col = 0;
         int tableRow = 0;
         bool firstPlaced = true;
@@ -253,7 +222,7 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
                 attributeTable->appendRows(1);
                 tableRow = attributeTable->rows() - 1;
                 for (int k = 0; k < attributeTable->columns(); ++k)
-                    SetCellPadding(attributeTable->cellAt(tableRow, k), 2, verticalPadding);
+                    SetReportCellPadding(attributeTable->cellAt(tableRow, k), 2, verticalPadding);
             }
             firstPlaced = false;
             TReportCursor(attributeTable, tableRow, col, RVStyle1).AddNL(value.Caption + QStringLiteral(":"), 11, 14);
@@ -294,7 +263,7 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
             s = c;
         if (c - s > 0) {
             out.AddNL(QStringLiteral("Zdjęcia:"), 2, 6);
-            const QVector<QTextLength> cells(kListPicturesPerRow, Fixed(kListPictureCell));
+            const QVector<QTextLength> cells(kListPicturesPerRow, FixedReportWidth(kListPictureCell));
             QTextTable *table = nullptr;
             int cell = 0;
             for (int index = s; index < c; ++index) {

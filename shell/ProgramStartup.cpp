@@ -1,9 +1,11 @@
 #include "shell/ProgramStartup.h"
 
 #include "core/DMModule.h"
+#include "editors/MonetyFormularz.h"
 #include "editors/UPwiekszenie.h"
 #include "import/ImportCSV.h"
 #include "reports/UCreateWydruk.h"
+#include "reports/RaportMonetyStatystyka.h"
 #include "reports/URaportListaObiektow.h"
 #include "widgets/MiniaturyUnit.h"
 #include "widgets/SharedDialogs.h"
@@ -22,6 +24,8 @@ struct TProgramForms {
     std::unique_ptr<TFormImportCSV> ImportCSV;
     std::unique_ptr<TFormCreateWydruk> CreateWydruk;
     std::unique_ptr<TFormRaportListaObiektow> RaportListaObiektow;
+    std::unique_ptr<TFormDMonety> DMonety;
+    std::unique_ptr<TFormRaportStatystykaMonety> RaportStatystykaMonety;
     std::unique_ptr<TFormPwiekszenie> Pwiekszenie;
 };
 
@@ -46,7 +50,20 @@ void CreateProgramForms()
     FormCreateWydruk = gForms->CreateWydruk.get();
     gForms->RaportListaObiektow = std::make_unique<TFormRaportListaObiektow>();
     FormRaportListaObiektow = gForms->RaportListaObiektow.get();
-    gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>();
+    gForms->DMonety = std::make_unique<TFormDMonety>(FormSlownikDrzew);
+    FormDMonety = gForms->DMonety.get();
+    // the record window's calls up to the main window
+    FormDMonety->OnUpdateCaption = [] {
+        if (FormSlownikDrzew)
+            FormSlownikDrzew->UpdateCaption();
+    };
+    FormDMonety->OnRefreshList = [](int id) {
+        if (FormSlownikDrzew)
+            FormSlownikDrzew->RefreshList(id);
+    };
+    gForms->RaportStatystykaMonety = std::make_unique<TFormRaportStatystykaMonety>(FormSlownikDrzew);
+    FormRaportStatystykaMonety = gForms->RaportStatystykaMonety.get();
+    gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>(FormSlownikDrzew);
     FormPwiekszenie = gForms->Pwiekszenie.get();
 
     // the catalogue reader shows its progress in the loading window
@@ -70,8 +87,13 @@ void DestroyProgramForms()
         return;
     if (DM)
         DM->Progress = TLoadProgress();
+    // the viewer first: it may be a window of the record window's
     FormPwiekszenie = nullptr;
     gForms->Pwiekszenie.reset();
+    FormDMonety = nullptr;
+    gForms->DMonety.reset();
+    FormRaportStatystykaMonety = nullptr;
+    gForms->RaportStatystykaMonety.reset();
     FormRaportListaObiektow = nullptr;
     gForms->RaportListaObiektow.reset();
     FormCreateWydruk = nullptr;

@@ -124,9 +124,7 @@ void TSzczegolyPanel::ShowPicture(const QString &path)
         FormPwiekszenie->AddPicture(false, resolved, resolved == path);
     }
     if (FormPwiekszenie->Prepare(object->GetRawValue(FixedAttr::Nazwa), QString())) {
-        FormPwiekszenie->show();
-        FormPwiekszenie->raise();
-        FormPwiekszenie->activateWindow();
+        FormPwiekszenie->ShowFor(this);
     } else {
         Shell::openOrTell(path);
     }

@@ -149,6 +149,16 @@ public:
     // The edit command of the selected object (Enter and double click in the list).
     void BitBtnEdytujDaneOsobyClick();
 
+    // ---- Adding and editing objects (USlownikDrzewObiekty.cpp) --------------------------------
+    // The "Dodaj" and "Edytuj" buttons under the list and the keys of "Dodaj"; run once by the
+    // constructor.
+    void SetUpObjectCommands();
+    // "Dodaj", Insert, Ctrl+Insert and numpad plus: the module menu while "ALL" is shown, else a
+    // new object of the shown module.
+    void SpeedButtonDodajClick();
+    // A new object of the module at that index of the catalogue, opened in the record window.
+    void BitBtnNowaOsobaClick(int moduleIndex);
+
     // The selected rows, in order; each once.
     std::vector<int> SelectedRows() const;
 
@@ -244,14 +254,19 @@ private:
     // The close sequence; false keeps the window open.
     bool FormClose();
     // Copies the file into gBackupFolder as name + " " + minute + suffix, never over an older
-    // copy; false when the file exists and could not be copied.
-    bool MakeBackupCopy(const QString &path, const QString &suffix);
+    // copy; false when the file exists and could not be copied. The copy's path goes to copyPath.
+    bool MakeBackupCopy(const QString &path, const QString &suffix, QString *copyPath = nullptr);
 
     std::unique_ptr<Ui::TFormSlownikDrzew> ui;
     // A load that failed or dropped anything leaves the original file to be kept before the
     // first save.
     bool PreserveOriginalBeforeSave = false;
+    // A data root of "config.ini" that is no folder of this machine; the user hears of it once.
+    QString RejectedDataRoot;
     bool ActivationQueued = false;
 };
 
 extern TFormSlownikDrzew *FormSlownikDrzew;
+
+// An absolute path of this machine that is a folder or does not exist yet.
+bool IsUsableDataRoot(const QString &root);

@@ -657,10 +657,15 @@ void TFormSlownikDrzew::ShowModuleMenu(bool newObject)
         const bool all = module->Code == kAllModulesCode;
         if (!module->Active && !(all && !newObject))
             continue;
+        // no object belongs to the pseudo-module
+        if (all && newObject)
+            continue;
         QAction *item = menu->addAction(EscapedMenuText(newObject ? module->NameSingle : ModuleCaption(*module, true)));
         item->setData(i);
         item->setProperty("newObject", newObject);
-        if (!newObject)
+        if (newObject)
+            connect(item, &QAction::triggered, this, [this, i] { BitBtnNowaOsobaClick(i); });
+        else
             connect(item, &QAction::triggered, this, [this, item] { ZmienModulMenu(item); });
         if (all)
             menu->addSeparator();

@@ -31,7 +31,8 @@ void TFormSlownikDrzew::ImportDanych(QAction *item)
         return;
     FormImportCSV->Prepare(item->data().toInt(), 1, QString(), gSingleModuleEdition);
     FormImportCSV->exec();
-    if (FormImportCSV->InsertedTotal <= 0)
+    // a module that an import built is a change even without objects
+    if (FormImportCSV->InsertedTotal <= 0 && !FormImportCSV->ModulesAdded)
         return;
     gCatalogue->Objects->SetModified(true);
     gCatalogue->RecountModuleObjects();

@@ -11,6 +11,7 @@
 #include "platform/Prompt.h"
 #include "shell/KafelkiDelegate.h"
 #include "widgets/ElidedTexts.h"
+#include "widgets/KeyPressFilter.h"
 #include "widgets/ListViewHelpers.h"
 #include "shell/ListaObiektowModel.h"
 #include "widgets/MiniaturyUnit.h"
@@ -32,29 +33,6 @@
 namespace {
 
 constexpr int kTagLista = 9;
-
-// Enter in either view runs the edit command.
-class TEnterFilter : public QObject
-{
-public:
-    TEnterFilter(TFormSlownikDrzew *window, QObject *parent) : QObject(parent), Window(window) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                Window->BitBtnEdytujDaneOsobyClick();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TFormSlownikDrzew *Window;
-};
 
 void SetBaseColor(QWidget *widget, TColor colour)
 {
@@ -119,7 +97,15 @@ void TFormSlownikDrzew::SetupObjectList()
             ListViewOsobySelectItem();
     });
 
-    auto *enter = new TEnterFilter(this, this);
+    // Enter in either view runs the edit command
+    auto *enter = new TKeyPressFilter(
+        [this](const QKeyEvent &key) {
+            if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+                return false;
+            BitBtnEdytujDaneOsobyClick();
+            return true;
+        },
+        this);
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(list), static_cast<QAbstractItemView *>(tiles)}) {
         view->installEventFilter(enter);
         connect(view, &QAbstractItemView::doubleClicked, this, [this] { BitBtnEdytujDaneOsobyClick(); });
@@ -277,11 +263,6 @@ void TFormSlownikDrzew::Zaznaczwszystkiepozycjenalicie1Click()
     SuppressSums = false;
     SuppressDetails = false;
     LabelSumatorClick();
-}
-
-// the edit command comes with the record window
-void TFormSlownikDrzew::BitBtnEdytujDaneOsobyClick()
-{
 }
 
 // ---------------------------------------------------------------------------------------------

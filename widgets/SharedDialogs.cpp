@@ -1,13 +1,17 @@
 #include "widgets/SharedDialogs.h"
 
 #include "widgets/UDaneDemo.h"
+#include "widgets/UEdycjaPliku.h"
 #include "widgets/UFormularzEdycjaPolaRaportu.h"
 #include "widgets/UOProgramie.h"
 #include "widgets/UPytanie.h"
+#include "widgets/USlownikEdycja.h"
+#include "widgets/USlownikWybor.h"
 #include "widgets/USortujOsoby.h"
 #include "widgets/UTekst.h"
 #include "widgets/UWczytywanieDanych.h"
 #include "widgets/UWyborPol.h"
+#include "widgets/UZestawyParametrow.h"
 
 #include <QPointer>
 
@@ -53,6 +57,10 @@ void CreateSharedDialogs(QWidget *owner)
     create(FormFormularzEdycjaPolaRaportu, owner);
     create(FormWyborPol, owner);
     create(FormDaneDemo, owner);
+    create(FormSlownikWybor, owner);
+    create(FormSlownikEdycja, owner);
+    create(FormZestawyParametrow, owner);
+    create(FormEdycjaPliku, owner);
 }
 
 void DestroySharedDialogs()
@@ -60,6 +68,10 @@ void DestroySharedDialogs()
     if (!gCreated)
         return;
     gCreated = false;
+    destroy(FormEdycjaPliku);
+    destroy(FormZestawyParametrow);
+    destroy(FormSlownikEdycja);
+    destroy(FormSlownikWybor);
     destroy(FormDaneDemo);
     destroy(FormWyborPol);
     destroy(FormFormularzEdycjaPolaRaportu);

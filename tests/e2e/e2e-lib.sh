@@ -122,3 +122,18 @@ e2e_close_confirmed() {
   e2e_wait_exit 20
   [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
 }
+
+# e2e_window_manager: kept for the scripts that ask for one; e2e_temp_home has started openbox
+# already, so this only waits until it runs
+e2e_window_manager() {
+  e2e_wait_for "openbox did not start" xprop -root _NET_SUPPORTING_WM_CHECK
+}
+
+# e2e_start <program> <caption regex>: starts the program as a user would (its output into
+# E2E_LOG, its process as E2E_PID) and waits until its main window shows its content
+e2e_start() {
+  "$1" >>"$E2E_LOG" 2>&1 &
+  E2E_PID=$!
+  e2e_wait_for "no window titled '$2'" e2e_window_named "$2"
+  sleep 2 # the content shows half a second after the first activation
+}

@@ -36,57 +36,49 @@ open(folder + '/monety.csv', 'wb').write(('\r\n'.join(lines) + '\r\n').encode('c
 PY
 convert -size 64x48 xc:gold "$csv_dir/moneta.jpg" || e2e_fail "the picture could not be made"
 
-"$app_dir/trovanta" >>"$E2E_LOG" 2>&1 &
-E2E_PID=$!
-e2e_wait_for "no window titled 'Trovanta [.../baza.xml]'" e2e_window_named '^Trovanta \[.*baza\.xml'
-sleep 2 # the content shows half a second after the first activation
-
-key() {
-  xdotool key --clearmodifiers "$@"
-  sleep 0.4
-}
+e2e_start "$app_dir/trovanta" '^Trovanta \[.*baza\.xml'
 
 # "Plik" > "Importuj dane" > "Import z pliku CSV ..." (the last item of the submenu)
-key alt+p
-key Down Down Down
-key Right
-key Up
-key Return
+e2e_key alt+p
+e2e_key Down Down Down
+e2e_key Right
+e2e_key Up
+e2e_key Return
 e2e_wait_for "the import dialog did not open" e2e_window_named '^Import danych$'
 sleep 1
 
 # the focus starts in the file box: the path, then "Wczytaj" (after browse and separator)
 xdotool type --delay 30 "$csv_dir/monety.csv"
-key Tab Tab Tab
-key space
+e2e_key Tab Tab Tab
+e2e_key space
 # list, module box, attribute box, "Połącz według nazw"
-key Tab Tab Tab Tab
-key space
+e2e_key Tab Tab Tab Tab
+e2e_key space
 # back to the list, the last column ("Zdjęcie"), then "[Zdjęcie]", third from the end of the box
-key shift+Tab shift+Tab shift+Tab
-key End
-key Tab Tab
-key End
-key Up Up
+e2e_key shift+Tab shift+Tab shift+Tab
+e2e_key End
+e2e_key Tab Tab
+e2e_key End
+e2e_key Up Up
 import -window root "$out_dir/e2e-import-csv-mapped.png" || e2e_fail "no screenshot of the mapping"
 
-key Return
+e2e_key Return
 e2e_wait_for "no message after the import" e2e_window_named '^Trovanta$'
 sleep 1
 import -window root "$out_dir/e2e-import-csv-message.png" || e2e_fail "no screenshot of the message"
-key Return
+e2e_key Return
 sleep 0.5
-key Escape
+e2e_key Escape
 sleep 1
 # the main window counts the new objects and marks the catalogue changed
 e2e_window_named '^Trovanta \[.*baza\.xml\] \*$' || e2e_fail "the caption does not show the change"
 import -window root "$out_dir/e2e-import-csv-after.png" || e2e_fail "no screenshot after the import"
-key ctrl+s
+e2e_key ctrl+s
 sleep 1
-key ctrl+x
+e2e_key ctrl+x
 e2e_wait_for "no question 'Uwaga' at close" e2e_window_named '^Uwaga$'
 sleep 0.5
-key Return
+e2e_key Return
 e2e_wait_exit 20
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
 

@@ -1,6 +1,6 @@
 // The import dialog driven as a user would: tabs, help, the INI prefill, the column mapping and
 // "Importuj" on the CSV tab.
-#include "CsvImportFixture.h"
+#include "ImportDialogFixture.h"
 
 #include "core/Funkcjegeo.h"
 #include "import/ImportCSV.h"
@@ -27,31 +27,9 @@ constexpr int kEmisjaData = 1010; // "[Emisja] Data"
 constexpr int kDup1 = 1011;       // "Nominał", twice
 constexpr int kDup2 = 1012;
 
-class ImportDialogTest : public CsvImportTest
+class ImportDialogTest : public ImportDialogFixture
 {
 protected:
-    void SetUp() override
-    {
-        CsvImportTest::SetUp();
-        gMakerAppDataFolder = Folder.filePath(QStringLiteral("config/vendrik")) + QLatin1Char('/');
-        gProductSiteUrl = QStringLiteral("https://trovanta.example/");
-        CreateSharedDialogs();
-        Dialog = std::make_unique<TFormImportCSV>();
-    }
-    void TearDown() override
-    {
-        Dialog.reset();
-        DestroySharedDialogs();
-        CsvImportTest::TearDown();
-    }
-
-    template<class W>
-    W *Find(const char *name) const
-    {
-        W *widget = Dialog->findChild<W *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     QTreeWidget *List() const { return Find<QTreeWidget>("ListViewPola"); }
     QComboBox *Modules() const { return Find<QComboBox>("ComboBoxTypyObiektow"); }
     QComboBox *Attributes() const { return Find<QComboBox>("AdvComboBoxPole"); }
@@ -119,7 +97,6 @@ protected:
         return links;
     }
 
-    std::unique_ptr<TFormImportCSV> Dialog;
 };
 
 void PrintTo(const std::vector<std::pair<int, int>> &, std::ostream *) {}

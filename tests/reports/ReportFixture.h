@@ -215,6 +215,11 @@ protected:
         return lines.join(QLatin1Char('\n'));
     }
 
+public:
+    static QString CellTextOf(QTextTable *table, int row, int column) { return CellText(table, row, column); }
+
+protected:
+
     // The pictures of a cell: their sizes in document pixels.
     static QList<QSize> CellPictures(QTextTable *table, int row, int column)
     {

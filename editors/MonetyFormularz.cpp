@@ -1,0 +1,184 @@
+// The record window: construction, activation, keys and the mouse wheel.
+#include "editors/MonetyFormularz.h"
+
+#include "ui_MonetyFormularz.h"
+
+#include "core/Funkcjegeo.h"
+#include "widgets/URysowanie.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QWheelEvent>
+
+TFormDMonety *FormDMonety = nullptr;
+
+namespace {
+
+// No module code is this long or has blanks in it.
+const QString kNoModulePlaceholder = QStringLiteral("<< edytory nie zostały jeszcze zbudowane >>.");
+
+// The standard info-background colour (clInfoBk) as the settings store system colours.
+constexpr TColor kInfoBackground = TColor(0xFF000018);
+
+} // namespace
+
+TFormDMonety::TFormDMonety(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormDMonety>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedSize(956, 621);
+    BuildOnActivate = true;
+    MarkSize = 24;
+    SlotWidth = ui->PaintBoxOcena->minimumWidth() / 10;
+    MarkSize = SlotWidth - 3;
+    RatingLeft = 0;
+    EditableColour = kInfoBackground;
+    ReadOnlyColour = TColor(0xF2F2F2);
+    EditorsModuleCode = kNoModulePlaceholder;
+    NameEditor = nullptr;
+
+    QFont title = ui->PanelTytul->font();
+    title.setPixelSize(13);
+    title.setBold(true);
+    ui->PanelTytul->setFont(title);
+    QPalette strip = ui->Panel1Tytul->palette();
+    strip.setColor(QPalette::Window, MakeGdiColor(kInfoBackground, 255));
+    ui->Panel1Tytul->setPalette(strip);
+
+    // the transactions and collections pages are not part of this build
+    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->Transakcje), false);
+    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->TabSheetKolekcje), false);
+    ui->PageControl1->setCurrentWidget(ui->TabSheetAtrList);
+
+    ui->BitBtnZapisz->setEnabled(false);
+    ui->BitBtnWyczysc->setEnabled(false);
+    // Enter moves between the fields; no button takes it
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(ui->BitBtnZapisz, &QPushButton::clicked, this, [this] { ZapiszDane(); });
+    connect(ui->BitBtn7, &QPushButton::clicked, this, &TFormDMonety::reject);
+    connect(ui->BitBtnWyczysc, &QPushButton::clicked, this, &TFormDMonety::BitBtnWyczyscClick);
+    connect(ui->SpeedButtonPrev, &QPushButton::clicked, this, &TFormDMonety::SpeedButtonPrevClick);
+    connect(ui->SpeedButtonNext, &QPushButton::clicked, this, &TFormDMonety::SpeedButtonNextClick);
+
+    ui->ScrollBoxCont->viewport()->installEventFilter(this);
+    ui->ScrollBoxCont->verticalScrollBar()->setSingleStep(kWheelStep);
+    SetUpFixedPage();
+    SetUpMediaLists();
+}
+
+TFormDMonety::~TFormDMonety()
+{
+    // the built editors go with the window; no definition may keep pointing at them
+    if (gCatalogue) {
+        for (const auto &module : gCatalogue->Modules) {
+            for (const auto &attr : module->Attributes)
+                attr->EditorControl = nullptr;
+        }
+    }
+}
+
+QString TFormDMonety::ModuleTitle() const
+{
+    return windowTitle();
+}
+
+void TFormDMonety::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // built here rather than on activation: no window manager need ever activate the window
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+void TFormDMonety::FormActivate()
+{
+    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->TabSheetPamiatki), IsGenealogyEdition());
+    if (!BuildOnActivate)
+        return;
+    BuildEditors();
+    ApplyFixedColours();
+    FillFromObject();
+    BuildOnActivate = false;
+    SetChanged(false);
+    Loading = false;
+    ZmianaNazwiska();
+    SetChanged(false);
+}
+
+void TFormDMonety::SetChanged(bool changed)
+{
+    RecordChanged = changed;
+    ui->BitBtnZapisz->setEnabled(changed);
+    ui->BitBtnWyczysc->setEnabled(changed);
+}
+
+void TFormDMonety::reject()
+{
+    if (FormClose())
+        QDialog::reject();
+}
+
+void TFormDMonety::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier
+        && !qobject_cast<QPlainTextEdit *>(focusWidget())) {
+        // Enter moves on as Tab does and never presses a button
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFormDMonety::ScrollEditors(int notches)
+{
+    QScrollBar *bar = ui->ScrollBoxCont->verticalScrollBar();
+    bar->setValue(std::max(0, bar->value() - notches * kWheelStep));
+}
+
+void TFormDMonety::wheelEvent(QWheelEvent *event)
+{
+    // over the left part of the middle panel the wheel scrolls the editors
+    const QPoint at = ui->Panel6->mapFrom(this, event->position().toPoint());
+    if (at.y() > 0 && at.y() < ui->Panel6->height() && at.x() < ui->PageControl1->width()
+        && ui->PageControl1->currentWidget() == ui->TabSheetAtrList) {
+        ScrollEditors(event->angleDelta().y() / 120);
+        event->accept();
+        return;
+    }
+    QDialog::wheelEvent(event);
+}
+
+void TFormDMonety::GuardWheel(QWidget *editor)
+{
+    editor->setFocusPolicy(Qt::StrongFocus);
+    editor->installEventFilter(this);
+}
+
+bool TFormDMonety::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (watched == ui->ScrollBoxCont->viewport()) {
+            ScrollEditors(wheel->angleDelta().y() / 120);
+            return true;
+        }
+        // a combo without the focus keeps its value: the wheel scrolls the page instead
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && !widget->hasFocus()) {
+            if (ui->ScrollBoxContContents->isAncestorOf(widget))
+                ScrollEditors(wheel->angleDelta().y() / 120);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The record window: one catalogued object created or edited at a time. Its general page holds
+// one editor per attribute of the object's module, built when the module differs from the one
+// the editors were built for; purchase, sale and valuation go onto a fixed page, documents onto
+// another, pictures into the panel at the right.
+//
+// The main window calls EditObject (object, is-new, true), shows the window modally and reads
+// Saved and NewObjectSaved afterwards. Calls back up to the main window go through the
+// callbacks that the program's start-up installs.
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/Bazaunit.h"
+#include "core/Zmienneglobalne.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QScrollArea;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TLookupComboBox;
+
+namespace Ui {
+class TFormDMonety;
+}
+
+class TFormDMonety : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormDMonety(QWidget *parent = nullptr);
+    ~TFormDMonety() override;
+
+    // Measures of the hidden templates the built editors follow.
+    static constexpr int kDictionaryButtonWidth = 35;
+    static constexpr int kNumberEditorWidth = 129;
+    static constexpr int kLabelMargin = 4;
+    static constexpr int kMemoTemplateHeight = 54; // three memo lines
+    static constexpr int kScrollBarAllowance = 17;
+    static constexpr int kCurrencyComboWidth = 59;
+    static constexpr int kLabelColumn = 145;
+    static constexpr int kWheelStep = 33;
+    static constexpr int kPicturesPanelWidth = 270;
+
+    bool RecordChanged = false;
+    bool BuildOnActivate = true;
+    TObiektSK *CurrentObject = nullptr;
+    std::vector<TPlikM> WorkPictures;
+    bool Loading = false;
+    bool Saved = false;
+    QString PersonText;
+    QString PersonId;
+    QString PersonExtra;
+    bool NewObjectSaved = false;
+    int NextId = 0;
+    int PrevId = 0;
+    bool IsNew = false;
+    int Rating = 0;
+    int RatingLeft = 0;
+    int MarkSize = 24;
+    int SlotWidth = 0;
+    int LayoutY = 0;
+    int LeftMargin = 20;
+    int RowGap = 4;
+    int FieldWidth = 0;
+    QWidget *NameEditor = nullptr;
+    int EditorFontSize = 10;
+    int LabelFontSize = 10;
+    // The module the editors were built for; anything but "" and a module code forces a build.
+    // Other windows empty it to have the editors built anew at the next showing.
+    QString EditorsModuleCode;
+    TColor EditableColour;
+    TColor ReadOnlyColour;
+
+    // Up to the main window: its caption, and its list reselecting an object.
+    std::function<void()> OnUpdateCaption;
+    std::function<void(int id)> OnRefreshList;
+
+    // ---- Layout and editors (MonetyFormularzEdytory.cpp) -------------------------------------
+    void ApplyFixedColours();
+    void SetChanged(bool changed);
+    bool IsChanged() const { return RecordChanged; }
+    void BuildEditors();
+    QGroupBox *CreateGroupBox(const QString &caption, int width);
+    QWidget *CreateTextEditor(const TOpisAtr &attr, const QString &name, const QString &label,
+                              const QString &text, int width, bool labelLeft, int leftOffset);
+    QComboBox *CreateComboEditor(const QString &name, const QString &label, const QString &text,
+                                 int width, bool labelLeft, int leftOffset, bool lookup);
+    QWidget *CreateCheckEditor(const QString &name, const QString &caption, int width, bool labelLeft,
+                               int leftOffset);
+    QWidget *CreateMemoEditor(const QString &name, const QString &label, const QString &text,
+                              int height, int width, bool labelLeft, int leftOffset);
+    QWidget *CreateDictionaryButton(const QString &attrName, int attrId, QWidget *editor);
+    void AddBottomSpacer();
+
+    // ---- Values (MonetyFormularzWartosci.cpp) ------------------------------------------------
+    // The editor of that name on the general page or the fixed page; null when there is none.
+    QWidget *FindEditor(const QString &name) const;
+    QString GetEditorValue(QWidget *editor, const QString &name, bool raw, const TOpisAtr *def) const;
+    void SetEditorValue(const TOpisAtr *def, QWidget *editor, const QString &name, const QString &text);
+    // A lookup combo drops down: the values its attribute already has in the module.
+    void LadujPola(QComboBox *combo);
+    // The dictionary button of an attribute.
+    void ObslugaSlownika(int attrId);
+    // Leaving an LN (integer) or LR edit groups its digits.
+    void AdvEditWzorExit(QLineEdit *edit, bool integer);
+
+    // ---- Loading, checking and saving (MonetyFormularzZapis.cpp) -----------------------------
+    // False, with the message, when the object's module is missing: the window is not to open.
+    bool EditObject(TObiektSK *object, bool isNew, bool buildOnActivate);
+    void FillFromObject();
+    void UpdatePageCaptions();
+    // kind 2 valuation, 3 purchase, 4 sale
+    QString GroupSummary(int kind) const;
+    void ZmianaNazwiska();
+    // "Zapisz"; true when the values were stored.
+    bool ZapiszDane();
+    static TObiektSK *FindObjectWithValue(const TObiektySK &objects, const QString &moduleCode, int attrId,
+                                          const QString &value, int ownId);
+    void SpeedButtonPrevClick();
+    void SpeedButtonNextClick();
+    void BitBtnWyczyscClick();
+    // The close question; false keeps the window open.
+    bool FormClose();
+
+    // ---- Pictures and documents (MonetyFormularzMedia.cpp) -----------------------------------
+    void RefreshMediaLists(int indexToSelect, bool documents, bool pictures);
+    void ListView1SelectItem();
+    void Powieksz();
+    void Button1Click();
+    void EdycjaPliku();
+    void ButtonUsunClick();
+    void ButtonUruchomClick();
+    void ListViewPlikiDodatkoweSelectItem();
+    // The size of one picture tile for the list's current size and picture count.
+    QSize PictureTileSize() const;
+
+    Ui::TFormDMonety *Form() const { return ui.get(); }
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormActivate();
+    // Scrolls the general page by whole wheel steps.
+    void ScrollEditors(int notches);
+    // The wheel stays with the page for editors that do not have the focus.
+    void GuardWheel(QWidget *editor);
+    void SetUpMediaLists();
+    // The document rows become the object's documents; new files are copied in.
+    void StoreDocuments();
+    void SetUpFixedPage();
+    // Moves to the object of that ID after the save question; shared by previous and next.
+    void MoveToObject(int id);
+    QString ModuleTitle() const;
+
+    std::unique_ptr<Ui::TFormDMonety> ui;
+    bool InZmianaNazwiska = false;
+};
+
+// Created at start-up; not owned here.
+extern TFormDMonety *FormDMonety;

@@ -1,0 +1,206 @@
+// The record window's values: putting a value text into an editor and reading it back per editor
+// kind, the value lists of lookup fields, the dictionary button and number grouping.
+#include "editors/MonetyFormularz.h"
+
+#include "ui_MonetyFormularz.h"
+
+#include "core/Funkcjegeo.h"
+#include "widgets/USlownikWybor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+QString WithoutBlanks(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        if (!IsBlank(c))
+            result += c;
+    }
+    return result;
+}
+
+// Two decimals and grouped digits: "1 234,50".
+QString PriceText(double value)
+{
+    if (value == 0)
+        value = 0;
+    QString text = QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (text == QLatin1String("-0,00"))
+        text = QStringLiteral("0,00");
+    return TrimText(KWBaza::FormatThousands(false, text));
+}
+
+QString EditType(const QWidget *editor, const TOpisAtr *def)
+{
+    return def ? def->Type : editor->property("editType").toString();
+}
+
+} // namespace
+
+QWidget *TFormDMonety::FindEditor(const QString &name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    return findChild<QWidget *>(name);
+}
+
+QString TFormDMonety::GetEditorValue(QWidget *editor, const QString &name, bool raw, const TOpisAtr *def) const
+{
+    if (!editor)
+        editor = FindEditor(name);
+    if (!editor)
+        return QString();
+    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        const QString text = edit->text();
+        if (raw)
+            return text;
+        const QString type = EditType(editor, def);
+        if (type == QLatin1String("LR") || type == QLatin1String("LN") || type == QLatin1String("PRICE")) {
+            // blanks go only from a text that reads as a number; any other text is kept
+            double number = 0;
+            if (ParseNumber(text, number, false))
+                return WithoutBlanks(text);
+            return TrimText(text);
+        }
+        return text;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        return combo->currentText();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
+        // memo values keep Windows line ends, as catalogues and templates hold them
+        QString text = memo->toPlainText();
+        return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    }
+    if (auto *check = qobject_cast<QCheckBox *>(editor)) {
+        switch (check->checkState()) {
+        case Qt::Checked:
+            return QStringLiteral("Y");
+        case Qt::Unchecked:
+            return QStringLiteral("N");
+        default:
+            return QString();
+        }
+    }
+    return QString();
+}
+
+void TFormDMonety::SetEditorValue(const TOpisAtr *def, QWidget *editor, const QString &name, const QString &value)
+{
+    const QString text = TrimText(value);
+    if (!editor)
+        editor = FindEditor(name);
+    if (!editor)
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        const QString type = EditType(editor, def);
+        QString shown = text;
+        if (type == QLatin1String("PRICE")) {
+            double number = 0;
+            // a price that does not read is shown as it stands, so saving it changes nothing
+            if (!text.isEmpty() && ParseNumber(text, number, true))
+                shown = PriceText(number);
+        } else if (type == QLatin1String("LR")) {
+            shown = KWBaza::FormatThousands(false, text);
+        } else if (type == QLatin1String("LN")) {
+            shown = KWBaza::FormatThousands(true, text);
+        }
+        edit->setText(shown);
+        if (!edit->isReadOnly())
+            edit->deselect();
+        if (type == QLatin1String("PRICE") && def && CurrentObject) {
+            if (auto *currency = qobject_cast<QComboBox *>(FindEditor(QStringLiteral("ATR_W_%1").arg(def->ID)))) {
+                if (const TDaneAtr *stored = CurrentObject->FindValue(def->ID))
+                    currency->setCurrentIndex(stored->Currency >= 0 && stored->Currency < currency->count() ? stored->Currency : 0);
+            }
+        }
+        return;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        if (combo->isEditable()) {
+            combo->setEditText(text);
+            if (combo->lineEdit())
+                combo->lineEdit()->deselect();
+        } else {
+            const int index = combo->findText(text);
+            if (index >= 0)
+                combo->setCurrentIndex(index);
+        }
+        return;
+    }
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        memo->setPlainText(lines);
+        return;
+    }
+    if (auto *check = qobject_cast<QCheckBox *>(editor)) {
+        if (text == QLatin1String("Y"))
+            check->setCheckState(Qt::Checked);
+        else if (text == QLatin1String("N"))
+            check->setCheckState(Qt::Unchecked);
+        else
+            check->setCheckState(Qt::PartiallyChecked);
+    }
+}
+
+void TFormDMonety::LadujPola(QComboBox *combo)
+{
+    if (!combo || !CurrentObject || !gCatalogue)
+        return;
+    const int id = combo->property("attrId").toInt();
+    QStringList values;
+    const bool fixed = id == 20 || id == 23 || id == 30 || id == 33 || id == 40 || id == 43;
+    if (fixed) {
+        if (const TOpisAtr *attr = gCatalogue->FindAttr(CurrentObject->KOD, id))
+            values = attr->DictionaryValue;
+    }
+    gCatalogue->Objects->FillDistinctValues(CurrentObject->KOD, id, values, false);
+    // refilling the list keeps the typed text and is no edit
+    const QSignalBlocker quiet(combo);
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(values);
+    combo->setEditText(text);
+}
+
+void TFormDMonety::ObslugaSlownika(int attrId)
+{
+    if (!CurrentObject || !gCatalogue || !FormSlownikWybor)
+        return;
+    TOpisAtr *attr = gCatalogue->FindAttr(CurrentObject->KOD, attrId);
+    const KWModulItem *module = gCatalogue->FindModule(CurrentObject->KOD);
+    if (!attr || !module)
+        return;
+    QWidget *editor = attr->EditorControl ? attr->EditorControl : FindEditor(QStringLiteral("ATR_%1").arg(attrId));
+    const bool multiLine = attr->IsMemo();
+    FormSlownikWybor->Prepare(module->Name + QStringLiteral(": ") + attr->DisplayName(), &attr->DictionaryValue,
+                              GetEditorValue(editor, QString(), true, attr), multiLine);
+    FormSlownikWybor->exec();
+    if (FormSlownikWybor->Chosen) {
+        SetEditorValue(attr, editor, QString(), FormSlownikWybor->GetChoice(multiLine));
+        if (!Loading)
+            SetChanged(true);
+    }
+}
+
+void TFormDMonety::AdvEditWzorExit(QLineEdit *edit, bool integer)
+{
+    if (!edit)
+        return;
+    const QString grouped = KWBaza::FormatThousands(integer, edit->text());
+    if (grouped != edit->text())
+        edit->setText(grouped);
+}

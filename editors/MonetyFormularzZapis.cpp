@@ -1,0 +1,339 @@
+// The record window's object: taking it in, showing its values, keeping the title and page
+// captions current while the user types, checking unique values and storing the edits back.
+#include "editors/MonetyFormularz.h"
+
+#include "ui_MonetyFormularz.h"
+
+#include "core/Funkcjegeo.h"
+#include "core/MediaFiles.h"
+#include "platform/Prompt.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Czy zapisać dane?");
+
+bool IsFixedPageValue(int id)
+{
+    const int field = id % 10;
+    return id >= 20 && id <= 43 && field <= 3 && id / 10 >= 2 && id / 10 <= 4;
+}
+
+// 2 valuation, 3 purchase, 4 sale: the module's setting for that box.
+int BoxSetting(const KWModulItem &module, int box)
+{
+    return box == 2 ? module.Value : box == 3 ? module.Buy : module.Sell;
+}
+
+} // namespace
+
+bool TFormDMonety::EditObject(TObiektSK *object, bool isNew, bool buildOnActivate)
+{
+    const KWModulItem *module = object && gCatalogue ? gCatalogue->FindModule(object->KOD) : nullptr;
+    if (!module) {
+        // without its module the window has no caption, no editors and nothing to fill
+        Prompt::information(QStringLiteral("Brak definicji modułu!"));
+        return false;
+    }
+    BuildOnActivate = buildOnActivate;
+    if (buildOnActivate)
+        Saved = false;
+    IsNew = isNew;
+    CurrentObject = object;
+    WorkPictures = object->Pictures;
+    NewObjectSaved = false;
+    setWindowTitle(module->NameSingle + (isNew ? QStringLiteral(" - nowy wpis") : QStringLiteral(" - edycja wpisu")));
+    Loading = true;
+    Rating = 0;
+    ui->PaintBoxOcena->update();
+    if (isNew) {
+        NextId = -1;
+        PrevId = -1;
+    } else {
+        NextId = gCatalogue->Objects->GetNextVisibleId(object);
+        PrevId = gCatalogue->Objects->GetPrevVisibleId(object);
+    }
+    ui->SpeedButtonNext->setEnabled(NextId != -1);
+    ui->SpeedButtonPrev->setEnabled(PrevId != -1);
+    if (buildOnActivate)
+        return true;
+    BuildEditors();
+    FillFromObject();
+    SetChanged(false);
+    Loading = false;
+    ZmianaNazwiska();
+    SetChanged(false);
+    return true;
+}
+
+void TFormDMonety::FillFromObject()
+{
+    const KWModulItem *module = CurrentObject && gCatalogue ? gCatalogue->FindModule(CurrentObject->KOD) : nullptr;
+    if (!module)
+        return;
+    const TObiektSK &object = *CurrentObject;
+    ui->PaintBoxOcena->setVisible(module->IsMarkable());
+    ui->LabelOcenaText->setVisible(module->IsMarkable());
+
+    QTabWidget *pages = ui->PageControl1;
+    pages->setTabVisible(pages->indexOf(ui->TabSheetNabSprzWyc), module->Value > 0 || module->Buy > 0 || module->Sell > 0);
+    ui->AdvGroupBoxNabycie->setVisible(module->Buy > 0);
+    ui->AdvGroupBoxSprzedaz->setVisible(module->Sell > 0);
+    ui->AdvGroupBoxWycena->setVisible(module->Value > 0);
+
+    PersonId = object.PersonId;
+    PersonText = object.PersonText;
+    PersonExtra = object.PersonExtra;
+    pages->setTabText(pages->indexOf(ui->TabSheetPamiatki),
+                      PersonId.isEmpty() ? QStringLiteral("Osoba z KW") : QStringLiteral("Osoba z KW (...)"));
+    ui->EditOsoba->setText(PersonText);
+    ui->MemoOsoba->setPlainText(PersonExtra);
+
+    for (const auto &attrOwner : module->Attributes) {
+        const TOpisAtr &attr = *attrOwner;
+        const int id = attr.ID;
+        if (id == 6 || id == 7 || id == 8 || id == 9)
+            continue;
+        // a module without quantities leaves a stored quantity alone
+        if (id == FixedAttr::Ilosc && module->Countable == 0)
+            continue;
+        if (id == FixedAttr::Ocena) {
+            int rating = 0;
+            ParseInteger(object.GetValueText(id, nullptr, 0), rating, 0);
+            Rating = rating;
+            continue;
+        }
+        if (IsFixedPageValue(id)) {
+            const QString name = QStringLiteral("ATR_%1").arg(id);
+            if (id % 10 == 1) {
+                SetEditorValue(nullptr, nullptr, name, object.GetRawValue(id));
+                auto *currency = findChild<QComboBox *>(name + QStringLiteral("_W"));
+                currency->setCurrentIndex(0);
+                if (const TDaneAtr *stored = object.FindValue(id))
+                    currency->setCurrentIndex(stored->Currency >= 0 && stored->Currency < currency->count() ? stored->Currency : 0);
+            } else {
+                SetEditorValue(nullptr, nullptr, name, object.GetValueText(id, nullptr, 0));
+            }
+            continue;
+        }
+        if (id >= 20 && id <= 49)
+            continue;
+        if (attr.InRecordForm != 1)
+            continue;
+        QString text = attr.IsPrice() || attr.IsYesNo() ? object.GetRawValue(id) : object.GetValueText(id, &attr, 0);
+        // one piece unless the object says otherwise
+        if (id == FixedAttr::Ilosc && module->Countable == 1 && !object.FindValue(id))
+            text = QStringLiteral("1");
+        SetEditorValue(&attr, attr.EditorControl, QStringLiteral("ATR_%1").arg(id), text);
+    }
+    RefreshMediaLists(-1, true, true);
+    UpdatePageCaptions();
+}
+
+QString TFormDMonety::GroupSummary(int kind) const
+{
+    const int base = kind * 10;
+    const auto text = [this](int id) { return GetEditorValue(nullptr, QStringLiteral("ATR_%1").arg(id), true, nullptr); };
+    const QString price = text(base + 1);
+    const bool filled = !text(base).isEmpty() || !price.isEmpty() || !text(base + 2).isEmpty() || !text(base + 3).isEmpty();
+    if (!filled)
+        return QString();
+    return price.isEmpty() ? QStringLiteral("(...)") : QStringLiteral("(") + price + QStringLiteral(")");
+}
+
+void TFormDMonety::UpdatePageCaptions()
+{
+    QString caption;
+    const struct {
+        QGroupBox *Box;
+        int Kind;
+    } boxes[] = {{ui->AdvGroupBoxNabycie, 3}, {ui->AdvGroupBoxSprzedaz, 4}, {ui->AdvGroupBoxWycena, 2}};
+    for (const auto &entry : boxes) {
+        if (entry.Box->isHidden())
+            continue;
+        caption = JoinNonEmpty(caption, entry.Box->title() + GroupSummary(entry.Kind), QStringLiteral(" / "));
+    }
+    QTabWidget *pages = ui->PageControl1;
+    pages->setTabText(pages->indexOf(ui->TabSheetNabSprzWyc), caption);
+    const int documents = ui->ListViewPlikiDodatkowe->topLevelItemCount();
+    pages->setTabText(pages->indexOf(ui->TabSheetDokumenty),
+                      documents == 0 ? QStringLiteral("Dokumenty/ Strony WWW")
+                                     : QStringLiteral("Dokumenty/ Strony WWW (%1)").arg(documents));
+}
+
+void TFormDMonety::ZmianaNazwiska()
+{
+    if (Loading || InZmianaNazwiska)
+        return;
+    InZmianaNazwiska = true;
+    SetChanged(true);
+    ui->PanelTytul->clear();
+    const KWModulItem *module = CurrentObject && gCatalogue ? gCatalogue->FindModule(CurrentObject->KOD) : nullptr;
+    if (module) {
+        for (const auto &attr : module->Attributes) {
+            if (!attr->IsComplex())
+                continue;
+            QString text;
+            for (int component : {attr->ComplexAtr1, attr->ComplexAtr2, attr->ComplexAtr3}) {
+                if (component != -1)
+                    text = JoinNonEmpty(text, GetEditorValue(nullptr, QStringLiteral("ATR_%1").arg(component), true, nullptr),
+                                        QStringLiteral(" "));
+            }
+            SetEditorValue(attr.get(), attr->EditorControl, QStringLiteral("ATR_%1").arg(attr->ID), text);
+        }
+    }
+    ui->PanelTytul->setText(GetEditorValue(nullptr, QStringLiteral("ATR_1"), true, nullptr));
+    UpdatePageCaptions();
+    InZmianaNazwiska = false;
+}
+
+TObiektSK *TFormDMonety::FindObjectWithValue(const TObiektySK &objects, const QString &moduleCode, int attrId,
+                                             const QString &value, int ownId)
+{
+    // an empty value is no duplicate: otherwise one empty object would block every other
+    if (value.isEmpty())
+        return nullptr;
+    for (const auto &object : objects.Items) {
+        if (object->KOD != moduleCode || object->ID == ownId)
+            continue;
+        const TDaneAtr *stored = object->FindValue(attrId);
+        if (stored && stored->Value == value)
+            return object.get();
+    }
+    return nullptr;
+}
+
+bool TFormDMonety::ZapiszDane()
+{
+    if (!CurrentObject || !gCatalogue)
+        return false;
+    TObiektSK &object = *CurrentObject;
+    const KWModulItem *module = gCatalogue->FindModule(object.KOD);
+    if (!module) {
+        Prompt::information(QStringLiteral("Brak definicji modułu!"));
+        return false;
+    }
+    for (const auto &attr : module->Attributes) {
+        if (attr->Unique != 1)
+            continue;
+        const QString value = GetEditorValue(attr->EditorControl, QStringLiteral("ATR_%1").arg(attr->ID), false, attr.get());
+        if (const TObiektSK *other = FindObjectWithValue(*gCatalogue->Objects, object.KOD, attr->ID, value, object.ID)) {
+            Prompt::information(QStringLiteral("Atrybut [") + attr->Name
+                                + QStringLiteral("] ma ustawiony status [Unikatowe wartości].\r\n\r\nW bazie danych jest już obiekt o nazwie [")
+                                + other->GetValueText(FixedAttr::Nazwa, nullptr, 0) + QStringLiteral("], który ma taką wartość: ")
+                                + value);
+            return false;
+        }
+    }
+
+    for (const auto &attrOwner : module->Attributes) {
+        const TOpisAtr &attr = *attrOwner;
+        const int id = attr.ID;
+        if (id == 6 || id == 7 || id == 8 || id == 9)
+            continue;
+        if (id == FixedAttr::Ocena) {
+            object.SetValue(id, QString::number(Rating), true, -1);
+            continue;
+        }
+        if (id == FixedAttr::Ilosc && module->Countable == 0)
+            continue;
+        if (IsFixedPageValue(id)) {
+            if (BoxSetting(*module, id / 10) <= 0)
+                continue;
+            const QString name = QStringLiteral("ATR_%1").arg(id);
+            if (id % 10 == 1) {
+                const auto *currency = findChild<QComboBox *>(name + QStringLiteral("_W"));
+                object.SetValue(id, GetEditorValue(nullptr, name, false, nullptr), true, currency->currentIndex());
+            } else {
+                object.SetValue(id, GetEditorValue(nullptr, name, true, nullptr), true, -1);
+            }
+            continue;
+        }
+        if (id >= 20 && id <= 49)
+            continue;
+        if (attr.InRecordForm != 1)
+            continue;
+        const QString name = QStringLiteral("ATR_%1").arg(id);
+        QWidget *editor = attr.EditorControl ? attr.EditorControl : FindEditor(name);
+        // an attribute that has no editor keeps what it holds
+        if (!editor)
+            continue;
+        int currency = -1;
+        if (attr.IsMoney()) {
+            if (const auto *combo = qobject_cast<QComboBox *>(FindEditor(QStringLiteral("ATR_W_%1").arg(id))))
+                currency = combo->currentIndex();
+        }
+        object.SetValue(id, GetEditorValue(editor, name, false, &attr), true, currency);
+    }
+    object.SetValue(FixedAttr::DataModyfikacji, TodayDateText(), true, 0);
+    object.PersonId = PersonId;
+    object.PersonText = PersonText;
+    object.PersonExtra = PersonExtra;
+
+    StoreDocuments();
+    RefreshMediaLists(-1, true, false);
+    object.Pictures = WorkPictures;
+    object.BuildSearchText();
+    gCatalogue->Objects->SetModified(true);
+    if (OnUpdateCaption)
+        OnUpdateCaption();
+    SetChanged(false);
+    Saved = true;
+    if (IsNew)
+        NewObjectSaved = true;
+    UpdatePageCaptions();
+    return true;
+}
+
+bool TFormDMonety::FormClose()
+{
+    if (!IsChanged())
+        return true;
+    switch (Prompt::yesNoCancel(kSaveQuestion)) {
+    case Prompt::Yes:
+        ZapiszDane();
+        // a refused save keeps the window open
+        return !IsChanged();
+    case Prompt::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFormDMonety::MoveToObject(int id)
+{
+    if (IsChanged()) {
+        const Prompt::Button answer = Prompt::yesNoCancel(kSaveQuestion);
+        // Cancel stays on the object, and so does a refused save
+        if (answer == Prompt::Cancel)
+            return;
+        if (answer == Prompt::Yes && !ZapiszDane())
+            return;
+    }
+    TObiektSK *target = gCatalogue ? gCatalogue->Objects->FindByID(id) : nullptr;
+    if (!target)
+        return;
+    if (OnRefreshList)
+        OnRefreshList(target->ID);
+    EditObject(target, false, false);
+}
+
+void TFormDMonety::SpeedButtonNextClick()
+{
+    MoveToObject(NextId);
+}
+
+void TFormDMonety::SpeedButtonPrevClick()
+{
+    MoveToObject(PrevId);
+}
+
+void TFormDMonety::BitBtnWyczyscClick()
+{
+    if (Prompt::yesNoCancel(QStringLiteral("Czy przywrócić wartości początkowe?")) == Prompt::Yes && CurrentObject)
+        EditObject(CurrentObject, IsNew, false);
+}

@@ -1,0 +1,442 @@
+#include "genealogy/Unitdata.h"
+
+#include "core/Funkcjegeo.h"
+#include "core/XmlSupport.h"
+
+#include <array>
+
+namespace {
+
+// The day form's month names, fixed so that the text does not depend on the locale's data.
+const std::array<const char16_t *, 12> kMonthNames = {u"sty", u"lut", u"mar", u"kwi", u"maj", u"cze",
+                                                      u"lip", u"sie", u"wrz", u"paź", u"lis", u"gru"};
+
+const QString &AboutWord()
+{
+    static const QString word = QStringLiteral("około");
+    return word;
+}
+
+// A calendar day of years 1 to 9999 only (QDate takes others too).
+QDate CalendarDay(int year, int month, int day)
+{
+    if (year < 1 || year > 9999)
+        return QDate();
+    return QDate(year, month, day);
+}
+
+// Day, month and year of the stored form at 0-based offsets; false when a number does not convert.
+bool StoredNumbers(QStringView view, qsizetype at, int &day, int &month, int &year)
+{
+    return TextToInt(view.mid(at, 2), day) && TextToInt(view.mid(at + 2, 2), month)
+           && TextToInt(view.mid(at + 4, 4), year);
+}
+
+// One part of the stored form; false when its numbers do not convert or form no valid day.
+bool ParseStoredPart(QStringView text, qsizetype at, KWDatePart &part)
+{
+    int day = 0, month = 0, year = 0;
+    if (!StoredNumbers(text, at, day, month, year))
+        return false;
+    if (year > 3000)
+        year = 3000;
+    part.Day = day;
+    part.Month = month;
+    part.Year = year;
+    if (day != 0 && month != 0 && year != 0) {
+        const QDate value = CalendarDay(year, month, day);
+        if (!value.isValid())
+            return false;
+        part.Value = value;
+    }
+    return true;
+}
+
+// "05-1918 r.", "1918 r.", "05" or "" as the month/year branch of the display text writes it;
+// `blank` goes before the first thing written.
+QString MonthYearText(const KWDatePart &part, const QString &blank)
+{
+    QString text;
+    bool monthWritten = false;
+    if (part.Month != 0) {
+        text += blank + part.MonthText();
+        monthWritten = true;
+    }
+    if (part.Year != 0)
+        text += (monthWritten ? QStringLiteral("-") : blank) + part.YearText() + YearSuffix();
+    return text;
+}
+
+} // namespace
+
+QString MidText(const QString &text, qsizetype from, qsizetype count)
+{
+    if (count < 1)
+        return QString();
+    if (from < 1) {
+        count -= 1 - from;
+        from = 1;
+        if (count < 1)
+            return QString();
+    }
+    if (from > text.size())
+        return QString();
+    return text.mid(from - 1, count);
+}
+
+QString LeftText(const QString &text, qsizetype count)
+{
+    return count < 1 ? QString() : text.left(count);
+}
+
+bool TextToInt(QStringView text, int &value)
+{
+    // every number here is a few characters long; longer texts are no whole number of int range
+    // once blanks are not counted, but stay fair to a long run of blanks
+    std::array<char, 64> buffer{};
+    if (text.size() >= qsizetype(buffer.size()))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == 0 || c > 0x7F)
+            return false;
+        buffer[size_t(i)] = char(c);
+    }
+    return XmlSupport::ParseInt(buffer.data(), value);
+}
+
+QString YearSuffix()
+{
+    return QStringLiteral("\u00A0r.");
+}
+
+// ---- KWDatePart
+
+void KWDatePart::FromText(const QString &text)
+{
+    const QStringView view(text);
+    int day = 0, month = 0, year = 0;
+    switch (text.size()) {
+    case 10: {
+        if (!TextToInt(view.mid(0, 2), day) || !TextToInt(view.mid(3, 2), month) || !TextToInt(view.mid(6, 4), year))
+            return;
+        const QDate value = CalendarDay(year, month, day);
+        if (!value.isValid())
+            return;
+        Value = value;
+        Day = day;
+        Month = month;
+        Year = year;
+        return;
+    }
+    case 7:
+        if (!TextToInt(view.mid(0, 2), month) || !TextToInt(view.mid(3, 4), year))
+            return;
+        if (!CalendarDay(year, month, 1).isValid())
+            return;
+        Day = 0;
+        Month = month;
+        Year = year;
+        return;
+    case 4:
+        if (!TextToInt(view, year) || !CalendarDay(year, 1, 1).isValid())
+            return;
+        Day = 0;
+        Month = 0;
+        Year = year;
+        return;
+    default:
+        return;
+    }
+}
+
+double KWDatePart::SortKey(char qualifier) const
+{
+    if (!IsYearOnly())
+        return double(Year) * 440 + double(Month) * 32 + double(Day);
+    double offset = 416;
+    if (qualifier == '1')
+        offset = -1;
+    else if (qualifier == '2')
+        offset = -2;
+    else if (qualifier == '3')
+        offset = 417;
+    return double(Year) * 440 + offset;
+}
+
+void KWDatePart::Clear()
+{
+    Value = QDate();
+    ClearNumbers();
+}
+
+void KWDatePart::ClearNumbers()
+{
+    Day = 0;
+    Month = 0;
+    Year = 0;
+}
+
+QString KWDatePart::MonthText() const
+{
+    if (Month >= 1 && Month <= 9)
+        return QLatin1Char('0') + QString::number(Month);
+    return QString::number(Month);
+}
+
+QString KWDatePart::YearText() const
+{
+    return QString::number(Year);
+}
+
+QString KWDatePart::DayText() const
+{
+    // the calendar value counts only when it is the day the numbers give: a stale or missing one
+    // must not show as some other day
+    if (Day == 0 || !Value.isValid() || Value.day() != Day || Value.month() != Month || Value.year() != Year)
+        return QString();
+    QString text;
+    if (Day < 10)
+        text += QLatin1Char('0');
+    text += QString::number(Day) + QLatin1Char('-') + QString::fromUtf16(kMonthNames[size_t(Month - 1)])
+            + QLatin1Char('-') + QStringLiteral("%1").arg(Year, 4, 10, QLatin1Char('0'));
+    return text;
+}
+
+// ---- KWData
+
+void KWData::Clear()
+{
+    First.ClearNumbers();
+    Second.ClearNumbers();
+    Qualifier = '1';
+}
+
+void KWData::Parse(const QString &text)
+{
+    Parse(QStringView(text));
+}
+
+void KWData::Parse(QStringView text)
+{
+    Clear();
+    IsNN = text == QLatin1String("#NN#");
+    if ((text.size() != 10 && text.size() != 19) || text.at(0) != QLatin1Char('#')) {
+        FromText(text.toString());
+        return;
+    }
+    Qualifier = char(text.at(1).unicode() & 0xFF);
+    if (!ParseStoredPart(text, 2, First))
+        Clear();
+    if (text.size() == 19 && !ParseStoredPart(text, 11, Second))
+        Second.ClearNumbers();
+}
+
+void KWData::FromText(const QString &text)
+{
+    Clear();
+    if (text.isEmpty())
+        return;
+    const qsizetype dash = text.indexOf(QLatin1String(" - "));
+    if (dash >= 0) {
+        Qualifier = '4';
+        First.FromText(TrimText(text.left(dash)));
+        Second.FromText(TrimText(MidText(text, dash + 4, 100)));
+        return;
+    }
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank >= 0) {
+        char qualifier = '1';
+        if (QualifierFromWord(TrimText(text.left(blank)), qualifier))
+            Qualifier = qualifier;
+        First.FromText(TrimText(MidText(text, blank + 2, 100)));
+        return;
+    }
+    First.FromText(TrimText(text));
+}
+
+bool KWData::QualifierFromWord(const QString &word, char &qualifier)
+{
+    struct Entry {
+        const char16_t *word;
+        char qualifier;
+    };
+    static const Entry table[] = {
+        {u"dookoło", '9'}, {u"odokoło", '8'}, {u"~", '7'},      {u"?", 'A'},      {u"about", '7'},
+        {u"from", '4'},     {u"to", '5'},      {u"before", '2'}, {u"<", '2'},      {u"\u02C2", '2'},
+        {u"after", '3'},    {u">", '3'},       {u"\u02C3", '3'}, {u"około", '7'}, {u"od", '4'},
+        {u"do", '5'},       {u"przed", '2'},   {u"po", '3'},
+    };
+    for (const Entry &entry : table) {
+        if (word == QStringView(entry.word)) {
+            qualifier = entry.qualifier;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString KWData::QualifierText() const
+{
+    switch (Qualifier) {
+    case '2':
+        return QStringLiteral("przed");
+    case '3':
+        return QStringLiteral("po");
+    case '4':
+        return QStringLiteral("od");
+    case '5':
+        return QStringLiteral("do");
+    case '6':
+    case '7':
+        return AboutWord();
+    case '8':
+    case '0':
+        return QStringLiteral("od ") + AboutWord();
+    case '9':
+        return QStringLiteral("do ") + AboutWord();
+    case 'A':
+        return QStringLiteral("?");
+    default:
+        return QString();
+    }
+}
+
+QString KWData::RangeText() const
+{
+    switch (Qualifier) {
+    case '4':
+    case '0':
+        return QStringLiteral(" do ");
+    case '8':
+        return QStringLiteral(" do ") + AboutWord() + QLatin1Char(' ');
+    default:
+        return QString();
+    }
+}
+
+QString KWData::Format() const
+{
+    if (IsNN)
+        return QStringLiteral("N.N.");
+    QString text = Qualifier != '1' ? QualifierText() : QString();
+    const QString blank = QStringLiteral(" ");
+    if (First.Day != 0 && !First.DayText().isEmpty())
+        text += blank + First.DayText() + YearSuffix();
+    else
+        text += MonthYearText(First, blank);
+    if (!Second.IsEmpty()) {
+        QString range = RangeText();
+        // only the stored form gives a second part to a qualifier without a range word: keep the
+        // two dates apart
+        if (range.isEmpty())
+            range = QStringLiteral(" - ");
+        text += range;
+        if (Second.Day != 0 && !Second.DayText().isEmpty())
+            text += Second.DayText() + YearSuffix();
+        else
+            text += MonthYearText(Second, QString());
+    }
+    return TrimText(text);
+}
+
+double KWData::SortKey() const
+{
+    if (IsNN)
+        return -1;
+    if (First.IsEmpty())
+        return -2;
+    return First.SortKey(Qualifier);
+}
+
+// ---- GEDCOM dates
+
+namespace {
+
+const char *const kGedcomMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+void ReplaceMonthNames(QString &text)
+{
+    for (int m = 0; m < 12; ++m) {
+        const QString number = QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0'));
+        text.replace(QLatin1Char(' ') + QLatin1String(kGedcomMonths[m]) + QLatin1Char(' '),
+                     QLatin1Char('-') + number + QLatin1Char('-'));
+    }
+    for (int m = 0; m < 12; ++m) {
+        const QString number = QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0'));
+        text.replace(QLatin1String(kGedcomMonths[m]) + QLatin1Char(' '), number + QLatin1Char('-'));
+    }
+}
+
+// A calendar escape, an interpreted date or a date phrase is not read here: no month names are
+// turned into numbers inside it.
+bool IsUnreadGedcomDate(const QString &value)
+{
+    return value.startsWith(QLatin1String("@#")) || value.startsWith(QLatin1String("INT "))
+           || value.startsWith(QLatin1Char('('));
+}
+
+} // namespace
+
+QString GedcomDateToText(const QString &value)
+{
+    const QString upper = value.toUpper();
+    if (upper.isEmpty())
+        return QString();
+    if (upper.size() == 4) {
+        int number = 0;
+        return TextToInt(upper, number) ? upper : QString();
+    }
+    if (IsUnreadGedcomDate(upper))
+        return TrimText(upper);
+
+    QString keyword;
+    QString first = upper;
+    QString second;
+    const QString head = upper.left(3);
+    if (head == QLatin1String("ABT") || head == QLatin1String("BEF") || head == QLatin1String("AFT")
+        || head == QLatin1String("CAL") || head == QLatin1String("EST")) {
+        keyword = head + QLatin1Char(' ');
+        first = MidText(upper, 5, 100);
+    } else if (head == QLatin1String("TO ")) {
+        keyword = head;
+        first = MidText(upper, 4, 100);
+    } else if (head == QLatin1String("FRO")) {
+        const qsizetype p = upper.indexOf(QLatin1String("TO")) + 1;
+        if (p > 0) {
+            second = MidText(upper, p + 3, 100);
+            first = MidText(LeftText(upper, p - 2), 6, 100);
+        } else {
+            keyword = QStringLiteral("FROM ");
+            first = MidText(upper, 6, 100);
+        }
+    } else if (head == QLatin1String("BET")) {
+        const qsizetype p = upper.indexOf(QLatin1String("AND")) + 1;
+        if (p > 0) {
+            second = MidText(upper, p + 4, 100);
+            first = MidText(LeftText(upper, p - 2), 5, 100);
+        } else {
+            // "BET" without its "AND": the date that follows, read as a plain date
+            first = MidText(upper, 5, 100);
+        }
+    }
+
+    ReplaceMonthNames(first);
+    if (!second.isEmpty())
+        ReplaceMonthNames(second);
+    keyword.replace(QLatin1String("FROM"), QLatin1String("od"));
+    keyword.replace(QLatin1String("TO"), QLatin1String("do"));
+    keyword.replace(QLatin1String("CAL"), QLatin1String("ABT"));
+    keyword.replace(QLatin1String("EST"), QLatin1String("ABT"));
+    keyword.replace(QLatin1String("ABT"), AboutWord());
+    keyword.replace(QLatin1String("BEF"), QLatin1String("przed"));
+    keyword.replace(QLatin1String("AFT"), QLatin1String("po"));
+    if (first.size() == 9)
+        first.prepend(QLatin1Char('0'));
+    if (second.size() == 9)
+        second.prepend(QLatin1Char('0'));
+    if (second.isEmpty())
+        return TrimText(keyword + first);
+    return TrimText(first + QStringLiteral(" - ") + second);
+}

@@ -1,0 +1,123 @@
+// The picture viewer: what Prepare lays out, the strip of thumbnails and the picture shown.
+#include <gtest/gtest.h>
+
+#include "support/PictureFiles.h"
+#include "support/RecordingShell.h"
+
+#include "core/CoreStartup.h"
+#include "editors/UPwiekszenie.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+class ViewerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetCoreGlobals();
+        Viewer = std::make_unique<TFormPwiekszenie>();
+        for (const auto &[name, colour] : {std::pair{"czerwony", Qt::red}, {"zielony", Qt::green}, {"niebieski", Qt::blue}})
+            Paths << PictureFiles::write(Dir.filePath(QLatin1String(name) + QStringLiteral(".png")), 300, 200, colour);
+    }
+    void TearDown() override
+    {
+        Viewer.reset();
+        CoreShutdown();
+    }
+
+    void Fill(int count, int current)
+    {
+        Viewer->AddPicture(true, QString(), false);
+        for (int i = 0; i < count; ++i)
+            Viewer->AddPicture(false, Paths[i], i == current);
+    }
+    template <class T = QWidget>
+    T *Find(const char *name) const
+    {
+        return Viewer->findChild<T *>(QLatin1String(name));
+    }
+    // The colour in the middle of the picture area as shown.
+    QColor ShownCentre() const
+    {
+        QWidget *box = Find("PaintBoxPowieksz");
+        const QImage shot = box->grab().toImage();
+        // the picture lies at the top of the area, scaled to its width
+        return shot.pixelColor(box->width() / 2, 10 + 20);
+    }
+
+    QTemporaryDir Dir;
+    QStringList Paths;
+    std::unique_ptr<TFormPwiekszenie> Viewer;
+};
+
+TEST_F(ViewerTest, NothingToShowWithoutPictures)
+{
+    Fill(0, 0);
+    EXPECT_FALSE(Viewer->Prepare(QStringLiteral("Tytuł"), QString()));
+}
+
+TEST_F(ViewerTest, OnePictureHasNoStripAndEmptyTextsHideTheirPanels)
+{
+    Fill(1, 0);
+    ASSERT_TRUE(Viewer->Prepare(QString(), QString()));
+    Viewer->show();
+    EXPECT_TRUE(Find("PanelInneZdjecia")->isHidden());
+    EXPECT_TRUE(Find("Panel1Tytul")->isHidden());
+    EXPECT_TRUE(Find("GroupBox1")->isHidden());
+    EXPECT_EQ(Find("Panel2")->height(), 50);
+    EXPECT_EQ(ShownCentre(), QColor(Qt::red));
+    EXPECT_EQ(Viewer->windowTitle(), "Powiększenie");
+    EXPECT_TRUE(Find<QPushButton>("Button2")->isDefault());
+    EXPECT_TRUE(Find("ButtonZdjecie_2")->isHidden());
+
+    Viewer->Prepare(QStringLiteral("Złoty"), QStringLiteral("linia 1\nlinia 2"));
+    EXPECT_FALSE(Find("Panel1Tytul")->isHidden());
+    EXPECT_EQ(Find<QLabel>("PanelTytul")->text(), "Złoty");
+    EXPECT_FALSE(Find("GroupBox1")->isHidden());
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->document()->blockCount(), 2);
+}
+
+TEST_F(ViewerTest, StripOfThreePicksBySlot)
+{
+    Fill(3, 0);
+    ASSERT_TRUE(Viewer->Prepare(QStringLiteral("Złoty"), QString()));
+    Viewer->show();
+    EXPECT_FALSE(Find("PanelInneZdjecia")->isHidden());
+    QWidget *strip = Find("PaintBoxMiniatury");
+    EXPECT_EQ(strip->height(), 520);
+    EXPECT_EQ(strip->width(), 210);
+    EXPECT_EQ(Viewer->SlotRect(1), QRect(10, 175, 200, 150));
+
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(50, 185));
+    EXPECT_EQ(Viewer->CurrentIndex, 1);
+    EXPECT_EQ(ShownCentre(), QColor(Qt::green));
+    // the 20-pixel gap between two slots
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(50, 165));
+    EXPECT_EQ(Viewer->CurrentIndex, 1);
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(215, 400));
+    EXPECT_EQ(Viewer->CurrentIndex, 1);
+
+    RecordingShell shell;
+    QTest::mouseClick(Find<QPushButton>("ButtonZdjecie_1"), Qt::LeftButton);
+    EXPECT_EQ(shell.opened(), QStringList{Paths[1]});
+}
+
+TEST_F(ViewerTest, BelongsToTheWindowThatOpensIt)
+{
+    QWidget opener;
+    opener.show();
+    Fill(1, 0);
+    ASSERT_TRUE(Viewer->Prepare(QString(), QString()));
+    Viewer->ShowFor(&opener);
+    ASSERT_NE(Viewer->windowHandle(), nullptr);
+    EXPECT_EQ(Viewer->windowHandle()->transientParent(), opener.windowHandle());
+    EXPECT_TRUE(Viewer->isVisible());
+    Viewer->close();
+}

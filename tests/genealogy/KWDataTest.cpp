@@ -1,0 +1,290 @@
+// The genealogical date: the stored form, display texts, the qualifier words, GEDCOM dates, the
+// display text and the sort key.
+#include "genealogy/Unitdata.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString R = QStringLiteral("\u00A0r.");
+
+QString Formatted(const QString &stored)
+{
+    KWData date;
+    date.Parse(stored);
+    return date.Format();
+}
+
+struct ParseCase {
+    const char16_t *stored;
+    char qualifier;
+    int day, month, year;
+    QString text;
+    double key;
+};
+
+TEST(KWDataParse, StoredFormsTable)
+{
+    const ParseCase cases[] = {
+        {u"#105031918", '1', 5, 3, 1918, QStringLiteral("05-mar-1918") + R, 1918 * 440 + 3 * 32 + 5},
+        {u"#NN#", '1', 0, 0, 0, QStringLiteral("N.N."), -1},
+        {u"#200001918", '2', 0, 0, 1918, QStringLiteral("przed 1918") + R, 843918},
+        // 31 April: the whole date is cleared, the qualifier too
+        {u"#131041918", '1', 0, 0, 0, QString(), -2},
+        {u"#731041918", '1', 0, 0, 0, QString(), -2},
+        {u"#100005000", '1', 0, 0, 3000, QStringLiteral("3000") + R, 3000 * 440 - 1},
+        {u"#700000000", '7', 0, 0, 0, QStringLiteral("około"), -2},
+        {u"#100051918", '1', 0, 5, 1918, QStringLiteral("05-1918") + R, 1918 * 440 + 5 * 32},
+        // not a stored form: read as a display text
+        {u"12-05-1918", '1', 12, 5, 1918, QStringLiteral("12-maj-1918") + R, 1918 * 440 + 5 * 32 + 12},
+        {u"#1ab051918", '1', 0, 0, 0, QString(), -2},
+        {u"", '1', 0, 0, 0, QString(), -2},
+        {u"zupełnie nic", '1', 0, 0, 0, QString(), -2},
+    };
+    for (const ParseCase &c : cases) {
+        const QString stored = QString::fromUtf16(c.stored);
+        SCOPED_TRACE(stored.toStdString());
+        KWData date;
+        date.Parse(stored);
+        EXPECT_EQ(date.Qualifier, c.qualifier);
+        EXPECT_EQ(date.First.Day, c.day);
+        EXPECT_EQ(date.First.Month, c.month);
+        EXPECT_EQ(date.First.Year, c.year);
+        EXPECT_EQ(date.Format(), c.text);
+        EXPECT_EQ(date.SortKey(), c.key);
+    }
+}
+
+TEST(KWDataParse, RangeAndSecondPart)
+{
+    for (const char *separator : {"x", "-", " ", "#"}) {
+        SCOPED_TRACE(separator);
+        KWData date;
+        date.Parse(QStringLiteral("#400001900") + QString::fromLatin1(separator) + QStringLiteral("00001910"));
+        EXPECT_EQ(date.Qualifier, '4');
+        EXPECT_EQ(date.Second.Year, 1910);
+        EXPECT_EQ(date.Format(), QStringLiteral("od 1900") + R + QStringLiteral(" do 1910") + R);
+        // the second part never enters the key
+        EXPECT_EQ(date.SortKey(), 1900 * 440 + 416);
+    }
+    KWData date;
+    // a bad second part clears only its own numbers
+    date.Parse(QStringLiteral("#400001900x3104191a"));
+    EXPECT_EQ(date.First.Year, 1900);
+    EXPECT_TRUE(date.Second.IsEmpty());
+    EXPECT_EQ(date.Format(), QStringLiteral("od 1900") + R);
+    date.Parse(QStringLiteral("#800001900x00001910"));
+    EXPECT_EQ(date.Format(), QStringLiteral("od około 1900") + R + QStringLiteral(" do około 1910") + R);
+    date.Parse(QStringLiteral("#000001900x05051910"));
+    EXPECT_EQ(date.Format(), QStringLiteral("od około 1900") + R + QStringLiteral(" do 05-maj-1910") + R);
+}
+
+// What the stored form can say that a display text cannot.
+TEST(KWDataFormat, DecidedCases)
+{
+    // a day without a valid month and year has no calendar day: never "30-gru-1899"
+    EXPECT_EQ(Formatted(QStringLiteral("#105000000")), QString());
+    EXPECT_EQ(Formatted(QStringLiteral("#105001918")), QStringLiteral("1918") + R);
+    EXPECT_EQ(Formatted(QStringLiteral("#105030000")), QStringLiteral("03"));
+    // a second part after a qualifier without a range word is kept apart
+    EXPECT_EQ(Formatted(QStringLiteral("#200001900x00001910")),
+              QStringLiteral("przed 1900") + R + QStringLiteral(" - 1910") + R);
+    EXPECT_EQ(Formatted(QStringLiteral("#112051918x01011920")),
+              QStringLiteral("12-maj-1918") + R + QStringLiteral(" - 01-sty-1920") + R);
+    // a stale calendar day left by an earlier date is not shown for new numbers
+    KWData date;
+    date.Parse(QStringLiteral("#112051918"));
+    date.Parse(QStringLiteral("#114001918"));
+    EXPECT_EQ(date.Format(), QStringLiteral("1918") + R);
+}
+
+TEST(KWDataFormat, MonthNamesAndNoBreakSpace)
+{
+    const char *names[] = {"sty", "lut", "mar", "kwi", "maj", "cze", "lip", "sie", "wrz", "paź", "lis", "gru"};
+    for (int month = 1; month <= 12; ++month) {
+        const QString stored = QStringLiteral("#101%1%2").arg(month, 2, 10, QLatin1Char('0')).arg(1918);
+        EXPECT_EQ(Formatted(stored), QStringLiteral("01-") + QString::fromUtf8(names[month - 1])
+                                         + QStringLiteral("-1918") + R);
+    }
+    const QString text = Formatted(QStringLiteral("#200001918"));
+    ASSERT_EQ(text.size(), 13);
+    EXPECT_EQ(text.at(10).unicode(), 0x00A0);
+    EXPECT_EQ(text.at(11), QLatin1Char('r'));
+    EXPECT_EQ(Formatted(QStringLiteral("#101010005")), QStringLiteral("01-sty-0005") + R);
+}
+
+TEST(KWDataFromText, DisplayTextsTable)
+{
+    struct Case {
+        const char16_t *text;
+        char qualifier;
+        int firstYear;
+        int secondYear;
+    };
+    const Case cases[] = {
+        {u"przed 1918", '2', 1918, 0},
+        {u"Przed 1918", '1', 1918, 0},
+        {u"do około 1918", '5', 0, 0},
+        {u"dookoło 1918", '9', 1918, 0},
+        {u"odokoło 1918", '8', 1918, 0},
+        {u"1900 - 1910", '4', 1900, 1910},
+        {u"  1900   -  1910  ", '4', 1900, 1910},
+        {u"< 1918", '2', 1918, 0},
+        {u"> 1918", '3', 1918, 0},
+        {u"\u02C2 1918", '2', 1918, 0},
+        {u"\u02C3 1918", '3', 1918, 0},
+        {u"~ 1918", '7', 1918, 0},
+        {u"? 1918", 'A', 1918, 0},
+        {u"około 05-1918", '7', 1918, 0},
+        {u"po 12-05-1918", '3', 1918, 0},
+        {u"1918", '1', 1918, 0},
+        {u"10000", '1', 0, 0},
+        {u"0000", '1', 0, 0},
+        {u"13-1918", '1', 0, 0},
+        {u"", '1', 0, 0},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        KWData date;
+        date.IsNN = true;
+        date.FromText(text);
+        EXPECT_EQ(date.Qualifier, c.qualifier);
+        EXPECT_EQ(date.First.Year, c.firstYear);
+        EXPECT_EQ(date.Second.Year, c.secondYear);
+        EXPECT_TRUE(date.IsNN); // never touched
+    }
+    KWData date;
+    date.FromText(QStringLiteral("po 12-05-1918"));
+    EXPECT_EQ(date.First.Day, 12);
+    EXPECT_EQ(date.First.Month, 5);
+    EXPECT_EQ(date.First.Value, QDate(1918, 5, 12));
+    date.FromText(QStringLiteral("31-04-1918"));
+    EXPECT_TRUE(date.IsEmpty());
+}
+
+TEST(KWDataFromText, QualifierWords)
+{
+    const std::pair<const char16_t *, char> words[] = {
+        {u"dookoło", '9'}, {u"odokoło", '8'}, {u"~", '7'},      {u"?", 'A'},   {u"about", '7'},
+        {u"from", '4'},     {u"to", '5'},      {u"before", '2'}, {u"<", '2'},   {u"\u02C2", '2'},
+        {u"after", '3'},    {u">", '3'},       {u"\u02C3", '3'}, {u"około", '7'}, {u"od", '4'},
+        {u"do", '5'},       {u"przed", '2'},   {u"po", '3'},
+    };
+    for (const auto &[word, expected] : words) {
+        char qualifier = 0;
+        EXPECT_TRUE(KWData::QualifierFromWord(QString::fromUtf16(word), qualifier));
+        EXPECT_EQ(qualifier, expected);
+    }
+    for (const char16_t *word : {u"Przed", u"PO", u"do około", u"", u"ok."}) {
+        char qualifier = 'x';
+        EXPECT_FALSE(KWData::QualifierFromWord(QString::fromUtf16(word), qualifier));
+        EXPECT_EQ(qualifier, 'x');
+    }
+}
+
+TEST(KWDataGedcom, DatesTable)
+{
+    struct Case {
+        const char16_t *value;
+        const char16_t *text;
+        char qualifier;
+    };
+    const Case cases[] = {
+        {u"12 MAY 1918", u"12-05-1918", '1'},
+        {u"MAY 1918", u"05-1918", '1'},
+        {u"ABT 5 MAY 1918", u"około 05-05-1918", '7'},
+        {u"EST 1918", u"około 1918", '7'},
+        {u"CAL 1918", u"około 1918", '7'},
+        {u"BEF 1918", u"przed 1918", '2'},
+        {u"AFT 1918", u"po 1918", '3'},
+        {u"FROM 1900", u"od 1900", '4'},
+        {u"TO 1910", u"do 1910", '5'},
+        {u"FROM 1900 TO 1910", u"1900 - 1910", '4'},
+        {u"BET 1900 AND 1910", u"1900 - 1910", '4'},
+        {u"BET 1 JAN 1900 AND DEC 1910", u"01-01-1900 - 12-1910", '4'},
+        {u"abt 1918", u"około 1918", '7'},
+        {u"1918", u"1918", '1'},
+        {u"ABCD", u"", '1'},
+        {u"", u"", '1'},
+        {u"BET 1900", u"1900", '1'},
+        {u"INT 1900 (about)", u"INT 1900 (ABOUT)", '1'},
+        {u"INT 5 MAY 1900 (about)", u"INT 5 MAY 1900 (ABOUT)", '1'},
+        {u"@#DJULIAN@ 1 JAN 1700", u"@#DJULIAN@ 1 JAN 1700", '1'},
+        {u"(nieznana)", u"(NIEZNANA)", '1'},
+        {u"FROM", u"", '1'},
+        {u"FRO", u"od", '1'},
+        {u"FROTO", u"", '1'},
+        {u"BETAND", u"", '1'},
+    };
+    for (const Case &c : cases) {
+        const QString value = QString::fromUtf16(c.value);
+        SCOPED_TRACE(value.toStdString());
+        const QString text = GedcomDateToText(value);
+        EXPECT_EQ(text, QString::fromUtf16(c.text));
+        KWData date;
+        date.FromText(text);
+        EXPECT_EQ(date.Qualifier, c.qualifier);
+    }
+    KWData range;
+    range.FromText(GedcomDateToText(QStringLiteral("BET 1 JAN 1900 AND DEC 1910")));
+    EXPECT_EQ(range.First.Value, QDate(1900, 1, 1));
+    EXPECT_EQ(range.Second.Month, 12);
+}
+
+TEST(KWDataSortKey, Order)
+{
+    KWData before, exact, day, to, after;
+    before.Parse(QStringLiteral("#200001918"));
+    exact.Parse(QStringLiteral("#100001918"));
+    day.Parse(QStringLiteral("#105031918"));
+    to.Parse(QStringLiteral("#500001918"));
+    after.Parse(QStringLiteral("#300001918"));
+    EXPECT_EQ(before.SortKey(), 843918);
+    EXPECT_EQ(exact.SortKey(), 843919);
+    EXPECT_EQ(to.SortKey(), 844336);
+    EXPECT_EQ(after.SortKey(), 844337);
+    EXPECT_LT(before.SortKey(), exact.SortKey());
+    EXPECT_LT(exact.SortKey(), day.SortKey());
+    EXPECT_LT(day.SortKey(), to.SortKey());
+    EXPECT_LT(to.SortKey(), after.SortKey());
+}
+
+TEST(KWDataParts, SmallOperations)
+{
+    KWDatePart part;
+    part.Month = 5;
+    EXPECT_EQ(part.MonthText(), QStringLiteral("05"));
+    part.Month = 11;
+    EXPECT_EQ(part.MonthText(), QStringLiteral("11"));
+    part.Year = 12;
+    EXPECT_EQ(part.YearText(), QStringLiteral("12"));
+    EXPECT_FALSE(part.IsYearOnly());
+    part.Month = 0;
+    EXPECT_TRUE(part.IsYearOnly());
+
+    KWData date;
+    date.Parse(QStringLiteral("#312051918"));
+    EXPECT_TRUE(date.HasQualifier());
+    date.IsNN = true;
+    date.Clear();
+    EXPECT_FALSE(date.HasQualifier());
+    EXPECT_TRUE(date.IsEmpty());
+    EXPECT_TRUE(date.IsNN);
+    EXPECT_EQ(date.First.Value, QDate(1918, 5, 12)); // the calendar value stays
+    date.First.Clear();
+    EXPECT_FALSE(date.First.Value.isValid());
+}
+
+TEST(KWDataText, ClampedMid)
+{
+    const QString text = QStringLiteral("abcdef");
+    EXPECT_EQ(MidText(text, 3, 100), QStringLiteral("cdef"));
+    EXPECT_EQ(MidText(text, 7, 100), QString());
+    EXPECT_EQ(MidText(text, 1, -2), QString());
+    EXPECT_EQ(MidText(text, -1, 4), QStringLiteral("ab"));
+    EXPECT_EQ(LeftText(text, -2), QString());
+    EXPECT_EQ(LeftText(text, 2), QStringLiteral("ab"));
+}
+
+} // namespace

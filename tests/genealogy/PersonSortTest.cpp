@@ -1,0 +1,141 @@
+// The person sort by each key kind.
+#include "GenealogyFixture.h"
+
+namespace {
+
+using PersonSort = GenealogyTest;
+
+QStringList Names(const KW_Baza &data)
+{
+    QStringList names;
+    for (const KW_Osoba &person : data.Persons)
+        names << person.GivenNames;
+    return names;
+}
+
+KW_Osoba Named(const char *name)
+{
+    KW_Osoba person;
+    person.GivenNames = QString::fromUtf8(name);
+    return person;
+}
+
+TEST_F(PersonSort, IdentifierAsNumber)
+{
+    KW_Baza &data = *gGenealogyData;
+    const std::pair<const char *, const char *> persons[] = {
+        {"dziesięć", "10"}, {"dziewięć", "9"}, {"abc", "abc"}, {"minus", " -3"}, {"wiodące", "12x"},
+        {"ogromne", "99999999999"}, {"plus", "+"}};
+    for (const auto &[name, identifier] : persons) {
+        data.Persons.push_back(Named(name));
+        data.Persons.back().Identifier = QString::fromUtf8(identifier);
+    }
+    SortPersons(data, 5, true);
+    EXPECT_EQ(Names(data), (QStringList{"minus", "abc", "plus", "dziewięć", "dziesięć", "wiodące", "ogromne"}));
+    EXPECT_EQ(gPersonSortKind, 5);
+    EXPECT_TRUE(gPersonSortAscending);
+    SortPersons(data, 5, false);
+    EXPECT_EQ(Names(data), (QStringList{"ogromne", "wiodące", "dziesięć", "dziewięć", "abc", "plus", "minus"}));
+    EXPECT_FALSE(gPersonSortAscending);
+}
+
+TEST_F(PersonSort, BirthAndDeathDates)
+{
+    KW_Baza &data = *gGenealogyData;
+    const std::pair<const char *, const char *> births[] = {
+        {"po", "#300001918"}, {"dzień", "#105031918"}, {"rok", "#100001918"},
+        {"NN", "#NN#"},       {"pusta", ""},           {"wcześniej", "#112121917"}};
+    for (const auto &[name, stored] : births) {
+        data.Persons.push_back(Named(name));
+        data.Persons.back().BirthDate.Parse(QString::fromLatin1(stored));
+    }
+    SortPersons(data, 3, true);
+    EXPECT_EQ(Names(data), (QStringList{"pusta", "NN", "wcześniej", "rok", "dzień", "po"}));
+
+    data.Persons.clear();
+    const std::tuple<const char *, int, const char *> deaths[] = {
+        {"zmarły 1990", 1, "#100001990"}, {"zmarły bez daty", 1, ""}, {"żyjący", 0, ""},
+        {"zmarły N.N.", 1, "#NN#"},        {"żyjący z datą", 0, "#100001800"}};
+    for (const auto &[name, deceased, stored] : deaths) {
+        data.Persons.push_back(Named(name));
+        data.Persons.back().Deceased = deceased;
+        data.Persons.back().DeathDate.Parse(QString::fromLatin1(stored));
+    }
+    SortPersons(data, 4, true);
+    EXPECT_EQ(Names(data), (QStringList{"żyjący", "zmarły bez daty", "zmarły N.N.", "żyjący z datą", "zmarły 1990"}));
+}
+
+TEST_F(PersonSort, TextsWithThePolishCollation)
+{
+    KW_Baza &data = *gGenealogyData;
+    for (const char *name : {"Maria", "Łukasz", "Lucyna", "Zenon", "Ewa"}) {
+        data.Persons.push_back(Named(name));
+        data.Persons.back().Surname = QStringLiteral("Nowak");
+        data.Persons.back().BirthPlace = QString::fromUtf8(name);
+    }
+    // an ordinal comparison puts "Łukasz" after "Zenon"
+    SortPersons(data, 2, true);
+    EXPECT_EQ(Names(data), (QStringList{"Ewa", "Lucyna", "Łukasz", "Maria", "Zenon"}));
+    SortPersons(data, 10, false);
+    EXPECT_EQ(Names(data), (QStringList{"Zenon", "Maria", "Łukasz", "Lucyna", "Ewa"}));
+    EXPECT_EQ(gPersonSortKind, 10);
+
+    // ComparePersons agrees with the sort
+    gPersonSortKind = 2;
+    gPersonSortAscending = true;
+    EXPECT_TRUE(ComparePersons(data.Persons[2], data.Persons[1]));  // Łukasz before Maria
+    EXPECT_FALSE(ComparePersons(data.Persons[1], data.Persons[2]));
+}
+
+TEST_F(PersonSort, SexPicturesPlacesMaidenNames)
+{
+    KW_Baza &data = *gGenealogyData;
+    const std::tuple<const char *, int, int, const char *> persons[] = {
+        {"nieznana", 2, 11, "Ćwik"}, {"mężczyzna", 1, -1, "Adamska"}, {"kobieta", 0, 10, ""}};
+    for (const auto &[name, sex, picture, maiden] : persons) {
+        data.Persons.push_back(Named(name));
+        data.Persons.back().Sex = sex;
+        data.Persons.back().DefaultPictureId = picture;
+        data.Persons.back().MaidenName = QString::fromUtf8(maiden);
+        data.Persons.back().DeathPlace = QString::fromUtf8(maiden);
+        data.AddPicture(picture);
+    }
+    data.Pictures[0].File = QStringLiteral("b.jpg");
+    data.AddPicture(11); // a second entry of 11: the first one's file counts
+    data.Pictures.back().File = QStringLiteral("0.jpg");
+    data.Pictures[1].File = QStringLiteral("a.jpg");
+
+    SortPersons(data, 6, true);
+    EXPECT_EQ(Names(data), (QStringList{"kobieta", "mężczyzna", "nieznana"}));
+    SortPersons(data, 0, true);
+    EXPECT_EQ(Names(data), (QStringList{"mężczyzna", "kobieta", "nieznana"}));
+    SortPersons(data, 20, true);
+    EXPECT_EQ(Names(data), (QStringList{"kobieta", "mężczyzna", "nieznana"}));
+    SortPersons(data, 11, false);
+    EXPECT_EQ(Names(data), (QStringList{"nieznana", "mężczyzna", "kobieta"}));
+
+    gPersonSortKind = 0;
+    gPersonSortAscending = true;
+    EXPECT_TRUE(ComparePersons(data.Persons[1], data.Persons[0])); // "" before "b.jpg"
+}
+
+TEST_F(PersonSort, EqualKeysKeepTheirOrder)
+{
+    KW_Baza &data = *gGenealogyData;
+    for (const char *name : {"c", "a", "b"}) {
+        data.Persons.push_back(Named(name));
+        data.Persons.back().Sex = 1;
+    }
+    for (bool ascending : {true, false}) {
+        SortPersons(data, 6, ascending);
+        EXPECT_EQ(Names(data), (QStringList{"c", "a", "b"}));
+        EXPECT_FALSE(ComparePersons(data.Persons[0], data.Persons[1]));
+        EXPECT_FALSE(ComparePersons(data.Persons[1], data.Persons[0]));
+    }
+    // a kind that names no key leaves the order
+    SortPersons(data, 7, true);
+    EXPECT_EQ(Names(data), (QStringList{"c", "a", "b"}));
+    EXPECT_EQ(gPersonSortKind, 7);
+}
+
+} // namespace

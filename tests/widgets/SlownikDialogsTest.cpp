@@ -1,0 +1,260 @@
+// The dictionary dialogs and the attached-document dialog, driven as a user drives them.
+#include "support/ModalScript.h"
+#include "support/ScriptedPrompt.h"
+#include "support/SharedDialogsFixture.h"
+
+#include "core/Bazaunit.h"
+#include "core/Zmienneglobalne.h"
+#include "widgets/FileNameEdit.h"
+#include "widgets/UEdycjaPliku.h"
+#include "widgets/USlownikEdycja.h"
+#include "widgets/USlownikWybor.h"
+#include "widgets/UZestawyParametrow.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+template <class T>
+T *Child(QWidget *dialog, const char *name)
+{
+    auto *found = dialog->findChild<T *>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+void Click(QWidget *dialog, const char *name)
+{
+    QTest::mouseClick(Child<QPushButton>(dialog, name), Qt::LeftButton);
+}
+
+QStringList Selected(QWidget *dialog)
+{
+    QStringList texts;
+    auto *list = Child<QListWidget>(dialog, "ListBox1");
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected())
+            texts << list->item(i)->text();
+    }
+    return texts;
+}
+
+} // namespace
+
+using SlownikDialogsTest = SharedDialogsTest;
+
+TEST_F(SlownikDialogsTest, ChoiceSelectsTheFieldsValuesAndGivesThemBack)
+{
+    gListSeparator = QStringLiteral(",");
+    struct Case {
+        const char *what;
+        QStringList dictionary;
+        QString field;
+        bool multiLine;
+        QStringList listed;
+        QStringList selected;
+        QString choice;
+    };
+    const Case cases[] = {
+        {"single line, one found in other case, one appended", {"A", "c"}, "a,b", false, {"A", "c", "b"}, {"A", "b"}, "A, b"},
+        {"blanks do not split", {"x y"}, " x y ", false, {"x y"}, {"x y"}, "x y"},
+        {"an empty field selects nothing", {"A"}, "", false, {"A"}, {}, ""},
+        {"multi-line keeps one value per line", {"Ag", "Au"}, "Au\r\nCu", true, {"Ag", "Au", "Cu"}, {"Au", "Cu"}, "Au\r\nCu"},
+    };
+    for (const Case &c : cases) {
+        QStringList dictionary = c.dictionary;
+        ASSERT_TRUE(FormSlownikWybor->Prepare(QStringLiteral("Monety: Metal"), &dictionary, c.field, c.multiLine));
+        auto *list = Child<QListWidget>(FormSlownikWybor, "ListBox1");
+        QStringList listed;
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        EXPECT_EQ(listed, c.listed) << c.what;
+        EXPECT_EQ(Selected(FormSlownikWybor), c.selected) << c.what;
+        EXPECT_EQ(FormSlownikWybor->GetChoice(c.multiLine), c.choice) << c.what;
+        EXPECT_EQ(dictionary, c.dictionary) << c.what << ": the dictionary itself is untouched";
+    }
+    EXPECT_EQ(Child<QLabel>(FormSlownikWybor, "LabelTytul")->text(), "Monety: Metal");
+    EXPECT_EQ(FormSlownikWybor->windowTitle(), "Wybierz ze słownika");
+}
+
+TEST_F(SlownikDialogsTest, ChoiceIsChosenOnlyByWybierz)
+{
+    QStringList dictionary{QStringLiteral("A")};
+    for (const char *button : {"ButtonAnuluj", "ButtonWybierz"}) {
+        FormSlownikWybor->Prepare(QString(), &dictionary, QStringLiteral("A"), false);
+        ModalScript script([&](QDialog *dialog) { Click(dialog, button); });
+        FormSlownikWybor->exec();
+        EXPECT_EQ(FormSlownikWybor->Chosen, QLatin1String(button) == QLatin1String("ButtonWybierz")) << button;
+    }
+}
+
+TEST_F(SlownikDialogsTest, EditingTheDictionaryFromTheChoiceKeepsWhatWasChosen)
+{
+    QStringList dictionary{QStringLiteral("Ag"), QStringLiteral("Au")};
+    FormSlownikWybor->Prepare(QStringLiteral("Monety: Metal"), &dictionary, QStringLiteral("Au"), false);
+    gCatalogue->Objects->SetModified(false);
+    QString heading;
+    ModalScript script([&](QDialog *dialog) {
+        heading = Child<QLabel>(dialog, "LabelTytul")->text();
+        Child<QPlainTextEdit>(dialog, "MemoLista")->setPlainText(QStringLiteral("Pt\nAg\nAu"));
+        Click(dialog, "ButtonZapisz");
+    });
+    Click(FormSlownikWybor, "ButtonEdytujSlownik");
+    EXPECT_TRUE(script.ran());
+    EXPECT_EQ(heading, "Monety: Metal");
+    EXPECT_EQ(dictionary, (QStringList{"Pt", "Ag", "Au"}));
+    EXPECT_EQ(Selected(FormSlownikWybor), QStringList{"Au"});
+    EXPECT_TRUE(gCatalogue->IsModified());
+
+    // "Zapisz" with no edit stores nothing new and marks nothing
+    gCatalogue->Objects->SetModified(false);
+    ModalScript unchanged([&](QDialog *dialog) { Click(dialog, "ButtonZapisz"); });
+    Click(FormSlownikWybor, "ButtonEdytujSlownik");
+    EXPECT_FALSE(FormSlownikEdycja->Saved);
+    EXPECT_FALSE(gCatalogue->IsModified());
+}
+
+TEST_F(SlownikDialogsTest, DictionaryEditorStoresByTheLineRule)
+{
+    struct Case {
+        const char *what;
+        QString memo;
+        bool sort;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"a repeat in other case is dropped, blanks are kept", "Apple\napple\n Pear\nPear", false, {"Apple", " Pear", "Pear"}},
+        {"empty lines hold no value", "a\n\n  \nb\n", false, {"a", "b"}},
+        {"sorted by Polish collation, case ignored, repeats dropped", "żółw\nAla\nćma\nala\nbąk", true,
+         {"Ala", "bąk", "ćma", "żółw"}},
+    };
+    for (const Case &c : cases) {
+        QStringList dictionary{QStringLiteral("stare")};
+        FormSlownikEdycja->Prepare(QStringLiteral("Tytuł"), &dictionary);
+        EXPECT_EQ(Child<QPlainTextEdit>(FormSlownikEdycja, "MemoLista")->toPlainText(), "stare");
+        EXPECT_FALSE(FormSlownikEdycja->Changed);
+        ModalScript script([&](QDialog *dialog) {
+            Child<QPlainTextEdit>(dialog, "MemoLista")->setPlainText(c.memo);
+            if (c.sort)
+                Click(dialog, "ButtonSortuj");
+            Click(dialog, "ButtonZapisz");
+        });
+        FormSlownikEdycja->exec();
+        EXPECT_EQ(dictionary, c.stored) << c.what;
+        EXPECT_TRUE(FormSlownikEdycja->Saved) << c.what;
+    }
+    QStringList dictionary{QStringLiteral("x")};
+    FormSlownikEdycja->Prepare(QString(), &dictionary);
+    ModalScript cancel([&](QDialog *dialog) {
+        Child<QPlainTextEdit>(dialog, "MemoLista")->setPlainText(QStringLiteral("y"));
+        Click(dialog, "ButtonAnuluj");
+    });
+    FormSlownikEdycja->exec();
+    EXPECT_EQ(dictionary, QStringList{"x"});
+    EXPECT_FALSE(FormSlownikEdycja->Saved);
+}
+
+TEST_F(SlownikDialogsTest, DictionariesEditorListsEditsAndAsksOnLeaving)
+{
+    auto addModule = [](const QString &name, const QString &code, QStringList values) {
+        auto module = std::make_unique<KWModulItem>(name, name, code);
+        auto attr = std::make_unique<TOpisAtr>(1001, QStringLiteral("TEXT"), QString(), QStringLiteral("Metal"), QString(), 1);
+        attr->Dictionary = 1;
+        attr->DictionaryValue = values;
+        module->AddAttr(std::move(attr));
+        module->AddAttr(std::make_unique<TOpisAtr>(1002, QStringLiteral("TEXT"), QString(), QStringLiteral("Bez"), QString(), 1));
+        return gCatalogue->AddModule(std::move(module));
+    };
+    KWModulItem *zeta = addModule(QStringLiteral("Żetony"), QStringLiteral("Z"), {QStringLiteral("Mosiądz")});
+    KWModulItem *monety = addModule(QStringLiteral("Monety"), QStringLiteral("M"), {QStringLiteral("Ag")});
+    FormZestawyParametrow->FillDictionaries();
+    FormZestawyParametrow->show();
+    auto *list = Child<QTreeWidget>(FormZestawyParametrow, "ListViewSlowniki");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "Monety");
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "Żetony");
+    EXPECT_EQ(Child<QGroupBox>(FormZestawyParametrow, "PanelSlownikEdycja")->title(), "Wybierz słownik z listy");
+    EXPECT_TRUE(Child<QPlainTextEdit>(FormZestawyParametrow, "MemoSlownikWartosci")->isHidden());
+
+    ScriptedPrompt prompt;
+    auto *memo = Child<QPlainTextEdit>(FormZestawyParametrow, "MemoSlownikWartosci");
+    auto *save = Child<QPushButton>(FormZestawyParametrow, "ButtonZapisz");
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_EQ(Child<QLabel>(FormZestawyParametrow, "LabelTytul")->text(), "Monety: Metal");
+    EXPECT_EQ(memo->toPlainText(), "Ag");
+    EXPECT_FALSE(save->isEnabled());
+    memo->setPlainText(QStringLiteral("Ag\nAu"));
+    EXPECT_TRUE(save->isEnabled());
+    // leaving with Yes stores into the dictionary left
+    prompt.answer(Prompt::Yes);
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_EQ(monety->FindAttr(1001)->DictionaryValue, (QStringList{"Ag", "Au"}));
+    EXPECT_EQ(memo->toPlainText(), "Mosiądz");
+    // leaving with No drops the edits
+    memo->setPlainText(QStringLiteral("Cu"));
+    prompt.answer(Prompt::No);
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_EQ(zeta->FindAttr(1001)->DictionaryValue, QStringList{"Mosiądz"});
+    // closing asks too
+    memo->setPlainText(QStringLiteral("Pt"));
+    prompt.answer(Prompt::Yes);
+    FormZestawyParametrow->close();
+    EXPECT_EQ(monety->FindAttr(1001)->DictionaryValue, QStringList{"Pt"});
+    EXPECT_EQ(prompt.texts(), QStringList(3, QStringLiteral("Słownik został zmieniony! Czy zapisać zmiany?")));
+    EXPECT_EQ(prompt.captions().value(0), "Uwaga");
+    EXPECT_TRUE(gCatalogue->IsModified());
+}
+
+TEST_F(SlownikDialogsTest, DocumentDialogNeedsANameAndAPath)
+{
+    struct Case {
+        const char *what;
+        QString name;
+        QString path;
+        QString message;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"no name", "", "/tmp/a.pdf", "Podaj nazwę!", false},
+        {"no path", "Opis", "", "Podaj nazwę progrmu lub strony WWW!", false},
+        {"both", "Opis", "https://example.org", "", true},
+    };
+    for (const Case &c : cases) {
+        ScriptedPrompt prompt;
+        FormEdycjaPliku->SetData(QStringLiteral("stara"), QStringLiteral("stary"), QStringLiteral("1"), QString());
+        ModalScript script([&](QDialog *dialog) {
+            EXPECT_TRUE(Child<QCheckBox>(dialog, "CheckBoxWydruk")->isChecked());
+            Child<QLineEdit>(dialog, "AdvEditNazwa")->setText(c.name);
+            Child<TFileNameEdit>(dialog, "AdvFileNameEditProgram")->setText(c.path);
+            Child<QCheckBox>(dialog, "CheckBoxWydruk")->setChecked(false);
+            Click(dialog, "ButtonZapisz");
+            if (dialog->isVisible())
+                Click(dialog, "ButtonZamknij");
+        });
+        FormEdycjaPliku->exec();
+        EXPECT_EQ(FormEdycjaPliku->Saved, c.saved) << c.what;
+        EXPECT_EQ(prompt.texts().value(0), c.message) << c.what;
+        if (c.saved) {
+            EXPECT_EQ(FormEdycjaPliku->DocName, c.name);
+            EXPECT_EQ(FormEdycjaPliku->DocPath, c.path);
+            EXPECT_EQ(FormEdycjaPliku->PrintFlag, "");
+        }
+    }
+    // a saved showing closed afterwards by its close box reports nothing saved
+    FormEdycjaPliku->SetData(QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("L"));
+    ModalScript closed([&](QDialog *dialog) {
+        EXPECT_TRUE(Child<TFileNameEdit>(dialog, "AdvFileNameEditProgram")->lineEdit()->isReadOnly());
+        dialog->close();
+    });
+    FormEdycjaPliku->exec();
+    EXPECT_FALSE(FormEdycjaPliku->Saved);
+    EXPECT_EQ(FormEdycjaPliku->windowTitle(), "Dokumenty / Strony WWW");
+}

@@ -1,0 +1,77 @@
+#include "widgets/UEdycjaPliku.h"
+
+#include "ui_UEdycjaPliku.h"
+
+#include "platform/Prompt.h"
+#include "widgets/FileNameEdit.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+TFormEdycjaPliku *FormEdycjaPliku = nullptr;
+
+TFormEdycjaPliku::TFormEdycjaPliku(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormEdycjaPliku>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ui->AdvFileNameEditProgram->Filter = QStringLiteral("Wszystkie pliki (*)");
+    ui->AdvFileNameEditProgram->DialogTitle = windowTitle();
+    connect(ui->ButtonZapisz, &QPushButton::clicked, this, &TFormEdycjaPliku::ButtonZapiszClick);
+    connect(ui->ButtonZamknij, &QPushButton::clicked, this, &TFormEdycjaPliku::reject);
+}
+
+TFormEdycjaPliku::~TFormEdycjaPliku() = default;
+
+TFileNameEdit *TFormEdycjaPliku::PathEdit() const
+{
+    return ui->AdvFileNameEditProgram;
+}
+
+void TFormEdycjaPliku::SetData(const QString &name, const QString &path, const QString &printFlag,
+                               const QString &lockFlag)
+{
+    DocName = name;
+    DocPath = path;
+    PrintFlag = printFlag;
+    LockFlag = lockFlag;
+    Saved = false;
+}
+
+void TFormEdycjaPliku::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ui->AdvEditNazwa->setText(DocName);
+    ui->AdvFileNameEditProgram->setText(DocPath);
+    ui->CheckBoxWydruk->setChecked(PrintFlag == QLatin1String("1"));
+    const bool locked = LockFlag == QLatin1String("L");
+    ui->AdvFileNameEditProgram->lineEdit()->setReadOnly(locked);
+    ui->AdvFileNameEditProgram->browseButton()->setEnabled(!locked);
+    ui->AdvEditNazwa->setFocus();
+}
+
+void TFormEdycjaPliku::ButtonZapiszClick()
+{
+    if (ui->AdvEditNazwa->text().isEmpty()) {
+        Prompt::information(QStringLiteral("Podaj nazwę!"));
+        ui->AdvEditNazwa->setFocus();
+        return;
+    }
+    if (ui->AdvFileNameEditProgram->text().isEmpty()) {
+        Prompt::information(QStringLiteral("Podaj nazwę progrmu lub strony WWW!"));
+        ui->AdvFileNameEditProgram->lineEdit()->setFocus();
+        return;
+    }
+    Saved = true;
+    DocName = ui->AdvEditNazwa->text();
+    DocPath = ui->AdvFileNameEditProgram->text();
+    PrintFlag = ui->CheckBoxWydruk->isChecked() ? QStringLiteral("1") : QString();
+    accept();
+}
+
+void TFormEdycjaPliku::reject()
+{
+    // closing by "Zamknij" or the close box keeps nothing of this showing
+    Saved = false;
+    QDialog::reject();
+}

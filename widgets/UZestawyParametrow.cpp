@@ -1,0 +1,177 @@
+#include "widgets/UZestawyParametrow.h"
+
+#include "ui_UZestawyParametrow.h"
+
+#include "core/Bazaunit.h"
+#include "core/Zmienneglobalne.h"
+#include "platform/Prompt.h"
+#include "widgets/USlownikEdycja.h"
+
+#include <QCloseEvent>
+#include <QCollator>
+#include <QHeaderView>
+
+TFormZestawyParametrow *FormZestawyParametrow = nullptr;
+
+namespace {
+
+const QString kNoDictionaryCaption = QStringLiteral("Wybierz słownik z listy");
+const QString kStoreQuestion = QStringLiteral("Słownik został zmieniony! Czy zapisać zmiany?");
+
+// Rows sort by the Polish collation of the column's text.
+class TDictionaryRow : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        QCollator collator{QLocale()};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        return collator.compare(text(column), other.text(column)) < 0;
+    }
+};
+
+} // namespace
+
+TFormZestawyParametrow::TFormZestawyParametrow(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormZestawyParametrow>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ui->ListViewSlowniki->header()->resizeSection(0, 160);
+    ui->Splitter1->setSizes({340, 400});
+    connect(ui->ListViewSlowniki, &QTreeWidget::currentItemChanged, this, &TFormZestawyParametrow::CurrentRowChanged);
+    connect(ui->MemoSlownikWartosci, &QPlainTextEdit::textChanged, this, [this] {
+        if (!Filling)
+            ui->ButtonZapisz->setEnabled(true);
+    });
+    connect(ui->ButtonZapisz, &QPushButton::clicked, this, &TFormZestawyParametrow::ButtonZapiszClick);
+    connect(ui->ButtonSortuj, &QPushButton::clicked, this, &TFormZestawyParametrow::ButtonSortujClick);
+    connect(ui->ButtonZamknij, &QPushButton::clicked, this, &QDialog::close);
+    ShowNoDictionary();
+}
+
+TFormZestawyParametrow::~TFormZestawyParametrow() = default;
+
+TOpisAtr *TFormZestawyParametrow::RowAttribute(const QTreeWidgetItem *row)
+{
+    return row ? static_cast<TOpisAtr *>(row->data(0, Qt::UserRole).value<void *>()) : nullptr;
+}
+
+void TFormZestawyParametrow::FillDictionaries()
+{
+    ui->ButtonZapisz->setEnabled(false);
+    ui->ButtonSortuj->setEnabled(false);
+    QTreeWidget *list = ui->ListViewSlowniki;
+    Filling = true;
+    list->clear();
+    list->setSortingEnabled(false);
+    if (gCatalogue) {
+        for (const auto &module : gCatalogue->Modules) {
+            for (const auto &attr : module->Attributes) {
+                if (attr->Dictionary <= 0)
+                    continue;
+                auto *row = new TDictionaryRow(list, QStringList{module->Name, attr->DisplayName()});
+                row->setData(0, Qt::UserRole, QVariant::fromValue<void *>(attr.get()));
+            }
+        }
+    }
+    list->setSortingEnabled(true);
+    list->sortByColumn(0, Qt::AscendingOrder);
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+    Filling = false;
+    ShowNoDictionary();
+}
+
+void TFormZestawyParametrow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Filling = true;
+    ui->ListViewSlowniki->setCurrentItem(nullptr);
+    ui->ListViewSlowniki->clearSelection();
+    Filling = false;
+    ShowNoDictionary();
+}
+
+void TFormZestawyParametrow::ShowNoDictionary()
+{
+    ui->LabelTytul->hide();
+    ui->MemoSlownikWartosci->hide();
+    ui->PanelSlownikEdycja->setTitle(kNoDictionaryCaption);
+    ui->ButtonSortuj->setEnabled(false);
+    ui->ButtonZapisz->setEnabled(false);
+}
+
+void TFormZestawyParametrow::ShowDictionary(QTreeWidgetItem *row)
+{
+    const TOpisAtr *attr = RowAttribute(row);
+    if (!attr) {
+        ShowNoDictionary();
+        return;
+    }
+    ui->PanelSlownikEdycja->setTitle(QString());
+    ui->LabelTytul->setText(row->text(0) + QStringLiteral(": ") + row->text(1));
+    Filling = true;
+    ui->MemoSlownikWartosci->setPlainText(attr->DictionaryValue.join(QLatin1Char('\n')));
+    Filling = false;
+    ui->LabelTytul->show();
+    ui->MemoSlownikWartosci->show();
+    ui->ButtonSortuj->setEnabled(true);
+    ui->ButtonZapisz->setEnabled(false);
+}
+
+void TFormZestawyParametrow::StoreInto(QTreeWidgetItem *row)
+{
+    TOpisAtr *attr = RowAttribute(row);
+    if (!attr)
+        return;
+    StoreDictionaryLines(attr->DictionaryValue, ui->MemoSlownikWartosci->toPlainText());
+    if (row == ui->ListViewSlowniki->currentItem()) {
+        Filling = true;
+        ui->MemoSlownikWartosci->setPlainText(attr->DictionaryValue.join(QLatin1Char('\n')));
+        Filling = false;
+    }
+    if (gCatalogue && gCatalogue->Objects)
+        gCatalogue->Objects->SetModified(true);
+    ui->ButtonZapisz->setEnabled(false);
+}
+
+void TFormZestawyParametrow::AskToStore(QTreeWidgetItem *row)
+{
+    if (!row || !ui->ButtonZapisz->isEnabled())
+        return;
+    if (Prompt::question(kStoreQuestion, QStringLiteral("Uwaga")))
+        StoreInto(row);
+    ui->ButtonZapisz->setEnabled(false);
+}
+
+void TFormZestawyParametrow::CurrentRowChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)
+{
+    if (Filling)
+        return;
+    AskToStore(previous);
+    if (current)
+        ShowDictionary(current);
+    else
+        ShowNoDictionary();
+}
+
+void TFormZestawyParametrow::ButtonZapiszClick()
+{
+    StoreInto(ui->ListViewSlowniki->currentItem());
+}
+
+void TFormZestawyParametrow::ButtonSortujClick()
+{
+    const QStringList sorted = SortDictionaryLines(ui->MemoSlownikWartosci->toPlainText().split(QLatin1Char('\n')));
+    ui->MemoSlownikWartosci->setPlainText(sorted.join(QLatin1Char('\n')));
+    ui->ButtonZapisz->setEnabled(true);
+}
+
+void TFormZestawyParametrow::closeEvent(QCloseEvent *event)
+{
+    AskToStore(ui->ListViewSlowniki->currentItem());
+    QDialog::closeEvent(event);
+}

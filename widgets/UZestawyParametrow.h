@@ -1,0 +1,47 @@
+#pragma once
+#include <QDialog>
+#include <memory>
+
+class QTreeWidgetItem;
+class TOpisAtr;
+
+namespace Ui {
+class TFormZestawyParametrow;
+}
+
+// Every dictionary of the catalogue in one list, each edited in place beside it.
+class TFormZestawyParametrow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormZestawyParametrow(QWidget *parent = nullptr);
+    ~TFormZestawyParametrow() override;
+
+    // One row per attribute with a dictionary: module name, attribute name; sorted by module name.
+    void FillDictionaries();
+
+    // Button handlers.
+    void ButtonZapiszClick();
+    void ButtonSortujClick();
+
+    // The attribute of a row; null for none.
+    static TOpisAtr *RowAttribute(const QTreeWidgetItem *row);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void CurrentRowChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    // "Wybierz słownik z listy" and no memo.
+    void ShowNoDictionary();
+    void ShowDictionary(QTreeWidgetItem *row);
+    void StoreInto(QTreeWidgetItem *row);
+    // Unsaved edits of the row being left: the question, and Yes stores them.
+    void AskToStore(QTreeWidgetItem *row);
+
+    std::unique_ptr<Ui::TFormZestawyParametrow> ui;
+    bool Filling = false;
+};
+
+extern TFormZestawyParametrow *FormZestawyParametrow;

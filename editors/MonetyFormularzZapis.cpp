@@ -84,9 +84,9 @@ void TFormDMonety::FillFromObject()
     ui->AdvGroupBoxSprzedaz->setVisible(module->Sell > 0);
     ui->AdvGroupBoxWycena->setVisible(module->Value > 0);
 
-    PersonId = object.PersonId;
-    PersonText = object.PersonText;
-    PersonExtra = object.PersonExtra;
+    PersonId = object.Person ? object.Person->Id : QString();
+    PersonText = object.Person ? object.Person->Text : QString();
+    PersonExtra = object.Person ? object.Person->Extra : QString();
     pages->setTabText(pages->indexOf(ui->TabSheetPamiatki),
                       PersonId.isEmpty() ? QStringLiteral("Osoba z KW") : QStringLiteral("Osoba z KW (...)"));
     ui->EditOsoba->setText(PersonText);
@@ -269,9 +269,15 @@ bool TFormDMonety::ZapiszDane()
         object.SetValue(id, GetEditorValue(editor, name, false, &attr), true, currency);
     }
     object.SetValue(FixedAttr::DataModyfikacji, TodayDateText(), true, 0);
-    object.PersonId = PersonId;
-    object.PersonText = PersonText;
-    object.PersonExtra = PersonExtra;
+    // the person link lies out of line and stays absent while it is empty
+    if (PersonId.isEmpty() && PersonText.isEmpty() && PersonExtra.isEmpty()) {
+        object.Person.reset();
+    } else {
+        auto &person = object.PersonLink();
+        person.Id = PersonId;
+        person.Text = PersonText;
+        person.Extra = PersonExtra;
+    }
 
     StoreDocuments();
     RefreshMediaLists(-1, true, false);

@@ -4,6 +4,7 @@
 #include "core/Zmienneglobalne.h"
 #include "reports/PreviewFrm.h"
 #include "reports/ReportProgress.h"
+#include "widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -97,8 +98,12 @@ void TFormCreateWydruk::ShowPreview(int contentWidth)
         return;
     m_preview->ContentWidth = contentWidth;
     Printer();
-    if (!RVPrint1.FormatPages())
-        return;
+    {
+        // a long report is paged before its window shows
+        TWaitCursor wait;
+        if (!RVPrint1.FormatPages())
+            return;
+    }
     m_preview->SourceDocument = RichViewEdit1.get();
     m_preview->SetRVPrint(&RVPrint1);
     m_preview->Button1Click();

@@ -2,6 +2,7 @@
 #include "genealogy/Importkw.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/QtTexts.h"
 #include "platform/SafeFile.h"
 #include "platform/widgets/DesktopShell.h"
 #include "platform/widgets/MessageBoxPrompt.h"
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // the program speaks Polish: Polish collation and currency, whatever the system's locale
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    // and so do Qt's own buttons and dialogs ("Tak", "Nie", "Anuluj")
+    InstallPolishQtTexts();
     // the name the program was started by picks the edition and is the one a restart uses
     Paths::setExecutable(QString::fromLocal8Bit(argv[0]));
     DesktopShell shell;

@@ -318,6 +318,9 @@ struct TSortSpec {
     int Kol1 = -1, Kol1K = 0;
     int Kol2 = -1, Kol2K = 0;
     int Kol3 = -1, Kol3K = 0;
+    // A direction is descending when it is not 0: the stored 1, and any other value a registry
+    // carried over may hold, the way a flag reads it.
+    static bool IsDescending(int direction) { return direction != 0; }
 };
 
 class TObiektySK {

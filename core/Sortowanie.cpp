@@ -127,11 +127,11 @@ std::vector<KeyColumn> ActiveColumns(const TSortSpec &sortSpec)
 {
     std::vector<KeyColumn> columns;
     if (sortSpec.Kol1 != -1)
-        columns.push_back({sortSpec.Kol1, sortSpec.Kol1K == 1});
+        columns.push_back({sortSpec.Kol1, TSortSpec::IsDescending(sortSpec.Kol1K)});
     if (sortSpec.Kol2 != -1) {
-        columns.push_back({sortSpec.Kol2, sortSpec.Kol2K == 1});
+        columns.push_back({sortSpec.Kol2, TSortSpec::IsDescending(sortSpec.Kol2K)});
         if (sortSpec.Kol3 != -1)
-            columns.push_back({sortSpec.Kol3, sortSpec.Kol3K == 1});
+            columns.push_back({sortSpec.Kol3, TSortSpec::IsDescending(sortSpec.Kol3K)});
     }
     return columns;
 }
@@ -240,7 +240,7 @@ QString KWBaza::GetSortDescription() const
         const TOpisAtr *def = module->FindAttr(key[0]);
         if (!def)
             continue;
-        const QString direction = (key[1] == 0 || key[1] == 1) ? SortDirectionNames[key[1]] : QString();
+        const QString direction = SortDirectionNames[TSortSpec::IsDescending(key[1]) ? 1 : 0];
         description = JoinNonEmpty(description, def->Name + QStringLiteral(" [") + direction + QLatin1Char(']'),
                                    QStringLiteral(", "));
     }

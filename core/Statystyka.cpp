@@ -10,7 +10,8 @@
 
 namespace {
 
-// A whole number ("1 000" too), else the value of its leading digits: "2 szt." counts 2, "abc" 0.
+// A whole number, else the value of its leading digits: "2 szt." counts 2, "abc" 0. A number with
+// its thousands grouped counts whole, by decision: "1 000" is 1000 pieces, as the program writes it.
 int QuantityOfText(const QString &stored)
 {
     const QString text = TrimText(stored);

@@ -295,10 +295,9 @@ void TObiektySK::FillDistinctValues(const QString &moduleCode, int attrId, QStri
     static const int kDictionaryIds[] = {20, 23, 30, 33, 40, 43};
     if (def && !def->DictionaryValue.isEmpty()
         && std::find(std::begin(kDictionaryIds), std::end(kDictionaryIds), attrId) != std::end(kDictionaryIds)) {
-        for (const QString &line : def->DictionaryValue) {
-            if (!line.isEmpty())
-                found.append(line);
-        }
+        // every line, an empty one too: the list then offers the empty choice
+        for (const QString &line : def->DictionaryValue)
+            found.append(line);
     }
     for (const auto &object : Items) {
         if (!object->InModule(moduleCode))

@@ -228,7 +228,7 @@ void TFormImportCSV::BitBtn1Click()
 
 void TFormImportCSV::SpeedButton1Click()
 {
-    Shell::current().open(gProductSiteUrl + HelpPage(Mode));
+    Shell::openOrTell(gProductSiteUrl + HelpPage(Mode));
 }
 
 // ---- The CSV tab ----------------------------------------------------------------------------

@@ -67,34 +67,43 @@ Line parseLine(const QString &text)
     return line;
 }
 
+// A number as the Windows profile functions read one, for files carried over from Windows: blanks,
+// an optional sign, then the digits up to the first other character, decimal or after "0x"
+// hexadecimal ("12abc" reads 12, "1.5" 1, "true" 0, "0x1F" 31); past 32 bits the value wraps as
+// theirs does. An empty value reads as missing.
 std::optional<int> parseInteger(QStringView text)
 {
-    auto allOf = [](QStringView digits, int base) {
-        for (QChar c : digits) {
-            const char16_t u = c.unicode();
-            const bool hex = (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
-            if (!(u >= u'0' && u <= u'9') && !(base == 16 && hex))
-                return false;
-        }
-        return !digits.isEmpty();
-    };
-    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
-        const QStringView digits = text.sliced(2);
-        if (digits.size() > 8 || !allOf(digits, 16))
-            return std::nullopt;
-        return static_cast<int>(digits.toUInt(nullptr, 16));
+    qsizetype at = 0;
+    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t'))
+        ++at;
+    if (at == text.size())
+        return std::nullopt;
+    bool negative = false;
+    if (text[at] == u'+' || text[at] == u'-')
+        negative = text[at++] == u'-';
+    quint32 base = 10;
+    if (at + 1 < text.size() && text[at] == u'0' && (text[at + 1] == u'x' || text[at + 1] == u'X')) {
+        base = 16;
+        at += 2;
     }
-    QStringView digits = text;
-    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-'))
-        digits = digits.sliced(1);
-    if (digits.size() > 18 || !allOf(digits, 10))
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok, 10);
-    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
+    const auto digit = [base](QChar c) -> int {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            return u - u'0';
+        if (base == 16 && u >= u'a' && u <= u'f')
+            return u - u'a' + 10;
+        if (base == 16 && u >= u'A' && u <= u'F')
+            return u - u'A' + 10;
+        return -1;
+    };
+    quint32 value = 0;
+    for (; at < text.size() && digit(text[at]) >= 0; ++at)
+        value = value * base + quint32(digit(text[at]));
+    if (negative)
+        value = 0u - value;
     return static_cast<int>(value);
 }
+
 } // namespace
 
 struct IniFile::Document

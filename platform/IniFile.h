@@ -41,10 +41,11 @@ public:
     QString ErrorString() const;
 
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
-    // Decimal with an optional sign, or "0x" followed by up to 8 hex digits (taken as a 32-bit
-    // pattern, so 0xFFFFFFFF is -1); anything else, an empty value or one out of range gives the default.
+    // As the Windows profile functions read it (files come over from Windows): an optional sign and
+    // the leading digits, decimal or after "0x" hexadecimal, so "12abc" is 12, "0x1F" 31 and "true"
+    // 0; past 32 bits the value wraps. A missing key or an empty value gives the default.
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
-    // An integer that is not 0; "true" and the like are not integers and give the default.
+    // ReadInteger() is not 0: "true" reads as 0, so false.
     bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
 
     // False when the text cannot be stored as one line of the file (empty section or key, a line

@@ -8,6 +8,7 @@
 
 #include "platform/Installed.h"
 #include "platform/Paths.h"
+#include "platform/Prompt.h"
 
 namespace {
 class FallbackShell : public Shell
@@ -42,6 +43,36 @@ bool startsAsProgram(const QString &path)
 bool Shell::relaunch()
 {
     return startProgram(Paths::launchCommand());
+}
+
+bool Shell::openOrTell(const QString &target)
+{
+    if (current().open(target))
+        return true;
+    Prompt::error(failureText(target));
+    return false;
+}
+
+QString Shell::failureText(const QString &text)
+{
+    const Target target = classify(text);
+    switch (target.kind) {
+    case Kind::WebAddress:
+        return QStringLiteral("Nie udało się otworzyć adresu internetowego:\n\n%1\n\n"
+                              "Sprawdź, czy w systemie jest zainstalowana przeglądarka internetowa.")
+            .arg(target.url.toString());
+    case Kind::Folder:
+        return QStringLiteral("Nie udało się otworzyć folderu:\n\n%1").arg(target.path);
+    case Kind::Program:
+        return QStringLiteral("Nie udało się uruchomić programu:\n\n%1").arg(target.path);
+    case Kind::Document:
+        break;
+    }
+    if (!QFileInfo::exists(target.path))
+        return QStringLiteral("Nie znaleziono pliku:\n\n%1").arg(target.path);
+    return QStringLiteral("Nie udało się otworzyć pliku:\n\n%1\n\n"
+                          "Sprawdź, czy w systemie jest program, który otwiera pliki tego rodzaju.")
+        .arg(target.path);
 }
 
 Shell &Shell::current()

@@ -19,6 +19,13 @@ public:
     // Starts the program again by the name it was started by (Paths::launchCommand()).
     virtual bool relaunch();
 
+    // The current shell's open(); when the system could not open the target the user is told so
+    // in Polish, naming it (Prompt::error). Callers that open something at the user's command use
+    // this.
+    static bool openOrTell(const QString &target);
+    // The message of a target that could not be opened.
+    static QString failureText(const QString &target);
+
     static Shell &current();
     // Makes the given shell current (not owned; nullptr returns to the fallback) and returns the
     // previously installed one.

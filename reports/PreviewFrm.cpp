@@ -293,7 +293,7 @@ void TfrmPreview::Button7Click()
     if (extension == QLatin1String(".RTF") || extension == QLatin1String(".DOC")) {
         // a ".doc" file receives RTF
         if (SaveRtf(fileName))
-            Shell::current().open(fileName);
+            Shell::openOrTell(fileName);
     } else if (extension == QLatin1String(".PDF")) {
         ContentWidth = 100;
         ExportPreviewToPdf(fileName.left(fileName.size() - suffix.size()) + QStringLiteral("pdf"), true);

@@ -138,6 +138,6 @@ bool TfrmPreview::ExportPreviewToPdf(const QString &fileName, bool openAfter)
         return false;
     }
     if (openAfter)
-        Shell::current().open(fileName);
+        Shell::openOrTell(fileName);
     return true;
 }

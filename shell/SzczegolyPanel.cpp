@@ -79,18 +79,18 @@ void TSzczegolyPanel::OpenLink(const QUrl &url)
         return;
     // web addresses (and mail links) go out whole
     if (!url.scheme().isEmpty() && !url.isLocalFile()) {
-        Shell::current().open(url.toString());
+        Shell::openOrTell(url.toString());
         return;
     }
     if (url.isLocalFile()) {
-        Shell::current().open(url.toLocalFile());
+        Shell::openOrTell(url.toLocalFile());
         return;
     }
 
     const QString name = LastComponent(url.path(QUrl::FullyEncoded));
     QString path;
     if (DecodeDetailsLink(name, kDocumentLinkPrefix, path)) {
-        Shell::current().open(path);
+        Shell::openOrTell(path);
         return;
     }
     if (DecodeDetailsLink(name, kPictureLinkPrefix, path)) {
@@ -105,7 +105,7 @@ void TSzczegolyPanel::OpenLink(const QUrl &url)
     if (name == QLatin1String("details.html"))
         return;
     // any other link of a template points beside the page
-    Shell::current().open(QDir(gReportsFolder).absoluteFilePath(url.path(QUrl::FullyDecoded)));
+    Shell::openOrTell(QDir(gReportsFolder).absoluteFilePath(url.path(QUrl::FullyDecoded)));
 }
 
 void TSzczegolyPanel::ShowPicture(const QString &path)
@@ -114,7 +114,7 @@ void TSzczegolyPanel::ShowPicture(const QString &path)
     if (!object)
         return;
     if (!FormPwiekszenie) {
-        Shell::current().open(path);
+        Shell::openOrTell(path);
         return;
     }
     FormPwiekszenie->AddPicture(true, QString(), false);
@@ -126,6 +126,6 @@ void TSzczegolyPanel::ShowPicture(const QString &path)
     if (FormPwiekszenie->Prepare(object->GetRawValue(FixedAttr::Nazwa), QString())) {
         FormPwiekszenie->ShowFor(this);
     } else {
-        Shell::current().open(path);
+        Shell::openOrTell(path);
     }
 }

@@ -14,6 +14,7 @@
 #include "reports/UCreateWydruk.h"
 #include "reports/URaportListaObiektow.h"
 #include "widgets/ListViewHelpers.h"
+#include "widgets/PaintNow.h"
 #include "widgets/UOProgramie.h"
 #include "widgets/UPytanie.h"
 #include "widgets/USortujOsoby.h"
@@ -237,6 +238,8 @@ void TFormSlownikDrzew::FormActivate()
                         + gDataRoot + QStringLiteral("]."));
         RejectedDataRoot.clear();
     }
+    // the window is on screen and painted before the reading keeps the window thread busy
+    PaintNow(this);
     if (!LoadOrSaveDatabase(true, false)) {
         Prompt::error(QStringLiteral("Wystąpił problem z wczytanie danych z pliku [") + gCatalogue->GetFileName()
                       + QStringLiteral("]\n\nDane nie zostały wczytane."));
@@ -292,7 +295,16 @@ void TFormSlownikDrzew::FormActivate()
 
 void TFormSlownikDrzew::Timer1Timer()
 {
+    if (!ui->Panel4->isHidden())
+        return;
     ui->Panel4->setVisible(true);
+    // the content appears with the keyboard in the list (or its tiles)
+    for (QWidget *view : {static_cast<QWidget *>(ui->ListViewOsoby), static_cast<QWidget *>(ui->ListViewOsobyKafelki)}) {
+        if (view->isVisible()) {
+            view->setFocus();
+            break;
+        }
+    }
 }
 
 void TFormSlownikDrzew::closeEvent(QCloseEvent *e)
@@ -395,5 +407,5 @@ void TFormSlownikDrzew::Zapisz1Click()
 
 void TFormSlownikDrzew::Sprawdczyjestnowawersjaprogramu1Click()
 {
-    Shell::current().open(kUpdatePageUrl + QStringLiteral("?id=") + gEditionCode + QStringLiteral("&ver=") + gVersionText);
+    Shell::openOrTell(kUpdatePageUrl + QStringLiteral("?id=") + gEditionCode + QStringLiteral("&ver=") + gVersionText);
 }

@@ -89,7 +89,8 @@ bool TFormSlownikDrzew::SaveIfChanged(bool ask, bool force)
         UpdateCaption();
         return true;
     }
-    if (ask && !(FormPytanie && FormPytanie->Ask(QStringLiteral("Dane zostały zmienione! Czy zapisać dane?")))) {
+    // Enter on this question saves: the default answer to a question about unsaved work keeps it
+    if (ask && !(FormPytanie && FormPytanie->Ask(QStringLiteral("Dane zostały zmienione! Czy zapisać dane?"), true))) {
         UpdateCaption();
         return true;
     }

@@ -7,6 +7,7 @@
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
 #include "core/Statystyka.h"
+#include "widgets/ElidedTexts.h"
 #include "widgets/UWyborPol.h"
 #include "widgets/WaitCursor.h"
 
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QTimer>
+#include <QSplitter>
 #include <QTreeWidget>
 
 #include <functional>
@@ -83,6 +85,68 @@ bool HasGroupValue(const TObiektSK &object, const GroupFilterItem &item)
         && (item.ParentAttrId == -1 || GroupValue(object, item.ParentAttrId) == item.ParentValue);
 }
 
+QTreeWidgetItem *ModuleNodeOf(QTreeWidgetItem *node)
+{
+    while (node && node->parent())
+        node = node->parent();
+    return node;
+}
+
+// What a node stands for, so that the same node can be found after the tree was built again:
+// its level, the grouping of a level-1 node, the value filter of a value node.
+struct TNodeKey {
+    int Level = -1;
+    quintptr Grouping = 0;
+    GroupFilterItem Value;
+};
+
+// The grouping a node of level 1 or below belongs to.
+quintptr GroupingIdOf(const QTreeWidgetItem *node)
+{
+    while (node && NodeLevel(node) > 1)
+        node = node->parent();
+    return node && NodeLevel(node) == 1 ? node->data(0, kNodeData).value<quintptr>() : 0;
+}
+
+TNodeKey KeyOfNode(const QTreeWidgetItem *node)
+{
+    TNodeKey key;
+    key.Level = NodeLevel(node);
+    key.Grouping = GroupingIdOf(node);
+    if (key.Level >= 2)
+        key.Value = node->data(0, kNodeData).value<GroupFilterItem>();
+    return key;
+}
+
+bool SameNode(const QTreeWidgetItem *node, const TNodeKey &key)
+{
+    if (NodeLevel(node) != key.Level || GroupingIdOf(node) != key.Grouping)
+        return false;
+    if (key.Level == 1)
+        return true;
+    const GroupFilterItem item = node->data(0, kNodeData).value<GroupFilterItem>();
+    return item.ModuleCode == key.Value.ModuleCode && item.AttrId == key.Value.AttrId && item.Value == key.Value.Value
+        && item.ParentAttrId == key.Value.ParentAttrId && item.ParentValue == key.Value.ParentValue;
+}
+
+// The node under the module node that stands for the same thing as the key (the first such one
+// of each grouping).
+QTreeWidgetItem *FindNodeByKey(QTreeWidgetItem *moduleNode, const TNodeKey &key)
+{
+    std::vector<QTreeWidgetItem *> pending{moduleNode};
+    while (!pending.empty()) {
+        QTreeWidgetItem *node = pending.back();
+        pending.pop_back();
+        for (int i = node->childCount() - 1; i >= 0; --i) {
+            QTreeWidgetItem *child = node->child(i);
+            if (SameNode(child, key))
+                return child;
+            pending.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
 void ShowGroupValue(const GroupFilterItem &item)
 {
     TObiektySK &objects = *gCatalogue->Objects;
@@ -141,6 +205,8 @@ void TFormSlownikDrzew::SetUpTreeSearchAndDetails()
 
     // the module tree and its pop-up menu
     QTreeWidget *tree = ui->TreeViewStruktura;
+    // a node too long for the panel shows whole when hovered
+    ShowCutItemTextsAsToolTips(tree);
     connect(tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { TreeViewStrukturaChange(current); });
     PopupMenuStrukturaDrzewo = new QMenu(this);
@@ -307,7 +373,10 @@ void TFormSlownikDrzew::ShowModule(const QString &code)
     BuildColumns(module->Code, gColumnSettings->GetSetName(module->Code), false);
     gCatalogue->Objects->Sort();
     FillList(-1, false);
-    // the list or its tiles, whichever shows
+    // The list or its tiles, whichever shows, takes the keyboard; but a switch made with the
+    // arrows in the module tree leaves it there, so the arrows go on walking the tree.
+    if (ui->TreeViewStruktura->hasFocus())
+        return;
     for (QWidget *view : {static_cast<QWidget *>(ui->ListViewOsoby), static_cast<QWidget *>(ui->ListViewOsobyKafelki)}) {
         if (view->isVisible() && view->focusPolicy() != Qt::NoFocus) {
             view->setFocus();
@@ -399,7 +468,13 @@ void TFormSlownikDrzew::RefreshModuleGroups(QTreeWidgetItem *moduleNode, bool wi
     QTreeWidget *tree = ui->TreeViewStruktura;
     if (withLock)
         tree->setUpdatesEnabled(false);
+    // a node of this module that is current is found again among the new nodes
+    QTreeWidgetItem *current = tree->currentItem();
+    const bool currentInside = current && current != moduleNode && ModuleNodeOf(current) == moduleNode;
+    const TNodeKey currentKey = currentInside ? KeyOfNode(current) : TNodeKey();
     TreeUpdating = true;
+    if (currentInside)
+        tree->setCurrentItem(moduleNode);
     qDeleteAll(moduleNode->takeChildren());
     TreeUpdating = false;
     for (const auto &grouping : gCatalogue->Groups) {
@@ -411,6 +486,17 @@ void TFormSlownikDrzew::RefreshModuleGroups(QTreeWidgetItem *moduleNode, bool wi
         node->setExpanded(true);
         tree->expandRecursively(tree->indexFromItem(node));
         node->setIcon(0, NodeIcon(ImageGroupingBuilt));
+    }
+    if (currentInside) {
+        // the same node again, quietly: the list already shows it; when its value is gone, the
+        // module node and the whole module
+        if (QTreeWidgetItem *again = FindNodeByKey(moduleNode, currentKey)) {
+            TreeUpdating = true;
+            tree->setCurrentItem(again);
+            TreeUpdating = false;
+        } else {
+            TreeViewStrukturaChange(moduleNode);
+        }
     }
     if (withLock) {
         tree->expandRecursively(tree->indexFromItem(moduleNode));
@@ -506,13 +592,13 @@ void TFormSlownikDrzew::UsunGrupe()
         return;
     gCatalogue->RemoveGroup(grouping);
     QTreeWidgetItem *moduleNode = node->parent();
-    // the list stays as it is: the grouping node never changed it
     TreeUpdating = true;
     delete node;
     tree->setCurrentItem(moduleNode);
     TreeUpdating = false;
-    ui->Buttondodaj->setEnabled(true);
-    ui->ButtonUsunGrupe->setEnabled(false);
+    // the module node is current now, so the list shows the whole module, whatever value node
+    // filtered it before
+    TreeViewStrukturaChange(moduleNode);
     gCatalogue->Objects->SetModified(true);
     UpdateCaption();
 }
@@ -537,11 +623,24 @@ void TFormSlownikDrzew::Odwiewszystkiegrupy1Click()
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         RefreshModuleGroups(tree->topLevelItem(i), false);
     tree->setUpdatesEnabled(true);
+    // the values may have changed under the node kept current: the list shows them as they are now
+    if (QTreeWidgetItem *current = tree->currentItem(); current && NodeLevel(current) >= 2)
+        TreeViewStrukturaChange(current);
 }
 
 void TFormSlownikDrzew::PokapanelFoldery1Click()
 {
-    ui->PanelGrupowanie->setVisible(ui->PokapanelFoldery1->isChecked());
+    const bool shown = ui->PokapanelFoldery1->isChecked();
+    ui->PanelGrupowanie->setVisible(shown);
+    if (!shown)
+        return;
+    QSplitter *splitter = ui->AdvSplitterGrupy;
+    QList<int> sizes = splitter->sizes();
+    if (sizes.size() == 2) {
+        const int total = sizes[0] + sizes[1];
+        sizes = {100, qMax(0, total - 100)};
+        splitter->setSizes(sizes);
+    }
 }
 
 void TFormSlownikDrzew::HTMLabelHomeLabelClick()

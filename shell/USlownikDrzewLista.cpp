@@ -10,6 +10,7 @@
 #include "core/Zmienneglobalne.h"
 #include "platform/Prompt.h"
 #include "shell/KafelkiDelegate.h"
+#include "widgets/ElidedTexts.h"
 #include "widgets/KeyPressFilter.h"
 #include "widgets/ListViewHelpers.h"
 #include "shell/ListaObiektowModel.h"
@@ -59,6 +60,23 @@ void TFormSlownikDrzew::SetupObjectList()
     tiles->setSpacing(0);
     tiles->setMouseTracking(true);
     tiles->viewport()->setAttribute(Qt::WA_Hover);
+
+    // captions too wide for their columns end in "…" and show whole when hovered
+    list->setHorizontalHeader(new TCaptionHeader(Qt::Horizontal, list));
+    ShowCutItemTextsAsToolTips(list);
+
+    // Tab goes from control to control; the arrows move inside the list
+    list->setTabKeyNavigation(false);
+    tiles->setTabKeyNavigation(false);
+    // the controls in the order Tab walks them: the tree, its menu and buttons, the quick search, the
+    // list (or its tiles) and the view buttons under it
+    const QList<QWidget *> tabOrder = {ui->TreeViewStruktura,     ui->AdvToolButton2, ui->Buttondodaj,    ui->ButtonUsunGrupe,
+                                       ui->ComboBoxWyszukajSposob, ui->ButtonedEditFiltrNazwa,
+                                       ui->ButtonedEditFiltrOpis,  ui->AdvToolButton1, ui->SpeedButtonUsunFiltr,
+                                       list,                       tiles,              ui->SBLVLista,
+                                       ui->SBLVKafelki,            ui->SBLVKafelki2};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     QHeaderView *header = list->horizontalHeader();
     header->setSectionsMovable(true);
@@ -401,7 +419,7 @@ int TFormSlownikDrzew::SortColumnImage(const TSortSpec &sortSpec, int attrId)
     const std::pair<int, int> keys[] = {{sortSpec.Kol1, sortSpec.Kol1K}, {sortSpec.Kol2, sortSpec.Kol2K}, {sortSpec.Kol3, sortSpec.Kol3K}};
     for (const auto &[key, direction] : keys) {
         if (key == attrId)
-            return direction == 0 ? kSortImageAscending : kSortImageDescending;
+            return TSortSpec::IsDescending(direction) ? kSortImageDescending : kSortImageAscending;
     }
     return -1;
 }
@@ -409,7 +427,7 @@ int TFormSlownikDrzew::SortColumnImage(const TSortSpec &sortSpec, int attrId)
 void TFormSlownikDrzew::ToggleSortKey(TSortSpec &sortSpec, int attrId)
 {
     if (attrId == sortSpec.Kol1) {
-        sortSpec.Kol1K = sortSpec.Kol1K == 0 ? 1 : 0;
+        sortSpec.Kol1K = TSortSpec::IsDescending(sortSpec.Kol1K) ? 0 : 1;
     } else {
         sortSpec.Kol1 = attrId;
         sortSpec.Kol1K = 0;

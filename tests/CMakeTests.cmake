@@ -12,6 +12,14 @@ if(TARGET trovanta)
     SKIP_RETURN_CODE 77
     TIMEOUT 180
     ENVIRONMENT "${TROVANTA_TEST_ENV}")
+  # The desktop run: 100,000 objects, the keyboard alone, Alt+F4 and Return saving the change.
+  add_test(NAME e2e.Trovanta.Desktop
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/desktop.sh
+            $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e.Trovanta.Desktop PROPERTIES
+    SKIP_RETURN_CODE 77
+    TIMEOUT 400
+    ENVIRONMENT "${TROVANTA_TEST_ENV}")
 endif()
 
 # The detail report of a catalogue as PDF, RTF and DOC, and its print preview (--preview).

@@ -36,7 +36,7 @@ void TOProgramie::Label1Click()
 {
     const QString address = ui->Label1->text();
     if (!address.isEmpty())
-        Shell::current().open(address);
+        Shell::openOrTell(address);
 }
 
 void TOProgramie::showEvent(QShowEvent *event)

@@ -20,18 +20,23 @@ TFormPytanie::TFormPytanie(QWidget *parent)
 
 TFormPytanie::~TFormPytanie() = default;
 
-bool TFormPytanie::Ask(const QString &question)
+bool TFormPytanie::Ask(const QString &question, bool yesIsDefault)
 {
     ui->LabelTekstPytania->setText(question);
     Answer = false;
+    YesIsDefault = yesIsDefault;
     exec();
+    YesIsDefault = false;
     return Answer;
 }
 
 void TFormPytanie::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // a hasty Enter must never confirm
-    ui->ButtonNie->setDefault(true);
-    ui->ButtonNie->setFocus();
+    QPushButton *first = YesIsDefault ? ui->ButtonTak : ui->ButtonNie;
+    (YesIsDefault ? ui->ButtonNie : ui->ButtonTak)->setDefault(false);
+    first->setDefault(true);
+    first->setFocus();
+    // the question takes the keyboard from the window that asked, as on any desktop
+    activateWindow();
 }

@@ -14,8 +14,10 @@ public:
     explicit TFormPytanie(QWidget *parent = nullptr);
     ~TFormPytanie() override;
 
-    // Shows the question modally; true only when "TAK" was pressed in this showing.
-    bool Ask(const QString &question);
+    // Shows the question modally; true only when "TAK" was pressed in this showing. The focus
+    // (and Enter) starts on "NIE", so a hasty Enter confirms nothing; a question about unsaved work
+    // passes yesIsDefault, so that there the hasty Enter keeps the work.
+    bool Ask(const QString &question, bool yesIsDefault = false);
 
     // true only when the user pressed "TAK" in the current showing
     bool Answer = false;
@@ -25,6 +27,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TFormPytanie> ui;
+    bool YesIsDefault = false;
 };
 
 extern TFormPytanie *FormPytanie;

@@ -84,7 +84,7 @@ void TFormSortujOsoby::SetSort(const TSortSpec &sortSpec)
             if (keys[i] == -1)
                 continue;
             selectKey(key, keys[i]);
-            levels[i].direction->setCurrentIndex(directions[i] == 1 ? 1 : 0);
+            levels[i].direction->setCurrentIndex(TSortSpec::IsDescending(directions[i]) ? 1 : 0);
         }
     }
     ApplyEnablingRules();

@@ -2,7 +2,36 @@
 
 #include "ui_UWczytywanieDanych.h"
 
+#include "widgets/PaintNow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
 TFormWczytywanieDanych *FormWczytywanieDanych = nullptr;
+
+namespace {
+
+// Refuses every close of a window while it is installed.
+class TCloseBlocker : public QObject
+{
+public:
+    TCloseBlocker() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && watched->isWidgetType()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// How often the windows are painted during the reading.
+constexpr int kPaintIntervalMs = 50;
+
+} // namespace
 
 TFormWczytywanieDanych::TFormWczytywanieDanych(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormWczytywanieDanych>())
@@ -48,16 +77,23 @@ void TFormWczytywanieDanych::Progress(int bar, int position, int total)
 
 void TFormWczytywanieDanych::LoadStarted()
 {
+    if (!CloseBlocker && qApp)
+        CloseBlocker = std::make_unique<TCloseBlocker>();
     show();
+    raise();
     Reset();
+    // on screen with its text before the first object is read
+    PaintNow(this);
 }
 
 void TFormWczytywanieDanych::LoadStep(int position, int total)
 {
     Progress(1, position, total);
+    KeepPaintedEvery(kPaintIntervalMs);
 }
 
 void TFormWczytywanieDanych::LoadFinished()
 {
+    CloseBlocker.reset();
     close();
 }

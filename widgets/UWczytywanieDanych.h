@@ -6,7 +6,8 @@ namespace Ui {
 class TFormWczytywanieDanych;
 }
 
-// The window that shows how far the catalogue file has been read. Not modal, stays on top.
+// The window that shows how far the catalogue file has been read. Not modal, stays on top. It is
+// painted from its first appearance to its last, though the reading keeps the window thread busy.
 class TFormWczytywanieDanych : public QDialog
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
 
 private:
     std::unique_ptr<Ui::TFormWczytywanieDanych> ui;
+    // While the catalogue is read, the windows are painted but none may close (a close would ask
+    // about saving a catalogue half read).
+    std::unique_ptr<QObject> CloseBlocker;
 };
 
 extern TFormWczytywanieDanych *FormWczytywanieDanych;

@@ -247,6 +247,34 @@ TEST_F(SortTest, SortDescriptionNamesTheCurrentModulesKeys)
     EXPECT_EQ(gCatalogue->GetSortDescription(), "NONE");
 }
 
+// Decision: a stored direction other than 0 and 1 (a registry carried over, a hand edit) is read
+// the way a flag is, as descending, by the sort, its description and the sort dialog alike.
+TEST_F(SortTest, AnyStoredDirectionOtherThanZeroIsDescending)
+{
+    KWModulItem *module = AddModule("M");
+    AddAttr(module, 1001, "LN")->Name = "Rok";
+    gCatalogue->SortDirectionNames[0] = "Rosnąco";
+    gCatalogue->SortDirectionNames[1] = "Malejąco";
+    gCatalogue->CurrentModuleCode = "M";
+    for (const char *year : {"1990", "2020", "1805"})
+        AddValued("M", 1001, year);
+    for (const char *name : {"Kol2", "Kol3", "Kol2K", "Kol3K"})
+        ASSERT_TRUE(Registry::writeInteger("sort_M", name, QByteArray(name).endsWith('K') ? 0 : -1));
+    ASSERT_TRUE(Registry::writeInteger("sort_M", "Kol1", 1001));
+    for (const int stored : {1, 2, -1}) {
+        ASSERT_TRUE(Registry::writeInteger("sort_M", "Kol1K", stored));
+        gCatalogue->Objects->LoadSortKeys("M");
+        gCatalogue->Objects->Sort();
+        EXPECT_EQ(Column(1001), QStringList({"2020", "1990", "1805"})) << stored;
+        EXPECT_EQ(gCatalogue->GetSortDescription(), "Rok [Malejąco]") << stored;
+    }
+    ASSERT_TRUE(Registry::writeInteger("sort_M", "Kol1K", 0));
+    gCatalogue->Objects->LoadSortKeys("M");
+    gCatalogue->Objects->Sort();
+    EXPECT_EQ(Column(1001), QStringList({"1805", "1990", "2020"}));
+    EXPECT_EQ(gCatalogue->GetSortDescription(), "Rok [Rosnąco]");
+}
+
 TEST_F(SortTest, SortKeysGoToTheUserStoreAndComeBackPerModule)
 {
     TObiektySK &store = *gCatalogue->Objects;

@@ -31,6 +31,8 @@ TEST_F(MoneyTest, TotalsInTheHomeCurrency)
         {"sold", "2", "10", 1, "", "30", 2, 80, 0, 60, 0, -20},
         {"a valuation below zero is no valuation", "1", "10", 0, "-5", "", 1, 10, -5, 0, 10, 0},
         {"2 szt. counts 2", "2 szt.", "10", 0, "", "", 2, 20, 0, 0, 20, 0},
+        // Decision: a quantity written with its thousands grouped, as the program itself writes
+        // numbers, counts whole ("1 000" is 1000 pieces, not the 1 of its leading digits)
         {"grouped quantity", "1 000", "1", 0, "", "", 1000, 1000, 0, 0, 1000, 0},
         {"abc counts 0", "abc", "10", 0, "25", "30", 0, 0, 0, 0, 0, 0},
         {"empty counts 0", "", "10", 0, "", "", 0, 0, 0, 0, 0, 0},

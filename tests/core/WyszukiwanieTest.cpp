@@ -232,6 +232,11 @@ TEST_F(SearchTest, DistinctValuesAreSortedOnceInAnyLetterCase)
     module->FindAttr(FixedAttr::Nazwa)->DictionaryValue = QStringList({"Słownik"});
     store.FillDistinctValues("M", FixedAttr::Nazwa, values, true);
     EXPECT_FALSE(values.contains("Słownik"));
+
+    // an empty dictionary line is a choice of its own, once, before the others
+    module->FindAttr(FixedAttr::ZakupMiejsce)->DictionaryValue = QStringList({"Sklep", "", "Bazar", ""});
+    store.FillDistinctValues("M", FixedAttr::ZakupMiejsce, values, true);
+    EXPECT_EQ(values, QStringList({"", "Bazar", "Sklep"}));
 }
 
 TEST(CompareNumberTexts, ReadsGroupedAndFractionalNumbers)

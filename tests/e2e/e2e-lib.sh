@@ -27,18 +27,22 @@ e2e_need_tools() {
   done
 }
 
-# e2e_own_display <script> <args...>: runs the script again on an X server of its own
+# e2e_own_display <script> <args...>: runs the script again on an X server of its own, a desktop
+# screen of 1600x1000 (E2E_SCREEN overrides it)
 e2e_own_display() {
   if [ -z "${TROVANTA_E2E_DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x800x24" env TROVANTA_E2E_DISPLAY=1 bash "$@"
+    e2e_need_tools xvfb-run openbox xprop xdotool
+    exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN:-1600x1000x24}" env TROVANTA_E2E_DISPLAY=1 bash "$@"
   fi
 }
 
-# e2e_temp_home: HOME and the XDG folders in a new temporary folder (E2E_HOME), removed at exit
+# e2e_temp_home: HOME and the XDG folders in a new temporary folder (E2E_HOME), and a window
+# manager (openbox) that gives each new window the focus, as a desktop does; all removed at exit
 # together with the program started as E2E_PID
 e2e_temp_home() {
   E2E_HOME=$(mktemp -d)
   E2E_PID=""
+  E2E_WM_PID=""
   trap e2e_cleanup EXIT
   mkdir -p "$E2E_HOME/Documents" "$E2E_HOME/runtime"
   chmod 700 "$E2E_HOME/runtime"
@@ -46,11 +50,35 @@ e2e_temp_home() {
   export XDG_CACHE_HOME="$E2E_HOME/.cache" XDG_RUNTIME_DIR="$E2E_HOME/runtime"
   unset XDG_DOCUMENTS_DIR
   export QT_QPA_PLATFORM=xcb
+  openbox --sm-disable >/dev/null 2>&1 &
+  E2E_WM_PID=$!
+  e2e_wait_for "openbox did not start" xprop -root _NET_SUPPORTING_WM_CHECK
 }
 
 e2e_cleanup() {
   [ -n "${E2E_PID:-}" ] && kill "$E2E_PID" 2>/dev/null
+  [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null
   rm -rf "$E2E_HOME"
+}
+
+# e2e_key <keys...>: what a user types, into whichever window has the focus
+e2e_key() {
+  xdotool key --clearmodifiers "$@"
+  sleep 0.4
+}
+
+e2e_active_name() {
+  xdotool getactivewindow getwindowname 2>/dev/null
+}
+
+# e2e_wait_active <what> <name pattern>: waits until the window that has the focus is the one named
+e2e_wait_active() {
+  local what=$1 pattern=$2
+  for _ in $(seq 1 100); do
+    e2e_active_name | grep -Eq "$pattern" && return 0
+    sleep 0.2
+  done
+  e2e_fail "$what (the active window is '$(e2e_active_name)')"
 }
 
 # e2e_wait_for <what> <command...>: polls for up to 20 s
@@ -83,33 +111,22 @@ e2e_wait_exit() {
   e2e_fail "the program did not end"
 }
 
-# e2e_close_confirmed <window>: Ctrl+X and "Czy zamknąć program?" answered Yes; the program
-# must then end with exit code 0
+# e2e_close_confirmed: Ctrl+X in the main window, which has the focus, and Return on "Czy zamknąć
+# program?", which must take the focus itself; the program must then end with exit code 0
 e2e_close_confirmed() {
-  xdotool windowfocus --sync "$1"
-  xdotool key --clearmodifiers ctrl+x
+  e2e_wait_active "the main window does not have the focus" '^(Trovanta|Memorella)'
+  e2e_key ctrl+x
   e2e_wait_for "no question 'Uwaga' at close" e2e_window_named '^Uwaga$'
-  local box
-  box=$(xdotool search --name '^Uwaga$' | head -1)
-  xdotool windowfocus --sync "$box"
-  xdotool key --clearmodifiers Return
+  e2e_wait_active "the question 'Uwaga' does not have the focus" '^Uwaga$'
+  e2e_key Return
   e2e_wait_exit 20
   [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
 }
 
-# e2e_window_manager: openbox on the script's display, giving the focus to each new window as on
-# a desktop; stopped at exit with the rest (call after e2e_temp_home)
+# e2e_window_manager: kept for the scripts that ask for one; e2e_temp_home has started openbox
+# already, so this only waits until it runs
 e2e_window_manager() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  E2E_WM_PID=$!
-  trap 'kill "$E2E_WM_PID" 2>/dev/null; e2e_cleanup' EXIT
   e2e_wait_for "openbox did not start" xprop -root _NET_SUPPORTING_WM_CHECK
-}
-
-# e2e_key <keys...>: the keys as a user presses them, with a moment for the window to follow
-e2e_key() {
-  xdotool key --clearmodifiers "$@"
-  sleep 0.4
 }
 
 # e2e_start <program> <caption regex>: starts the program as a user would (its output into

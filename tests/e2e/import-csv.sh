@@ -15,8 +15,6 @@ e2e_need_tools xvfb-run xdotool import python3 openbox xprop
 e2e_own_display "$0" "$@"
 e2e_temp_home
 
-e2e_window_manager
-
 data_root="$HOME/Documents/Trovanta"
 "$maker" "$data_root" 40 >"$E2E_LOG" 2>&1 || e2e_fail "the catalogue could not be made"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The full edition over a generated catalogue of a few hundred objects, shown as tiles and as a
-# list by the view buttons; a screenshot of each stays in the build folder. The view chosen last
+# The full edition over a generated catalogue of a few hundred objects, under a window manager,
+# shown as tiles and as a list by the view buttons reached with the keyboard; a screenshot of each stays in the build folder. The view chosen last
 # is kept in "config.ini" at close.
 #   list-and-tiles.sh <program folder> <catalogue maker> <build folder>
 set -uo pipefail
@@ -20,24 +20,21 @@ data_root="$HOME/Documents/Trovanta"
 "$app_dir/trovanta" >"$E2E_LOG" 2>&1 &
 E2E_PID=$!
 e2e_wait_for "no window titled 'Trovanta [.../baza.xml]'" e2e_window_named '^Trovanta \[.*baza\.xml'
-win=$(xdotool search --name '^Trovanta \[.*baza\.xml' | head -1)
 sleep 1.5 # the content shows half a second after the first activation
-eval "$(xdotool getwindowgeometry --shell "$win")"
+e2e_wait_active "the main window does not have the focus" '^Trovanta \['
 
-# The view buttons stand at the left of the bar under the list, 80 pixels wide each, 4 apart;
-# the list starts right of the module tree (185) and its splitter handle (5).
-view_button() {
-  local index=$1
-  xdotool mousemove --window "$win" $((190 + 4 + 40 + index * 84)) $((HEIGHT - 12)) click 1
-  sleep 1
-}
-view_button 0 # "Lista"
-view_button 1 # "Kafelki"
+# The keyboard starts in the list (the tiles at first); Tab leaves it for the view button that is
+# down, and the arrows move among "Lista", "Kafelki" and "Kafelki (2)", pressing each.
+e2e_key Tab
+e2e_key Left # "Lista"
+e2e_key Right # "Kafelki"
+sleep 0.6
 import -window root "$out_dir/e2e-list-tiles.png" || e2e_fail "no screenshot of the tiles"
-view_button 0 # "Lista"
+e2e_key Left # "Lista"
+sleep 0.6
 import -window root "$out_dir/e2e-list-report.png" || e2e_fail "no screenshot of the list"
 
-e2e_close_confirmed "$win"
+e2e_close_confirmed
 
 config="$HOME/.config/vendrik/Trovanta/config.ini"
 python3 - "$config" <<'PY' || e2e_fail "config.ini does not keep the list view"

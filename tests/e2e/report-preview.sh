@@ -14,8 +14,6 @@ e2e_need_tools xvfb-run xdotool import openbox xprop pdfinfo pdftotext pdftoppm 
 e2e_own_display "$0" "$@"
 e2e_temp_home
 
-e2e_window_manager
-
 data_root="$HOME/Documents/Trovanta"
 report_dir="$HOME/raporty"
 "$maker" "$data_root" 300 || e2e_fail "the catalogue could not be made"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the coin edition through its link as a user would, saves with Ctrl+S, closes with the
-# keyboard and checks the exit code, the catalogue and "config.ini". A screenshot of the main
+# Starts the coin edition through its link as a user would, under a window manager, saves with
+# Ctrl+S, closes with the keyboard and checks the exit code, the catalogue and "config.ini". A screenshot of the main
 # window is kept in the build folder.
 #   start-save-close.sh <program folder> <source folder> <build folder>
 set -uo pipefail
@@ -25,10 +25,9 @@ e2e_temp_home
 E2E_PID=$!
 
 e2e_wait_for "no window titled 'Trovanta [Monety] [...]'" e2e_window_named '^Trovanta \[Monety\] \['
-win=$(xdotool search --name '^Trovanta \[Monety\] \[' | head -1)
 sleep 1 # the content shows half a second after the first activation
-xdotool windowfocus --sync "$win"
-xdotool key --clearmodifiers ctrl+s
+e2e_wait_active "the main window does not have the focus" '^Trovanta \[Monety\] \['
+e2e_key ctrl+s
 
 data_root="$HOME/Documents/Monety"
 catalogue="$data_root/BazaDanych/baza.xml"
@@ -36,7 +35,7 @@ e2e_wait_for "Ctrl+S wrote no $catalogue" test -s "$catalogue"
 sleep 0.5
 import -window root "$shot" || e2e_fail "no screenshot"
 
-e2e_close_confirmed "$win"
+e2e_close_confirmed
 
 config="$HOME/.config/vendrik/Monety/config.ini"
 python3 - "$src_dir/data/Template/pl_monety.xml" "$catalogue" "$config" "$data_root/" <<'PY' || e2e_fail "files written by the program"

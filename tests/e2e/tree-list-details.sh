@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the full edition on a generated catalogue of two collections with pictures, opens a
-# grouping in the module tree, picks a value and checks the window: the tree, the list and the
+# Starts the full edition on a generated catalogue of two collections with pictures, under a window
+# manager, opens a grouping in the module tree with the keyboard, picks a value and checks the window: the tree, the list and the
 # details panel of the selected object. A screenshot of the whole window is kept in the build
 # folder.
 #   tree-list-details.sh <program folder> <source folder> <build folder>
@@ -66,15 +66,17 @@ PY
 E2E_PID=$!
 
 e2e_wait_for "no window titled 'Trovanta [...]'" e2e_window_named '^Trovanta \['
-win=$(xdotool search --name '^Trovanta \[' | head -1)
 sleep 1.5 # the content shows half a second after the first activation
+e2e_wait_active "the main window does not have the focus" '^Trovanta \['
 
-# clicks in the tree: the coins, their expander, their first grouping (which opens it) and its
-# first value; rows are 18 pixels high
-for at in "85 108" "12 108" "100 126" "110 144"; do
-  xdotool mousemove --window "$win" $at click 1
-  sleep 0.5
-done
+# The keyboard starts in the list; Shift+Tab walks back over the quick search (the filter buttons,
+# the two boxes, the search manner) and the tree's menu button into the tree. There: the coins,
+# opened, their first grouping (which builds its values) and its first value.
+e2e_key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+e2e_key Down
+e2e_key Right
+e2e_key Down
+e2e_key Down
 sleep 0.5
 import -window root "$shot" || e2e_fail "no screenshot"
 echo "screenshot: $shot"
@@ -88,5 +90,5 @@ page="$data_root/Raporty/details.html"
 grep -q "Moneta 04" "$page" || e2e_fail "the details page is not the one of Moneta 04"
 grep -q "Austria" "$page" || e2e_fail "the details page has no country"
 
-e2e_close_confirmed "$win"
+e2e_close_confirmed
 echo "PASSED"

@@ -163,19 +163,22 @@ TEST_F(IniFileTest, NamesIgnoreCaseAndTheFirstDuplicateWins)
     EXPECT_EQ(readBytes(file), QByteArray("k=przed sekcjami\n"));
 }
 
-TEST_F(IniFileTest, IntegersAndBooleansFollowWindowsRules)
+TEST_F(IniFileTest, IntegersAndBooleansReadAsTheWindowsProfileFunctionsReadThem)
 {
     struct Case
     {
         const char *text;
         int expected;
     };
+    // the leading digits count, whatever follows them; no digits read 0; past 32 bits it wraps
     const std::vector<Case> cases = {
-        {"42", 42},   {"-7", -7},         {"+3", 3},          {"007", 7},        {"0x1F", 31},
-        {"0XfF", 255}, {"0xFFFFFFFF", -1}, {"2147483647", 2147483647},         {"-2147483648", INT_MIN},
-        {" 5 ", 5},   {"2147483648", -99}, {"0x123456789", -99}, {"0x", -99}, {"0x-1", -99},
-        {"12abc", -99}, {"abc", -99},     {"1.5", -99},       {"", -99},         {"- 1", -99},
-        {"１２", -99}, {"true", -99},
+        {"42", 42},         {"-7", -7},        {"+3", 3},           {"007", 7},
+        {" 5 ", 5},         {"12abc", 12},     {"1.5", 1},          {"3 000", 3},
+        {"abc", 0},         {"true", 0},       {"- 1", 0},          {"-", 0},
+        {"１２", 0},         {"0x1F", 31},      {"0XfF", 255},       {"0x1G", 1},
+        {"0x", 0},          {"-0x10", -16},    {"0xFFFFFFFF", -1},  {"0x123456789", 0x23456789},
+        {"2147483647", 2147483647}, {"-2147483648", INT_MIN}, {"2147483648", INT_MIN},
+        {"4294967295", -1}, {"4294967296", 0}, {"", -99},
     };
     QByteArray content = "[Liczby]\n";
     for (size_t i = 0; i < cases.size(); ++i)
@@ -185,13 +188,13 @@ TEST_F(IniFileTest, IntegersAndBooleansFollowWindowsRules)
         EXPECT_EQ(ini.ReadInteger("Liczby", "k" + QString::number(i), -99), cases[i].expected) << cases[i].text;
     EXPECT_EQ(ini.ReadInteger("Liczby", "brak", 15), 15);
 
-    const IniFile bools(write("bools.ini", "[B]\njeden=1\nzero=0\ndwa=2\nminus=-1\ntak=true\npuste=\n"));
+    const IniFile bools(write("bools.ini", "[B]\njeden=1\nzero=0\ndwa=2\nminus=-1\ntak=true\nsmieci=1x\npuste=\n"));
     EXPECT_TRUE(bools.ReadBool("B", "jeden", false));
     EXPECT_FALSE(bools.ReadBool("B", "zero", true));
     EXPECT_TRUE(bools.ReadBool("B", "dwa", false));
     EXPECT_TRUE(bools.ReadBool("B", "minus", false));
-    EXPECT_FALSE(bools.ReadBool("B", "tak", false));  // not an integer: the default
-    EXPECT_TRUE(bools.ReadBool("B", "tak", true));
+    EXPECT_FALSE(bools.ReadBool("B", "tak", true)); // no digits: 0, whatever the default
+    EXPECT_TRUE(bools.ReadBool("B", "smieci", false));
     EXPECT_TRUE(bools.ReadBool("B", "puste", true));
     EXPECT_TRUE(bools.ReadBool("B", "brak", true));
 }

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "support/RecordingShell.h"
+#include "support/ScriptedPrompt.h"
 
 namespace {
 void makeFile(const QString &path, const QByteArray &bytes, bool executable)
@@ -83,4 +84,37 @@ TEST(Shell, RecordingShellRecordsCallsAndRelaunchesByTheStartName)
     EXPECT_EQ(Shell::install(nullptr), nullptr);
     EXPECT_FALSE(Shell::current().open(dir.path()));
     EXPECT_FALSE(Shell::current().relaunch());
+}
+
+TEST(Shell, WhatCouldNotBeOpenedIsNamedInPolish)
+{
+    QTemporaryDir dir;
+    makeFile(dir.filePath("narzedzie.sh"), "#!/bin/sh\nexit 0\n", true);
+    makeFile(dir.filePath("opis.pdf"), "%PDF-1.4", false);
+    struct Case
+    {
+        QString target;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"https://example.com/a b", "Nie udało się otworzyć adresu internetowego:\n\nhttps://example.com/a b\n\n"
+                                    "Sprawdź, czy w systemie jest zainstalowana przeglądarka internetowa."},
+        {dir.path(), "Nie udało się otworzyć folderu:\n\n" + dir.path()},
+        {dir.filePath("narzedzie.sh"), "Nie udało się uruchomić programu:\n\n" + dir.filePath("narzedzie.sh")},
+        {dir.filePath("opis.pdf"), "Nie udało się otworzyć pliku:\n\n" + dir.filePath("opis.pdf")
+                                       + "\n\nSprawdź, czy w systemie jest program, który otwiera pliki tego rodzaju."},
+        {dir.filePath("brak.pdf"), "Nie znaleziono pliku:\n\n" + dir.filePath("brak.pdf")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Shell::failureText(c.target), c.message) << c.target.toStdString();
+
+    // openOrTell: nothing said when the target opens; the message when it does not
+    RecordingShell shell;
+    ScriptedPrompt prompt;
+    EXPECT_TRUE(Shell::openOrTell(dir.filePath("opis.pdf")));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+    shell.setResult(false);
+    EXPECT_FALSE(Shell::openOrTell(dir.filePath("opis.pdf")));
+    EXPECT_EQ(shell.opened().size(), 2);
+    EXPECT_EQ(prompt.texts(), QStringList{Shell::failureText(dir.filePath("opis.pdf"))});
 }

@@ -216,6 +216,48 @@ TEST_F(TreeWindowTest, RefreshingGroupsRecountsTheirValues)
     EXPECT_EQ(childCaptions(node({"Książki [2]", ""})), QStringList{"? (2)"});
 }
 
+TEST_F(TreeWindowTest, TreeAndListAgreeAfterRefreshingAllGroups)
+{
+    startWithCatalogue();
+    select({"Monety [5]", "Kraj"});
+    select({"Monety [5]", "Kraj", "a (2)"});
+    ASSERT_EQ(listed(), (QStringList{"Talar", "Grosz"}));
+
+    // the same value node stays current and the list keeps showing its objects
+    FormSlownikDrzew->Odwiewszystkiegrupy1Click();
+    EXPECT_EQ(tree()->currentItem(), node({"Monety [5]", "Kraj", "a (2)"}));
+    EXPECT_EQ(listed(), (QStringList{"Talar", "Grosz"}));
+
+    // the value counts fewer objects now: the node and the list follow
+    gCatalogue->Objects->FindByID(100003)->SetValue(1001, QStringLiteral("b"), true, 0);
+    FormSlownikDrzew->Odwiewszystkiegrupy1Click();
+    EXPECT_EQ(tree()->currentItem(), node({"Monety [5]", "Kraj", "a (1)"}));
+    EXPECT_EQ(listed(), QStringList{"Talar"});
+
+    // the value is gone: the module node is current and the list shows the whole module
+    gCatalogue->Objects->FindByID(100002)->SetValue(1001, QStringLiteral("c"), true, 0);
+    FormSlownikDrzew->Odwiewszystkiegrupy1Click();
+    EXPECT_EQ(tree()->currentItem(), node({"Monety [5]"}));
+    EXPECT_EQ(listed(), (QStringList{"Dukat", "Talar", "Grosz", "Denar", "Żeton"}));
+}
+
+TEST_F(TreeWindowTest, DeletingAGroupingListsTheWholeModuleItsNodeStandsFor)
+{
+    startWithCatalogue();
+    select({"Monety [5]", "Kraj"});
+    select({"Monety [5]", "Kraj", "b (1)"});
+    ASSERT_EQ(listed(), QStringList{"Dukat"});
+    // the grouping node changes nothing in the list
+    select({"Monety [5]", "Kraj"});
+    ASSERT_EQ(listed(), QStringList{"Dukat"});
+
+    FormSlownikDrzew->UsunGrupe();
+    EXPECT_EQ(tree()->currentItem(), node({"Monety [5]"}));
+    EXPECT_EQ(listed(), (QStringList{"Dukat", "Talar", "Grosz", "Denar", "Żeton"}));
+    EXPECT_TRUE(control<QWidget>("Buttondodaj")->isEnabled());
+    EXPECT_FALSE(control<QWidget>("ButtonUsunGrupe")->isEnabled());
+}
+
 TEST_F(TreeWindowTest, SwitchingModulesRestoresTheirSortKeysAndColumnSets)
 {
     WriteTextFile(documents() + QStringLiteral("/Trovanta/Ustawienia/MON.columns"),

@@ -170,9 +170,15 @@ TEST_F(MainWindowTest, SingleModuleEditionWithoutItsTemplateEndsTheProgram)
     start(QStringLiteral("ZbiorexNV"));
     int exitCode = -1;
     QTimer::singleShot(0, FormSlownikDrzew, [] { FormSlownikDrzew->FormActivate(); });
-    // a guard, should the program not end by itself
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+    // A guard, should the program not end by itself. It ends with this case: a guard left to fire
+    // in a later case would end that case's event loops, and every dialog after it would close
+    // before it opened.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
     exitCode = QApplication::exec();
+    guard.stop();
 
     EXPECT_EQ(exitCode, 1);
     EXPECT_TRUE(FormSlownikDrzew->StartupFailed);

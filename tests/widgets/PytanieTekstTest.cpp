@@ -74,6 +74,29 @@ TEST_F(PytanieTest, FocusReturnsToNieEvenAfterTakHadIt)
     EXPECT_FALSE(FormPytanie->Ask("b"));
 }
 
+TEST_F(PytanieTest, AQuestionAboutUnsavedWorkStartsOnTakAndTheNextOneOnNieAgain)
+{
+    QString focusName;
+    bool takDefault = false, nieDefault = true;
+    ModalScript save([&](QDialog *d) {
+        focusName = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+        takDefault = button(d, "ButtonTak")->isDefault();
+        nieDefault = button(d, "ButtonNie")->isDefault();
+        pressEnter(d);
+    });
+    EXPECT_TRUE(FormPytanie->Ask(QStringLiteral("Dane zostały zmienione! Czy zapisać dane?"), true));
+    EXPECT_EQ(focusName, "ButtonTak");
+    EXPECT_TRUE(takDefault);
+    EXPECT_FALSE(nieDefault);
+
+    ModalScript plain([&](QDialog *d) {
+        focusName = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+        pressEnter(d);
+    });
+    EXPECT_FALSE(FormPytanie->Ask(QStringLiteral("Czy usunąć zaznaczone pozycje?")));
+    EXPECT_EQ(focusName, "ButtonNie");
+}
+
 using TekstTest = SharedDialogsTest;
 
 TEST_F(TekstTest, EditedTextComesBackWhateverTheButton)

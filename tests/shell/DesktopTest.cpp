@@ -1,0 +1,300 @@
+// The main window as a desktop user meets it: questions that take the keyboard and speak Polish,
+// Tab between the controls, arrows in the module tree, captions and sums that are never cut
+// without a sign, and a message when the system cannot open something.
+#include "ObjectListFixture.h"
+#include "support/ModalScript.h"
+#include "support/RecordingShell.h"
+
+#include "platform/QtTexts.h"
+#include "platform/widgets/MessageBoxPrompt.h"
+#include "widgets/ElidedTexts.h"
+#include "widgets/UPytanie.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTest>
+#include <QToolTip>
+#include <QTranslator>
+#include <QTreeWidget>
+
+namespace {
+
+// Qt's Polish texts for one case: installed as the program installs them, removed afterwards.
+class PolishQtTexts
+{
+public:
+    PolishQtTexts() { installed_ = InstallPolishQtTexts(); }
+    ~PolishQtTexts()
+    {
+        delete qApp->findChild<QTranslator *>(QStringLiteral("PolishQtTexts"), Qt::FindDirectChildrenOnly);
+    }
+    bool installed() const { return installed_; }
+
+private:
+    bool installed_ = false;
+};
+
+QString withoutMnemonic(QString text)
+{
+    return text.remove(u'&');
+}
+
+// The tooltip shown when the mouse rests at the point of the widget.
+QString toolTipAt(QWidget *widget, const QPoint &at)
+{
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+} // namespace
+
+class DesktopTest : public ObjectListTest
+{
+protected:
+    // The window on screen at the size, its content shown as a list, and active.
+    static void showAt(int width, int height)
+    {
+        FormSlownikDrzew->SBLVListaClick(9);
+        FormSlownikDrzew->showNormal();
+        FormSlownikDrzew->resize(width, height);
+        FormSlownikDrzew->Timer1Timer();
+        FormSlownikDrzew->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FormSlownikDrzew));
+        QApplication::processEvents();
+    }
+
+    template <typename T = QWidget>
+    static T *control(const char *name)
+    {
+        T *found = FormSlownikDrzew->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+};
+
+TEST_F(DesktopTest, TheCloseQuestionSpeaksPolishTakesTheKeyboardAndReturnCloses)
+{
+    PolishQtTexts polish;
+    ASSERT_TRUE(polish.installed()) << "Qt's Polish catalogue (qt6-translations-l10n) is missing";
+    startWithCatalogue();
+    showAt(1000, 700);
+    MessageBoxPrompt boxes;
+    Prompt *previous = Prompt::install(&boxes);
+
+    QStringList buttons;
+    QString text, focused, defaultButton;
+    bool active = false;
+    ModalScript answer([&](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        active = QApplication::activeWindow() == box;
+        text = box->text();
+        for (QAbstractButton *button : box->buttons())
+            buttons.append(withoutMnemonic(button->text()));
+        focused = box->focusWidget() ? withoutMnemonic(box->focusWidget()->property("text").toString()) : QString();
+        defaultButton = box->defaultButton() ? withoutMnemonic(box->defaultButton()->text()) : QString();
+        QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+    });
+    const bool closed = FormSlownikDrzew->close();
+    Prompt::install(previous);
+
+    ASSERT_TRUE(answer.ran());
+    EXPECT_EQ(text, QStringLiteral("Czy zamknąć program?"));
+    EXPECT_TRUE(active);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Anuluj", "Nie", "Tak"}));
+    EXPECT_EQ(focused, QStringLiteral("Tak"));
+    EXPECT_EQ(defaultButton, QStringLiteral("Tak"));
+    EXPECT_TRUE(closed);
+}
+
+// The save question at close: Enter right away keeps the work.
+TEST_F(DesktopTest, EnterOnTheSaveQuestionSaves)
+{
+    startWithCatalogue();
+    showAt(1000, 700);
+    const QString catalogue = gDatabaseFolder + QStringLiteral("baza.xml");
+    const QByteArray before = ReadTextFile(catalogue);
+    gCatalogue->Objects->FindByID(100001)->SetValue(FixedAttr::Nazwa, QStringLiteral("Dukat koronny"), true, 0);
+    gCatalogue->Objects->SetModified(true);
+
+    QString focused;
+    bool active = false;
+    ModalScript enter([&](QDialog *dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        active = QApplication::activeWindow() == dialog;
+        focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    });
+    prompt_->answer(Prompt::Yes);
+    EXPECT_TRUE(FormSlownikDrzew->close());
+    ASSERT_TRUE(enter.ran());
+    EXPECT_TRUE(active);
+    EXPECT_EQ(focused, QStringLiteral("ButtonTak"));
+    EXPECT_EQ(prompt_->texts(), QStringList{QStringLiteral("Czy zamknąć program?")});
+    const QByteArray after = ReadTextFile(catalogue);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after.contains("Dukat koronny"));
+}
+
+TEST_F(DesktopTest, TabWalksTheControlsAndLeavesTheList)
+{
+    startWithCatalogue(QStringLiteral("ALL"));
+    showAt(1000, 700);
+    QTableView *objects = list();
+    auto *tree = control<QTreeWidget>("TreeViewStruktura");
+
+    objects->setFocus();
+    const QModelIndex before = objects->currentIndex();
+    QTest::keyClick(objects, Qt::Key_Tab);
+    EXPECT_FALSE(objects->hasFocus()) << "Tab stays in the list";
+    EXPECT_EQ(objects->currentIndex(), before);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "SBLVLista");
+
+    // from the tree forward: its menu button, the quick search and then the list
+    tree->setFocus();
+    QStringList walked;
+    for (int i = 0; i < 8 && !objects->hasFocus(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.append(QApplication::focusWidget()->objectName());
+    }
+    QStringList expected = {"ComboBoxWyszukajSposob", "ButtonedEditFiltrNazwa", "ButtonedEditFiltrOpis",
+                            "AdvToolButton1",         "SpeedButtonUsunFiltr",   "ListViewOsoby"};
+    expected.prepend(QStringLiteral("AdvToolButton2"));
+    if (control("Buttondodaj")->isVisible() && control("Buttondodaj")->isEnabled())
+        expected.insert(1, QStringLiteral("Buttondodaj"));
+    EXPECT_EQ(walked.join(u' ').toStdString(), expected.join(u' ').toStdString());
+    // and back
+    QTest::keyClick(objects, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "SpeedButtonUsunFiltr");
+}
+
+TEST_F(DesktopTest, ArrowsWalkTheModuleTreeAcrossModuleSwitches)
+{
+    startWithCatalogue(QStringLiteral("ALL"));
+    showAt(1000, 700);
+    auto *tree = control<QTreeWidget>("TreeViewStruktura");
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    tree->setFocus();
+    const QStringList modules = {"KOL", "NOTE", "PUSTE"};
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(tree, Qt::Key_Down);
+        EXPECT_TRUE(tree->hasFocus()) << i;
+        EXPECT_EQ(tree->currentItem(), tree->topLevelItem(i + 1)) << i;
+        EXPECT_EQ(FormSlownikDrzew->GetModuleCode(), modules[i]);
+    }
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_EQ(FormSlownikDrzew->GetModuleCode(), QStringLiteral("NOTE"));
+    EXPECT_EQ(model()->rowCount(), 1);
+}
+
+TEST_F(DesktopTest, HeaderCaptionsFitTheirHeightAndEndInAnEllipsisWhenCut)
+{
+    startWithCatalogue();
+    showAt(1000, 700);
+    auto *header = qobject_cast<TCaptionHeader *>(list()->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    // the captions have the font's whole height inside the header's frame
+    EXPECT_GE(header->height() - 2 * header->frameWidth(), header->fontMetrics().height());
+
+    for (const int attrId : {FixedAttr::Nazwa, 1002 /* Rok, right-aligned */, 1003 /* Stan, centred */}) {
+        int column = -1;
+        for (int c = 0; c < model()->columnCount(); ++c)
+            if (FormSlownikDrzew->ColumnAttrId(QStringLiteral("KOL"), c) == attrId)
+                column = c;
+        ASSERT_GE(column, 0) << attrId;
+        const QString caption = model()->headerData(column, Qt::Horizontal).toString();
+        header->resizeSection(column, 200);
+        EXPECT_EQ(header->shownCaption(column), caption);
+        // a pixel short of the room the caption needs
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        header->resizeSection(column, 2 * margin + 2 + header->fontMetrics().horizontalAdvance(caption) - 1);
+        const QString shown = header->shownCaption(column);
+        ASSERT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString() << " of " << caption.toStdString();
+        EXPECT_TRUE(caption.startsWith(shown.chopped(1))) << shown.toStdString();
+
+        const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        EXPECT_EQ(toolTipAt(header->viewport(), middle), caption);
+    }
+}
+
+TEST_F(DesktopTest, TreeNodesTooLongForThePanelShowWholeInTheirTooltip)
+{
+    startWithCatalogue();
+    showAt(1000, 700);
+    auto *tree = control<QTreeWidget>("TreeViewStruktura");
+    QTreeWidgetItem *module = tree->topLevelItem(1);
+    const QString caption = module->text(0);
+    const QPoint at = tree->visualItemRect(module).center();
+    EXPECT_EQ(toolTipAt(tree->viewport(), at), QString());
+    tree->resize(tree->fontMetrics().horizontalAdvance(caption) / 2 + 30, tree->height());
+    QApplication::processEvents();
+    EXPECT_EQ(toolTipAt(tree->viewport(), tree->visualItemRect(module).center()), caption);
+}
+
+TEST_F(DesktopTest, SumsBarIsWholeAt1600AndElidedWithItsTooltipAt800)
+{
+    startWithCatalogue();
+    showAt(1600, 1000);
+    ASSERT_TRUE(control<QAction>("Pokaszczegy1")->isChecked());
+    ASSERT_FALSE(control("PanelSzczegoly")->isHidden());
+    selectRows({0, 1, 2, 3, 4});
+    auto *sums = control<TElidedLabel>("LabelSumator");
+    const QString whole = sums->text();
+    ASSERT_TRUE(whole.contains(QStringLiteral("Wartość katalogowa"))) << whole.toStdString();
+    QApplication::processEvents();
+    EXPECT_FALSE(sums->isElided()) << sums->width() << " px for " << whole.toStdString();
+    EXPECT_EQ(toolTipAt(sums, sums->rect().center()), QString());
+
+    showAt(800, 600);
+    const QString shown = sums->shownText();
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
+    EXPECT_EQ(sums->text(), whole);
+    EXPECT_EQ(toolTipAt(sums, sums->rect().center()), whole);
+}
+
+TEST_F(DesktopTest, AnAddressTheSystemCannotOpenIsNamedInAMessage)
+{
+    startWithCatalogue();
+    RecordingShell shell;
+    shell.setResult(false);
+    control<QAction>("Sprawdczyjestnowawersjaprogramu1")->trigger();
+    ASSERT_EQ(shell.opened().size(), 1);
+    ASSERT_EQ(prompt_->shown().size(), 1);
+    const ScriptedPrompt::Shown &message = prompt_->shown().front();
+    EXPECT_EQ(message.icon, Prompt::Icon::Error);
+    EXPECT_EQ(message.text, QStringLiteral("Nie udało się otworzyć adresu internetowego:\n\n") + shell.opened().front()
+                                + QStringLiteral("\n\nSprawdź, czy w systemie jest zainstalowana przeglądarka internetowa."));
+
+    // one that opens says nothing
+    shell.setResult(true);
+    control<QAction>("Sprawdczyjestnowawersjaprogramu1")->trigger();
+    EXPECT_EQ(prompt_->shown().size(), 1);
+}
+
+TEST_F(DesktopTest, ShowingPanelZbioryAgainPutsItsSplitterAt100)
+{
+    startWithCatalogue();
+    showAt(1000, 700);
+    auto *item = control<QAction>("PokapanelFoldery1");
+    auto *splitter = control<QSplitter>("AdvSplitterGrupy");
+    splitter->setSizes({300, 700});
+    item->trigger();
+    EXPECT_TRUE(control("PanelGrupowanie")->isHidden());
+    item->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(control("PanelGrupowanie")->isHidden());
+    EXPECT_EQ(splitter->sizes().value(0), 100);
+}

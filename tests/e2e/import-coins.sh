@@ -41,7 +41,7 @@ e2e_key Return
 sleep 0.5
 e2e_key Escape
 sleep 1
-e2e_window_named '^Trovanta \[Monety\] \[.*\] \*$' || e2e_fail "the caption does not show the change"
+e2e_wait_for "the caption does not show the change" e2e_window_named '^Trovanta \[Monety\] \[.*\] \*$'
 e2e_key ctrl+s
 sleep 1
 e2e_key ctrl+x

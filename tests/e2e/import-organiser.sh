@@ -50,7 +50,7 @@ for n in 1 2 3 4 5 6 7 8; do
 done
 e2e_key Escape
 sleep 1
-e2e_window_named '^Trovanta \[.*baza\.xml\] \*$' || e2e_fail "the caption does not show the change"
+e2e_wait_for "the caption does not show the change" e2e_window_named '^Trovanta \[.*baza\.xml\] \*$'
 e2e_key ctrl+s
 sleep 1
 e2e_key ctrl+x

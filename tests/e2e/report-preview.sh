@@ -20,6 +20,11 @@ report_dir="$HOME/raporty"
 
 "$renderer" "$data_root" "$report_dir" --preview >"$E2E_LOG" 2>&1 &
 E2E_PID=$!
+# building 300 detail pages takes a while on a busy machine: up to a minute before the last 20 s
+for _ in $(seq 1 60); do
+  e2e_window_named '^Podgląd wydruku$' && break
+  sleep 1
+done
 e2e_wait_for "no window titled 'Podgląd wydruku'" e2e_window_named '^Podgląd wydruku$'
 sleep 2 # the pages are drawn once the window shows
 import -window root "$out_dir/e2e-report-preview.png" || e2e_fail "no screenshot of the preview"

@@ -218,7 +218,8 @@ inline constexpr QLatin1String kKeptContentName("#content");
 // An element or text the reader did not know, kept as XML text (see XmlSupport::KeepAsXml) and
 // written back at the end of the element it stood in.
 struct TKeptXml {
-    enum Place { Database, Types, Objects, Groups };
+    // in the order the writer puts them down
+    enum Place { Types, Objects, Groups, Database };
     Place Where = Objects;
     QString Xml;
 };

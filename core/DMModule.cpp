@@ -682,6 +682,9 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
     }
     if (!append)
         reader.NumberObjectsWithoutOne();
+    // as the writer will put them, so that a second load reads them in the same order
+    std::stable_sort(reader.KeptXml.begin(), reader.KeptXml.end(),
+                     [](const TKeptXml &a, const TKeptXml &b) { return a.Where < b.Where; });
 
     // Everything read: only now does the catalogue change.
     if (!append)

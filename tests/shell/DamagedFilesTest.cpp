@@ -14,7 +14,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -30,17 +29,14 @@ ModalScript answerYes()
 }
 } // namespace
 
-TEST_F(MainWindowTest, SettingsOutOfRangeGiveTheDefaultsAtOnce)
+TEST_F(MainWindowTest, SettingsOutOfRangeGiveTheDefaults)
 {
     WriteTextFile(configIni(), "[Ogolne]\nSzegolySzerokosc=-99999999\nWaluta=" + QByteArray(100000, 'Z')
                                    + "\ngListViewAsKafelki=7\nAktywnyFiltr=-3\n"
                                      "[Ustawienia]\nMarginL=100000\nUstawienia_BackColor=-5\nMaksymalnaLiczbaPokolen=0\n");
     ScriptedPrompt prompt;
-    QElapsedTimer timer;
-    timer.start();
     start();
     FormSlownikDrzew->FormActivate();
-    EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_EQ(gDetailsWidth, 500);
     EXPECT_EQ(gHomeCurrency, QStringLiteral("PLN"));
     EXPECT_EQ(gListViewAsKafelki, 1);

@@ -161,13 +161,9 @@ void TFormDMonety::LadujPola(QComboBox *combo)
     if (!combo || !CurrentObject || !gCatalogue)
         return;
     const int id = combo->property("attrId").toInt();
+    // the value list brings the dictionary of the fixed page's method and place fields along
     QStringList values;
-    const bool fixed = id == 20 || id == 23 || id == 30 || id == 33 || id == 40 || id == 43;
-    if (fixed) {
-        if (const TOpisAtr *attr = gCatalogue->FindAttr(CurrentObject->KOD, id))
-            values = attr->DictionaryValue;
-    }
-    gCatalogue->Objects->FillDistinctValues(CurrentObject->KOD, id, values, false);
+    gCatalogue->Objects->FillDistinctValues(CurrentObject->KOD, id, values, true);
     // refilling the list keeps the typed text and is no edit
     const QSignalBlocker quiet(combo);
     const QString text = combo->currentText();

@@ -84,9 +84,11 @@ void TFormDMonety::FillFromObject()
     ui->AdvGroupBoxSprzedaz->setVisible(module->Sell > 0);
     ui->AdvGroupBoxWycena->setVisible(module->Value > 0);
 
-    PersonId = object.Person ? object.Person->Id : QString();
-    PersonText = object.Person ? object.Person->Text : QString();
-    PersonExtra = object.Person ? object.Person->Extra : QString();
+    const TObiektSK::TPersonLink none;
+    const TObiektSK::TPersonLink &person = object.Person ? *object.Person : none;
+    PersonId = person.Id;
+    PersonText = person.Text;
+    PersonExtra = person.Extra;
     pages->setTabText(pages->indexOf(ui->TabSheetPamiatki),
                       PersonId.isEmpty() ? QStringLiteral("Osoba z KW") : QStringLiteral("Osoba z KW (...)"));
     ui->EditOsoba->setText(PersonText);
@@ -269,11 +271,9 @@ bool TFormDMonety::ZapiszDane()
         object.SetValue(id, GetEditorValue(editor, name, false, &attr), true, currency);
     }
     object.SetValue(FixedAttr::DataModyfikacji, TodayDateText(), true, 0);
-    // the person link lies out of line and stays absent while it is empty
-    if (PersonId.isEmpty() && PersonText.isEmpty() && PersonExtra.isEmpty()) {
-        object.Person.reset();
-    } else {
-        auto &person = object.PersonLink();
+    // most objects have no person: they keep no link
+    if (object.Person || !PersonId.isEmpty() || !PersonText.isEmpty() || !PersonExtra.isEmpty()) {
+        TObiektSK::TPersonLink &person = object.PersonLink();
         person.Id = PersonId;
         person.Text = PersonText;
         person.Extra = PersonExtra;

@@ -36,7 +36,8 @@ bool StoredNumbers(QStringView view, qsizetype at, int &day, int &month, int &ye
 bool ParseStoredPart(QStringView text, qsizetype at, KWDatePart &part)
 {
     int day = 0, month = 0, year = 0;
-    if (!StoredNumbers(text, at, day, month, year))
+    // a sign is no part of the stored form: a negative number is no date
+    if (!StoredNumbers(text, at, day, month, year) || day < 0 || month < 0 || year < 0)
         return false;
     if (year > 3000)
         year = 3000;

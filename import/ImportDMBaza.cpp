@@ -15,6 +15,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ImportDM {
@@ -32,6 +34,9 @@ constexpr int kPlace = 1018;
 constexpr int kGrade = 1019;
 constexpr int kLent = 1020;
 constexpr int kTransactionText = 1021;
+
+// Above this many pictures or documents of one record their attributes are indexed first.
+constexpr int kIndexedFilesAbove = 16;
 
 // A record the file must not be read with: the second line of the message says why.
 struct TRefusal {
@@ -196,7 +201,8 @@ private:
     }
 
     // The entries up to the count; a missing name or path refuses the file at the first gap, so
-    // no count, however large, reads further than the attributes there are.
+    // no count, however large, reads further than the attributes there are. A long list is looked
+    // up in an index of the element's attributes, so that it costs no more than one pass.
     static void ReadFiles(pugi::xml_node node, const char *countName, const char *namePrefix,
                           const char *pathPrefix, const char *flagPrefix, int record, std::vector<TPlikM> &files)
     {
@@ -204,20 +210,31 @@ private:
         if (!countAttr)
             return;
         const int count = StrictInt(countAttr, record);
+        std::unordered_map<std::string_view, pugi::xml_attribute> index;
+        if (count > kIndexedFilesAbove) {
+            for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
+                index.emplace(std::string_view(attr.name()), attr); // the first of a name stays
+        }
+        const auto find = [&](const std::string &name) {
+            if (count <= kIndexedFilesAbove)
+                return node.attribute(name.c_str());
+            const auto found = index.find(std::string_view(name));
+            return found == index.end() ? pugi::xml_attribute() : found->second;
+        };
         std::string name;
         for (int j = 1; j <= count; ++j) {
             const std::string number = std::to_string(j);
             TPlikM entry;
             for (const char *prefix : {namePrefix, pathPrefix}) {
                 name.assign(prefix).append(number);
-                const pugi::xml_attribute attr = node.attribute(name.c_str());
+                const pugi::xml_attribute attr = find(name);
                 if (!attr)
                     throw TRefusal{RecordLabel(record) + QStringLiteral("brak atrybutu ") + QString::fromLatin1(name)
                                    + QLatin1Char('.')};
                 (prefix == namePrefix ? entry.Name : entry.Path) = Text(attr.value());
             }
             name.assign(flagPrefix).append(number);
-            if (const pugi::xml_attribute flag = node.attribute(name.c_str()))
+            if (const pugi::xml_attribute flag = find(name))
                 entry.PrintFlag = Text(flag.value());
             files.push_back(std::move(entry));
         }

@@ -137,3 +137,23 @@ e2e_start() {
   e2e_wait_for "no window titled '$2'" e2e_window_named "$2"
   sleep 2 # the content shows half a second after the first activation
 }
+
+# e2e_open_window <caption regex> <keys...>: presses the keys (a menu path, say) until a window
+# of that caption shows; on a loaded machine the first presses can reach a window still busy
+# showing itself, so a path that opened nothing is closed with Escape and tried again
+e2e_open_window() {
+  local caption=$1
+  shift
+  for _ in 1 2 3; do
+    local key
+    for key in "$@"; do
+      e2e_key $key
+    done
+    for _ in $(seq 1 50); do
+      e2e_window_named "$caption" && return 0
+      sleep 0.2
+    done
+    e2e_key Escape Escape Escape
+  done
+  e2e_fail "no window '$caption' opened"
+}

@@ -29,11 +29,7 @@ printf '[Dane]\r\nBaza=%s\r\n' "$coin_file" >"$HOME/.config/vendrik/sk/Numivo.in
 e2e_start "$app_dir/ZbiorexNV" '^Trovanta \[Monety\] \['
 
 # "Plik" > "Importuj dane" > the coin program's item, the first of the submenu in this edition
-e2e_key alt+p
-e2e_key Down Down Down
-e2e_key Right
-e2e_key Return
-e2e_wait_for "the import dialog did not open" e2e_window_named '^Import danych$'
+e2e_open_window '^Import danych$' alt+p "Down Down Down" Right Return
 sleep 1
 import -window root "$out_dir/e2e-import-coins-tab.png" || e2e_fail "no screenshot of the coin tab"
 

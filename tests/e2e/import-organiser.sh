@@ -30,12 +30,7 @@ done
 e2e_start "$app_dir/trovanta" '^Trovanta \[.*baza\.xml'
 
 # "Plik" > "Importuj dane" > the organiser's item, the third of the submenu
-e2e_key alt+p
-e2e_key Down Down Down
-e2e_key Right
-e2e_key Down Down
-e2e_key Return
-e2e_wait_for "the import dialog did not open" e2e_window_named '^Import danych$'
+e2e_open_window '^Import danych$' alt+p "Down Down Down" Right "Down Down" Return
 sleep 1
 # the focus starts on the first box; the boxes follow each other in the kinds' order
 e2e_key space

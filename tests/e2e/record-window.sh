@@ -50,22 +50,46 @@ answer_yes() {
   e2e_fail "the window '$1' stayed open after Yes"
 }
 
+# "Złoty dukat" and a suffix. xdotool types a letter the keyboard map lacks by mapping it onto a
+# spare key for a moment, so that letter goes on its own, with time for the program to take it.
+type_name() {
+  xdotool type --delay 80 'Z'
+  sleep 0.3
+  xdotool type --delay 600 'ł'
+  sleep 0.6
+  xdotool type --delay 80 "oty dukat$1"
+}
+
 xdotool key --clearmodifiers Insert
 wait_record 'Moneta - nowy wpis'
-xdotool type --delay 60 'Złoty dukat'
+type_name ''
 xdotool key --clearmodifiers Return
 xdotool type --delay 60 '1234567'
 xdotool key --clearmodifiers Return
 sleep 0.7
 import -window root "$shot_new" || e2e_fail "no screenshot"
 xdotool key --clearmodifiers Escape
-answer_yes '^Moneta - nowy wpis$'
-sleep 0.5
-xdotool key --clearmodifiers ctrl+s
-
 data_root="$HOME/Documents/Monety"
 catalogue="$data_root/BazaDanych/baza.xml"
-e2e_wait_for "Ctrl+S wrote no $catalogue" test -s "$catalogue"
+# the file as written last: every save puts a new file in place
+stamp() { stat -c %i.%Y.%s "$catalogue" 2>/dev/null; }
+# Ctrl+S once the main window has the keyboard again; pressed again while nothing was written
+save_catalogue() {
+  local before
+  before=$(stamp)
+  for _ in 1 2 3 4; do
+    sleep 0.5
+    xdotool key --clearmodifiers ctrl+s
+    for _ in $(seq 1 25); do
+      [ "$(stamp)" != "$before" ] && return 0
+      sleep 0.2
+    done
+  done
+  e2e_fail "Ctrl+S wrote nothing to $catalogue"
+}
+
+answer_yes '^Moneta - nowy wpis$'
+save_catalogue
 sleep 0.5
 import -window root "$shot_list" || e2e_fail "no screenshot"
 cp "$catalogue" "$out_dir/e2e-record-window-first.xml"
@@ -93,18 +117,16 @@ PY
 check 'Złoty dukat' || e2e_fail "the catalogue after adding"
 
 # the listed row: Enter edits it
+sleep 1
 xdotool key --clearmodifiers Return
 wait_record 'Moneta - edycja wpisu'
 xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 60 'Złoty dukat 1923'
+type_name ' 1923'
 sleep 0.5
 import -window root "$shot_edit" || e2e_fail "no screenshot"
 xdotool key --clearmodifiers Escape
 answer_yes '^Moneta - edycja wpisu$'
-sleep 0.5
-before=$(stat -c %Y.%s "$catalogue")
-xdotool key --clearmodifiers ctrl+s
-e2e_wait_for "Ctrl+S did not write the edit" test "$(stat -c %Y.%s "$catalogue")" != "$before"
+save_catalogue
 sleep 0.5
 check 'Złoty dukat 1923' || e2e_fail "the catalogue after editing"
 

@@ -38,6 +38,9 @@ TEST(KWDataParse, StoredFormsTable)
         // not a stored form: read as a display text
         {u"12-05-1918", '1', 12, 5, 1918, QStringLiteral("12-maj-1918") + R, 1918 * 440 + 5 * 32 + 12},
         {u"#1ab051918", '1', 0, 0, 0, QString(), -2},
+        // negative numbers are no date: they would sort before the empty date
+        {u"#1-5001918", '1', 0, 0, 0, QString(), -2},
+        {u"#40000 -01", '1', 0, 0, 0, QString(), -2},
         {u"", '1', 0, 0, 0, QString(), -2},
         {u"zupełnie nic", '1', 0, 0, 0, QString(), -2},
     };

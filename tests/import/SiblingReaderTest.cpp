@@ -383,6 +383,35 @@ TEST_F(SiblingReaderTest, RefusedFilesChangeNothing)
     }
 }
 
+// Long lists are read through an index of the element's attributes: the same entries, in order,
+// and the same refusal at the first gap.
+TEST_F(SiblingReaderTest, LongPictureListsReadInOrder)
+{
+    for (const int count : {3, 40}) {
+        SCOPED_TRACE(count);
+        FreshCatalogue();
+        QByteArray entries;
+        // written in reverse: the order of the attributes does not count
+        for (int j = count; j >= 1; --j) {
+            const QByteArray n = QByteArray::number(j);
+            entries += " ZDJN_" + n + "=\"z" + n + "\" ZDJP_" + n + "=\"#" + n + ".jpg\"";
+            if (j % 2 == 0)
+                entries += " ZDJS_" + n + "=\"1\"";
+        }
+        const QByteArray declared = QByteArray::number(count);
+        ASSERT_TRUE(ReadBooks("<Obiekt ZDJ=\"" + declared + "\"" + entries + "/>", 0));
+        const std::vector<TPlikM> &pictures = Object(0)->Pictures;
+        ASSERT_EQ(int(pictures.size()), count);
+        for (int j = 1; j <= count; ++j) {
+            EXPECT_EQ(pictures[size_t(j - 1)].Name, QStringLiteral("z%1").arg(j));
+            EXPECT_EQ(pictures[size_t(j - 1)].PrintFlag, j % 2 == 0 ? QStringLiteral("1") : QString());
+        }
+        ScriptedPrompt prompt;
+        EXPECT_FALSE(ReadBooks("<Obiekt ZDJ=\"" + QByteArray::number(count + 1) + "\"" + entries + "/>", 0));
+        EXPECT_TRUE(prompt.texts().value(0).endsWith(QStringLiteral("Obiekt nr 1: brak atrybutu ZDJN_%1.").arg(count + 1)));
+    }
+}
+
 TEST_F(SiblingReaderTest, ImportedCoinsSurviveSaveAndLoad)
 {
     ASSERT_TRUE(ReadFile(TestEnv::fixture("nv/przyklad.nv"), true, 0));

@@ -57,6 +57,11 @@ xdotool key --clearmodifiers Return
 e2e_wait_for "no $pdf written" test -s "$pdf"
 sleep 1
 import -window root "$out_dir/e2e-statistics-export.png" || true
+# a system without a PDF viewer: the program says it could not open the file; Return closes that
+if e2e_window_named '^Trovanta$'; then
+  xdotool key --clearmodifiers Return
+  sleep 1
+fi
 # back in the preview: Escape closes it, then the dialog's Escape ("Zamknij")
 preview=$(xdotool search --name '^Podgląd wydruku$' | head -1)
 [ -n "$preview" ] || e2e_fail "the preview closed with the export"

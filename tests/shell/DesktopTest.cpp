@@ -97,7 +97,7 @@ TEST_F(DesktopTest, TheCloseQuestionSpeaksPolishTakesTheKeyboardAndReturnCloses)
         auto *box = qobject_cast<QMessageBox *>(dialog);
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(box));
-        active = QApplication::activeWindow() == box;
+        active = box->isActiveWindow();
         text = box->text();
         for (QAbstractButton *button : box->buttons())
             buttons.append(withoutMnemonic(button->text()));
@@ -132,7 +132,7 @@ TEST_F(DesktopTest, EnterOnTheSaveQuestionSaves)
     bool active = false;
     ModalScript enter([&](QDialog *dialog) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        active = QApplication::activeWindow() == dialog;
+        active = dialog->isActiveWindow();
         focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     });

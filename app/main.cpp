@@ -2,6 +2,7 @@
 #include "genealogy/Importkw.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/SafeFile.h"
 #include "platform/widgets/DesktopShell.h"
 #include "platform/widgets/MessageBoxPrompt.h"
 #include "shell/ProgramStartup.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char *argv[])
 {
+    // a file-size limit makes a write fail with a message instead of ending the program
+    SafeFile::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     // the program speaks Polish: Polish collation and currency, whatever the system's locale
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));

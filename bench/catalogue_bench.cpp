@@ -2,6 +2,8 @@
 // memory a load holds and needs.
 //   catalogue_bench                          generated catalogues of 10,000 and 100,000 objects
 //   TROVANTA_BENCH_FILE=baza.xml catalogue_bench   that file instead
+//   TROVANTA_BENCH_OBJECTS=1000000 TROVANTA_BENCH_FILE=big.xml catalogue_bench
+//                                            writes a generated catalogue of that size there first
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
 #include "core/DMModule.h"
@@ -96,6 +98,16 @@ int main(int argc, char **argv)
         return 2;
     std::vector<Input> inputs;
     const QString given = qEnvironmentVariable("TROVANTA_BENCH_FILE");
+    const int objects = qEnvironmentVariableIntValue("TROVANTA_BENCH_OBJECTS");
+    if (!given.isEmpty() && objects > 0 && !QFileInfo::exists(given)) {
+        // generated once, so that the timed process starts without the generator's memory
+        const QByteArray bytes = GenerateXmlCatalogue(objects);
+        QFile file(given);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return 2;
+        std::printf("%s: %d objects written; run again to measure it\n", qPrintable(given), objects);
+        return 0;
+    }
     if (!given.isEmpty()) {
         if (!QFileInfo(given).isFile()) {
             std::fprintf(stderr, "TROVANTA_BENCH_FILE: no such file: %s\n", qPrintable(given));

@@ -10,6 +10,7 @@
 #include "platform/SafeFile.h"
 #include "support/CatalogueGenerator.h"
 #include "support/MedianReporter.h"
+#include "support/TimedRuns.h"
 #include "support/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -114,24 +115,6 @@ Cold MeasureCold(const Run &run)
     ResetCoreGlobals();
     malloc_trim(0);
     return cold;
-}
-
-// Times run() alone, prepare() outside the clock before each of five runs.
-template<class Prepare, class Run>
-void RegisterTimed(const std::string &name, Prepare prepare, Run run)
-{
-    benchmark::RegisterBenchmark(name.c_str(), [prepare, run](benchmark::State &state) {
-        for (auto _ : state) {
-            state.PauseTiming();
-            prepare();
-            // the allocator sorts the freed catalogue now rather than inside the timed run
-            free(malloc(1 << 20));
-            state.ResumeTiming();
-            if (!run())
-                state.SkipWithError("the run failed");
-        }
-        ResetCoreGlobals();
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true);
 }
 
 } // namespace

@@ -341,7 +341,7 @@ void BM_StatisticsBuild(benchmark::State &state)
     state.counters["per_group"] = PerItem(double(run.Groups.size()));
     PeakCounter(state);
 }
-BENCHMARK(BM_StatisticsBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_StatisticsBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_StatisticsPaginate(benchmark::State &state)
 {
@@ -361,7 +361,7 @@ void BM_StatisticsPaginate(benchmark::State &state)
     state.counters["per_group"] = PerItem(double(run.Groups.size()));
     PeakCounter(state);
 }
-BENCHMARK(BM_StatisticsPaginate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_StatisticsPaginate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // What opening the preview costs once the report is built: its pages formatted and shown.
 void BM_StatisticsPreviewOpen(benchmark::State &state)

@@ -7,12 +7,14 @@
 #include "core/Filtry.h"
 #include "core/Zmienneglobalne.h"
 #include "support/CatalogueGenerator.h"
+#include "support/MedianReporter.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -70,6 +72,24 @@ void BM_QuickSearch(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The floor of the quick search: a plain case-insensitive substring scan of the same search
+// texts, with nothing of the search box's rules (wildcards, whole values, modules).
+void BM_QuickSearchFloor(benchmark::State &state)
+{
+    TObiektySK &store = Catalogue(int(state.range(0)));
+    const QString word = QStringLiteral("złoty");
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const auto &object : store.Items) {
+            object->Visible = object->SearchText.contains(word, Qt::CaseInsensitive) ? 1 : 0;
+            found += object->Visible;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_FilterTwoConditions(benchmark::State &state)
 {
     TObiektySK &store = Catalogue(int(state.range(0)));
@@ -91,7 +111,8 @@ void BM_FilterTwoConditions(benchmark::State &state)
 
 BENCHMARK(BM_SortByText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuickSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_QuickSearchFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_FilterTwoConditions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -110,7 +131,19 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char *size : {"10000", "100000"}) {
+        const std::string search = std::string("BM_QuickSearch/") + size;
+        const std::string floor = std::string("BM_QuickSearchFloor/") + size;
+        // the processor's time too: on a busy machine the wall clock measures the others
+        for (auto *times : {&reporter.seconds, &reporter.cpuSeconds}) {
+            const double a = (*times)[search], b = (*times)[floor];
+            if (a > 0 && b > 0)
+                std::printf("%s objects (%s): quick search %.1f ms, plain scan %.1f ms, search/scan %.2f (target <= 1.5)\n",
+                            size, times == &reporter.seconds ? "wall" : "cpu", a * 1e3, b * 1e3, a / b);
+        }
+    }
     benchmark::Shutdown();
     CoreShutdown();
     return 0;

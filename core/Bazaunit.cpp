@@ -209,6 +209,7 @@ void TObiektySK::Clear()
     Items.clear();
     Items.reserve(10000);
     KeptItems.clear();
+    KeptXml.clear();
 }
 
 bool TObiektySK::ContainsImportKey(const QString &key) const

@@ -121,6 +121,13 @@ public:
     bool IsSubTitle() const;
 };
 
+// An attribute of an object element that the reader did not take in (a value of an attribute
+// the module lacks, and the like); written back as it came, so that no save loses it.
+struct TKeptAttribute {
+    QString Name;
+    QString Value;
+};
+
 // ---------------------------------------------------------------------------------------------
 // One module (kind of item).
 
@@ -140,6 +147,9 @@ public:
     int IsNew = 0;
     int ObjectCount = 0;
     std::vector<std::unique_ptr<TOpisAtr>> Attributes;
+    // Attributes of the module's element that the reader did not know, and what stood inside it
+    // besides "Attributes" (kKeptContentName); written back as they came.
+    std::vector<TKeptAttribute> KeptAttributes;
 
     KWModulItem() = default;
     KWModulItem(const QString &name, const QString &nameSingle, const QString &code);
@@ -151,6 +161,8 @@ public:
     // positional access; null outside 0 .. count - 1
     TOpisAtr *GetAttr(int index) const { return InRange(Attributes, index) ? Attributes[size_t(index)].get() : nullptr; }
     TOpisAtr *FindAttr(int id) const;
+    // The first attribute in module order whose import code is exactly the given one.
+    TOpisAtr *FindAttrByImportCode(const QString &code) const;
     const QString &GetCode() const { return Code; }
     bool IsCountable() const { return Countable > 0; }
     bool IsMarkable() const { return Markable > 0; }
@@ -199,11 +211,16 @@ struct TPlikM {
     QString PrintFlag; // "1": goes onto print-outs
 };
 
-// An attribute of an object element that the reader did not take in (a value of an attribute
-// the module lacks, and the like); written back as it came, so that no save loses it.
-struct TKeptAttribute {
-    QString Name;
-    QString Value;
+// Attribute name of the kept XML text that stood inside an element (child elements, text): not a
+// name XML allows for an attribute, so it never meets a real one.
+inline constexpr QLatin1String kKeptContentName("#content");
+
+// An element or text the reader did not know, kept as XML text (see XmlSupport::KeepAsXml) and
+// written back at the end of the element it stood in.
+struct TKeptXml {
+    enum Place { Database, Types, Objects, Groups };
+    Place Where = Objects;
+    QString Xml;
 };
 
 // One grouping of the module tree.
@@ -223,9 +240,6 @@ public:
     // are added to or cleared.
     std::vector<TDaneAtr> Values;
     int Visible = 1;
-    QString PersonText;
-    QString PersonId;
-    QString PersonExtra;
     QString KOD_I;
     QString SearchText;
     QString KOD;
@@ -234,6 +248,14 @@ public:
     std::vector<TKeptAttribute> KeptAttributes;
     int ID = -1;
     int SourceRecordNo = 0;
+    // The link to a person of the genealogy programs. Empty in the catalogues of every edition,
+    // so it lies out of line: a pointer per object instead of three texts.
+    struct TPersonLink {
+        QString Text;
+        QString Id;
+        QString Extra;
+    };
+    std::unique_ptr<TPersonLink> Person;
     TObiektySK *Owner = nullptr; // not owned
     int Quantity = 0;
     double PurchaseValue = 0;
@@ -247,6 +269,13 @@ public:
     TObiektSK &operator=(const TObiektSK &) = delete;
 
     void SetID(int number, bool alsoAsAttribute);
+    // The person link, made when first asked for.
+    TPersonLink &PersonLink()
+    {
+        if (!Person)
+            Person = std::make_unique<TPersonLink>();
+        return *Person;
+    }
     int ValueCount() const { return int(Values.size()); }
     TDaneAtr *GetValue(int index) { return InRange(Values, index) ? &Values[size_t(index)] : nullptr; }
     const TDaneAtr *GetValue(int index) const { return InRange(Values, index) ? &Values[size_t(index)] : nullptr; }
@@ -298,8 +327,11 @@ public:
     TSortSpec SortSpec;
     KWFiltr Filter;
     int LastID = 100000;
-    // Object elements of modules the catalogue does not have, kept whole for the next save.
+    // Object elements of modules the catalogue does not have, or that could not be read, kept
+    // whole for the next save.
     std::vector<std::vector<TKeptAttribute>> KeptItems;
+    // Elements and text of the catalogue file the reader did not know.
+    std::vector<TKeptXml> KeptXml;
 
     TObiektySK() = default;
     TObiektySK(const TObiektySK &) = delete;

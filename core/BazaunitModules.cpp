@@ -199,6 +199,15 @@ TOpisAtr *KWModulItem::FindAttr(int id) const
     return nullptr;
 }
 
+TOpisAtr *KWModulItem::FindAttrByImportCode(const QString &code) const
+{
+    for (const auto &def : Attributes) {
+        if (def->ImportCode == code)
+            return def.get();
+    }
+    return nullptr;
+}
+
 TOpisAtr *KWModulItem::AddAttr(std::unique_ptr<TOpisAtr> def, int position)
 {
     if (!def)
@@ -336,6 +345,7 @@ std::unique_ptr<KWModulItem> KWModulItem::Clone() const
     copy->TreeNode = TreeNode;
     copy->IsNew = IsNew;
     copy->ObjectCount = ObjectCount;
+    copy->KeptAttributes = KeptAttributes;
     copy->Attributes.reserve(Attributes.size());
     for (const auto &def : Attributes) {
         auto defCopy = std::make_unique<TOpisAtr>();

@@ -7,9 +7,9 @@
 #include "core/XmlSupport.h"
 #include "core/Zmienneglobalne.h"
 #include "platform/Prompt.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -114,7 +114,7 @@ public:
     std::vector<std::vector<TKeptAttribute>> Kept;
     std::vector<std::unique_ptr<GroupItem>> Groups;
     int LastId = 100000;
-    bool Dropped = false;
+    size_t MaxElements = 0; // what the file's size has room for
 
     void IndexModules()
     {
@@ -137,50 +137,94 @@ public:
             add(module.get());
     }
 
+    // Every element inside "Objects" is read whatever its "Number" says: the count is a hint.
     void ReadObjects(pugi::xml_node node, const TLoadProgress &progress)
     {
-        const int count = RequiredInt(node, "Number");
-        const int total = std::max(count, 0);
+        int hint = 0;
+        const pugi::xml_attribute number = node.attribute("Number");
+        if (!number || !ParseInt(number.value(), hint) || hint < 0)
+            hint = 0;
+        int total = hint;
+        // the store sized once from the count, when the file has room for that many elements
+        // ("<Item/>" at the least), instead of growing through every doubling
+        if (hint > 0 && size_t(hint) <= MaxElements)
+            Items.reserve(Items.size() + size_t(hint));
         if (progress.Step)
             progress.Step(0, total);
+        int position = 0;
         pugi::xml_node child = node.first_child();
-        for (int j = 0; j < count && child; ++j) {
+        while (child) {
+            ++position;
+            total = std::max(total, position);
             if (progress.Step)
-                progress.Step(j + 1, total);
-            if (std::strcmp(child.name(), "Item") == 0)
-                ReadObject(child);
-            else
-                Dropped = true;
+                progress.Step(position, total);
+            if (child.type() == pugi::node_element && std::strcmp(child.name(), "Item") == 0) {
+                const size_t keptBefore = Kept.size();
+                try {
+                    ReadObject(child);
+                } catch (const TReadError &) {
+                    // one object that cannot be read stays in the file as it is
+                    Kept.resize(keptBefore);
+                    KeepWhole(child, child.attribute("ID"), LastId);
+                    ++Report.KeptObjects;
+                }
+            } else {
+                Keep(TKeptXml::Objects, child);
+            }
             // the parsed element is done with: its memory goes back while the model grows
             const pugi::xml_node next = child.next_sibling();
+            if (child.first_child())
+                RemoveChildrenFlat(child);
             node.remove_child(child);
             child = next;
         }
-        if (child)
-            Dropped = true; // more elements than the count says
     }
 
     void ReadGroups(pugi::xml_node node)
     {
-        int count = 0;
-        OptionalInt(node, "Number", count);
-        pugi::xml_node child = node.first_child();
-        for (int n = 0; n < count && child; ++n, child = child.next_sibling()) {
-            if (std::strcmp(child.name(), "Item") != 0) {
-                Dropped = true;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element || std::strcmp(child.name(), "Item") != 0) {
+                Keep(TKeptXml::Groups, child);
                 continue;
             }
             auto group = std::make_unique<GroupItem>();
-            group->Modul = Text(Required(child, "Modul"));
-            group->Atr_1 = RequiredInt(child, "Atr_1");
-            group->Atr_2 = RequiredInt(child, "Atr_2");
-            if (!HasOnly(child, {"Modul", "Atr_1", "Atr_2"}))
-                Dropped = true;
+            try {
+                group->Modul = Text(Required(child, "Modul"));
+                group->Atr_1 = RequiredInt(child, "Atr_1");
+                group->Atr_2 = RequiredInt(child, "Atr_2");
+            } catch (const TReadError &) {
+                Keep(TKeptXml::Groups, child);
+                continue;
+            }
+            if (!HasOnly(child, {"Modul", "Atr_1", "Atr_2"}) || child.first_child())
+                ++Report.LeftOut;
             Groups.push_back(std::move(group));
         }
-        if (child)
-            Dropped = true;
     }
+
+    // An element or text of the file that is not read, kept for the next save.
+    void Keep(TKeptXml::Place where, pugi::xml_node node)
+    {
+        QString xml = KeepNode(node, Report);
+        if (!xml.isEmpty())
+            KeptXml.push_back(TKeptXml{where, std::move(xml)});
+    }
+
+    // Objects whose own number could not be read take the next free ones, in file order, once
+    // every number of the file is known.
+    void NumberObjectsWithoutOne()
+    {
+        for (TObiektSK *object : WithoutNumber) {
+            object->ID = ++LastId;
+            if (object->FindValue(FixedAttr::ID))
+                object->SetValue(FixedAttr::ID, QString::number(object->ID), true, 0);
+            object->BuildSearchText();
+        }
+        Report.NewNumbers += int(WithoutNumber.size());
+    }
+
+    std::vector<TKeptXml> KeptXml;
+    TLoadReport Report;
 
 private:
     // Short texts repeat across a catalogue (yes/no, dates, countries, quantities): one shared
@@ -273,7 +317,7 @@ private:
             field.used = true;
             const char *&target = (*slot)[size_t(field.number - 1)];
             if (target)
-                Dropped = true;
+                ++Report.LeftOut;
             else
                 target = field.attr.value();
         }
@@ -302,26 +346,25 @@ private:
                 if (first < 0)
                     first = int(Fields.size());
                 else
-                    Dropped = true; // a name twice: the first counts
+                    ++Report.LeftOut; // a name twice: the first counts
             }
             Fields.push_back(field);
         }
 
         const Field *idField = Single(Kind::Id);
-        if (!idField)
-            throw TReadError();
         int id = 0;
-        if (!ParseInt(idField->attr.value(), id))
-            throw TReadError();
+        const bool numbered = idField && ParseInt(idField->attr.value(), id);
         const Field *kodIField = Single(Kind::KodI);
         if (Append)
             id = ++LastId;
-        else
+        else if (numbered)
             LastId = std::max(LastId, id);
         const Field *kodField = Single(Kind::Kod);
         const ModuleIndex *entry = FindModule(kodField ? kodField->attr.value() : "");
         if (!entry) {
-            KeepWhole(node, idField->attr, id);
+            // written back as it came, a number it lacks included
+            KeepWhole(node, idField ? idField->attr : pugi::xml_attribute(), id);
+            ++Report.KeptObjects;
             return;
         }
 
@@ -342,7 +385,7 @@ private:
                 continue; // an attribute the module lacks: kept below
             field.used = true;
             if (Slots[size_t(position)]) {
-                Dropped = true;
+                ++Report.LeftOut;
                 continue;
             }
             Slots[size_t(position)] = &field;
@@ -359,7 +402,7 @@ private:
                 for (Field &field : Fields) {
                     if (field.kind == Kind::Currency && field.number == value->number) {
                         if (field.used) {
-                            Dropped = true;
+                            ++Report.LeftOut;
                             continue;
                         }
                         field.used = true;
@@ -380,14 +423,34 @@ private:
                 continue;
             const QString name = Utf8(field.attr.name());
             if (!IsSimpleName(name) || HasKept(object->KeptAttributes, name)) {
-                Dropped = true;
+                ++Report.LeftOut;
                 continue;
             }
             object->KeptAttributes.push_back(TKeptAttribute{name, Utf8(field.attr.value())});
         }
+        KeepContent(node, object->KeptAttributes);
 
-        object->BuildSearchText();
+        if (!Append && !numbered)
+            WithoutNumber.push_back(object.get());
+        else
+            object->BuildSearchText();
         Items.push_back(std::move(object));
+    }
+
+    // What stands inside an object element (elements, text), as it stands.
+    void KeepContent(pugi::xml_node node, std::vector<TKeptAttribute> &kept)
+    {
+        if (!node.first_child())
+            return;
+        QString xml;
+        if (!KeepAsXml(node, false, xml)) {
+            ++Report.TooDeep;
+            return;
+        }
+        if (!xml.isEmpty()) {
+            kept.push_back(TKeptAttribute{kKeptContentName, xml});
+            ++Report.KeptElements;
+        }
     }
 
     static bool HasKept(const std::vector<TKeptAttribute> &kept, const QString &name)
@@ -403,12 +466,13 @@ private:
         for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
             const QString name = Utf8(attr.name());
             if (!IsSimpleName(name) || HasKept(attributes, name)) {
-                Dropped = true;
+                ++Report.LeftOut;
                 continue;
             }
-            const QString value = (Append && attr == idAttr) ? QString::number(id) : Utf8(attr.value());
+            const QString value = (Append && idAttr && attr == idAttr) ? QString::number(id) : Utf8(attr.value());
             attributes.push_back(TKeptAttribute{name, value});
         }
+        KeepContent(node, attributes);
         Kept.push_back(std::move(attributes));
     }
 
@@ -428,6 +492,7 @@ private:
     std::array<int, size_t(Kind::Other) + 1> First{};
     std::vector<const Field *> Slots;
     std::vector<const char *> FileNames, FilePaths, FileFlags;
+    std::vector<TObiektSK *> WithoutNumber;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -458,16 +523,30 @@ bool WrittenByObject(const QString &name, const TObiektSK &object)
     return false;
 }
 
+// The kept attributes, then what stood inside the element; the caller ends the element.
 void WriteKept(TXmlWriter &writer, const std::vector<TKeptAttribute> &kept, const TObiektSK *object)
 {
+    const TKeptAttribute *content = nullptr;
     for (size_t i = 0; i < kept.size(); ++i) {
         const TKeptAttribute &attr = kept[i];
+        if (attr.Name == kKeptContentName && !content)
+            content = &attr;
         if (!IsSimpleName(attr.Name) || (object && WrittenByObject(attr.Name, *object)))
             continue;
         const bool repeated = std::any_of(kept.begin(), kept.begin() + qsizetype(i),
                                           [&attr](const TKeptAttribute &earlier) { return earlier.Name == attr.Name; });
         if (!repeated)
             writer.AttrNamed(attr.Name, attr.Value);
+    }
+    if (content)
+        writer.Content(content->Value);
+}
+
+void WriteKeptXml(TXmlWriter &writer, const std::vector<TKeptXml> &kept, TKeptXml::Place where)
+{
+    for (const TKeptXml &xml : kept) {
+        if (xml.Where == where)
+            writer.Raw(xml.Xml);
     }
 }
 
@@ -514,6 +593,7 @@ void WriteObject(TXmlWriter &writer, const TObiektSK &object, std::vector<int> &
 int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
 {
     LoadIncomplete = true;
+    Report = TLoadReport();
     if (!gCatalogue || path.isEmpty())
         return 0;
     QByteArray bytes;
@@ -525,8 +605,17 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
         if (file.error() != QFileDevice::NoError)
             return 0;
     }
-    if (bytes.size() <= 10 || !PrepareUtf8(bytes, false))
+    if (bytes.size() <= 10)
         return 0;
+    TLoadReport report;
+    if (!PrepareUtf8(bytes, false)) {
+        // bytes that are no text of any encoding named: the rest still reads
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        report.ReplacedBytes = MendUtf8(bytes);
+    }
+    // what XML cannot hold is not read, so the file the next save writes holds what was read
+    report.RemovedCharacters = RemoveForbiddenCharacters(bytes);
     pugi::xml_document document;
     // the parser works inside our copy of the file; the texts stay where they lie
     if (!document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8))
@@ -538,50 +627,61 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
     }
 
     CatalogueReader reader(objects, append);
-    bool started = false;
-    try {
-        reader.LastId = append ? objects.LastID : 100000;
-        if (!append)
-            OptionalInt(root, "ID", reader.LastId);
-        if (!HasOnly(root, {"ID"}))
-            reader.Dropped = true;
-        for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
-            const char *name = child.name();
-            if ((std::strcmp(name, "Types") != 0 && std::strcmp(name, "Objects") != 0
-                 && std::strcmp(name, "Groups") != 0)
-                || root.child(name) != child)
-                reader.Dropped = true;
-        }
-
-        if (const pugi::xml_node types = root.child("Types")) {
-            for (pugi::xml_node child = types.first_child(); child; child = child.next_sibling()) {
-                if (std::strcmp(child.name(), "Type") != 0) {
-                    reader.Dropped = true;
-                    continue;
-                }
-                auto module = std::make_unique<KWModulItem>();
-                if (ReadModule(child, *module, reader.Dropped) != 1) {
-                    reader.Dropped = true;
-                    continue;
-                }
-                module->CreateDefaultAttributes(false);
-                reader.Modules.push_back(std::move(module));
-            }
-        }
-        reader.IndexModules();
-
-        started = true;
-        if (Progress.Start)
-            Progress.Start();
-        if (const pugi::xml_node node = root.child("Objects"))
-            reader.ReadObjects(node, Progress);
-        if (const pugi::xml_node node = root.child("Groups"))
-            reader.ReadGroups(node);
-    } catch (const TReadError &) {
-        if (started && Progress.End)
-            Progress.End();
-        return 0;
+    reader.Report = report;
+    reader.MaxElements = size_t(bytes.size()) / 7;
+    reader.LastId = append ? objects.LastID : 100000;
+    if (!append) {
+        const pugi::xml_attribute stored = root.attribute("ID");
+        int number = 0;
+        if (stored && ParseInt(stored.value(), number))
+            reader.LastId = number;
+        else if (stored)
+            ++reader.Report.LeftOut;
     }
+    if (!HasOnly(root, {"ID"}))
+        ++reader.Report.LeftOut;
+
+    // every "Types" first, so that objects find their modules whatever the order
+    for (pugi::xml_node types = root.child("Types"); types; types = types.next_sibling("Types")) {
+        for (pugi::xml_node child = types.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element || std::strcmp(child.name(), "Type") != 0) {
+                reader.Keep(TKeptXml::Types, child);
+                continue;
+            }
+            auto module = std::make_unique<KWModulItem>();
+            TLoadReport moduleReport;
+            if (ReadModule(child, *module, moduleReport) == 1)
+                reader.Report += moduleReport;
+            else {
+                // a module that cannot be read stays in the file; its objects are kept whole
+                QString xml;
+                if (KeepAsXml(child, true, xml)) {
+                    reader.KeptXml.push_back(TKeptXml{TKeptXml::Types, xml});
+                    ++reader.Report.KeptModules;
+                } else {
+                    ++reader.Report.TooDeep;
+                }
+                continue;
+            }
+            module->CreateDefaultAttributes(false);
+            reader.Modules.push_back(std::move(module));
+        }
+    }
+    reader.IndexModules();
+
+    if (Progress.Start)
+        Progress.Start();
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        const char *name = child.type() == pugi::node_element ? child.name() : "";
+        if (std::strcmp(name, "Objects") == 0)
+            reader.ReadObjects(child, Progress);
+        else if (std::strcmp(name, "Groups") == 0)
+            reader.ReadGroups(child);
+        else if (std::strcmp(name, "Types") != 0)
+            reader.Keep(TKeptXml::Database, child);
+    }
+    if (!append)
+        reader.NumberObjectsWithoutOne();
 
     // Everything read: only now does the catalogue change.
     if (!append)
@@ -592,24 +692,51 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
         objects.Add(std::move(object));
     for (auto &kept : reader.Kept)
         objects.KeptItems.push_back(std::move(kept));
+    for (auto &kept : reader.KeptXml)
+        objects.KeptXml.push_back(std::move(kept));
     for (auto &module : reader.Modules)
         gCatalogue->AddModule(std::move(module));
     for (auto &group : reader.Groups)
         gCatalogue->AddGroup(std::move(group));
     if (Progress.End)
         Progress.End();
-    LoadIncomplete = reader.Dropped;
+    Report = reader.Report;
+    LoadIncomplete = Report.Any();
+    if (Report.Any())
+        Prompt::warning(LoadReportMessage(path, Report));
     return 1;
+}
+
+QString LoadReportMessage(const QString &path, const TLoadReport &report)
+{
+    QString text = QStringLiteral("Plik danych [") + path
+                   + QStringLiteral("] nie był w pełni poprawny. Wczytano wszystko, co dało się odczytać.\n");
+    const auto line = [&text](int count, const char *what) {
+        if (count > 0)
+            text += QStringLiteral("\n- ") + QString::fromUtf8(what) + QStringLiteral(": ") + QString::number(count);
+    };
+    line(report.KeptObjects, "obiekty, których nie dało się odczytać, zachowane bez zmian");
+    line(report.KeptModules, "zbiory, których nie dało się odczytać, zachowane bez zmian");
+    line(report.KeptElements, "nieznane elementy i teksty, zachowane bez zmian");
+    line(report.NewNumbers, "obiekty bez poprawnego numeru, którym nadano nowy numer");
+    line(report.NamedByCode, "zbiory bez nazwy, nazwane swoim kodem");
+    line(report.ReplacedBytes, "znaki spoza UTF-8, zastąpione znakiem \xEF\xBF\xBD");
+    line(report.RemovedCharacters, "znaki niedozwolone w XML, usunięte");
+    line(report.TooDeep, "elementy zagnieżdżone zbyt głęboko, pominięte");
+    line(report.LeftOut, "inne pominięte atrybuty i elementy");
+    text += QStringLiteral("\n\nZachowane fragmenty zostaną zapisane bez zmian. Przed pierwszym zapisem oryginalny "
+                           "plik zostanie skopiowany do folderu Archiwum.");
+    return text;
 }
 
 int TDM::SaveDatabase(const QString &path, TObiektySK &objects)
 {
     if (path.isEmpty() || !gCatalogue)
         return 0;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeFile file(path);
+    if (!file.Open())
         return 0;
-    TXmlWriter writer(&file);
+    TXmlWriter writer(file.Device());
     writer.Start("Database");
     writer.Attr("ID", objects.LastID);
 
@@ -621,6 +748,7 @@ int TDM::SaveDatabase(const QString &path, TObiektySK &objects)
         WriteModuleType(writer, *module);
         writer.End();
     }
+    WriteKeptXml(writer, objects.KeptXml, TKeptXml::Types);
     writer.End();
 
     writer.Start("Objects");
@@ -633,6 +761,7 @@ int TDM::SaveDatabase(const QString &path, TObiektySK &objects)
         WriteKept(writer, kept, nullptr);
         writer.End();
     }
+    WriteKeptXml(writer, objects.KeptXml, TKeptXml::Objects);
     writer.End();
 
     writer.Start("Groups");
@@ -644,14 +773,16 @@ int TDM::SaveDatabase(const QString &path, TObiektySK &objects)
         writer.Attr("Atr_2", group->Atr_2);
         writer.End();
     }
+    WriteKeptXml(writer, objects.KeptXml, TKeptXml::Groups);
     writer.End();
+    WriteKeptXml(writer, objects.KeptXml, TKeptXml::Database);
     writer.End();
 
     if (!writer.Finish()) {
-        file.cancelWriting();
+        file.Cancel();
         return 0;
     }
-    return file.commit() ? 1 : 0;
+    return file.Commit() ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -24,6 +24,43 @@ struct TLoadProgress {
     std::function<void()> End;                         // when reading is over, whatever the result
 };
 
+// What a load of a damaged catalogue had to do besides reading: kept aside (written back
+// unchanged by the next save), mended, or left out (kept only in the original file).
+struct TLoadReport {
+    int KeptObjects = 0;      // object elements that could not be read, kept whole
+    int NewNumbers = 0;       // objects without a readable number, given the next free ones
+    int KeptElements = 0;     // unknown elements and text, kept
+    int NamedByCode = 0;      // modules without a name, named by their code
+    int KeptModules = 0;      // module elements that could not be read, kept whole
+    int ReplacedBytes = 0;    // characters that were not UTF-8, replaced by U+FFFD
+    int RemovedCharacters = 0; // characters XML cannot hold, removed
+    int TooDeep = 0;          // elements nested deeper than the readers take, left out
+    int LeftOut = 0;          // other attributes and elements left out (repeated, unreadable names)
+
+    // Something was mended or left out: what is loaded differs from the file.
+    bool Changed() const
+    {
+        return NewNumbers || NamedByCode || ReplacedBytes || RemovedCharacters || TooDeep || LeftOut;
+    }
+    bool Any() const { return Changed() || KeptObjects || KeptElements || KeptModules; }
+    TLoadReport &operator+=(const TLoadReport &other)
+    {
+        KeptObjects += other.KeptObjects;
+        NewNumbers += other.NewNumbers;
+        KeptElements += other.KeptElements;
+        NamedByCode += other.NamedByCode;
+        KeptModules += other.KeptModules;
+        ReplacedBytes += other.ReplacedBytes;
+        RemovedCharacters += other.RemovedCharacters;
+        TooDeep += other.TooDeep;
+        LeftOut += other.LeftOut;
+        return *this;
+    }
+};
+
+// The message after a load with anything in the report, naming the file and the counts.
+QString LoadReportMessage(const QString &path, const TLoadReport &report);
+
 class TDM {
 public:
     // Results of LoadTemplate besides 1, -1, -2, -3, 5 and -10: the file exists but cannot be
@@ -33,7 +70,11 @@ public:
     TLoadProgress Progress;
 
     // 1 when loaded, 0 when not. Modules and groupings go into gCatalogue, objects into the list.
+    // Only bytes that are not XML, or a root that is not "Database", fail the whole file; what
+    // cannot be read is kept aside or mended, and the user is told once what and how much.
     int LoadDatabase(const QString &path, TObiektySK &objects, bool append);
+    // What the last LoadDatabase kept aside, mended or left out.
+    const TLoadReport &LastLoadReport() const { return Report; }
     // 1 when written, 0 when not (the old file is then left as it was).
     int SaveDatabase(const QString &path, TObiektySK &objects);
     // True when the last LoadDatabase failed or had to drop something: the shell then keeps a
@@ -53,9 +94,10 @@ public:
     void WriteModuleType(XmlSupport::TXmlWriter &element, const KWModulItem &module);
 
 private:
-    int ReadModule(pugi::xml_node element, KWModulItem &module, bool &dropped);
+    int ReadModule(pugi::xml_node element, KWModulItem &module, TLoadReport &report);
 
     bool LoadIncomplete = false;
+    TLoadReport Report;
 };
 
 // Created first at start-up, alive for the whole run; not owned here.

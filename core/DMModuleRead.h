@@ -1,14 +1,18 @@
 #pragma once
 // Reading helpers shared by the catalogue and template readers of the data module.
 
+#include "core/Bazaunit.h"
+#include "core/DMModule.h"
 #include "core/XmlSupport.h"
 
 #include <QString>
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace DMRead {
 
@@ -57,6 +61,44 @@ inline bool HasOnly(pugi::xml_node node, std::initializer_list<const char *> nam
             return false;
     }
     return true;
+}
+
+// Attributes of the element beyond the known ones, kept by name; one whose name cannot be
+// written again, or that stands twice, is left out.
+inline void KeepUnknownAttributes(pugi::xml_node node, std::initializer_list<const char *> known,
+                                  std::vector<TKeptAttribute> &kept, TLoadReport &report)
+{
+    for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+        bool isKnown = false;
+        for (const char *name : known)
+            isKnown = isKnown || std::strcmp(attr.name(), name) == 0;
+        if (isKnown)
+            continue;
+        const QString name = XmlSupport::Utf8(attr.name());
+        const bool repeated = std::any_of(kept.begin(), kept.end(), [&name](const TKeptAttribute &k) { return k.Name == name; });
+        if (!XmlSupport::IsSimpleName(name) || repeated) {
+            ++report.LeftOut;
+            continue;
+        }
+        kept.push_back(TKeptAttribute{name, XmlSupport::Utf8(attr.value())});
+    }
+}
+
+// An element or text that the reader does not know, as XML text to keep ("" for blank text).
+// Text standing between elements loses the blanks at its ends, which the writer's indentation
+// would otherwise add to at every save.
+inline QString KeepNode(pugi::xml_node node, TLoadReport &report)
+{
+    QString xml;
+    if (!XmlSupport::KeepAsXml(node, true, xml)) {
+        ++report.TooDeep;
+        return QString();
+    }
+    if (node.type() != pugi::node_element)
+        xml = xml.trimmed();
+    if (!xml.isEmpty())
+        ++report.KeptElements;
+    return xml;
 }
 
 inline QString BadStructureMessage(const QString &path)

@@ -9,11 +9,11 @@
 #include "core/Zmienneglobalne.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -81,34 +81,41 @@ QString JoinLines(const QStringList &lines)
 
 bool WriteTemplateFile(TDM &dm, const QString &path, const KWModulItem &module)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeFile file(path);
+    if (!file.Open())
         return false;
-    TXmlWriter writer(&file);
+    TXmlWriter writer(file.Device());
     writer.Start("Template");
     dm.WriteModuleType(writer, module);
     writer.End();
     if (!writer.Finish()) {
-        file.cancelWriting();
+        file.Cancel();
         return false;
     }
-    return file.commit();
+    return file.Commit();
 }
 
 } // namespace
 
 int TDM::ReadModuleType(pugi::xml_node element, KWModulItem &module)
 {
-    bool dropped = false;
-    return ReadModule(element, module, dropped);
+    TLoadReport report;
+    return ReadModule(element, module, report);
 }
 
-int TDM::ReadModule(pugi::xml_node element, KWModulItem &module, bool &dropped)
+int TDM::ReadModule(pugi::xml_node element, KWModulItem &module, TLoadReport &report)
 {
+    static const std::initializer_list<const char *> kModuleNames = {"Code", "Name", "NameSingle", "Countable",
+                                                                      "Markable", "Buy", "Sell", "Value"};
     try {
         module.Code = Utf8(Required(element, "Code"));
-        module.Name = Utf8(Required(element, "Name"));
-        module.NameSingle = Utf8(Required(element, "NameSingle"));
+        // a module without its names is still the module of its objects
+        const pugi::xml_attribute name = element.attribute("Name");
+        const pugi::xml_attribute nameSingle = element.attribute("NameSingle");
+        module.Name = name ? Utf8(name.value()) : module.Code;
+        module.NameSingle = nameSingle ? Utf8(nameSingle.value()) : module.Name;
+        if (!name || !nameSingle)
+            ++report.NamedByCode;
         module.Markable = 1;
         OptionalInt(element, "Countable", module.Countable);
         OptionalInt(element, "Buy", module.Buy);
@@ -116,33 +123,33 @@ int TDM::ReadModule(pugi::xml_node element, KWModulItem &module, bool &dropped)
         OptionalInt(element, "Value", module.Value);
         OptionalInt(element, "Markable", module.Markable);
         module.LastAttrId = FixedAttr::LastBuiltIn;
-        if (!HasOnly(element, {"Code", "Name", "NameSingle", "Countable", "Markable", "Buy", "Sell", "Value"}))
-            dropped = true;
+        KeepUnknownAttributes(element, kModuleNames, module.KeptAttributes, report);
 
         const pugi::xml_node attributes = element.child("Attributes");
+        QString content;
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             if (child != attributes)
-                dropped = true;
+                content += KeepNode(child, report);
         }
+        if (!content.isEmpty())
+            module.KeptAttributes.push_back(TKeptAttribute{kKeptContentName, content});
         if (!attributes)
             return 1;
-        const int count = RequiredInt(attributes, "Number");
+        // the count is a hint: every definition present is read
         if (!HasOnly(attributes, {"Number"}))
-            dropped = true;
-        pugi::xml_node child = attributes.first_child();
-        for (int i = 0; i < count && child; ++i, child = child.next_sibling()) {
-            if (std::strcmp(child.name(), "Item") != 0) {
-                dropped = true;
+            ++report.LeftOut;
+        for (pugi::xml_node child = attributes.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element || std::strcmp(child.name(), "Item") != 0) {
+                ++report.LeftOut;
                 continue;
             }
             module.Attributes.push_back(ReadDefinition(child, module.LastAttrId));
             if (!HasOnly(child, {"ID", "Name", "Group", "Type", "Precision", "Width", "OnList", "Align", "Lookup",
                                  "MemoNumLines", "Unique", "Dictionary", "DictionaryValue", "ComplexAtr1",
-                                 "ComplexAtr2", "ComplexAtr3", "Common", "SubTitle", "ImportCode", "ImportPrice"}))
-                dropped = true;
+                                 "ComplexAtr2", "ComplexAtr3", "Common", "SubTitle", "ImportCode", "ImportPrice"})
+                || child.first_child())
+                ++report.LeftOut;
         }
-        if (child)
-            dropped = true;
         return 1;
     } catch (const TReadError &) {
         return -10;
@@ -159,6 +166,10 @@ void TDM::WriteModuleType(TXmlWriter &element, const KWModulItem &module)
     element.Attr("Buy", module.Buy);
     element.Attr("Sell", module.Sell);
     element.Attr("Value", module.Value);
+    for (const TKeptAttribute &kept : module.KeptAttributes) {
+        if (IsSimpleName(kept.Name))
+            element.AttrNamed(kept.Name, kept.Value);
+    }
     element.Start("Attributes");
     element.Attr("Number", module.AttrCount());
     for (const auto &def : module.Attributes) {
@@ -186,6 +197,10 @@ void TDM::WriteModuleType(TXmlWriter &element, const KWModulItem &module)
         element.End();
     }
     element.End();
+    for (const TKeptAttribute &kept : module.KeptAttributes) {
+        if (kept.Name == kKeptContentName)
+            element.Raw(kept.Value);
+    }
 }
 
 int TDM::LoadTemplate(const QString &path, QString &code, QString &name, bool allowCopy)

@@ -5,6 +5,7 @@
 #include "core/Funkcjegeo.h"
 #include "core/Wyszukiwanie.h"
 #include "core/Zmienneglobalne.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,8 +103,7 @@ bool StoreMediaFile(QString &stored, const QString &source, bool copy, bool rela
         QString target = gMultimediaFolder;
         if (!IsSeparator(target.back()))
             target.append(QLatin1Char('/'));
-        // QFile::copy refuses an existing target and writes through a temporary file
-        if (!QFile::copy(source, target + newName))
+        if (QFileInfo::exists(target + newName) || !SafeFile::Copy(source, target + newName))
             return false;
         stored = HashMarker() + newName;
         return true;

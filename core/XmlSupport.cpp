@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#include <pugixml.hpp>
+
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -112,6 +114,216 @@ bool PrepareUtf8(QByteArray &bytes, bool followDeclaration)
         return Transcode(bytes, decoder, 0);
     }
     return false;
+}
+
+int MendUtf8(QByteArray &bytes)
+{
+    if (IsValidUtf8(bytes.constData(), size_t(bytes.size())))
+        return 0;
+    const qsizetype before = bytes.count("\xEF\xBF\xBD");
+    QString text = QString::fromUtf8(bytes);
+    bytes = text.toUtf8();
+    return int(bytes.count("\xEF\xBF\xBD") - before);
+}
+
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighs = 0x8080808080808080ULL;
+
+// A byte below 0x20, an '&' or a 0xEF lead byte somewhere in the eight: worth a closer look.
+inline bool Suspicious(uint64_t word)
+{
+    const uint64_t amp = word ^ (kOnes * 0x26);
+    const uint64_t ef = word ^ (kOnes * 0xEF);
+    return (((word - kOnes * 0x20) & ~word) | ((amp - kOnes) & ~amp) | ((ef - kOnes) & ~ef)) & kHighs;
+}
+
+bool AllowedCode(uint32_t code)
+{
+    if (code < 0x20)
+        return code == 0x09 || code == 0x0A || code == 0x0D;
+    return !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF && code <= 0x10FFFF;
+}
+
+// How many bytes from data[at] make a forbidden character (0: none starts there).
+size_t ForbiddenAt(const char *data, size_t size, size_t at)
+{
+    const auto c = static_cast<unsigned char>(data[at]);
+    if (c < 0x20)
+        return AllowedCode(c) ? 0 : 1;
+    if (c == 0xEF)
+        return (at + 2 < size && static_cast<unsigned char>(data[at + 1]) == 0xBF
+                && (static_cast<unsigned char>(data[at + 2]) & 0xFE) == 0xBE)
+                   ? 3
+                   : 0;
+    if (c != '&' || at + 1 >= size || data[at + 1] != '#')
+        return 0;
+    size_t i = at + 2;
+    const bool hex = i < size && data[i] == 'x';
+    if (hex)
+        ++i;
+    uint64_t code = 0;
+    const size_t digitsStart = i;
+    for (; i < size && i - digitsStart < 12; ++i) {
+        const char d = data[i];
+        int value = -1;
+        if (d >= '0' && d <= '9')
+            value = d - '0';
+        else if (hex && d >= 'a' && d <= 'f')
+            value = d - 'a' + 10;
+        else if (hex && d >= 'A' && d <= 'F')
+            value = d - 'A' + 10;
+        if (value < 0)
+            break;
+        code = code * (hex ? 16 : 10) + uint64_t(value);
+    }
+    // a reference the parser takes: digits and ';'
+    if (i == digitsStart || i >= size || data[i] != ';')
+        return 0;
+    return (code > 0x10FFFF || !AllowedCode(uint32_t(code))) ? i + 1 - at : 0;
+}
+
+} // namespace
+
+int RemoveForbiddenCharacters(QByteArray &bytes)
+{
+    const size_t size = size_t(bytes.size());
+    const char *data = bytes.constData();
+    // the common case: nothing to remove, nothing copied
+    size_t at = 0;
+    size_t length = 0;
+    for (;;) {
+        while (at + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, data + at, 8);
+            if (Suspicious(word))
+                break;
+            at += 8;
+        }
+        const size_t end = std::min(size, at + 8);
+        for (; at < end; ++at) {
+            if ((length = ForbiddenAt(data, size, at)) != 0)
+                break;
+        }
+        if (length != 0 || at >= size)
+            break;
+    }
+    if (length == 0)
+        return 0;
+    char *out = bytes.data();
+    data = out;
+    size_t write = at;
+    int removed = 0;
+    while (at < size) {
+        length = ForbiddenAt(data, size, at);
+        if (length != 0) {
+            ++removed;
+            at += length;
+        } else {
+            out[write++] = data[at++];
+        }
+    }
+    bytes.truncate(qsizetype(write));
+    return removed;
+}
+
+namespace {
+
+void AppendEscaped(std::string &out, const char *text, bool attribute)
+{
+    for (const char *s = text; *s; ++s) {
+        switch (*s) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            if (attribute)
+                out += "&quot;";
+            else
+                out += '"';
+            break;
+        case '\r': out += "&#13;"; break;
+        case '\t':
+        case '\n':
+            if (attribute)
+                out += *s == '\t' ? "&#9;" : "&#10;";
+            else
+                out += *s;
+            break;
+        default: out += *s; break;
+        }
+    }
+}
+
+void OpenTag(std::string &out, pugi::xml_node node)
+{
+    out += '<';
+    out += node.name();
+    for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+        out += ' ';
+        out += attr.name();
+        out += "=\"";
+        AppendEscaped(out, attr.value(), true);
+        out += '"';
+    }
+}
+
+} // namespace
+
+bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml)
+{
+    xml.clear();
+    std::string out;
+    const pugi::xml_node top = node;
+    pugi::xml_node current = keepSelf ? node : node.first_child();
+    int depth = keepSelf ? 0 : 1;
+    // walk in document order: open on the way down, close on the way up
+    while (current) {
+        if (current.type() == pugi::node_element) {
+            if (depth > kMaxElementDepth)
+                return false;
+            OpenTag(out, current);
+            if (current.first_child()) {
+                out += '>';
+                current = current.first_child();
+                ++depth;
+                continue;
+            }
+            out += "/>";
+        } else if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata) {
+            AppendEscaped(out, current.value(), false);
+        }
+        // up until a sibling follows
+        while (current != top && !current.next_sibling()) {
+            current = current.parent();
+            --depth;
+            if (current == top && !keepSelf)
+                break;
+            out += "</";
+            out += current.name();
+            out += '>';
+        }
+        if (current == top)
+            break;
+        current = current.next_sibling();
+    }
+    xml = QString::fromUtf8(out.data(), qsizetype(out.size()));
+    return true;
+}
+
+void RemoveChildrenFlat(pugi::xml_node node)
+{
+    pugi::xml_node current = node;
+    for (;;) {
+        while (current.first_child())
+            current = current.first_child();
+        if (current == node)
+            return;
+        pugi::xml_node parent = current.parent();
+        parent.remove_child(current);
+        current = parent;
+    }
 }
 
 namespace {
@@ -323,6 +535,24 @@ void TXmlWriter::AttrNamed(const QString &name, const QString &value)
     Buffer += '"';
 }
 
+void TXmlWriter::Content(const QString &xml)
+{
+    if (xml.isEmpty())
+        return;
+    CloseStartTag();
+    Buffer += xml.toUtf8().toStdString();
+    ContentWritten = true;
+}
+
+void TXmlWriter::Raw(const QString &xml)
+{
+    if (xml.isEmpty())
+        return;
+    CloseStartTag();
+    NewLine();
+    Buffer += xml.toUtf8().toStdString();
+}
+
 void TXmlWriter::End()
 {
     if (Open.empty())
@@ -332,6 +562,11 @@ void TXmlWriter::End()
     if (StartTagOpen) {
         Buffer += "/>";
         StartTagOpen = false;
+    } else if (ContentWritten) {
+        ContentWritten = false;
+        Buffer += "</";
+        Buffer += name;
+        Buffer += '>';
     } else {
         NewLine();
         Buffer += "</";

@@ -12,6 +12,10 @@
 
 class QIODevice;
 
+namespace pugi {
+class xml_node;
+}
+
 namespace XmlSupport {
 
 bool IsValidUtf8(const char *data, size_t size);
@@ -27,6 +31,29 @@ QByteArray DeclaredEncoding(const QByteArray &bytes);
 // bytes count as UTF-8 whatever the declaration says, and only bytes that are not UTF-8 fall back
 // to the declared encoding. False when the bytes cannot be decoded.
 bool PrepareUtf8(QByteArray &bytes, bool followDeclaration);
+
+// Makes any bytes readable as UTF-8: sequences that are not UTF-8 become U+FFFD. Returns how
+// many characters were replaced (0: the bytes were UTF-8 and are left as they are).
+int MendUtf8(QByteArray &bytes);
+
+// Removes from UTF-8 bytes, before parsing, every character XML 1.0 forbids, raw or written as a
+// character reference ("&#1;"): control characters other than tab and line breaks, U+FFFE,
+// U+FFFF, surrogates and references past U+10FFFF. What is read then is what a save writes.
+// Returns how many were removed.
+int RemoveForbiddenCharacters(QByteArray &bytes);
+
+// Readers of outside files take no element nested deeper than this below the element they keep.
+inline constexpr int kMaxElementDepth = 256;
+
+// The XML text of the node's children (keepSelf false) or of the node itself: elements with
+// their attributes and everything inside, text escaped, without added blanks, so that the text
+// parsed again gives the same nodes and the same text. Never recurses. False when an element
+// lies deeper than kMaxElementDepth: the text is then left empty.
+bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml);
+
+// Frees everything below the node one leaf at a time, so that no nesting depth can exhaust the
+// stack (pugixml frees a removed subtree recursively).
+void RemoveChildrenFlat(pugi::xml_node node);
 
 // Decimal whole number with an optional sign and blanks around it, inside the range of int.
 bool ParseInt(const char *text, int &value);
@@ -58,6 +85,11 @@ public:
     void AttrNumbered(const char *prefix, int number, int value);
     // The caller checked the name with IsSimpleName.
     void AttrNamed(const QString &name, const QString &value);
+    // XML text made by KeepAsXml, as the content of the element just started (its closing tag
+    // then follows at once, so no blank is added inside).
+    void Content(const QString &xml);
+    // XML text made by KeepAsXml, on a line of its own inside the current element.
+    void Raw(const QString &xml);
     void End();
     // Writes what is left; false when any write to the device failed.
     bool Finish();
@@ -72,6 +104,7 @@ private:
     std::string Buffer;
     std::vector<const char *> Open;
     bool StartTagOpen = false;
+    bool ContentWritten = false;
     bool Failed = false;
 };
 

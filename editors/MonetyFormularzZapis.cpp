@@ -84,9 +84,11 @@ void TFormDMonety::FillFromObject()
     ui->AdvGroupBoxSprzedaz->setVisible(module->Sell > 0);
     ui->AdvGroupBoxWycena->setVisible(module->Value > 0);
 
-    PersonId = object.PersonId;
-    PersonText = object.PersonText;
-    PersonExtra = object.PersonExtra;
+    const TObiektSK::TPersonLink none;
+    const TObiektSK::TPersonLink &person = object.Person ? *object.Person : none;
+    PersonId = person.Id;
+    PersonText = person.Text;
+    PersonExtra = person.Extra;
     pages->setTabText(pages->indexOf(ui->TabSheetPamiatki),
                       PersonId.isEmpty() ? QStringLiteral("Osoba z KW") : QStringLiteral("Osoba z KW (...)"));
     ui->EditOsoba->setText(PersonText);
@@ -269,9 +271,13 @@ bool TFormDMonety::ZapiszDane()
         object.SetValue(id, GetEditorValue(editor, name, false, &attr), true, currency);
     }
     object.SetValue(FixedAttr::DataModyfikacji, TodayDateText(), true, 0);
-    object.PersonId = PersonId;
-    object.PersonText = PersonText;
-    object.PersonExtra = PersonExtra;
+    // most objects have no person: they keep no link
+    if (object.Person || !PersonId.isEmpty() || !PersonText.isEmpty() || !PersonExtra.isEmpty()) {
+        TObiektSK::TPersonLink &person = object.PersonLink();
+        person.Id = PersonId;
+        person.Text = PersonText;
+        person.Extra = PersonExtra;
+    }
 
     StoreDocuments();
     RefreshMediaLists(-1, true, false);

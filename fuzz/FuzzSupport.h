@@ -3,7 +3,9 @@
 // nothing, and a scratch folder for the files the readers take by path.
 
 #include "core/CoreStartup.h"
+#include "core/Bazaunit.h"
 #include "core/DMModule.h"
+#include "core/Zmienneglobalne.h"
 #include "platform/Prompt.h"
 
 #include <QByteArray>
@@ -41,6 +43,18 @@ struct FuzzSupport {
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The catalogue saved and loaded again into a fresh one: both must succeed and the load must
+    // bring back every object of the store.
+    bool SavesAndLoadsAgain(TObiektySK &objects)
+    {
+        const int count = objects.GetCount(false);
+        const QString saved = Scratch.path() + QStringLiteral("/baza.xml");
+        if (Dm.SaveDatabase(saved, objects) != 1)
+            return false;
+        ResetCoreGlobals();
+        return Dm.LoadDatabase(saved, *gCatalogue->Objects, false) == 1 && gCatalogue->Objects->GetCount(false) == count;
     }
 
     SilentPrompt Silent;

@@ -39,9 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             kept.push_back(w);
     if (!ini.UpdateFile())
         return 0;
-    const IniFile again(path);
+    IniFile again(path);
     for (const Written &w : kept)
         if (again.ReadString(w.section, w.key) != w.value)
             std::abort();
+    // what was written reads back the same: every section and value, and the same bytes when
+    // written once more
+    if (again.ReadSections() != ini.ReadSections())
+        std::abort();
+    for (const QString &section : ini.ReadSections())
+        if (again.ReadSectionValues(section) != ini.ReadSectionValues(section))
+            std::abort();
+    const QByteArray written = FuzzSupport::Read(path);
+    for (const Written &w : kept)
+        again.WriteString(w.section, w.key, w.value);
+    if (!again.UpdateFile() || FuzzSupport::Read(path) != written)
+        std::abort();
     return 0;
 }

@@ -38,11 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (object->KOD != module->Code || object->ID <= lastId || object->ID > store.LastID)
             std::abort();
     }
-    const QString saved = support.Scratch.path() + QStringLiteral("/baza.xml");
-    if (support.Dm.SaveDatabase(saved, store) != 1)
-        std::abort();
-    ResetCoreGlobals();
-    if (support.Dm.LoadDatabase(saved, *gCatalogue->Objects, false) != 1 || gCatalogue->Objects->GetCount(false) != objects)
+    if (!support.SavesAndLoadsAgain(store))
         std::abort();
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "core/Funkcjegeo.h"
 
+#include <algorithm>
 #include <memory>
 
 KW_Baza *gGenealogyData = nullptr;
@@ -118,4 +119,20 @@ const KW_Osoba *KW_Baza::FindPerson(int id, const QString &identifier) const
             return &person;
     }
     return nullptr;
+}
+
+PictureIndex::PictureIndex(const std::vector<KW_Miltimedia> &pictures)
+{
+    byId_.reserve(pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i)
+        byId_.push_back({pictures[i].Id, i});
+    std::sort(byId_.begin(), byId_.end());
+}
+
+qsizetype PictureIndex::Find(int pictureId) const
+{
+    if (pictureId == -1)
+        return -1;
+    const auto entry = std::lower_bound(byId_.begin(), byId_.end(), std::pair<int, size_t>{pictureId, 0});
+    return entry == byId_.end() || entry->first != pictureId ? -1 : qsizetype(entry->second);
 }

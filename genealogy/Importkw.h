@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 // One extra attribute value of a person ("Telefon", "Email", ...).
@@ -98,6 +99,17 @@ public:
     const KW_Osoba *FindPerson(int id, const QString &identifier = QString()) const;
 };
 
+// The picture entries by id, without a scan per lookup: Find gives the index in Pictures of the
+// entry FindPicture would find (the first of its id), -1 for none or for the id -1.
+class PictureIndex {
+public:
+    explicit PictureIndex(const std::vector<KW_Miltimedia> &pictures);
+    qsizetype Find(int pictureId) const;
+
+private:
+    std::vector<std::pair<int, size_t>> byId_;
+};
+
 // The one genealogy data set, made by ImportkwInitialize.
 extern KW_Baza *gGenealogyData;
 // "z d. ": what goes before a maiden name.
@@ -119,6 +131,9 @@ void ResetGenealogyGlobals();
 // before and after are put around a non-empty text.
 QString GetPersonDisplayName(const KW_Osoba &person, int layout, bool lineBreak = false,
                              const QString &before = QString(), const QString &after = QString());
+// The same text (without before and after) into name, reusing its memory: for callers that
+// make many names. False for a layout that has no text.
+bool BuildPersonDisplayName(QString &name, const KW_Osoba &person, int layout, bool lineBreak = false);
 // gMaidenNamePrefix and the maiden name as stored.
 QString MaidenNameText(const KW_Osoba &person);
 // The text, then (after separator when the text is not empty) prefix and the birth date; with

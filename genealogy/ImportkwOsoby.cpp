@@ -30,26 +30,54 @@ QString MaidenNameText(const KW_Osoba &person)
     return gMaidenNamePrefix + person.MaidenName;
 }
 
+namespace {
+// Blanks and control characters off both ends, in place, as TrimText does.
+void TrimInPlace(QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    text.truncate(end);
+    qsizetype begin = 0;
+    while (begin < text.size() && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    if (begin > 0)
+        text.remove(0, begin);
+}
+} // namespace
+
+bool BuildPersonDisplayName(QString &name, const KW_Osoba &person, int layout, bool lineBreak)
+{
+    name.truncate(0);
+    const QString *first = nullptr;
+    const QString *second = nullptr;
+    switch (layout) {
+    case 2:
+    case 3:
+        first = &person.Surname;
+        second = &person.GivenNames;
+        break;
+    case 4:
+        first = &person.GivenNames;
+        second = &person.Surname;
+        break;
+    default:
+        return false;
+    }
+    name.append(*first).append(QLatin1Char(' ')).append(*second);
+    TrimInPlace(name);
+    if (layout != 2 && MaidenNameShown(person))
+        name.append(lineBreak ? QLatin1Char('\n') : QLatin1Char(' ')).append(gMaidenNamePrefix).append(person.MaidenName);
+    return true;
+}
+
 QString GetPersonDisplayName(const KW_Osoba &person, int layout, bool lineBreak, const QString &before,
                              const QString &after)
 {
     QString name;
-    switch (layout) {
-    case 2:
-    case 3:
-        name = TrimText(person.Surname + QLatin1Char(' ') + person.GivenNames);
-        break;
-    case 4:
-        name = TrimText(person.GivenNames + QLatin1Char(' ') + person.Surname);
-        break;
-    default:
+    if (!BuildPersonDisplayName(name, person, layout, lineBreak) || name.isEmpty())
         return QString();
-    }
-    if (layout != 2 && MaidenNameShown(person))
-        name += (lineBreak ? QStringLiteral("\n") : QStringLiteral(" ")) + MaidenNameText(person);
-    if (name.isEmpty())
-        return name;
-    return before + name + after;
+    return before.isEmpty() && after.isEmpty() ? name : before + name + after;
 }
 
 QString FormatBirthLine(const KW_Osoba &person, const QString &text, const QString &separator,

@@ -75,25 +75,40 @@ double NumberKey(const KW_Osoba &person, int kind)
     }
 }
 
-// The text key of a person; pictureFile finds the file of a picture id.
-template <typename PictureFile>
-QString TextKey(const KW_Osoba &person, int kind, PictureFile pictureFile)
+// The text key of a person into text; kind 0 looks the picture up in pictures.
+void TextKey(QString &text, const KW_Osoba &person, int kind, const KW_Baza *pictures)
 {
     switch (kind) {
     case 0:
-        return pictureFile(person.DefaultPictureId);
+        text = pictures ? pictures->GetPictureFile(person.DefaultPictureId) : QString();
+        return;
     case 2:
-        return GetPersonDisplayName(person, 3);
+        BuildPersonDisplayName(text, person, 3);
+        return;
     case 10:
-        return person.BirthPlace;
+        text = person.BirthPlace;
+        return;
     case 11:
-        return person.DeathPlace;
+        text = person.DeathPlace;
+        return;
     case 20:
-        return person.MaidenName;
+        text = person.MaidenName;
+        return;
     default:
-        return QString();
+        text.clear();
+        return;
     }
 }
+
+// Texts looked up by a view of a reused buffer: no copy unless the text is new.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(QStringView text) const { return qHash(text); }
+};
+struct TextEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
+};
 
 int Sign(double a, double b)
 {
@@ -105,6 +120,109 @@ bool Before(int c, bool ascending)
     return ascending ? c < 0 : c > 0;
 }
 
+// Puts the element at order[i] to place i, cycle by cycle, without a second vector of persons.
+template <typename T>
+void ApplyOrder(std::vector<T> &items, std::vector<size_t> &order)
+{
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        T held = std::move(items[start]);
+        size_t place = start;
+        while (order[place] != start) {
+            const size_t from = order[place];
+            items[place] = std::move(items[from]);
+            order[place] = place;
+            place = from;
+        }
+        items[place] = std::move(held);
+        order[place] = place;
+    }
+}
+
+// The distinct texts of a sort and, per person, which of them is its key.
+struct DistinctTexts {
+    std::vector<QString> texts;
+    std::vector<size_t> of;
+};
+
+// Kind 0: one text per picture entry (the first entry of an id, as GetPictureFile finds it), and
+// one for persons without a picture.
+DistinctTexts PictureTexts(const KW_Baza &data)
+{
+    const PictureIndex index(data.Pictures);
+    DistinctTexts distinct;
+    distinct.texts.push_back(QString());
+    std::vector<size_t> textOfEntry(data.Pictures.size(), 0);
+    distinct.of.reserve(data.Persons.size());
+    for (const KW_Osoba &person : data.Persons) {
+        const qsizetype entry = index.Find(person.DefaultPictureId);
+        if (entry < 0) {
+            distinct.of.push_back(0);
+            continue;
+        }
+        size_t &text = textOfEntry[size_t(entry)];
+        if (text == 0) {
+            text = distinct.texts.size();
+            distinct.texts.push_back(data.Pictures[size_t(entry)].File);
+        }
+        distinct.of.push_back(text);
+    }
+    return distinct;
+}
+
+// The other text kinds: equal texts found by a hash, built in one reused buffer.
+DistinctTexts PersonTexts(const KW_Baza &data, int kind)
+{
+    DistinctTexts distinct;
+    std::unordered_map<QString, size_t, TextHash, TextEqual> index;
+    index.reserve(data.Persons.size());
+    distinct.of.reserve(data.Persons.size());
+    QString text;
+    for (const KW_Osoba &person : data.Persons) {
+        TextKey(text, person, kind, &data);
+        const auto found = index.find(QStringView(text));
+        if (found != index.end()) {
+            distinct.of.push_back(found->second);
+            continue;
+        }
+        // shared; the buffer of the next name detaches from it
+        index.emplace(text, distinct.texts.size());
+        distinct.of.push_back(distinct.texts.size());
+        distinct.texts.push_back(text);
+    }
+    return distinct;
+}
+
+// Each person's text key as the rank of its text by the collation keys of the case-sensitive
+// collator: each distinct text is keyed once, and texts the collator holds equal share a rank.
+std::vector<double> TextRanks(const KW_Baza &data, int kind)
+{
+    const DistinctTexts distinct = kind == 0 ? PictureTexts(data) : PersonTexts(data, kind);
+    const QCollator &collator = LocaleCollator(true);
+    std::vector<QCollatorSortKey> collationKeys;
+    collationKeys.reserve(distinct.texts.size());
+    for (const QString &text : distinct.texts)
+        collationKeys.push_back(collator.sortKey(text));
+    std::vector<size_t> byText(distinct.texts.size());
+    for (size_t i = 0; i < byText.size(); ++i)
+        byText[i] = i;
+    std::sort(byText.begin(), byText.end(),
+              [&](size_t a, size_t b) { return collationKeys[a].compare(collationKeys[b]) < 0; });
+    std::vector<double> rank(distinct.texts.size());
+    double current = 0;
+    for (size_t i = 0; i < byText.size(); ++i) {
+        if (i > 0 && collationKeys[byText[i - 1]].compare(collationKeys[byText[i]]) != 0)
+            ++current;
+        rank[byText[i]] = current;
+    }
+    std::vector<double> keys;
+    keys.reserve(distinct.of.size());
+    for (size_t text : distinct.of)
+        keys.push_back(rank[text]);
+    return keys;
+}
+
 } // namespace
 
 bool ComparePersons(const KW_Osoba &a, const KW_Osoba &b)
@@ -113,8 +231,10 @@ bool ComparePersons(const KW_Osoba &a, const KW_Osoba &b)
     int c = 0;
     switch (KeyTypeOf(kind)) {
     case KeyType::Text: {
-        auto pictureFile = [](int id) { return gGenealogyData ? gGenealogyData->GetPictureFile(id) : QString(); };
-        c = CompareLocaleText(TextKey(a, kind, pictureFile), TextKey(b, kind, pictureFile));
+        QString textA, textB;
+        TextKey(textA, a, kind, gGenealogyData);
+        TextKey(textB, b, kind, gGenealogyData);
+        c = CompareLocaleText(textA, textB);
         break;
     }
     case KeyType::Number:
@@ -135,38 +255,20 @@ void SortPersons(KW_Baza &data, int kind, bool ascending)
     if (count < 2 || type == KeyType::None)
         return;
 
-    std::vector<size_t> order(count);
-    for (size_t i = 0; i < count; ++i)
-        order[i] = i;
+    // every person's key, once: a number, or for a text its rank among the distinct texts
+    std::vector<double> keys;
     if (type == KeyType::Text) {
-        // the first entry of each picture id, as GetPictureFile finds it
-        std::unordered_map<int, size_t> firstPicture;
-        if (kind == 0) {
-            for (size_t i = 0; i < data.Pictures.size(); ++i)
-                firstPicture.emplace(data.Pictures[i].Id, i);
-        }
-        auto pictureFile = [&](int id) {
-            const auto found = id == -1 ? firstPicture.end() : firstPicture.find(id);
-            return found == firstPicture.end() ? QString() : data.Pictures[found->second].File;
-        };
-        const QCollator &collator = LocaleCollator(true);
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(count);
-        for (const KW_Osoba &person : data.Persons)
-            keys.push_back(collator.sortKey(TextKey(person, kind, pictureFile)));
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return Before(keys[a].compare(keys[b]), ascending); });
+        keys = TextRanks(data, kind);
     } else {
-        std::vector<double> keys;
         keys.reserve(count);
         for (const KW_Osoba &person : data.Persons)
             keys.push_back(NumberKey(person, kind));
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return Before(Sign(keys[a], keys[b]), ascending); });
     }
-    std::vector<KW_Osoba> sorted;
-    sorted.reserve(count);
-    for (size_t index : order)
-        sorted.push_back(std::move(data.Persons[index]));
-    data.Persons = std::move(sorted);
+
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return Before(Sign(keys[a], keys[b]), ascending); });
+    ApplyOrder(data.Persons, order);
 }

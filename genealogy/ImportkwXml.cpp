@@ -11,7 +11,7 @@
 
 #include <array>
 #include <cstring>
-#include <unordered_map>
+#include <algorithm>
 
 namespace {
 
@@ -121,6 +121,14 @@ private:
     std::vector<pugi::xml_attribute> values_;
 };
 
+size_t CountChildren(pugi::xml_node section, const char *name)
+{
+    size_t count = 0;
+    for (pugi::xml_node node = section.child(name); node; node = node.next_sibling(name))
+        ++count;
+    return count;
+}
+
 class Reader {
 public:
     Reader(KW_Baza &data, bool withPictures)
@@ -168,8 +176,19 @@ private:
     }
     static void Date(pugi::xml_attribute attr, KWData &field)
     {
-        if (attr)
-            field.Parse(XmlSupport::Utf8(attr.value()));
+        if (!attr)
+            return;
+        // the stored form is a few ASCII characters: read in place
+        const char *value = attr.value();
+        std::array<char16_t, 20> buffer{};
+        size_t length = 0;
+        while (length < buffer.size() && value[length] > 0)
+            buffer[length] = char16_t(value[length]), ++length;
+        if (value[length] == '\0') {
+            field.Parse(QStringView(buffer.data(), qsizetype(length)));
+            return;
+        }
+        field.Parse(XmlSupport::Utf8(value));
     }
     // The element's attributes into slots_ by name (the first of a name counts), and its counted
     // base_k and base_k_ADOP into found_ and foundAdoption_.
@@ -211,8 +230,6 @@ private:
     bool withPictures_;
     const char *element_ = "";
     int number_ = 0;
-    // the first picture entry of each id, as FindPicture finds it
-    std::unordered_map<int, size_t> pictureIndex_;
     std::vector<pugi::xml_attribute> slots_;
     std::vector<std::pair<int, pugi::xml_attribute>> found_, foundAdoption_;
     CountedAttributes counted_, adoption_;
@@ -225,12 +242,14 @@ void Reader::ReadPersons(pugi::xml_node section)
     std::vector<int> extraSlots;
     for (const QString &name : data_.AttributeNames)
         extraSlots.push_back(names.Find(name.toUtf8().constData()));
+    data_.Persons.reserve(CountChildren(section, "Osoba"));
     int number = 0;
     for (pugi::xml_node node = section.child("Osoba"); node; node = node.next_sibling("Osoba")) {
         Enter("Osoba", ++number);
         SortAttributes(node, names, "ROD");
 
-        KW_Osoba person;
+        // filled where it stays; a failed read empties everything anyway
+        KW_Osoba &person = data_.Persons.emplace_back();
         Int(slots_[P_ID], person.Id);
         Text(slots_[P_ImiePierwsze], person.GivenNames);
         Text(slots_[P_Nazwisko], person.Surname);
@@ -250,31 +269,36 @@ void Reader::ReadPersons(pugi::xml_node section)
         }
         if (slots_[P_IdZdjecieDomyslne]) {
             person.DefaultPictureId = Int(slots_[P_IdZdjecieDomyslne]);
-            if (person.DefaultPictureId != -1) {
-                pictureIndex_.emplace(person.DefaultPictureId, data_.Pictures.size());
-                data_.AddPicture(person.DefaultPictureId);
-            }
+            data_.AddPicture(person.DefaultPictureId);
         }
+        size_t extras = 0;
+        for (const int slot : extraSlots)
+            extras += slot >= 0 && slots_[size_t(slot)] ? 1 : 0;
+        person.AttrValues.reserve(extras);
         for (qsizetype i = 0; i < data_.AttributeNames.size(); ++i) {
             const int slot = extraSlots[size_t(i)];
-            if (slot >= 0 && slots_[size_t(slot)])
-                person.AddAttrValue(data_.AttributeNames[i], XmlSupport::Utf8(slots_[size_t(slot)].value()));
+            if (slot < 0 || !slots_[size_t(slot)])
+                continue;
+            // the identifier's text is read already
+            person.AddAttrValue(data_.AttributeNames[i], slot == P_Identyfikator
+                                                             ? person.Identifier
+                                                             : XmlSupport::Utf8(slots_[size_t(slot)].value()));
         }
         if (person.Id > data_.LastId)
             data_.LastId = person.Id;
-        data_.Persons.push_back(std::move(person));
     }
 }
 
 void Reader::ReadFamilies(pugi::xml_node section)
 {
     const NameTable &names = FamilyNames();
+    data_.Families.reserve(CountChildren(section, "Rodzina"));
     int number = 0;
     for (pugi::xml_node node = section.child("Rodzina"); node; node = node.next_sibling("Rodzina")) {
         Enter("Rodzina", ++number);
         SortAttributes(node, names, "DZI");
 
-        KW_Rodzina family;
+        KW_Rodzina &family = data_.Families.emplace_back();
         Int(slots_[F_ID], family.Id);
         Int(slots_[F_Maz], family.HusbandId);
         Int(slots_[F_Zona], family.WifeId);
@@ -291,7 +315,6 @@ void Reader::ReadFamilies(pugi::xml_node section)
             adoption_.Collect(foundAdoption_, found_.size());
             CountedIds(counted_, n, "DZI", &adoption_, family.ChildIds);
         }
-        data_.Families.push_back(std::move(family));
     }
 }
 
@@ -299,16 +322,16 @@ void Reader::ReadPictures(pugi::xml_node section)
 {
     if (!withPictures_)
         return;
+    const PictureIndex index(data_.Pictures);
     int number = 0;
     for (pugi::xml_node node = section.child("Zdjecie"); node; node = node.next_sibling("Zdjecie")) {
         Enter("Zdjecie", ++number);
         const pugi::xml_attribute id = node.attribute("ID");
         if (!id)
             continue;
-        const auto entry = pictureIndex_.find(Int(id));
-        if (entry == pictureIndex_.end())
-            continue;
-        Text(node.attribute("Plik"), data_.Pictures[entry->second].File);
+        const qsizetype entry = index.Find(Int(id));
+        if (entry >= 0)
+            Text(node.attribute("Plik"), data_.Pictures[size_t(entry)].File);
     }
 }
 

@@ -26,15 +26,14 @@ QDate CalendarDay(int year, int month, int day)
 }
 
 // Day, month and year of the stored form at 0-based offsets; false when a number does not convert.
-bool StoredNumbers(const QString &text, qsizetype at, int &day, int &month, int &year)
+bool StoredNumbers(QStringView view, qsizetype at, int &day, int &month, int &year)
 {
-    const QStringView view(text);
     return TextToInt(view.mid(at, 2), day) && TextToInt(view.mid(at + 2, 2), month)
            && TextToInt(view.mid(at + 4, 4), year);
 }
 
 // One part of the stored form; false when its numbers do not convert or form no valid day.
-bool ParseStoredPart(const QString &text, qsizetype at, KWDatePart &part)
+bool ParseStoredPart(QStringView text, qsizetype at, KWDatePart &part)
 {
     int day = 0, month = 0, year = 0;
     if (!StoredNumbers(text, at, day, month, year))
@@ -215,10 +214,15 @@ void KWData::Clear()
 
 void KWData::Parse(const QString &text)
 {
+    Parse(QStringView(text));
+}
+
+void KWData::Parse(QStringView text)
+{
     Clear();
     IsNN = text == QLatin1String("#NN#");
     if ((text.size() != 10 && text.size() != 19) || text.at(0) != QLatin1Char('#')) {
-        FromText(text);
+        FromText(text.toString());
         return;
     }
     Qualifier = char(text.at(1).unicode() & 0xFF);

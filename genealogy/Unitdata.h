@@ -43,6 +43,7 @@ public:
     // The stored form of the genealogy database: "#" qualifier ddmmyyyy [any character ddmmyyyy],
     // or "#NN#"; any other text is read as a display text.
     void Parse(const QString &text);
+    void Parse(QStringView text);
     // A display text such as "przed 1918", "05-1918" or "1900 - 1910". IsNN is not touched.
     void FromText(const QString &text);
     // The character of a qualifier word ("przed", "około", "~", ...); false for any other word.

@@ -17,6 +17,8 @@
 #include "widgets/UWczytywanieDanych.h"
 #include "widgets/WaitCursor.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
@@ -162,8 +164,14 @@ void TFormImportCSV::FormActivate()
     PrefillPending = false;
     FillPathFromIni(gMakerAppDataFolder + QStringLiteral("sk/Numivo.ini"), ui->AdvFileNameEditPlikNV);
     FillPathFromIni(gMakerAppDataFolder + QStringLiteral("sk/config_Ksiazki.ini"), ui->AdvFileNameEditPlikLB);
+    // on Linux the user puts the exports there, so the tab says where
+    ui->LabelSkrzynel->setText(QStringLiteral("Zaznacz moduły do zaimportowania. Pliki eksportu programu Skrzynel (*.xmk) "
+                                              "są odczytywane z folderu:\n")
+                               + QDir::toNativeSeparators(ExportFolder()));
     if (active == 0)
         ui->CSVFileName->setFocus();
+    else if (active == 3)
+        ui->CheckBoxK->setFocus();
 }
 
 void TFormImportCSV::FillPathFromIni(const QString &iniPath, TFileNameEdit *box)
@@ -447,6 +455,77 @@ void TFormImportCSV::ImportSiblingFile(const QString &path, const QString &modul
     }
     InsertedTotal += ImportDM::ImportedCount;
     QStringList lines{QStringLiteral("Wstawiono do bazy pozycji: ") + QString::number(ImportDM::ImportedCount)};
+    lines.append(ImportDM::SkippedReport());
+    Prompt::information(lines.join(QLatin1Char('\n')));
+}
+
+// ---- The household-organiser tab -------------------------------------------------------------
+
+QString TFormImportCSV::ExportFolder()
+{
+    const QString folder = gMakerAppDataFolder + QStringLiteral("sk/Raporty/Export/");
+    // written by the organiser on Windows, where letter case does not count
+    const QString found = Paths::findIgnoringCase(folder);
+    return found.isEmpty() ? folder : QDir::cleanPath(found) + QLatin1Char('/');
+}
+
+bool TFormImportCSV::CheckExportFile(const QString &path, const QString &displayName)
+{
+    if (QFileInfo(path).isFile())
+        return true;
+    Prompt::information(QStringLiteral("Brak pliku eksportu z modułu: ") + displayName);
+    return false;
+}
+
+void TFormImportCSV::ImportSkrzynelModules()
+{
+    // the run order is the kinds' order, whatever the layout of the boxes
+    const QCheckBox *const boxes[] = {ui->CheckBoxK, ui->CheckBoxKo, ui->CheckBoxS, ui->CheckBoxW,
+                                      ui->CheckBoxP, ui->CheckBoxM,  ui->CheckBoxF, ui->CheckBoxPr};
+    const std::vector<ImportModules::TOrganiserKind> &kinds = ImportModules::OrganiserKinds();
+    for (size_t k = 0; k < kinds.size() && k < std::size(boxes); ++k) {
+        if (boxes[k]->isChecked())
+            ImportSkrzynelKind(kinds[k]);
+    }
+}
+
+void TFormImportCSV::ImportSkrzynelKind(const ImportModules::TOrganiserKind &kind)
+{
+    const QString key = QString::fromLatin1(kind.Key);
+    const QString displayName = QString::fromUtf8(kind.DisplayName);
+    const QString wanted = ExportFolder() + key + QStringLiteral(".xmk");
+    const QString found = Paths::findIgnoringCase(wanted);
+    const QString path = found.isEmpty() ? wanted : found;
+    if (!CheckExportFile(path, displayName))
+        return;
+    const QString code = QStringLiteral("im_") + key;
+    if (gCatalogue->FindModule(code)) {
+        Prompt::information(QStringLiteral("Moduł ") + QString::fromUtf8(kind.ImportedName)
+                            + QStringLiteral(" został już zaimportowany"));
+        return;
+    }
+    bool read = false;
+    QString failure;
+    {
+        const TWaitCursor wait;
+        SetImportRunning(true);
+        KWModulItem *module = gCatalogue->AddModule(ImportModules::BuildOrganiserModule(kind));
+        read = ImportDM::ReadSkrzynelExport(module, path, key, gCatalogue->Objects.get(),
+                                            QString::fromLatin1(kind.RecordKey), failure);
+        // a kind that did not read can be imported again once its export is mended
+        if (read)
+            ModulesAdded = true;
+        else
+            gCatalogue->DeleteModule(gCatalogue->IndexOfModule(code), false);
+        SetImportRunning(false);
+    }
+    if (!read) {
+        Prompt::warning(failure);
+        return;
+    }
+    InsertedTotal += ImportDM::ImportedCount;
+    QStringList lines{QStringLiteral("Wstawiono do bazy dane z modułu [") + displayName + QStringLiteral("].\n\n")
+                      + QStringLiteral("Liczba dodanych wpisów: ") + QString::number(ImportDM::ImportedCount)};
     lines.append(ImportDM::SkippedReport());
     Prompt::information(lines.join(QLatin1Char('\n')));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "import/CsvImport.h"
+#include "import/ImportModules.h"
 
 class QTreeWidgetItem;
 class TFileNameEdit;
@@ -58,7 +59,11 @@ public:
     void ImportCsvFile();
     void ImportNumivoFile();
     void ImportLibrantaFile();
-    void ImportSkrzynelModules() {}
+    void ImportSkrzynelModules();
+    // True when the file is there; else the user is told which kind's export is missing.
+    static bool CheckExportFile(const QString &path, const QString &displayName);
+    // The folder the household organiser's exports are read from (ends with "/").
+    static QString ExportFolder();
     // One record of the CSV file as a new object (the dialog's current mapping).
     void InsertCsvRecord(const QStringList &fields);
 
@@ -84,6 +89,8 @@ private:
     void SetImportRunning(bool running);
     // The coin or home-library file of the box into the module of the code, built when missing.
     void ImportSiblingFile(const QString &path, const QString &moduleCode, bool coinFile, int quantityMode);
+    // One kind of the household organiser's exports into a module built for it.
+    void ImportSkrzynelKind(const ImportModules::TOrganiserKind &kind);
 
     std::unique_ptr<Ui::TFormImportCSV> ui;
     // Set while the dialog itself fills its lists and rows, so that their change handlers stay out.

@@ -1,16 +1,13 @@
 // The reader of the coin files and home-library files: root "Baza" + suffix, "Obiekty" holding one
 // "Obiekt" element per record, every datum an XML attribute named by the module's import codes.
 #include "import/ImportDM.h"
+#include "import/ImportDMSupport.h"
 
 #include "core/Bazaunit.h"
 #include "core/DMModule.h"
-#include "core/DMModuleRead.h"
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
 #include "core/XmlSupport.h"
-#include "platform/Prompt.h"
-
-#include <QFile>
 
 #include <pugixml.hpp>
 
@@ -18,8 +15,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace ImportDM {
@@ -37,9 +32,6 @@ constexpr int kPlace = 1018;
 constexpr int kGrade = 1019;
 constexpr int kLent = 1020;
 constexpr int kTransactionText = 1021;
-
-// Above this many records the loading window shows the progress.
-constexpr int kProgressAbove = 5000;
 
 // A record the file must not be read with: the second line of the message says why.
 struct TRefusal {
@@ -77,12 +69,10 @@ QString RemoveBlanks(const QString &text)
     return result;
 }
 
-// The import settings of one attribute definition, read once per file.
+// How the reader treats one attribute that carries an import code, settled once per file.
 struct TFeed {
-    int AttrId = 0;
-    QByteArray Code;
     enum Kind { Plain, Price, None } How = Plain;
-    bool Nominal = false;  // "Nominal_F" of a coin file
+    bool Nominal = false;   // "Nominal_F" of a coin file
     bool Dimension = false; // "Wymiary" of a coin file
     bool InStock = false;   // "nastanie" of a home-library file in mode 1
 };
@@ -90,27 +80,21 @@ struct TFeed {
 class BazaReader {
 public:
     BazaReader(const KWModulItem &module, bool coinFile, int mode, TObiektySK &owner, TObiektySK &numbers)
-        : Module(module), CoinFile(coinFile), Mode(mode), Owner(owner), Numbers(numbers), Today(TodayDateText())
+        : Module(module), CoinFile(coinFile), Mode(mode), Owner(owner), Numbers(numbers), Codes(module),
+          Today(TodayDateText())
     {
-        for (int i = 0; i < module.AttrCount(); ++i) {
-            const TOpisAtr *def = module.GetAttr(i);
-            if (def->ImportCode.isEmpty())
-                continue;
+        for (size_t d = 0; d < Codes.Count(); ++d) {
+            const TOpisAtr &def = Codes.Def(d);
             TFeed feed;
-            feed.AttrId = def->ID;
-            feed.Code = def->ImportCode.toUtf8();
-            if (def->ImportPrice == QLatin1String("TAK"))
+            if (def.ImportPrice == QLatin1String("TAK"))
                 feed.How = TFeed::Price;
-            else if (!def->ImportPrice.isEmpty())
+            else if (!def.ImportPrice.isEmpty())
                 feed.How = TFeed::None;
-            feed.Nominal = coinFile && def->ImportCode == QLatin1String("Nominal_F");
-            feed.Dimension = coinFile && def->ImportCode == QLatin1String("Wymiary");
-            feed.InStock = !coinFile && mode == 1 && def->ImportCode == QLatin1String("nastanie");
-            Feeds.push_back(std::move(feed));
+            feed.Nominal = coinFile && def.ImportCode == QLatin1String("Nominal_F");
+            feed.Dimension = coinFile && def.ImportCode == QLatin1String("Wymiary");
+            feed.InStock = !coinFile && mode == 1 && def.ImportCode == QLatin1String("nastanie");
+            Feeds.push_back(feed);
         }
-        for (size_t f = 0; f < Feeds.size(); ++f)
-            ByCode[std::string_view(Feeds[f].Code.constData(), size_t(Feeds[f].Code.size()))].push_back(f);
-        Slots.resize(Feeds.size());
     }
 
     std::vector<std::unique_ptr<TObiektSK>> Items;
@@ -160,23 +144,14 @@ private:
     // The values in the module's attribute order; the first XML attribute of a name counts.
     void ReadValues(pugi::xml_node node, TObiektSK &object)
     {
-        std::fill(Slots.begin(), Slots.end(), nullptr);
-        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
-            const auto found = ByCode.find(std::string_view(attr.name()));
-            if (found == ByCode.end())
-                continue;
-            for (size_t f : found->second) {
-                if (!Slots[f])
-                    Slots[f] = attr.value();
-            }
-        }
-        for (size_t f = 0; f < Feeds.size(); ++f) {
-            if (Slots[f])
-                StoreValue(Feeds[f], Slots[f], object);
+        Codes.Read(node);
+        for (size_t d = 0; d < Codes.Count(); ++d) {
+            if (const char *raw = Codes.Value(d))
+                StoreValue(Feeds[d], Codes.Def(d).ID, raw, object);
         }
     }
 
-    void StoreValue(const TFeed &feed, const char *raw, TObiektSK &object)
+    void StoreValue(const TFeed &feed, int attrId, const char *raw, TObiektSK &object)
     {
         switch (feed.How) {
         case TFeed::None:
@@ -189,12 +164,12 @@ private:
                 } fractions[] = {{"25", "1/4"}, {"50", "1/2"}, {"75", "3/4"}};
                 for (const auto &entry : fractions) {
                     if (std::strcmp(raw, entry.Hundredths) == 0) {
-                        object.SetValue(feed.AttrId, QLatin1String(entry.Fraction), true, 0);
+                        object.SetValue(attrId, QLatin1String(entry.Fraction), true, 0);
                         return;
                     }
                 }
             }
-            StorePrice(object, feed.AttrId, TrimText(Text(raw)));
+            StorePrice(object, attrId, TrimText(Text(raw)));
             return;
         case TFeed::Plain:
             break;
@@ -210,7 +185,7 @@ private:
             object.SetValue(kDiameter, value.contains(QLatin1Char('/')) ? value : RemoveBlanks(value), true, 0);
             return;
         }
-        object.SetValue(feed.AttrId, value, true, 0);
+        object.SetValue(attrId, value, true, 0);
     }
 
     static void StorePrice(TObiektSK &object, int attrId, const QString &hundredths)
@@ -312,45 +287,10 @@ private:
     const int Mode;
     TObiektySK &Owner;
     TObiektySK &Numbers;
+    TImportCodes Codes;
     const QString Today;
     std::vector<TFeed> Feeds;
-    std::unordered_map<std::string_view, std::vector<size_t>> ByCode;
-    std::vector<const char *> Slots;
 };
-
-QString RefusalMessage(const QString &path, const QString &detail)
-{
-    QString message = DMRead::BadStructureMessage(path);
-    if (!detail.isEmpty())
-        message += QLatin1Char('\n') + detail;
-    return message;
-}
-
-bool LoadDocument(const QString &path, QByteArray &bytes, pugi::xml_document &document)
-{
-    if (path.isEmpty())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    if (!XmlSupport::PrepareUtf8(bytes, true))
-        return false;
-    // the parser works inside our copy of the file
-    return document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8);
-}
-
-int CountElements(pugi::xml_node node)
-{
-    int count = 0;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element)
-            ++count;
-    }
-    return count;
-}
 
 } // namespace
 
@@ -373,10 +313,7 @@ bool ImportBazaFile(KWModulItem *module, const QString &path, const QString &roo
                     int quantityMode, TObiektySK *objects)
 {
     QString failure;
-    const bool read = ReadBazaFile(module, path, rootSuffix, coinFile, quantityMode, objects, failure);
-    if (!read && !failure.isEmpty())
-        Prompt::warning(failure);
-    return read;
+    return ReportFailure(ReadBazaFile(module, path, rootSuffix, coinFile, quantityMode, objects, failure), failure);
 }
 
 bool ReadBazaFile(KWModulItem *module, const QString &path, const QString &rootSuffix, bool coinFile,
@@ -409,35 +346,24 @@ bool ReadBazaFile(KWModulItem *module, const QString &path, const QString &rootS
     const int lastId = numbers.LastID;
     BazaReader reader(*module, coinFile, quantityMode, *objects, numbers);
 
-    const int total = CountElements(records);
-    const TLoadProgress *progress = (DM && total > kProgressAbove) ? &DM->Progress : nullptr;
-    if (progress && progress->Start)
-        progress->Start();
-    int position = 0;
-    int shownStep = 0;
-    int record = 0;
     QString refusal;
     bool refused = false;
     try {
+        TReadProgress progress(CountElements(records));
+        int record = 0;
         for (pugi::xml_node child = records.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element)
                 continue;
-            ++position;
             if (std::strcmp(child.name(), "Obiekt") == 0)
                 reader.ReadObject(child, ++record);
             else
                 ++Skipped.Elements;
-            const int step = int(qint64(position) * 100 / total);
-            if (progress && step != shownStep && progress->Step)
-                progress->Step(position, total);
-            shownStep = step;
+            progress.Step();
         }
     } catch (const TRefusal &fault) {
         refusal = fault.Detail;
         refused = true;
     }
-    if (progress && progress->End)
-        progress->End();
     if (refused) {
         reader.Items.clear();
         numbers.LastID = lastId;
@@ -446,13 +372,7 @@ bool ReadBazaFile(KWModulItem *module, const QString &path, const QString &rootS
         return false;
     }
 
-    for (std::unique_ptr<TObiektSK> &item : reader.Items) {
-        TObiektSK *added = item.get();
-        objects->Add(std::move(item));
-        // the totals need the object's module and its values as the transaction left them
-        added->UpdateMoneyTotals();
-    }
-    ImportedCount = int(reader.Items.size());
+    ImportedCount = AddToStore(reader.Items, *objects);
     return true;
 }
 
@@ -466,6 +386,10 @@ QStringList SkippedReport()
                      + QString::number(Skipped.Transactions));
     if (Skipped.Elements > 0)
         lines.append(QStringLiteral("Pominięto elementów innych niż Obiekt: ") + QString::number(Skipped.Elements));
+    if (Skipped.Pictures > 0)
+        lines.append(QStringLiteral("Pominięto zdjęć bez wpisu: ") + QString::number(Skipped.Pictures));
+    if (Skipped.Documents > 0)
+        lines.append(QStringLiteral("Pominięto dokumentów bez wpisu: ") + QString::number(Skipped.Documents));
     return lines;
 }
 

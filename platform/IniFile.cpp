@@ -6,8 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
-
+#include "platform/SafeFile.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -389,17 +388,9 @@ bool IniFile::UpdateFile()
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
         return d->fail(QStringLiteral("Plik %1 jest tylko do odczytu.").arg(d->fileName));
 
-    QSaveFile file(d->fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return d->fail(file.errorString());
-    const QByteArray bytes = current.serialize();
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    QString why;
+    if (!SafeFile::WriteAll(d->fileName, current.serialize(), &why))
         return d->fail(why);
-    }
-    if (!file.commit())
-        return d->fail(file.errorString());
 
     d->document = std::move(current);
     d->pending.clear();

@@ -1,9 +1,11 @@
 #include "platform/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <csignal>
 #include <cerrno>
 #include <cstring>
@@ -147,6 +149,28 @@ bool SafeFile::Copy(const QString &source, const QString &target, QString *error
     ok = ok && out.Commit();
     if (error)
         *error = out.ErrorString();
+    return ok;
+}
+
+bool SafeFile::RemoveLeftovers(const QString &fileName, QString *error)
+{
+    const QFileInfo target(fileName);
+    const QString prefix = target.fileName() + u'.';
+    const QDir folder = target.absoluteDir();
+    bool ok = true;
+    for (const QFileInfo &file : folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+        const QString name = file.fileName();
+        const QStringView tail = QStringView(name).sliced(prefix.size());
+        const bool ours = std::all_of(tail.begin(), tail.end(), [](QChar c) {
+            return c.unicode() < 128 && (c.isLetterOrNumber());
+        });
+        QFile leftover(file.filePath());
+        if (!ours || leftover.remove())
+            continue;
+        ok = false;
+        if (error)
+            *error = QStringLiteral("Nie można usunąć pliku [%1]: %2").arg(file.filePath(), leftover.errorString());
+    }
     return ok;
 }
 

@@ -39,6 +39,11 @@ public:
     // A copy of source under target through the same path (backups, copied attachments).
     static bool Copy(const QString &source, const QString &target, QString *error = nullptr);
 
+    // Removes what a write of the file cut short by a kill left beside it: the temporary files
+    // that Open() names fileName + "." + six letters or digits. Nothing else is touched. False,
+    // with the leftover that stays in error, when one cannot be removed.
+    static bool RemoveLeftovers(const QString &fileName, QString *error = nullptr);
+
     // The program ignores SIGXFSZ, so a file-size limit makes a write fail (EFBIG) instead of
     // ending the process. main() and the test runner call this once.
     static void IgnoreFileSizeSignal();

@@ -4,6 +4,7 @@
 #include "core/Zmienneglobalne.h"
 #include "reports/PreviewFrm.h"
 #include "reports/ReportProgress.h"
+#include "widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -72,6 +73,10 @@ void TFormCreateWydruk::ClearDocument()
 {
     RichViewEdit1->clear();
     PrepareReportDocument(*RichViewEdit1);
+    // the wrapping every report starts from; the ruled tables keep words whole
+    QTextOption wrapping = RichViewEdit1->defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    RichViewEdit1->setDefaultTextOption(wrapping);
 }
 
 void TFormCreateWydruk::ApplyMargins()
@@ -93,8 +98,12 @@ void TFormCreateWydruk::ShowPreview(int contentWidth)
         return;
     m_preview->ContentWidth = contentWidth;
     Printer();
-    if (!RVPrint1.FormatPages())
-        return;
+    {
+        // a long report is paged before its window shows
+        TWaitCursor wait;
+        if (!RVPrint1.FormatPages())
+            return;
+    }
     m_preview->SourceDocument = RichViewEdit1.get();
     m_preview->SetRVPrint(&RVPrint1);
     m_preview->Button1Click();

@@ -9,9 +9,12 @@
 #include "reports/ReportTables.h"
 #include "widgets/WaitCursor.h"
 
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextTable>
+
+#include <cmath>
 
 namespace {
 
@@ -152,6 +155,11 @@ QTextCursor TFormCreateWydruk::BeginTitledReport(const QString &title)
 {
     ClearDocument();
     ApplyMargins();
+    // a column is at least as wide as its longest word: its width is a preferred one, and a
+    // caption such as "Liczba wpisów" never breaks inside a word
+    QTextOption wrapping = RichViewEdit1->defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    RichViewEdit1->setDefaultTextOption(wrapping);
     m_cursor = std::make_unique<TReportCursor>(*RichViewEdit1, RVStyle1);
     QTextCursor editBlock(RichViewEdit1.get());
     editBlock.beginEditBlock();
@@ -254,53 +262,27 @@ void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, c
     std::vector<int> kinds;
     for (int k = 0; k < columns; ++k)
         kinds.push_back(request.StatColumnKind(k));
-    QVector<QTextLength> widths;
-    for (int width : StatisticsHeaderWidths(kinds))
-        widths << FixedReportWidth(width);
+
+    // the texts first: a column is widened past its preferred width to its widest amount, so
+    // that no amount breaks over two lines
     const int rows = int(groups.size()) + 2;
-    QTextTable *table = out.AddTable(rows, columns, RuledReportTable(widths), QStringLiteral("statystyka"), 0);
-
-    const QTextBlockFormat centred = RVStyle1.Para(1);
-    const QTextBlockFormat left = RVStyle1.Para(2);
-    const QTextBlockFormat right = RVStyle1.Para(3);
-    const QTextCharFormat plain = RVStyle1.Text(0);
-    // every cell is filled once, from the first to the last, by one cursor that walks the table
-    QTextCursor cursor = table->cellAt(0, 0).firstCursorPosition();
-    auto fill = [&](int row, int column, const QString &text, const QTextCharFormat &format,
-                    const QTextBlockFormat &paragraph) {
-        QTextTableCell cell = table->cellAt(row, column);
-        QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-        cellFormat.setLeftPadding(2);
-        cellFormat.setRightPadding(2);
-        cell.setFormat(cellFormat);
-        cursor.setPosition(cell.firstPosition());
-        cursor.setBlockFormat(paragraph);
-        cursor.setBlockCharFormat(format);
-        if (!text.isEmpty())
-            cursor.insertText(text, format);
-    };
-
+    const int last = rows - 1;
+    std::vector<QString> texts(size_t(rows) * size_t(columns));
+    auto text = [&](int row, int column) -> QString & { return texts[size_t(row) * size_t(columns) + size_t(column)]; };
     for (int k = 0; k < columns; ++k)
-        fill(0, k, request.StatColumnCaption(k), RVStyle1.Text(10), centred);
-
+        text(0, k) = request.StatColumnCaption(k);
     TReportProgress progress(int(groups.size()));
     TStatisticsSums total;
     for (size_t g = 0; g < groups.size(); ++g) {
-        progress.Step(int(g) + 1);
         const TObStat empty;
         const TObStat &row = groups[g].Row ? *groups[g].Row : empty;
         const TStatisticsSums sums = SumsOf(row);
         const int r = int(g) + 1;
-        for (int k = 0; k < columns; ++k) {
-            QString text;
-            if (k == 0)
-                text = QString::number(r);
-            else if (k == 1)
-                text = groups[g].Text;
-            else
-                text = StatisticsCellText(kinds[size_t(k)], sums);
-            fill(r, k, text, plain, k == 1 ? left : right);
-        }
+        text(r, 0) = QString::number(r);
+        if (columns > 1)
+            text(r, 1) = groups[g].Text;
+        for (int k = 2; k < columns; ++k)
+            text(r, k) = StatisticsCellText(kinds[size_t(k)], sums);
         total.Count += sums.Count;
         total.Quantity += sums.Quantity;
         total.Value += sums.Value;
@@ -317,16 +299,69 @@ void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, c
             }
         }
     }
+    if (columns > 1)
+        text(last, 1) = QStringLiteral("Razem  ");
+    for (int k = 2; k < columns; ++k)
+        text(last, k) = StatisticsCellText(kinds[size_t(k)], total);
 
-    const int last = rows - 1;
-    fill(last, 0, QString(), plain, right);
+    std::vector<int> preferred = StatisticsHeaderWidths(kinds);
+    const QFontMetricsF captionMetrics(RVStyle1.Font(10), ReportLayoutDevice());
+    const QFontMetricsF cellMetrics(RVStyle1.Font(0), ReportLayoutDevice());
+    int others = 0;
+    for (int k = 0; k < columns; ++k) {
+        if (k == 1)
+            continue;
+        qreal needed = 0;
+        for (const QString &word : text(0, k).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            needed = std::max(needed, captionMetrics.horizontalAdvance(word));
+        for (int r = 1; r < rows; ++r)
+            needed = std::max(needed, cellMetrics.horizontalAdvance(text(r, k)));
+        // the padding of both sides, the shared border and a pixel of rounding
+        preferred[size_t(k)] = std::max(preferred[size_t(k)], int(std::ceil(needed)) + 2 * 2 + 2);
+        others += preferred[size_t(k)];
+    }
+    if (columns > 1)
+        preferred[1] = std::max(kStatisticsTableWidth - others, kMinimumNameWidth);
+    QVector<QTextLength> widths;
+    for (int width : preferred)
+        widths << FixedReportWidth(width);
+    QTextTable *table = out.AddTable(rows, columns, RuledReportTable(widths), QStringLiteral("statystyka"), 0);
+
+    const QTextBlockFormat centred = RVStyle1.Para(1);
+    const QTextBlockFormat left = RVStyle1.Para(2);
+    const QTextBlockFormat right = RVStyle1.Para(3);
+    const QTextCharFormat plain = RVStyle1.Text(0);
+    // every cell is filled once, from the first to the last, by one cursor that walks the table
+    QTextCursor cursor = table->cellAt(0, 0).firstCursorPosition();
+    auto fill = [&](int row, int column, const QTextCharFormat &format, const QTextBlockFormat &paragraph) {
+        QTextTableCell cell = table->cellAt(row, column);
+        QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+        cellFormat.setLeftPadding(2);
+        cellFormat.setRightPadding(2);
+        cell.setFormat(cellFormat);
+        cursor.setPosition(cell.firstPosition());
+        cursor.setBlockFormat(paragraph);
+        cursor.setBlockCharFormat(format);
+        const QString &content = text(row, column);
+        if (!content.isEmpty())
+            cursor.insertText(content, format);
+    };
+
+    for (int k = 0; k < columns; ++k)
+        fill(0, k, RVStyle1.Text(10), centred);
+    for (int r = 1; r < last; ++r) {
+        progress.Step(r);
+        for (int k = 0; k < columns; ++k)
+            fill(r, k, plain, k == 1 ? left : right);
+    }
+    fill(last, 0, plain, right);
     HideCellBorders(table->cellAt(last, 0));
     if (columns > 1) {
-        fill(last, 1, QStringLiteral("Razem  "), RVStyle1.Text(4), right);
+        fill(last, 1, RVStyle1.Text(4), right);
         HideCellBorders(table->cellAt(last, 1));
     }
     for (int k = 2; k < columns; ++k)
-        fill(last, k, StatisticsCellText(kinds[size_t(k)], total), plain, right);
+        fill(last, k, plain, right);
 
     EndReport(editBlock);
 }

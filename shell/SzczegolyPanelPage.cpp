@@ -4,13 +4,13 @@
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
+#include "platform/SafeFile.h"
 #include "reports/UCreateWydruk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace {
 
@@ -254,8 +254,7 @@ QString BuildDetailsPage(const QString &templatePath, const QString &baseName, i
         *html = page;
 
     const QString output = gReportsFolder + baseName + QStringLiteral(".html");
-    QSaveFile out(output);
-    if (!out.open(QIODevice::WriteOnly) || out.write(page.toUtf8()) < 0 || !out.commit()) {
+    if (!SafeFile::WriteAll(output, page.toUtf8())) {
         if (error)
             *error = QStringLiteral("Nie można zapisać pliku: %1").arg(output);
         return QString();

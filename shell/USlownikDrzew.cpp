@@ -231,6 +231,12 @@ void TFormSlownikDrzew::FormActivate()
     gCatalogue->Init();
     ApplyListLook();
 
+    if (!RejectedDataRoot.isEmpty()) {
+        Prompt::warning(QStringLiteral("Folder danych [") + RejectedDataRoot + QStringLiteral("] zapisany w pliku [")
+                        + gConfigIniPath + QStringLiteral("] nie jest folderem tego komputera.\n\nDane są przechowywane w folderze [")
+                        + gDataRoot + QStringLiteral("]."));
+        RejectedDataRoot.clear();
+    }
     if (!LoadOrSaveDatabase(true, false)) {
         Prompt::error(QStringLiteral("Wystąpił problem z wczytanie danych z pliku [") + gCatalogue->GetFileName()
                       + QStringLiteral("]\n\nDane nie zostały wczytane."));
@@ -355,7 +361,12 @@ void TFormSlownikDrzew::ChangeDataFolder(const QString &newRoot)
         return;
     IniFile ini(gConfigIniPath);
     ini.WriteString(QStringLiteral("Foldery"), QStringLiteral("ProgramDataRoot_New"), newRoot);
-    ini.UpdateFile();
+    if (!ini.UpdateFile()) {
+        // without the new root on disk a restart would come back to the old folder
+        Prompt::error(QStringLiteral("Nie udało się zapisać nowego folderu danych do pliku [") + gConfigIniPath
+                      + QStringLiteral("].\n\n") + ini.ErrorString() + QStringLiteral("\n\nFolder danych nie został zmieniony."));
+        return;
+    }
     Prompt::information(QStringLiteral("Dane z nowego folderu zostaną wczytane dopiero podczas ponownego uruchomienia programu."));
     RestartAfterClose = true;
     close();

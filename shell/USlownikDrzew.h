@@ -254,14 +254,19 @@ private:
     // The close sequence; false keeps the window open.
     bool FormClose();
     // Copies the file into gBackupFolder as name + " " + minute + suffix, never over an older
-    // copy; false when the file exists and could not be copied.
-    bool MakeBackupCopy(const QString &path, const QString &suffix);
+    // copy; false when the file exists and could not be copied. The copy's path goes to copyPath.
+    bool MakeBackupCopy(const QString &path, const QString &suffix, QString *copyPath = nullptr);
 
     std::unique_ptr<Ui::TFormSlownikDrzew> ui;
     // A load that failed or dropped anything leaves the original file to be kept before the
     // first save.
     bool PreserveOriginalBeforeSave = false;
+    // A data root of "config.ini" that is no folder of this machine; the user hears of it once.
+    QString RejectedDataRoot;
     bool ActivationQueued = false;
 };
 
 extern TFormSlownikDrzew *FormSlownikDrzew;
+
+// An absolute path of this machine that is a folder or does not exist yet.
+bool IsUsableDataRoot(const QString &root);

@@ -6,6 +6,7 @@
 #include "core/Funkcjegeo.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
+#include "platform/SafeFile.h"
 #include "widgets/UPytanie.h"
 #include "widgets/WaitCursor.h"
 
@@ -13,28 +14,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-// Copies over a file of the same name; the old one goes only once the new copy is complete.
-void copyFileOver(const QString &source, const QString &target)
-{
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial))
-        return;
-    if (QFileInfo(target).isFile())
-        QFile::remove(target);
-    if (!QFile::rename(partial, target))
-        QFile::remove(partial);
-}
-
-} // namespace
-
 bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
 {
     TWaitCursor wait;
     const QString path = gDatabaseFolder + DatabaseFileName(*gCatalogue);
     if (load) {
+        // a save cut short by a kill leaves its temporary file beside the catalogue
+        QString leftover;
+        if (!SafeFile::RemoveLeftovers(path, &leftover))
+            Prompt::warning(leftover);
         if (!QFileInfo(path).isFile()) {
             if (gExeBaseName != QLatin1String("ZbiorexQW") && gExeBaseName != QLatin1String("ZbiorexPK"))
                 return true; // a new catalogue: the first save names and writes the file
@@ -55,9 +43,11 @@ bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
     bool copied = false;
     if (PreserveOriginalBeforeSave && QFileInfo(path).isFile()) {
         // never write over a file that was not read in full before it has been kept
-        if (!MakeBackupCopy(path, QStringLiteral(" oryginał")))
+        QString original;
+        if (!MakeBackupCopy(path, QStringLiteral(" oryginał"), &original))
             return false;
         copied = true;
+        Prompt::information(QStringLiteral("Oryginalny plik danych zachowano jako [") + original + u']');
     }
     PreserveOriginalBeforeSave = false;
     if (gMakeBackupBeforeSave && !copied)
@@ -65,7 +55,7 @@ bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
     return gCatalogue->Save();
 }
 
-bool TFormSlownikDrzew::MakeBackupCopy(const QString &path, const QString &suffix)
+bool TFormSlownikDrzew::MakeBackupCopy(const QString &path, const QString &suffix, QString *copyPath)
 {
     if (!QFileInfo(path).isFile())
         return true;
@@ -76,7 +66,9 @@ bool TFormSlownikDrzew::MakeBackupCopy(const QString &path, const QString &suffi
     // a second copy within the same minute keeps the first one
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = gBackupFolder + name + QStringLiteral(" (%1).xml").arg(n);
-    return QFile::copy(path, target);
+    if (copyPath)
+        *copyPath = target;
+    return SafeFile::Copy(path, target);
 }
 
 void TFormSlownikDrzew::CopyDemoData(const QString &folderName)
@@ -86,9 +78,9 @@ void TFormSlownikDrzew::CopyDemoData(const QString &folderName)
     if (demo.exists(gExeBaseName))
         demo.cd(gExeBaseName);
     for (const QFileInfo &file : demo.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
-        copyFileOver(file.filePath(), gDatabaseFolder + file.fileName());
+        SafeFile::Copy(file.filePath(), gDatabaseFolder + file.fileName());
     for (const QFileInfo &file : demo.entryInfoList(QDir::Files, QDir::Name))
-        copyFileOver(file.filePath(), gMultimediaFolder + file.fileName());
+        SafeFile::Copy(file.filePath(), gMultimediaFolder + file.fileName());
 }
 
 bool TFormSlownikDrzew::SaveIfChanged(bool ask, bool force)

@@ -20,3 +20,16 @@ if(TARGET reports)
   target_include_directories(render_report PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(render_report PRIVATE reports platform_widgets)
 endif()
+
+# A save that cannot be written, under a file-size limit and on a full tmpfs (as root): the
+# message, the program still running and the old catalogue intact; screenshots stay in the build
+# folder.
+if(TARGET trovanta)
+  add_test(NAME e2e.Trovanta.FailedSave
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/failed-save.sh
+            $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e.Trovanta.FailedSave PROPERTIES
+    SKIP_RETURN_CODE 77
+    TIMEOUT 240
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()

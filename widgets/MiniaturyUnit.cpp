@@ -9,11 +9,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <algorithm>
 #include <memory>
 
+#include "platform/SafeFile.h"
 #include "widgets/URysowanie.h"
 
 MiniaturyUnit *gThumbnails = nullptr;
@@ -132,14 +133,10 @@ QString MiniaturyUnit::MakeThumbnail(const QString &source, const QString &targe
 
     if (!folder.isEmpty() && !QDir().mkpath(folder))
         return QString();
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return QString();
-    if (!picture.save(&out, "BMP")) {
-        out.cancelWriting();
-        return QString();
-    }
-    if (!out.commit())
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "BMP") || !SafeFile::WriteAll(file, bytes))
         return QString();
     return file;
 }

@@ -63,11 +63,19 @@ TEST_F(CatalogueFileTest, GoldenFileReadsByEveryRuleAndLosesNothingSilently)
 
     const QString golden = TestEnv::fixture("catalogue/golden.xml");
     ASSERT_EQ(LoadFresh(golden), 1);
-    EXPECT_TRUE(prompt.shown().isEmpty());
-    // the broken module, the object past the count and the grouping without a count were left
-    // out: the shell must keep the original
+    // the broken module and the objects of modules the catalogue lacks were kept aside: the user
+    // hears of it, and the shell keeps the original
     EXPECT_TRUE(Dm.LastLoadIncomplete());
-    EXPECT_EQ(events, (std::vector<QString>{"start", "0/5", "1/5", "2/5", "3/5", "4/5", "5/5", "end"}));
+    const TLoadReport &report = Dm.LastLoadReport();
+    EXPECT_EQ(std::make_tuple(report.KeptObjects, report.KeptModules, report.KeptElements, report.LeftOut),
+              std::make_tuple(3, 1, 0, 0));
+    EXPECT_FALSE(report.Changed());
+    EXPECT_EQ(prompt.texts(), QStringList{LoadReportMessage(golden, report)});
+    EXPECT_TRUE(prompt.texts().value(0).contains(
+        "- obiekty, których nie dało się odczytać, zachowane bez zmian: 3\n"
+        "- zbiory, których nie dało się odczytać, zachowane bez zmian: 1\n\n"));
+    // the count is a hint: the object past it is read, and the progress follows
+    EXPECT_EQ(events, (std::vector<QString>{"start", "0/5", "1/5", "2/5", "3/5", "4/5", "5/5", "6/6", "end"}));
 
     // modules: "ALL" first, the broken one left out
     ASSERT_EQ(gCatalogue->ModuleCount(), 3);
@@ -124,10 +132,11 @@ TEST_F(CatalogueFileTest, GoldenFileReadsByEveryRuleAndLosesNothingSilently)
               std::vector<int>({2, 1, 1, 1, 1}));
     EXPECT_EQ(Ids(books), (std::vector<int>{2, 1, 3, 4, 6, 7, 8, 10, 11, 12, 13}));
 
-    // objects: the highest number read wins over the stored one; the one past the count is not read
+    // objects: the highest number read wins over the stored one
     const TObiektySK &objects = *gCatalogue->Objects;
-    EXPECT_EQ(objects.LastID, 100009);
-    ASSERT_EQ(objects.GetCount(false), 2);
+    EXPECT_EQ(objects.LastID, 100020);
+    ASSERT_EQ(objects.GetCount(false), 3);
+    EXPECT_EQ(objects.GetItem(2, false)->GetRawValue(1), "Poza liczbą");
 
     const TObiektSK *ducat = objects.GetItem(0, false);
     EXPECT_EQ(ducat->ID, 100001);
@@ -168,8 +177,9 @@ TEST_F(CatalogueFileTest, GoldenFileReadsByEveryRuleAndLosesNothingSilently)
               QStringList({"ID=100004", "KOD=NIEZNANY", "F_1=Obcy", "ZDJ=1", "ZDJN_1=x", "ZDJP_1=#x.jpg"}));
     EXPECT_EQ(Names(objects.KeptItems[2]), QStringList({"ID=100002", "F_1=bez kodu"}));
 
-    // "Groups" without "Number": no groupings
-    EXPECT_EQ(gCatalogue->GroupCount(), 0);
+    // "Groups" without "Number": the count is a hint, the grouping is read
+    ASSERT_EQ(gCatalogue->GroupCount(), 1);
+    EXPECT_EQ(gCatalogue->GetGroup(0)->Atr_1, 1001);
 
     // Saved, the file holds every kept thing again and reads back complete.
     const QString saved = Path("baza.xml");
@@ -179,8 +189,9 @@ TEST_F(CatalogueFileTest, GoldenFileReadsByEveryRuleAndLosesNothingSilently)
                               "F_1=\"bez kodu\"", "ZDJP_1=\"#x.jpg\""})
         EXPECT_TRUE(text.contains(piece)) << piece;
     ASSERT_EQ(LoadFresh(saved), 1);
-    EXPECT_FALSE(Dm.LastLoadIncomplete());
-    EXPECT_EQ(gCatalogue->Objects->GetCount(false), 2);
+    EXPECT_FALSE(Dm.LastLoadReport().Changed());
+    EXPECT_EQ(Dm.LastLoadReport().KeptModules, 1);
+    EXPECT_EQ(gCatalogue->Objects->GetCount(false), 3);
     EXPECT_EQ(gCatalogue->Objects->KeptItems.size(), 3u);
 }
 
@@ -214,7 +225,7 @@ TEST_F(CatalogueFileTest, ObjectItemCarriesItsAttributesInTheFormatsOrder)
     // each dictionary value followed by CR LF, kept as references so a parser cannot fold them
     EXPECT_TRUE(text.contains("DictionaryValue=\"Polska&#13;&#10;Węgry&#13;&#10;Czechy&#13;&#10;\""));
     EXPECT_TRUE(text.contains("Common=\"false\" SubTitle=\"true\""));
-    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Database ID=\"100009\">"));
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Database ID=\"100020\">"));
 }
 
 TEST_F(CatalogueFileTest, ModelSurvivesSaveAndLoad)
@@ -351,27 +362,29 @@ TEST_F(CatalogueFileTest, StoredNumberAndObjectNumbers)
     }
 }
 
-TEST_F(CatalogueFileTest, PartialListsAndModules)
+TEST_F(CatalogueFileTest, CountsAreHintsAndModulesWithoutNamesStay)
 {
-    // a Type without a count for its attributes is left out; the others load
     const QString path = Path("c.xml");
     WriteBytes(path, "<Database><Types>"
                      "<Type Code=\"A\" Name=\"A\" NameSingle=\"a\"><Attributes/></Type>"
-                     "<Type Code=\"B\" Name=\"B\" NameSingle=\"b\"><Attributes Number=\"2\">"
+                     "<Type Code=\"B\" Name=\"B\" NameSingle=\"b\"><Attributes Number=\"0\">"
                      "<Item ID=\"1001\" Name=\"X\" Group=\"\" Type=\"TEXT\" Precision=\"0\" Width=\"5\" OnList=\"0\" "
                      "Align=\"L\" Lookup=\"0\" Dictionary=\"0\" Common=\"false\"/></Attributes></Type>"
                      "<Type Code=\"C\" Name=\"C\"/>" // no NameSingle
                      "</Types>"
                      "<Objects Number=\"40\"><Item ID=\"1\" KOD=\"B\" F_1001=\"x\"/></Objects>"
                      "<Groups Number=\"9\"><Item Modul=\"B\" Atr_1=\"1001\" Atr_2=\"-1\"/></Groups></Database>");
+    ScriptedPrompt prompt;
     ASSERT_EQ(LoadFresh(path), 1);
-    ASSERT_EQ(gCatalogue->ModuleCount(), 2);
-    EXPECT_EQ(gCatalogue->GetModule(1)->Code, "B");
-    EXPECT_EQ(gCatalogue->GetModule(1)->FindAttr(1001)->Name, "X");
-    // counts larger than the lists: reading stops after the last child
+    ASSERT_EQ(gCatalogue->ModuleCount(), 4);
+    EXPECT_EQ(gCatalogue->GetModule(2)->Code, "B");
+    EXPECT_EQ(gCatalogue->GetModule(2)->FindAttr(1001)->Name, "X"); // past its count of 0
+    EXPECT_EQ(gCatalogue->GetModule(3)->NameSingle, "C");
     EXPECT_EQ(gCatalogue->Objects->GetCount(false), 1);
     EXPECT_EQ(gCatalogue->GroupCount(), 1);
-    EXPECT_TRUE(Dm.LastLoadIncomplete()); // two modules left out
+    EXPECT_EQ(Dm.LastLoadReport().NamedByCode, 1);
+    EXPECT_TRUE(Dm.LastLoadIncomplete());
+    EXPECT_EQ(prompt.texts().size(), 1);
 }
 
 TEST_F(CatalogueFileTest, FailedLoadLeavesTheCatalogueAsItWas)
@@ -381,31 +394,11 @@ TEST_F(CatalogueFileTest, FailedLoadLeavesTheCatalogueAsItWas)
         QByteArray bytes;
         bool message;
     };
-    const QByteArray module = "<Types>" + kMinimalModule + "</Types>";
+    // only bytes that are not XML, or another root, fail the whole file
     const std::vector<Case> cases = {
         {"exactly ten bytes", "<Database>", false},
         {"not well-formed", "<Database><Objects Number=\"1\"></Database>", false},
-        {"not UTF-8 and nothing declared", "<Database ID=\"1\"><Types><Type Code=\"\xB3\"/></Types></Database>", false},
         {"other root", "<Baza    />", true},
-        {"stored number not a number", "<Database ID=\"x\"/>", false},
-        {"objects without a count", "<Database>" + module + "<Objects><Item ID=\"1\" KOD=\"M\"/></Objects></Database>", false},
-        {"object without a number", "<Database>" + module + "<Objects Number=\"1\"><Item KOD=\"M\"/></Objects></Database>", false},
-        {"object number not a number",
-         "<Database>" + module + "<Objects Number=\"1\"><Item ID=\"12a\" KOD=\"M\"/></Objects></Database>", false},
-        {"picture without a path",
-         "<Database>" + module + "<Objects Number=\"1\"><Item ID=\"1\" KOD=\"M\" ZDJ=\"1\" ZDJN_1=\"n\"/></Objects></Database>",
-         false},
-        {"picture count past the attributes",
-         "<Database>" + module + "<Objects Number=\"1\"><Item ID=\"1\" KOD=\"M\" ZDJ=\"2000000000\"/></Objects></Database>",
-         false},
-        {"currency not a number",
-         "<Database><Types><Type Code=\"M\" Name=\"M\" NameSingle=\"m\"><Attributes Number=\"1\">"
-         "<Item ID=\"1001\" Name=\"C\" Group=\"\" Type=\"PRICE\" Precision=\"2\" Width=\"5\" OnList=\"0\" "
-         "Align=\"R\" Lookup=\"0\" Dictionary=\"0\" Common=\"false\"/></Attributes></Type></Types><Objects Number=\"1\">"
-         "<Item ID=\"1\" KOD=\"M\" F_1001=\"5\" F_W_1001=\"EUR\"/></Objects></Database>",
-         false},
-        {"grouping without an attribute",
-         "<Database><Groups Number=\"1\"><Item Modul=\"M\" Atr_1=\"1\"/></Groups></Database>", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

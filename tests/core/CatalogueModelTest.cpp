@@ -129,7 +129,7 @@ TEST_F(ModelTest, CloneNumbersTheCopyFromTheCatalogueStore)
     AddModule("A");
     TObiektSK *source = AddObject("A"); // 100001
     source->KOD_I = "imp-7";
-    source->PersonText = "Jan";
+    source->PersonLink().Text = "Jan";
     source->SourceRecordNo = 12;
     source->Visible = 0;
     source->SetValue(1, "Moneta", false, 0);
@@ -156,7 +156,7 @@ TEST_F(ModelTest, CloneNumbersTheCopyFromTheCatalogueStore)
         EXPECT_EQ(copy->Visible, 1);
         EXPECT_EQ(copy->KOD, "A");
         EXPECT_EQ(copy->KOD_I, "imp-7");
-        EXPECT_EQ(copy->PersonText, "");
+        EXPECT_FALSE(copy->Person);
         EXPECT_EQ(copy->SourceRecordNo, 0);
         EXPECT_EQ(copy->Owner, gCatalogue->Objects.get());
         EXPECT_EQ(copy->GetRawValue(1), "Moneta");

@@ -97,7 +97,8 @@ TEST_F(TemplateFileTest, ResultCodesOfFilesThatDoNotMakeAModule)
     };
     const std::vector<Case> cases = {
         {"catalogue root", "<Database ID=\"1\"/>", -2, true, "unchanged"},
-        {"attributes without a count", Template("MON", "<Attributes/>"), -10, false, "MON"},
+        {"definition without its type", Template("MON", "<Attributes Number=\"1\"><Item ID=\"1001\" Name=\"x\"/></Attributes>"),
+         -10, false, "MON"},
         {"no code", "<Template Name=\"x\" NameSingle=\"y\"/>", -10, false, "unchanged"},
         {"setting not a number", "<Template Code=\"MON\" Name=\"x\" NameSingle=\"y\" Buy=\"tak\"/>", -10, false, "MON"},
         {"not well-formed", "<Template Code=\"MON\" Name=\"x\"", TDM::kTemplateUnreadable, false, "unchanged"},

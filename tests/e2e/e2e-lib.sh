@@ -111,3 +111,12 @@ e2e_key() {
   xdotool key --clearmodifiers "$@"
   sleep 0.4
 }
+
+# e2e_start <program> <caption regex>: starts the program as a user would (its output into
+# E2E_LOG, its process as E2E_PID) and waits until its main window shows its content
+e2e_start() {
+  "$1" >>"$E2E_LOG" 2>&1 &
+  E2E_PID=$!
+  e2e_wait_for "no window titled '$2'" e2e_window_named "$2"
+  sleep 2 # the content shows half a second after the first activation
+}

@@ -11,6 +11,7 @@ src_dir=$2
 out_dir=$3
 source "$(dirname "$0")/e2e-lib.sh"
 E2E_LOG="$out_dir/e2e-import-coins.log"
+: >"$E2E_LOG"
 
 [ -f "$src_dir/data/Template/pl_monety.xml" ] || e2e_skip "the coin edition's template is not there"
 e2e_need_tools xvfb-run xdotool import python3 openbox xprop
@@ -25,10 +26,7 @@ mkdir -p "$HOME/Numivo" "$HOME/.config/vendrik/sk"
 cp "$src_dir/tests/fixtures/nv/przyklad.nv" "$coin_file" || e2e_fail "no fixture coin file"
 printf '[Dane]\r\nBaza=%s\r\n' "$coin_file" >"$HOME/.config/vendrik/sk/Numivo.ini"
 
-"$app_dir/ZbiorexNV" >"$E2E_LOG" 2>&1 &
-E2E_PID=$!
-e2e_wait_for "no window titled 'Trovanta [Monety] [...]'" e2e_window_named '^Trovanta \[Monety\] \['
-sleep 2 # the content shows half a second after the first activation
+e2e_start "$app_dir/ZbiorexNV" '^Trovanta \[Monety\] \['
 
 # "Plik" > "Importuj dane" > the coin program's item, the first of the submenu in this edition
 e2e_key alt+p

@@ -38,10 +38,7 @@ open(folder + '/monety.csv', 'wb').write(('\r\n'.join(lines) + '\r\n').encode('c
 PY
 convert -size 64x48 xc:gold "$csv_dir/moneta.jpg" || e2e_fail "the picture could not be made"
 
-"$app_dir/trovanta" >>"$E2E_LOG" 2>&1 &
-E2E_PID=$!
-e2e_wait_for "no window titled 'Trovanta [.../baza.xml]'" e2e_window_named '^Trovanta \[.*baza\.xml'
-sleep 2 # the content shows half a second after the first activation
+e2e_start "$app_dir/trovanta" '^Trovanta \[.*baza\.xml'
 
 # "Plik" > "Importuj dane" > "Import z pliku CSV ..." (the last item of the submenu)
 e2e_key alt+p

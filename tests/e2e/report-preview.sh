@@ -14,11 +14,7 @@ e2e_need_tools xvfb-run xdotool import openbox xprop pdfinfo pdftotext pdftoppm 
 e2e_own_display "$0" "$@"
 e2e_temp_home
 
-# a window manager gives the focus to the preview, as on a desktop
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null; e2e_cleanup' EXIT
-e2e_wait_for "openbox did not start" xprop -root _NET_SUPPORTING_WM_CHECK
+e2e_window_manager
 
 data_root="$HOME/Documents/Trovanta"
 report_dir="$HOME/raporty"

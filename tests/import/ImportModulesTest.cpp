@@ -177,3 +177,154 @@ TEST(ImportModules, CategoryRowsCarryTheirLines)
 }
 
 } // namespace
+
+// ---- The household organiser's eight modules -------------------------------------------------
+
+namespace {
+
+const ImportModules::TOrganiserKind &Kind(const char *key)
+{
+    for (const ImportModules::TOrganiserKind &kind : ImportModules::OrganiserKinds()) {
+        if (std::string(kind.Key) == key)
+            return kind;
+    }
+    ADD_FAILURE() << key;
+    return ImportModules::OrganiserKinds().front();
+}
+
+std::unique_ptr<KWModulItem> Organiser(const char *key)
+{
+    return ImportModules::BuildOrganiserModule(Kind(key));
+}
+
+// "2,1,1001..1038,3,..." as ids.
+std::vector<int> Parse(const std::string &text)
+{
+    std::vector<int> ids;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string part = text.substr(start, end - start);
+        const size_t dots = part.find("..");
+        if (dots == std::string::npos)
+            ids.push_back(std::stoi(part));
+        else
+            Append(ids, std::stoi(part.substr(0, dots)), std::stoi(part.substr(dots + 2)));
+        start = end + 1;
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST(OrganiserModules, KindsRunInTableOrderWithTheirModuleRecords)
+{
+    const struct {
+        const char *key;
+        const char *name;
+        const char *single;
+        const char *recordKey;
+        std::vector<int> switches;
+        const char *order;
+    } cases[] = {
+        {"ksiazki", "Książki (SK)", "Książka", "IDK", {2, 1, 1, 1, 1},
+         "2,1,1001..1038,3,4,6,7,8,10..13,5,20..23,30..33,40..43"},
+        {"kontakty", "Kontakty", "Kontakt", "IDKON", {0, 0, 0, 0, 0}, "2,1,1001..1031,3,4,6,7,8,10..13"},
+        {"sprzet", "Sprzęty", "Sprzęt", "IDSP", {2, 1, 1, 1, 1}, "2,1,1001..1013,3,4,6,7,8,10..13,5,20..23,30..33,40..43"},
+        {"wydatki", "Wydatki", "Wydatek", "IDWY", {0, 0, 0, 0, 0}, "2,1,1001..1008,3,4,6,7,8,10..13"},
+        {"przepisy", "Przepisy", "Przepis", "IDPR", {0, 1, 0, 0, 0}, "2,1,1001..1006,3,4,6,7,8,10..13"},
+        {"muzyka", "Muzyka", "Muzyka", "IDK", {2, 1, 0, 1, 0}, "2,1,1001..1023,3,4,6,7,8,10..13,5,30..33"},
+        {"filmy", "Filmy", "Film", "IDK", {2, 1, 0, 1, 0}, "2,1,1001..1022,3,1023..1030,4,6,7,8,10..13,5,30..33"},
+        {"programy", "Programy", "Program", "idp", {2, 1, 0, 1, 0}, "2,1,1001..1013,3,4,6,7,8,10..13,5,30..33"},
+    };
+    ASSERT_EQ(ImportModules::OrganiserKinds().size(), std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto &c = cases[k];
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(std::string(ImportModules::OrganiserKinds()[k].Key), c.key);
+        const std::unique_ptr<KWModulItem> module = Organiser(c.key);
+        EXPECT_EQ(module->Name, QString::fromUtf8(c.name));
+        EXPECT_EQ(module->NameSingle, QString::fromUtf8(c.single));
+        EXPECT_EQ(module->Code, QStringLiteral("im_") + QLatin1String(c.key));
+        EXPECT_EQ(std::string(Kind(c.key).RecordKey), c.recordKey);
+        EXPECT_EQ((std::vector<int>{module->Countable, module->Markable, module->Value, module->Buy, module->Sell}),
+                  c.switches);
+        EXPECT_EQ(Ids(*module), Parse(c.order));
+    }
+    EXPECT_EQ(std::string(Kind("programy").ImportedName), "programy");
+    EXPECT_EQ(std::string(Kind("programy").DisplayName), "Programy");
+    EXPECT_EQ(std::string(Kind("sprzet").DisplayName), "Sprzęt");
+}
+
+TEST(OrganiserModules, BuiltInRowsChangeOnlyTheImportCode)
+{
+    KWModulItem plain;
+    plain.CreateDefaultAttributes(true);
+    const struct {
+        const char *key;
+        int id;
+        const char *code;
+    } cases[] = {
+        {"ksiazki", 1, "Tytul"},   {"ksiazki", 13, "ocena"},      {"ksiazki", 12, "wybrana_poz"},
+        {"kontakty", 1, "NAME_KONTAKT"}, {"sprzet", 2, "UIDSP"},  {"sprzet", 30, "DOKZAKUPU"},
+        {"sprzet", 40, "ODDANOKOMU"}, {"muzyka", 31, "cenazakupu"}, {"filmy", 3, "Uwagi"},
+        {"programy", 10, "DataWPR"}, {"programy", 2, "idu"},      {"przepisy", 1, "NAZWAPRZEPISU"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.id));
+        const std::unique_ptr<KWModulItem> module = Organiser(c.key);
+        const TOpisAtr *attr = module->FindAttr(c.id);
+        const TOpisAtr *original = plain.FindAttr(c.id);
+        ASSERT_NE(attr, nullptr);
+        EXPECT_EQ(attr->Name, original->Name);
+        EXPECT_EQ(attr->Type, original->Type);
+        EXPECT_EQ(attr->Group, original->Group);
+        EXPECT_EQ(attr->OnList, original->OnList);
+        EXPECT_EQ(attr->SubTitle, original->SubTitle);
+        EXPECT_EQ(attr->ImportCode, QString::fromUtf8(c.code));
+        EXPECT_TRUE(attr->ImportPrice.isEmpty());
+    }
+}
+
+TEST(OrganiserModules, SpotRowsAreAsTheTablesGiveThem)
+{
+    const struct {
+        const char *key;
+        int id;
+        const char *name;
+        const char *group;
+        const char *type;
+        const char *code;
+        int onList, subTitle, lookup, dictionary;
+    } cases[] = {
+        {"ksiazki", 1002, "Autor", "", "TEXT", "Autor", 1, 1, 1, 1},
+        {"ksiazki", 1014, "Oprawa ksiązki", "", "TEXT", "oprawaksiazki", 1, 0, 1, 1},
+        {"ksiazki", 1036, "Od kogo/Skąd", "Przyjęcie", "TEXT", "WypOsoba", 0, 0, 1, 0},
+        {"kontakty", 1019, "Ogólny", "Telefon", "TEXT", "TEL_OGL", 0, 1, 0, 0},
+        {"kontakty", 1031, "Nie aktywny", "Status", "TN", "NIEAKTYWNY", 0, 0, 0, 0},
+        {"sprzet", 1007, "Od kogo/Skąd", "Przyjęcie", "TEXT", "WYPOZYCZONYODKOGO", 0, 0, 1, 1},
+        {"wydatki", 1004, "Kwota", "Należność", "PRICE", "Wydatek", 1, 1, 0, 0},
+        {"przepisy", 1004, "Czas", "", "LN", "czasprzygotowania", 1, 1, 0, 0},
+        {"muzyka", 1020, "Data", "Przekazanie", "DATE", "WypData", 0, 0, 0, 0},
+        {"filmy", 1023, "Recenzja", "", "MEMO", "Recenzja", 0, 0, 0, 0},
+        {"filmy", 1030, "Obsada", "", "MEMO", "obsada", 0, 0, 1, 1},
+        {"programy", 1008, "Typ licencji", "", "TEXT", "typlicencji", 1, 1, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.id));
+        const std::unique_ptr<KWModulItem> module = Organiser(c.key);
+        const TOpisAtr *attr = module->FindAttr(c.id);
+        ASSERT_NE(attr, nullptr);
+        EXPECT_EQ(attr->Name, QString::fromUtf8(c.name));
+        EXPECT_EQ(attr->Group, QString::fromUtf8(c.group));
+        EXPECT_EQ(attr->Type, QString::fromUtf8(c.type));
+        EXPECT_EQ(attr->ImportCode, QString::fromUtf8(c.code));
+        EXPECT_EQ((std::vector<int>{attr->OnList, int(attr->SubTitle), attr->Lookup, attr->Dictionary}),
+                  (std::vector<int>{c.onList, c.subTitle, c.lookup, c.dictionary}));
+        EXPECT_TRUE(attr->ImportPrice.isEmpty());
+        EXPECT_TRUE(attr->DictionaryValue.isEmpty());
+        EXPECT_EQ(attr->Width, 120);
+    }
+}

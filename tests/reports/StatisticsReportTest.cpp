@@ -2,6 +2,7 @@
 #include "ReportFixture.h"
 
 #include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(StatisticsReportTest, HeaderWidthsFollowTheColumnKinds)
         EXPECT_EQ(StatisticsHeaderWidths(c.kinds), c.widths);
         RaportStatystyka request;
         for (int kind : c.kinds)
-            request.AddStatColumn(QString::number(kind), kind);
+            request.AddStatColumn(QStringLiteral("x"), kind); // captions narrower than any column
         Builder().BuildStatisticsReport(request, {});
         QTextTable *table = StatisticsTable();
         ASSERT_NE(table, nullptr);
@@ -77,6 +78,27 @@ TEST_F(StatisticsReportTest, HeaderWidthsFollowTheColumnKinds)
             EXPECT_EQ(format.property(ReportProperty::TextStyle).toInt(), 10);
         }
     }
+}
+
+TEST_F(StatisticsReportTest, AColumnGrowsToItsLongestWordOrAmountAndTheNameColumnGives)
+{
+    TObStat rich;
+    rich.ObjectCount = 1;
+    rich.PurchaseValueSum = 123456789.5;
+    RaportStatystyka request = StatRequest({{QStringLiteral("Liczba egzemplarzy"), 3}, {QStringLiteral("Kupno"), 31}});
+    Builder().BuildStatisticsReport(request, {{QStringLiteral("A"), &rich}});
+    QTextTable *table = StatisticsTable();
+    ASSERT_NE(table, nullptr);
+    const std::vector<int> widths = ColumnWidths(table);
+    ASSERT_EQ(widths.size(), 4u);
+    EXPECT_GT(widths[2], 42);  // "egzemplarzy" whole
+    EXPECT_GT(widths[3], 68);  // "123 456 789,50" on one line
+    EXPECT_EQ(widths[0] + widths[1] + widths[2] + widths[3], 600);
+    // laid out, the amount takes one line
+    Builder().RVPrint1.FormatPages();
+    const QTextBlock amount = table->cellAt(1, 3).firstCursorPosition().block();
+    ASSERT_TRUE(amount.layout());
+    EXPECT_EQ(amount.layout()->lineCount(), 1);
 }
 
 TEST_F(StatisticsReportTest, CellsAndTotalRowByKind)

@@ -1,0 +1,181 @@
+// Damaged catalogues load what they can: whatever cannot be read is kept aside and written back,
+// what had to be mended is told once, and what a save writes loads again as it was.
+#include "CatalogueFileFixture.h"
+
+#include "fuzz/CatalogueDescription.h"
+#include "support/ScriptedPrompt.h"
+
+#include <QDir>
+
+namespace {
+
+const QByteArray kModule = "<Types><Type Code=\"M\" Name=\"Em\" NameSingle=\"E\"><Attributes Number=\"0\"/></Type></Types>";
+const QByteArray kFirst = "<Item ID=\"100001\" KOD=\"M\" F_1=\"pierwszy\"/>";
+const QByteArray kSecond = "<Item ID=\"100002\" KOD=\"M\" F_1=\"drugi\"/>";
+const QByteArray kThird = "<Item ID=\"100003\" KOD=\"M\" F_1=\"trzeci\"/>";
+
+QByteArray Catalogue(const QByteArray &objectsTag, const QByteArray &items, const QByteArray &types = kModule)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Database ID=\"100000\">" + types + objectsTag + items
+           + "</Objects><Groups Number=\"0\"/></Database>";
+}
+
+QByteArray ThreeObjects(const QByteArray &objectsTag)
+{
+    return Catalogue(objectsTag, kFirst + kSecond + kThird);
+}
+
+} // namespace
+
+class DamagedCatalogueTest : public CatalogueFileTest {
+protected:
+    // Load, save, load, save: the same model twice, the same bytes twice, nothing mended again.
+    void ExpectRoundTrip()
+    {
+        const QStringList loaded = DescribeCatalogue();
+        const QString first = Path("first.xml");
+        SaveTo(first);
+        ScriptedPrompt quiet;
+        ASSERT_EQ(LoadFresh(first), 1);
+        EXPECT_FALSE(Dm.LastLoadReport().Changed());
+        EXPECT_EQ(DescribeCatalogue(), loaded);
+        const QString second = Path("second.xml");
+        SaveTo(second);
+        EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+    }
+};
+
+TEST_F(DamagedCatalogueTest, EveryDamageLoadsWhatItCanAndSaysWhatItKept)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int objects;
+        int keptObjects;     // whole object elements kept aside
+        int keptElements;    // elements and text kept aside
+        int newNumbers;
+        int namedByCode;
+        int replaced;        // bytes that were not UTF-8
+        int removed;         // characters XML cannot hold
+    };
+    const std::vector<Case> cases = {
+        {"count smaller", ThreeObjects("<Objects Number=\"1\">"), 3, 0, 0, 0, 0, 0, 0},
+        {"count larger", ThreeObjects("<Objects Number=\"300\">"), 3, 0, 0, 0, 0, 0, 0},
+        {"count 0", ThreeObjects("<Objects Number=\"0\">"), 3, 0, 0, 0, 0, 0, 0},
+        {"count -1", ThreeObjects("<Objects Number=\"-1\">"), 3, 0, 0, 0, 0, 0, 0},
+        {"count missing", ThreeObjects("<Objects>"), 3, 0, 0, 0, 0, 0, 0},
+        {"foreign element among the items",
+         Catalogue("<Objects Number=\"3\">", kFirst + "<Obcy a=\"1\">x</Obcy>" + kSecond + kThird), 3, 0, 1, 0, 0, 0, 0},
+        {"elements and text inside an item",
+         Catalogue("<Objects Number=\"3\">",
+                   kFirst + "<Item ID=\"100002\" KOD=\"M\" F_1=\"drugi\">\n  <Opis jak=\"&quot;\">ważne &amp; <b/></Opis>tekst\n</Item>"
+                       + kThird),
+         3, 0, 1, 0, 0, 0, 0},
+        {"module without a name",
+         Catalogue("<Objects Number=\"3\">", kFirst + kSecond + "<Item ID=\"100003\" KOD=\"N\" F_1=\"trzeci\"/>",
+                   "<Types><Type Code=\"M\" Name=\"Em\" NameSingle=\"E\"/><Type Code=\"N\"/></Types>"),
+         3, 0, 0, 0, 1, 0, 0},
+        {"object without a number", Catalogue("<Objects Number=\"3\">", kFirst + "<Item KOD=\"M\" F_1=\"bez\"/>" + kThird),
+         3, 0, 0, 1, 0, 0, 0},
+        {"object number not a number",
+         Catalogue("<Objects Number=\"3\">", kFirst + "<Item ID=\"abc\" KOD=\"M\" F_1=\"abc\"/>" + kThird), 3, 0, 0, 1, 0, 0,
+         0},
+        {"two pictures counted, one there",
+         Catalogue("<Objects Number=\"3\">",
+                   kFirst + "<Item ID=\"100002\" KOD=\"M\" ZDJ=\"2\" ZDJN_1=\"a\" ZDJP_1=\"#a.jpg\"/>" + kThird),
+         2, 1, 0, 0, 0, 0, 0},
+        {"one byte not UTF-8", Catalogue("<Objects Number=\"3\">", kFirst + "<Item ID=\"100002\" KOD=\"M\" F_1=\"z\xB3y\"/>" + kThird),
+         3, 0, 0, 0, 0, 1, 0},
+        {"control character in the code",
+         Catalogue("<Objects Number=\"3\">", kFirst + "<Item ID=\"100002\" KOD=\"&#1;M\" F_1=\"drugi\"/>" + kThird), 3, 0, 0,
+         0, 0, 0, 1},
+        {"control characters in a value",
+         Catalogue("<Objects Number=\"3\">", kFirst + "<Item ID=\"100002\" KOD=\"M\" F_1=\"a\x02" "b&#x1F;c&#xFFFE;\"/>" + kThird),
+         3, 0, 0, 0, 0, 0, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path("baza.xml");
+        WriteBytes(path, c.bytes);
+        ScriptedPrompt prompt;
+        ASSERT_EQ(LoadFresh(path), 1);
+        const TLoadReport &report = Dm.LastLoadReport();
+        EXPECT_EQ(gCatalogue->Objects->GetCount(false), c.objects);
+        EXPECT_EQ(report.KeptObjects, c.keptObjects);
+        EXPECT_EQ(int(gCatalogue->Objects->KeptItems.size()), c.keptObjects);
+        EXPECT_EQ(report.KeptElements, c.keptElements);
+        EXPECT_EQ(report.NewNumbers, c.newNumbers);
+        EXPECT_EQ(report.NamedByCode, c.namedByCode);
+        EXPECT_EQ(report.ReplacedBytes, c.replaced);
+        EXPECT_EQ(report.RemovedCharacters, c.removed);
+        EXPECT_EQ(report.LeftOut + report.TooDeep + report.KeptModules, 0);
+        // one message when anything was kept or mended, none for a count that was only a hint
+        EXPECT_EQ(Dm.LastLoadIncomplete(), report.Any());
+        EXPECT_EQ(prompt.texts(), report.Any() ? QStringList{LoadReportMessage(path, report)} : QStringList());
+        ExpectRoundTrip();
+    }
+}
+
+TEST_F(DamagedCatalogueTest, WhatWasMendedOrKeptIsWhereTheUserExpectsIt)
+{
+    const QString path = Path("baza.xml");
+    WriteBytes(path, Catalogue("<Objects Number=\"1\">",
+                               "<Item KOD=\"M\" F_1=\"z\xB3y &#1;\"/><Item ID=\"100009\" KOD=\"&#1;M\" F_2=\"x\">"
+                               "<Notatka>tekst</Notatka></Item>"));
+    ScriptedPrompt prompt;
+    ASSERT_EQ(LoadFresh(path), 1);
+    const TObiektySK &objects = *gCatalogue->Objects;
+    ASSERT_EQ(objects.GetCount(false), 2);
+    // a number of its own only for the object that had none, after every number of the file
+    EXPECT_EQ(objects.GetItem(0, false)->ID, 100010);
+    EXPECT_EQ(objects.GetItem(0, false)->GetRawValue(1), QString("z") + QChar(0xFFFD) + "y ");
+    EXPECT_EQ(objects.GetItem(1, false)->ID, 100009);
+    EXPECT_EQ(objects.GetItem(1, false)->KOD, "M");
+    ASSERT_EQ(objects.GetItem(1, false)->KeptAttributes.size(), 1u);
+    EXPECT_EQ(objects.GetItem(1, false)->KeptAttributes[0].Value, "<Notatka>tekst</Notatka>");
+    EXPECT_EQ(objects.LastID, 100010);
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_EQ(prompt.texts()[0],
+              "Plik danych [" + path + "] nie był w pełni poprawny. Wczytano wszystko, co dało się odczytać.\n"
+              "\n- nieznane elementy i teksty, zachowane bez zmian: 1"
+              "\n- obiekty bez poprawnego numeru, którym nadano nowy numer: 1"
+              "\n- znaki spoza UTF-8, zastąpione znakiem \uFFFD: 1"
+              "\n- znaki niedozwolone w XML, usunięte: 2"
+              "\n\nZachowane fragmenty zostaną zapisane bez zmian. Przed pierwszym zapisem oryginalny plik zostanie "
+              "skopiowany do folderu Archiwum.");
+
+    // the saved file holds what is in memory: the text inside the object, no forbidden character
+    SaveTo(Path("saved.xml"));
+    const QByteArray saved = ReadBytes(Path("saved.xml"));
+    EXPECT_TRUE(saved.contains("<Item ID=\"100009\" KOD=\"M\" KOD_I=\"\" F_2=\"x\" ZDJ=\"0\" DOK=\"0\"><Notatka>tekst</Notatka></Item>"))
+        << saved.constData();
+    EXPECT_FALSE(saved.contains("&#1;"));
+}
+
+TEST_F(DamagedCatalogueTest, DeepNestingIsLeftOutWithoutRecursion)
+{
+    // 200,000 nested elements inside one object, 1,000,000 under the root: no stack runs out
+    for (const int depth : {200000, 1000000}) {
+        SCOPED_TRACE(depth);
+        QByteArray nest;
+        nest.reserve(depth * 8);
+        for (int i = 0; i < depth; ++i)
+            nest += "<a>";
+        for (int i = 0; i < depth; ++i)
+            nest += "</a>";
+        const QByteArray bytes = depth < 500000
+                                     ? Catalogue("<Objects Number=\"3\">", kFirst + "<Item ID=\"100002\" KOD=\"M\" F_1=\"drugi\">"
+                                                                            + nest + "</Item>" + kThird)
+                                     : "<Database>" + kModule + "<Objects>" + kFirst + kSecond + "</Objects>" + nest
+                                           + "</Database>";
+        const QString path = Path("baza.xml");
+        WriteBytes(path, bytes);
+        ScriptedPrompt prompt;
+        ASSERT_EQ(LoadFresh(path), 1);
+        EXPECT_EQ(Dm.LastLoadReport().TooDeep, 1);
+        EXPECT_EQ(gCatalogue->Objects->GetCount(false), depth < 500000 ? 3 : 2);
+        ASSERT_EQ(prompt.texts().size(), 1);
+        EXPECT_TRUE(prompt.texts()[0].contains("- elementy zagnieżdżone zbyt głęboko, pominięte: 1"));
+        ExpectRoundTrip();
+    }
+}

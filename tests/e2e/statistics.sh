@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The quantitative statistics of a generated 300-object catalogue in the full edition, under a
+# window manager and by the keyboard alone: Ctrl+P opens "Zestawienia ilościowe", the module
+# "Monety" and the grouping "Kategoria" are chosen, "Generuj raport" shows the preview
+# (screenshot kept), the preview exports a PDF through the file dialog, and the PDF holds "Razem"
+# with the number of objects in scope in the total row; then the program closes with exit code 0.
+#   statistics.sh <program folder> <source folder> <build folder>
+set -uo pipefail
+app_dir=$1
+out_dir=$3
+maker="$out_dir/tests/e2e_make_catalogue"
+program="$app_dir/statistics_program"
+source "$(dirname "$0")/e2e-lib.sh"
+E2E_LOG="$out_dir/e2e-statistics.log"
+
+e2e_need_tools xvfb-run xdotool import openbox xprop pdftotext python3
+e2e_own_display "$0" "$@"
+e2e_temp_home
+
+e2e_window_manager
+
+data_root="$HOME/Documents/Trovanta"
+"$maker" "$data_root" 300 || e2e_fail "the catalogue could not be made"
+pdf="$HOME/statystyka.pdf"
+
+"$program" >"$E2E_LOG" 2>&1 &
+E2E_PID=$!
+e2e_wait_for "no window titled 'Trovanta [.../baza.xml]'" e2e_window_named '^Trovanta \[.*baza\.xml'
+win=$(xdotool search --name '^Trovanta \[.*baza\.xml' | head -1)
+sleep 1.5 # the content shows half a second after the first activation
+
+xdotool key --clearmodifiers ctrl+p
+e2e_wait_for "Ctrl+P opened no 'Zestawienia ilościowe'" e2e_window_named '^Zestawienia ilościowe$'
+sleep 1
+# the module, then the grouping attribute, each by its label's letter and a typed name
+xdotool key --clearmodifiers alt+b
+xdotool type --delay 80 'Mon'
+sleep 0.5
+xdotool key --clearmodifiers alt+g
+xdotool type --delay 80 'Kat'
+sleep 0.5
+import -window root "$out_dir/e2e-statistics-dialog.png" || e2e_fail "no screenshot of the dialog"
+# "Generuj raport" is the default button
+xdotool key --clearmodifiers Return
+e2e_wait_for "no window titled 'Podgląd wydruku'" e2e_window_named '^Podgląd wydruku$'
+sleep 2 # the pages are drawn once the window shows
+import -window root "$out_dir/e2e-statistics-preview.png" || e2e_fail "no screenshot of the preview"
+
+# "Eksportuj (DOC, PDF) ..." is reached from the zoom box by the Tab key
+xdotool key --clearmodifiers Tab Tab Tab Tab
+sleep 0.3
+xdotool key --clearmodifiers space
+e2e_wait_for "no file dialog 'Eksport to pliku DOC lub PDF'" e2e_window_named '^Eksport to pliku DOC lub PDF$'
+sleep 1
+xdotool type --delay 30 "$pdf"
+xdotool key --clearmodifiers Return
+e2e_wait_for "no $pdf written" test -s "$pdf"
+sleep 1
+import -window root "$out_dir/e2e-statistics-export.png" || true
+# back in the preview: Escape closes it, then the dialog's Escape ("Zamknij")
+preview=$(xdotool search --name '^Podgląd wydruku$' | head -1)
+[ -n "$preview" ] || e2e_fail "the preview closed with the export"
+xdotool key --clearmodifiers Escape
+sleep 1
+xdotool key --clearmodifiers Escape
+sleep 1
+e2e_window_named '^Zestawienia ilościowe$' && e2e_fail "the dialog is still open"
+
+pdftotext -layout "$pdf" "$HOME/statystyka.txt" || e2e_fail "pdftotext cannot read the PDF"
+coins=$(python3 - "$data_root/BazaDanych/baza.xml" <<'PY'
+import sys, xml.etree.ElementTree as ET
+print(sum(1 for item in ET.parse(sys.argv[1]).getroot().find("Objects") if item.get("KOD") == "MON"))
+PY
+)
+python3 - "$HOME/statystyka.txt" "$coins" <<'PY' || e2e_fail "the PDF lacks the total row with the $coins coins"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+lines = [l for l in text.splitlines() if "Razem" in l]
+assert lines, "no Razem"
+# the total row: "Razem" then "Liczba wpisów" first
+numbers = re.findall(r"Razem\s+(\d[\d ]*?)\s{2,}", lines[-1] + "  ")
+assert numbers and numbers[0].replace(" ", "") == sys.argv[2], lines[-1]
+assert "Zestawienie ilościowe według pola: [Kategoria]" in text, text[:300]
+PY
+
+e2e_close_confirmed "$win"
+echo "screenshots: $out_dir/e2e-statistics-dialog.png $out_dir/e2e-statistics-preview.png"
+echo "PASSED"

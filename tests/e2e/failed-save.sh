@@ -70,11 +70,13 @@ try_save "ulimit -f" "$out_dir/e2e-failed-save-ulimit.png" \
   bash -c "ulimit -f $((size_kb / 2)); exec \"$app_dir/trovanta\""
 
 if [ "$(id -u)" -eq 0 ]; then
-  # the same catalogue on a tmpfs with room for it and a half
+  # the same data folder (the catalogue and the thumbnails the first run made) on a tmpfs with
+  # room for it and half a catalogue more
   disk="$HOME/Documents"
   mkdir -p "$HOME/prepared"
   mv "$data_root" "$HOME/prepared/"
-  if mount -t tmpfs -o size=$((size_kb * 3 / 2 + 512))k tmpfs "$disk"; then
+  folder_kb=$(du -sk "$HOME/prepared/Trovanta" | cut -f1)
+  if mount -t tmpfs -o size=$((folder_kb + size_kb / 2 + 512))k tmpfs "$disk"; then
     mounted="$disk"
     cp -a "$HOME/prepared/Trovanta" "$disk/"
     try_save "full disk" "$out_dir/e2e-failed-save-disk.png" "$app_dir/trovanta"

@@ -96,8 +96,8 @@ TEST_F(DesktopTest, TheCloseQuestionSpeaksPolishTakesTheKeyboardAndReturnCloses)
     ModalScript answer([&](QDialog *dialog) {
         auto *box = qobject_cast<QMessageBox *>(dialog);
         ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
-        active = box->isActiveWindow();
+        // the box makes itself the active window; the wait only gives the platform its turn
+        active = QTest::qWaitForWindowActive(box);
         text = box->text();
         for (QAbstractButton *button : box->buttons())
             buttons.append(withoutMnemonic(button->text()));

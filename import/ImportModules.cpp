@@ -408,34 +408,34 @@ QStringList Lines(const char *const (&lines)[N])
     return list;
 }
 
-std::unique_ptr<KWModulItem> Build(const TModuleSpec &spec)
+std::unique_ptr<KWModulItem> Build(const TModuleSpec &definition)
 {
     auto module = std::make_unique<KWModulItem>();
-    module->Name = QString::fromUtf8(spec.Name);
-    module->NameSingle = QString::fromUtf8(spec.NameSingle);
-    module->Code = QString::fromUtf8(spec.Code);
+    module->Name = QString::fromUtf8(definition.Name);
+    module->NameSingle = QString::fromUtf8(definition.NameSingle);
+    module->Code = QString::fromUtf8(definition.Code);
     module->CreateDefaultAttributes(true);
-    module->Countable = spec.Switches[0];
-    module->Markable = spec.Switches[1];
-    module->Value = spec.Switches[2];
-    module->Buy = spec.Switches[3];
-    module->Sell = spec.Switches[4];
+    module->Countable = definition.Switches[0];
+    module->Markable = definition.Switches[1];
+    module->Value = definition.Switches[2];
+    module->Buy = definition.Switches[3];
+    module->Sell = definition.Switches[4];
     module->SetBuiltInGroup(module->Countable > 0, 1);
     module->SetBuiltInGroup(module->Value > 0, 2);
     module->SetBuiltInGroup(module->Buy > 0, 3);
     module->SetBuiltInGroup(module->Sell > 0, 4);
-    module->LastAttrId += spec.RaiseNextIdBy;
+    module->LastAttrId += definition.RaiseNextIdBy;
     int position = 2;
-    for (size_t r = 0; r < spec.RowCount; ++r) {
-        const TAttrRow &row = spec.Rows[r];
+    for (size_t r = 0; r < definition.RowCount; ++r) {
+        const TAttrRow &row = definition.Rows[r];
         auto attr = std::make_unique<TOpisAtr>(row.Id, QString::fromUtf8(row.Type), QString::fromUtf8(row.ImportCode),
                                                QString::fromUtf8(row.Name), QString::fromUtf8(row.Group), row.OnList);
         attr->SubTitle = row.SubTitle > 0;
         attr->SetLookupDictionary(row.Lookup, row.Dictionary);
         if (row.Price)
             attr->ImportPrice = QStringLiteral("TAK");
-        if (int(r) + 1 == spec.CategoryRow)
-            attr->DictionaryValue = spec.Categories == TCategories::Coins ? CoinCategories() : BookCategories();
+        if (int(r) + 1 == definition.CategoryRow)
+            attr->DictionaryValue = definition.Categories == TCategories::Coins ? CoinCategories() : BookCategories();
         module->AddAttr(std::move(attr), row.AtPosition ? position : -1);
         if (row.AtPosition)
             ++position;
@@ -501,22 +501,22 @@ std::unique_ptr<KWModulItem> BuildOrganiserModule(const TOrganiserKind &kind)
     size_t count = 0;
     const TAttrRow *rows = OrganiserRows(QByteArray(kind.Key), count);
     const QByteArray code = QByteArray("im_") + kind.Key;
-    TModuleSpec spec{kind.ModuleName, kind.NameSingle, code.constData(), 0, rows, count};
-    std::copy(std::begin(kind.Switches), std::end(kind.Switches), std::begin(spec.Switches));
-    return Build(spec);
+    TModuleSpec definition{kind.ModuleName, kind.NameSingle, code.constData(), 0, rows, count};
+    std::copy(std::begin(kind.Switches), std::end(kind.Switches), std::begin(definition.Switches));
+    return Build(definition);
 }
 
 std::unique_ptr<KWModulItem> BuildCoinModule()
 {
-    const TModuleSpec spec{"Monety", "Moneta", "im_coin", 50, kCoinRows, std::size(kCoinRows), 6, TCategories::Coins};
-    return Build(spec);
+    const TModuleSpec definition{"Monety", "Moneta", "im_coin", 50, kCoinRows, std::size(kCoinRows), 6, TCategories::Coins};
+    return Build(definition);
 }
 
 std::unique_ptr<KWModulItem> BuildBookModule()
 {
-    const TModuleSpec spec{"Książki (LB)", "Książka", "im_book", 0, kBookRows, std::size(kBookRows), 10,
+    const TModuleSpec definition{"Książki (LB)", "Książka", "im_book", 0, kBookRows, std::size(kBookRows), 10,
                            TCategories::Books};
-    return Build(spec);
+    return Build(definition);
 }
 
 } // namespace ImportModules

@@ -96,6 +96,8 @@ public:
     // and theirs, all with ids from one counter. False when the file cannot be read or holds
     // neither a "0 HEAD" line nor a person.
     bool LoadFromGedcom(const QString &fileName);
+    // The same for the records gGedcom has parsed already.
+    bool ConvertParsedGedcom();
     // The reader's person at index as a new person; its id, -1 for a record without a
     // cross-reference id.
     int ConvertGedcomPerson(int readerIndex);

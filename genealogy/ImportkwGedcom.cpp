@@ -181,9 +181,16 @@ bool KW_Baza::LoadFromGedcom(const QString &fileName)
         return false;
     }
     gGedcom->Parse();
+    return ConvertParsedGedcom();
+}
+
+bool KW_Baza::ConvertParsedGedcom()
+{
+    Clear();
+    LastId = 0;
     // neither a header nor a person: no GEDCOM file (a web page saved under the name)
     if (!gGedcom->HasHeader() && gGedcom->Persons.empty()) {
-        ErrorText = QStringLiteral("Plik %1 nie jest plikiem GEDCOM").arg(fileName);
+        ErrorText = QStringLiteral("Plik %1 nie jest plikiem GEDCOM").arg(gGedcom->FileName);
         return false;
     }
     for (size_t i = 0; i < gGedcom->Pictures.size(); ++i) {

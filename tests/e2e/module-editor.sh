@@ -3,7 +3,8 @@
 # offers the module menu and its "Edytor zbiorów..." opens the editor; a new module
 # "Znaczki"/"Znaczek" gets the attribute "Kraj" (text, shown on the list) and is saved; the
 # template chooser shows the shipped templates and is closed; the editor is closed and Ctrl+S
-# writes the catalogue. Insert then opens "Znaczek - nowy wpis" with the field "Kraj".
+# writes the catalogue. Insert then opens "Znaczek - nowy wpis" with the field "Kraj", and the
+# list's menu key opens the column-set editor.
 # Screenshots of the editor, the chooser and the record window stay in the build folder.
 #   module-editor.sh <program folder> <source folder> <build folder>
 set -uo pipefail
@@ -14,6 +15,7 @@ shot_editor="$out_dir/e2e-module-editor.png"
 shot_attribute="$out_dir/e2e-module-editor-attribute.png"
 shot_templates="$out_dir/e2e-module-editor-templates.png"
 shot_record="$out_dir/e2e-module-editor-record.png"
+shot_columns="$out_dir/e2e-module-editor-columns.png"
 source "$(dirname "$0")/e2e-lib.sh"
 E2E_LOG="$out_dir/e2e-module-editor.log"
 
@@ -106,6 +108,13 @@ import -window root "$shot_record" || e2e_fail "no screenshot"
 e2e_key Escape
 sleep 1
 e2e_wait_active "the main window does not have the focus again" '^Trovanta'
+
+# the list's menu key: "Dostosuj kolumny" > "Edytuj układ kolumn..."
+open_with 'Dostosuj układ kolumn' Menu Down Down Right Up Return
+sleep 0.5
+import -window root "$shot_columns" || e2e_fail "no screenshot"
+e2e_key Escape
+e2e_wait_active "the main window does not have the focus again" '^Trovanta'
 e2e_close_confirmed
-echo "screenshots: $shot_editor $shot_attribute $shot_templates $shot_record"
+echo "screenshots: $shot_editor $shot_attribute $shot_templates $shot_record $shot_columns"
 echo "PASSED"

@@ -1,6 +1,7 @@
 #include "shell/ProgramStartup.h"
 
 #include "core/DMModule.h"
+#include "editors/EdytorObiektowUnit.h"
 #include "editors/MonetyFormularz.h"
 #include "editors/UPwiekszenie.h"
 #include "import/ImportCSV.h"
@@ -65,6 +66,7 @@ void CreateProgramForms()
     FormRaportStatystykaMonety = gForms->RaportStatystykaMonety.get();
     gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>(FormSlownikDrzew);
     FormPwiekszenie = gForms->Pwiekszenie.get();
+    CreateDefinitionEditors(FormSlownikDrzew);
 
     // the catalogue reader shows its progress in the loading window
     DM->Progress.Start = [] {
@@ -87,6 +89,7 @@ void DestroyProgramForms()
         return;
     if (DM)
         DM->Progress = TLoadProgress();
+    DestroyDefinitionEditors();
     // the viewer first: it may be a window of the record window's
     FormPwiekszenie = nullptr;
     gForms->Pwiekszenie.reset();

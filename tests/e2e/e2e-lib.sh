@@ -158,3 +158,22 @@ e2e_open_window() {
   done
   e2e_fail "no window '$caption' opened"
 }
+
+# e2e_preview_export <screenshot> <pdf>: Return on the dialog's default button opens the print
+# preview, which is photographed; its "Eksportuj (DOC, PDF) ..." (four Tabs from the zoom box)
+# writes the PDF through the file dialog
+e2e_preview_export() {
+  xdotool key --clearmodifiers Return
+  e2e_wait_for "no window titled 'Podgląd wydruku'" e2e_window_named '^Podgląd wydruku$'
+  sleep 2 # the pages are drawn once the window shows
+  import -window root "$1" || e2e_fail "no screenshot of the preview"
+  xdotool key --clearmodifiers Tab Tab Tab Tab
+  sleep 0.3
+  xdotool key --clearmodifiers space
+  e2e_wait_for "no file dialog 'Eksport to pliku DOC lub PDF'" e2e_window_named '^Eksport to pliku DOC lub PDF$'
+  sleep 1
+  xdotool type --delay 30 "$2"
+  xdotool key --clearmodifiers Return
+  e2e_wait_for "no $2 written" test -s "$2"
+  sleep 1
+}

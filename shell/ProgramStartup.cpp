@@ -1,6 +1,7 @@
 #include "shell/ProgramStartup.h"
 
 #include "core/DMModule.h"
+#include "editors/EdytorObiektowUnit.h"
 #include "editors/MonetyFormularz.h"
 #include "editors/UPwiekszenie.h"
 #include "genealogy/ListaOsobSlownikQUIZ.h"
@@ -8,7 +9,8 @@
 #include "import/ImportCSV.h"
 #include "reports/UCreateWydruk.h"
 #include "reports/RaportMonetyStatystyka.h"
-#include "reports/URaportListaObiektow.h"
+#include "reports/EdycjaZestawuAtrybutow.h"
+#include "reports/RaportListaObiektow.h"
 #include "widgets/MiniaturyUnit.h"
 #include "widgets/SharedDialogs.h"
 #include "shell/USlownikDrzew.h"
@@ -27,6 +29,7 @@ struct TProgramForms {
     std::unique_ptr<TFormImportCSV> ImportCSV;
     std::unique_ptr<TFormCreateWydruk> CreateWydruk;
     std::unique_ptr<TFormRaportListaObiektow> RaportListaObiektow;
+    std::unique_ptr<TFormEdycjaZestawu> EdycjaZestawu;
     std::unique_ptr<TFormDMonety> DMonety;
     std::unique_ptr<TFormRaportStatystykaMonety> RaportStatystykaMonety;
     std::unique_ptr<TFormPwiekszenie> Pwiekszenie;
@@ -84,8 +87,10 @@ void CreateProgramForms()
     FormImportCSV = gForms->ImportCSV.get();
     gForms->CreateWydruk = std::make_unique<TFormCreateWydruk>();
     FormCreateWydruk = gForms->CreateWydruk.get();
-    gForms->RaportListaObiektow = std::make_unique<TFormRaportListaObiektow>();
+    gForms->RaportListaObiektow = std::make_unique<TFormRaportListaObiektow>(FormSlownikDrzew);
     FormRaportListaObiektow = gForms->RaportListaObiektow.get();
+    gForms->EdycjaZestawu = std::make_unique<TFormEdycjaZestawu>(FormSlownikDrzew);
+    FormEdycjaZestawu = gForms->EdycjaZestawu.get();
     gForms->DMonety = std::make_unique<TFormDMonety>(FormSlownikDrzew);
     FormDMonety = gForms->DMonety.get();
     // the record window's calls up to the main window
@@ -101,6 +106,7 @@ void CreateProgramForms()
     FormRaportStatystykaMonety = gForms->RaportStatystykaMonety.get();
     gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>(FormSlownikDrzew);
     FormPwiekszenie = gForms->Pwiekszenie.get();
+    CreateDefinitionEditors(FormSlownikDrzew);
     gForms->ListaOsobGQ = std::make_unique<TFormListaOsobGQ>(FormSlownikDrzew);
     FormListaOsobGQ = gForms->ListaOsobGQ.get();
     InstallGedcomProgress();
@@ -126,6 +132,7 @@ void DestroyProgramForms()
         return;
     if (DM)
         DM->Progress = TLoadProgress();
+    DestroyDefinitionEditors();
     if (gGedcom)
         gGedcom->OnProgress = nullptr;
     FormListaOsobGQ = nullptr;
@@ -137,6 +144,8 @@ void DestroyProgramForms()
     gForms->DMonety.reset();
     FormRaportStatystykaMonety = nullptr;
     gForms->RaportStatystykaMonety.reset();
+    FormEdycjaZestawu = nullptr;
+    gForms->EdycjaZestawu.reset();
     FormRaportListaObiektow = nullptr;
     gForms->RaportListaObiektow.reset();
     FormCreateWydruk = nullptr;

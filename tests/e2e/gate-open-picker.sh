@@ -33,7 +33,7 @@ e2e_key Home Return
 e2e_wait_for "no record window" e2e_window_named ' - edycja wpisu$'
 e2e_wait_active "the record window does not have the focus" ' - edycja wpisu$'
 sleep 1
-e2e_key ctrl+shift+Tab
+e2e_key ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab
 e2e_key Tab Tab space
 e2e_wait_for "no window 'Wybierz osobę'" e2e_window_named '^Wybierz osobę$'
 e2e_wait_active "the picker does not have the focus" '^Wybierz osobę$'

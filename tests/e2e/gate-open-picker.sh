@@ -2,7 +2,7 @@
 # The person link as a user reaches it once the genealogy gate is open: the tests' program
 # trovanta_gate_open over a small catalogue, with "kw8.ini" naming a GEDCOM file that holds
 # "Anna /Nowak/" (married name Kowalska). The first object's record window opens from the list
-# (Home, Enter), the page "Osoba z KW" (the last page: Ctrl+Shift+Tab) and its button "Wybierz
+# (Home, Enter), the page "Osoba z KW" (four Ctrl+Tab from "Ogólne") and its button "Wybierz
 # osobę z programu KW" open the picker, "kowalska" leaves one row, Down and Enter choose it; the
 # field "Dane osoby" is copied (Ctrl+A, Ctrl+C) and compared. Screenshots of the picker and of
 # the record window stay in the build folder.

@@ -106,3 +106,9 @@ QString FitPictureToJpeg(const QString &picturePath, int maxWidth, int maxHeight
 // A copy at most maxWidth wide (height in proportion, at least one row) saved as a JPEG at the
 // target (gReportsFolder + "tempfile.jpg" when empty); the path written or "".
 QString ScalePictureToJpeg(const QString &picturePath, int maxWidth, const QString &targetPath);
+
+// The picture as a one-page A4 PDF at pdfPath: landscape when width >= height, else portrait,
+// the picture at the page's top left scaled with its proportions to fill the page as far as it
+// can. kind is not used. False, and no file left, when the picture cannot be read or the PDF
+// cannot be written.
+bool ImageFileToPdf(const QString &picturePath, const QString &pdfPath, int kind, int width, int height);

@@ -73,6 +73,7 @@ TFormDMonety::TFormDMonety(QWidget *parent)
     SetUpFixedPage();
     SetUpMediaLists();
     SetUpPictureCommands();
+    SetUpSideCommands();
 }
 
 TFormDMonety::~TFormDMonety()

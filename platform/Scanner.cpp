@@ -9,6 +9,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -26,53 +27,66 @@ QString StatusText(SANE_Status status)
     return text ? QString::fromLocal8Bit(text) : QStringLiteral("SANE %1").arg(int(status));
 }
 
-// The lines of one scan, held in blocks of rows so that a scan of unknown height grows without
-// copying what came before; put together once the last line is in.
+// The lines of one scan in one block of memory that grows as lines come (realloc moves large
+// blocks by remapping, not copying), handed over as the picture's own memory at the end.
 class ScanRows
 {
 public:
-    ScanRows(int width, int blockRows, QImage::Format format) : Width(width), BlockRows(std::max(1, blockRows)), Format(format) {}
+    ScanRows(int width, int expectedRows, QImage::Format format, bool zeroed)
+        : Width(width), Format(format), Zeroed(zeroed)
+    {
+        const int bytesPerPixel = QImage(1, 1, format).depth() / 8;
+        RowBytes = (qsizetype(width) * bytesPerPixel + 3) & ~qsizetype(3); // rows 32-bit aligned
+        Grow(std::max(1, expectedRows));
+    }
+    ~ScanRows() { std::free(Data); }
+    ScanRows(const ScanRows &) = delete;
+    ScanRows &operator=(const ScanRows &) = delete;
 
     // The row y, made when the scan reaches it; null when memory runs out.
     uchar *Row(int y)
     {
-        const size_t block = size_t(y / BlockRows);
-        while (Blocks.size() <= block) {
-            QImage next(Width, BlockRows, Format);
-            if (next.isNull())
-                return nullptr;
-            next.fill(0);
-            Blocks.push_back(std::move(next));
-        }
-        return Blocks[block].scanLine(y % BlockRows);
+        if (y >= Capacity && !Grow(std::max(y + 1, Capacity * 2)))
+            return nullptr;
+        return Data + qsizetype(y) * RowBytes;
     }
 
-    // The whole picture of the given height; the blocks are given up as they are copied.
+    // The picture of the given height, owning the memory.
     QImage Take(int height)
     {
-        if (height <= 0 || Blocks.empty())
+        if (height <= 0 || !Data)
             return QImage();
-        if (Blocks.size() == 1 && height == BlockRows)
-            return std::move(Blocks.front());
-        QImage whole(Width, height, Format);
-        if (whole.isNull())
-            return QImage();
-        const qsizetype rowBytes = std::min(whole.bytesPerLine(), Blocks.front().bytesPerLine());
-        for (size_t block = 0; block < Blocks.size(); ++block) {
-            const int first = int(block) * BlockRows;
-            for (int r = 0; r < BlockRows && first + r < height; ++r)
-                std::memcpy(whole.scanLine(first + r), Blocks[block].constScanLine(r), size_t(rowBytes));
-            Blocks[block] = QImage();
+        if (height < Capacity) {
+            if (void *smaller = std::realloc(Data, size_t(RowBytes) * size_t(height)))
+                Data = static_cast<uchar *>(smaller);
         }
-        Blocks.clear();
-        return whole;
+        uchar *data = Data;
+        Data = nullptr;
+        Capacity = 0;
+        return QImage(data, Width, height, RowBytes, Format, [](void *memory) { std::free(memory); }, data);
     }
 
 private:
+    bool Grow(int rows)
+    {
+        const size_t bytes = size_t(RowBytes) * size_t(rows);
+        void *grown = std::realloc(Data, bytes);
+        if (!grown)
+            return false;
+        Data = static_cast<uchar *>(grown);
+        // frames of one channel each fill their part of every row: the rest must start at 0
+        if (Zeroed)
+            std::memset(Data + size_t(RowBytes) * size_t(Capacity), 0, bytes - size_t(RowBytes) * size_t(Capacity));
+        Capacity = rows;
+        return true;
+    }
+
     int Width;
-    int BlockRows;
     QImage::Format Format;
-    std::vector<QImage> Blocks;
+    bool Zeroed;
+    qsizetype RowBytes = 0;
+    uchar *Data = nullptr;
+    int Capacity = 0;
 };
 
 inline bool Bit(const uchar *line, int index)
@@ -380,7 +394,8 @@ Scanner::Result Scanner::Scan(QImage &picture, const std::function<void(qint64, 
             colour = frameColour;
             const QImage::Format format = colour ? (depth == 16 ? QImage::Format_RGBX64 : QImage::Format_RGB888)
                                                  : (depth == 16 ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
-            rows = std::make_unique<ScanRows>(width, p.lines > 0 ? p.lines : 256, format);
+            // a device that does not know the height starts with room for a few centimetres
+            rows = std::make_unique<ScanRows>(width, p.lines > 0 ? p.lines : 512, format, channel >= 0);
         } else if (p.pixels_per_line != width || p.depth != depth || frameColour != colour) {
             sane_cancel(handle);
             ErrorText = QStringLiteral("Nieobsługiwany format obrazu skanera.");

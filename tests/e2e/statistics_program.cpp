@@ -1,12 +1,17 @@
-// The full edition as `trovanta` starts it, with the one command its menus do not carry yet:
-// Ctrl+P opens "Zestawienia ilościowe" with the selected rows, as "Wydruk" > "Statystyka ..."
-// will, so that the end-to-end run drives the dialog from the real main window.
+// The full edition as `trovanta` starts it, with the report commands its menus do not carry yet,
+// so that the end-to-end runs drive the dialogs from the real main window: Ctrl+P opens
+// "Zestawienia ilościowe" with the selected rows, as "Wydruk" > "Statystyka ..." will; Ctrl+D
+// the detail report of the chosen object and Ctrl+L the list of the shown module, as the
+// "Wydruk" items will.
+#include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
+#include "core/Zmienneglobalne.h"
 #include "genealogy/Importkw.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/DesktopShell.h"
 #include "platform/widgets/MessageBoxPrompt.h"
+#include "reports/RaportListaObiektow.h"
 #include "reports/RaportMonetyStatystyka.h"
 #include "shell/ProgramStartup.h"
 #include "shell/USlownikDrzew.h"
@@ -37,6 +42,28 @@ int main(int argc, char *argv[])
         FormRaportStatystykaMonety->Prepare(true);
         FormRaportStatystykaMonety->exec();
     });
+    // the module of the first selected row, else the shown one; the detail report takes that
+    // row alone
+    auto moduleReport = [](bool listMode) {
+        const QList<int> selected = FormSlownikDrzew->SelectedObjectIds();
+        const TObiektSK *first = selected.isEmpty() ? nullptr : gCatalogue->Objects->FindByID(selected.first());
+        if (!listMode && !first)
+            return;
+        FormRaportListaObiektow->SelectedIds.clear();
+        if (listMode)
+            FormRaportListaObiektow->SelectedIds.assign(selected.begin(), selected.end());
+        else
+            FormRaportListaObiektow->SelectedIds.push_back(first->ID);
+        FormRaportListaObiektow->Prepare(listMode, QString(), first ? first->KOD : gCatalogue->CurrentModuleCode);
+        FormRaportListaObiektow->SetSelectedOnly(!listMode);
+        FormRaportListaObiektow->exec();
+    };
+    for (const auto &[key, listMode] : {std::pair{Qt::Key_D, false}, std::pair{Qt::Key_L, true}}) {
+        auto *report = new QAction(FormSlownikDrzew);
+        report->setShortcut(QKeySequence(Qt::CTRL | key));
+        FormSlownikDrzew->addAction(report);
+        QObject::connect(report, &QAction::triggered, [moduleReport, listMode = listMode] { moduleReport(listMode); });
+    }
     const int code = RunProgram(app);
     ImportkwFinalize();
     CoreShutdown();

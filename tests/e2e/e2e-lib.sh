@@ -149,7 +149,8 @@ e2e_open_window() {
     for key in "$@"; do
       e2e_key $key
     done
-    for _ in $(seq 1 50); do
+    # a dialog that reads a file first can take a while under the sanitizers on a busy machine
+    for _ in $(seq 1 150); do
       e2e_window_named "$caption" && return 0
       sleep 0.2
     done

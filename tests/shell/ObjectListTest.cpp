@@ -98,7 +98,10 @@ TEST_F(ObjectListTest, ColumnsComeFromTheModulesSetWithTheAttributesNamesAndAlig
     auto *sets = FormSlownikDrzew->findChild<QMenu *>(QStringLiteral("Dostosujkolumny1"));
     ASSERT_NE(sets, nullptr);
     FormSlownikDrzew->BuildColumnSetMenu(sets);
-    ASSERT_EQ(sets->actions().size(), 2);
+    // the sets, a separator and the column-set editor
+    ASSERT_EQ(sets->actions().size(), 4);
+    EXPECT_TRUE(sets->actions()[2]->isSeparator());
+    EXPECT_EQ(sets->actions()[3]->text(), QStringLiteral("Edytuj układ kolumn..."));
     EXPECT_EQ(sets->actions()[0]->text(), QStringLiteral("*"));
     EXPECT_TRUE(sets->actions()[0]->isChecked());
     EXPECT_EQ(sets->actions()[1]->text(), QStringLiteral("Krótki"));

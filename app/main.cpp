@@ -1,4 +1,5 @@
 #include "core/CoreStartup.h"
+#include "core/Funkcjegeo.h"
 #include "genealogy/Importkw.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -33,6 +34,12 @@ int main(int argc, char *argv[])
     ImportkwInitialize();
     int code = 0;
     try {
+#ifdef TROVANTA_GATE_OPEN
+        // the tests' program: the forms made first, then the genealogy gate opened, which no
+        // edition of the shipped program does
+        CreateProgramForms();
+        gEditionCode = GenealogyEditionCode();
+#endif
         code = RunProgram(app);
     } catch (const std::exception &error) {
         Prompt::error(QString::fromLocal8Bit(error.what()));

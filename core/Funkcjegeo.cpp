@@ -207,3 +207,8 @@ bool IsGenealogyEdition()
 {
     return gEditionCode == kGenealogyEditionCode;
 }
+
+QString GenealogyEditionCode()
+{
+    return kGenealogyEditionCode;
+}

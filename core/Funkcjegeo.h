@@ -49,3 +49,5 @@ QString TextToHtml(const QString &text);
 void SplitCsvLine(const QString &line, QChar separator, QStringList &fields);
 QString CapitalizeFirst(const QString &text, bool capitalize);
 bool IsGenealogyEdition();
+// The edition code that opens the genealogy gate; only the tests' program sets it.
+QString GenealogyEditionCode();

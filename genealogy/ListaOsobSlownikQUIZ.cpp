@@ -74,7 +74,14 @@ void TPersonListModel::SetRows(std::vector<KW_Osoba> rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
+    pictures_.reset();
     endResetModel();
+}
+
+void TPersonListModel::SetPictures(const KW_Baza *data)
+{
+    data_ = data;
+    pictures_.reset();
 }
 
 int TPersonListModel::rowCount(const QModelIndex &parent) const
@@ -112,8 +119,14 @@ QString TPersonListModel::Text(const KW_Osoba &person, int row, int column) cons
     }
     case 9:
         return person.Deceased != 0 ? person.DeathPlace : QString();
-    case 10:
-        return data_ ? data_->GetPictureFile(person.DefaultPictureId) : QString();
+    case 10: {
+        if (!data_)
+            return QString();
+        if (!pictures_)
+            pictures_ = std::make_unique<PictureIndex>(data_->Pictures);
+        const qsizetype entry = pictures_->Find(person.DefaultPictureId);
+        return entry < 0 ? QString() : data_->Pictures[size_t(entry)].File;
+    }
     default:
         return QString();
     }
@@ -157,9 +170,14 @@ TFormListaOsobGQ::TFormListaOsobGQ(QWidget *parent)
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setHighlightSections(false);
+    // a whole date fits its column, whatever the font makes of the laid-out widths
+    const int dateWidth = ui->ListViewOsoby->fontMetrics().horizontalAdvance(QStringLiteral("05-wrz-1918\u00A0r.")) + 12;
     for (int column = 0; column < TPersonListModel::ColumnCount; ++column) {
-        if (kColumns[column].width >= 0)
-            header->resizeSection(column, kColumns[column].width);
+        int width = kColumns[column].width;
+        if (column == 6 || column == 8)
+            width = std::max(width, dateWidth);
+        if (width >= 0)
+            header->resizeSection(column, width);
     }
     ui->ListViewOsoby->verticalHeader()->hide();
     ui->ListViewOsoby->verticalHeader()->setDefaultSectionSize(ui->ListViewOsoby->fontMetrics().height() + 6);

@@ -34,7 +34,7 @@ public:
     void SetRows(std::vector<KW_Osoba> rows);
     const std::vector<KW_Osoba> &Rows() const { return rows_; }
     // The data the "Plik" column looks the default picture up in.
-    void SetPictures(const KW_Baza *data) { data_ = data; }
+    void SetPictures(const KW_Baza *data);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -46,6 +46,8 @@ private:
 
     std::vector<KW_Osoba> rows_;
     const KW_Baza *data_ = nullptr;
+    // made at the first "Plik" cell after a rebuild: a screen of rows asks many times
+    mutable std::unique_ptr<PictureIndex> pictures_;
 };
 
 class TFormListaOsobGQ : public QDialog {

@@ -357,16 +357,34 @@ namespace {
 const char *const kGedcomMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
+// " JAN " → "-01-" first, then "JAN " → "01-", month by month; the patterns are made once.
+struct MonthPatterns {
+    QString spaced[12];
+    QString dashed[12];
+    QString trailing[12];
+    QString number[12];
+    MonthPatterns()
+    {
+        for (int m = 0; m < 12; ++m) {
+            number[m] = QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0'));
+            spaced[m] = QLatin1Char(' ') + QLatin1String(kGedcomMonths[m]) + QLatin1Char(' ');
+            dashed[m] = QLatin1Char('-') + number[m] + QLatin1Char('-');
+            trailing[m] = QLatin1String(kGedcomMonths[m]) + QLatin1Char(' ');
+            number[m] += QLatin1Char('-');
+        }
+    }
+};
+
 void ReplaceMonthNames(QString &text)
 {
+    static const MonthPatterns patterns;
     for (int m = 0; m < 12; ++m) {
-        const QString number = QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0'));
-        text.replace(QLatin1Char(' ') + QLatin1String(kGedcomMonths[m]) + QLatin1Char(' '),
-                     QLatin1Char('-') + number + QLatin1Char('-'));
+        if (text.contains(patterns.spaced[m]))
+            text.replace(patterns.spaced[m], patterns.dashed[m]);
     }
     for (int m = 0; m < 12; ++m) {
-        const QString number = QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0'));
-        text.replace(QLatin1String(kGedcomMonths[m]) + QLatin1Char(' '), number + QLatin1Char('-'));
+        if (text.contains(patterns.trailing[m]))
+            text.replace(patterns.trailing[m], patterns.number[m]);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -272,7 +274,58 @@ void AppendContinuationLine(QString &text, QStringView line)
     text += line;
 }
 
+// Media files are looked up per link, often thousands in one folder: each folder is found (in
+// any letter case) and listed once per load instead of once per link.
+struct _Gedcom::MediaFolders {
+    struct Listing {
+        QString realPath; // "" when no such folder
+        QSet<QString> names;
+        QHash<QString, QStringList> byFolded;
+    };
+    QHash<QString, Listing> folders;
+
+    const Listing &Folder(const QString &folder)
+    {
+        auto found = folders.constFind(folder);
+        if (found != folders.constEnd())
+            return *found;
+        Listing listing;
+        listing.realPath = QFileInfo(folder).isDir() ? folder : Paths::findIgnoringCase(folder);
+        if (!listing.realPath.isEmpty() && QFileInfo(listing.realPath).isDir()) {
+            const QStringList entries = QDir(listing.realPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            for (const QString &entry : entries) {
+                listing.names.insert(entry);
+                listing.byFolded[entry.toCaseFolded()].append(entry);
+            }
+        } else {
+            listing.realPath.clear();
+        }
+        return *folders.insert(folder, std::move(listing));
+    }
+
+    // The existing file at path, its folder and name matched ignoring case where not exact; ""
+    // when none, or when several differ only in case and none is spelt as asked.
+    QString Find(const QString &path)
+    {
+        const QFileInfo info(QDir::cleanPath(path));
+        const QString name = info.fileName();
+        if (name.isEmpty())
+            return QString();
+        const Listing &folder = Folder(info.path());
+        if (folder.realPath.isEmpty())
+            return QString();
+        const QString prefix = folder.realPath.endsWith(QLatin1Char('/')) ? folder.realPath : folder.realPath + QLatin1Char('/');
+        if (folder.names.contains(name))
+            return prefix + name;
+        const QStringList matches = folder.byFolded.value(name.toCaseFolded());
+        return matches.size() == 1 ? prefix + matches.first() : QString();
+    }
+};
+
+_Gedcom::~_Gedcom() = default;
+
 _Gedcom::_Gedcom()
+    : mediaFolders_(std::make_unique<MediaFolders>())
 {
     FillEventTags();
     CitationLabels = {QStringLiteral("dot. małżeństwa"), QStringLiteral("dot. zaręczyn"),
@@ -357,6 +410,8 @@ void _Gedcom::SetLines(QStringList lines)
 {
     // a file of another program must not be split as the previous one was
     FromAgelongTree = false;
+    // nor its media looked up in folders as they were then
+    mediaFolders_ = std::make_unique<MediaFolders>();
     hasHeader_ = false;
     lines_ = std::move(lines);
     Lines = lines_;
@@ -447,7 +502,7 @@ void _Gedcom::SplitLine(const QString &line, QString &level, QString &tag, QStri
         FromAgelongTree = true;
 }
 
-QString _Gedcom::FindSubTag(int start, const QString &wanted, int bound)
+QString _Gedcom::FindSubTag(int start, QStringView wanted, int bound)
 {
     const int count = int(parts_.size());
     for (int i = std::max(start, 0); i < count; ++i) {
@@ -522,12 +577,8 @@ QString _Gedcom::FindMediaFile(const QString &path) const
             return path;
         candidate = QFileInfo(FileName).absoluteDir().filePath(unix);
     }
-    if (QFileInfo(candidate).isFile())
-        return candidate;
-    const QString found = Paths::findIgnoringCase(candidate);
-    if (!found.isEmpty() && QFileInfo(found).isFile())
-        return found;
-    return path;
+    const QString found = mediaFolders_->Find(candidate);
+    return found.isEmpty() ? path : found;
 }
 
 const _PICTURE *_Gedcom::FindPicture(const QString &xref) const

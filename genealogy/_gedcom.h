@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // One row of the event-tag table.
@@ -152,6 +153,9 @@ struct _PICTURE {
 class _Gedcom {
 public:
     _Gedcom();
+    ~_Gedcom();
+    _Gedcom(const _Gedcom &) = delete;
+    _Gedcom &operator=(const _Gedcom &) = delete;
 
     _gedcom_events EventTags;
     QString FileName;
@@ -183,7 +187,7 @@ public:
     void SplitLine(const QString &line, QString &level, QString &tag, QString &value);
     // The value of the first line with the tag below start (any depth, citations excepted)
     // before a line of level bound or less; "" when none.
-    QString FindSubTag(int start, const QString &wanted, int bound);
+    QString FindSubTag(int start, QStringView wanted, int bound);
     // The NOTE of noteLevel from start on with its CONT and CONC lines; "" when none comes first.
     QString ReadNote(int start, int bound, int noteLevel);
     static QString ValueOf(const QString &value) { return value; }
@@ -220,7 +224,7 @@ private:
     void SetLines(QStringList lines);
     bool LevelIs(int index, char level) const;
     QString Value(int index) const { return ValueOfLine(index).toString(); }
-    QString SubValue(int index, const char *tag) { return FindSubTag(index + 1, QString::fromLatin1(tag), 1); }
+    QString SubValue(int index, QStringView tag) { return FindSubTag(index + 1, tag, 1); }
     _ODWOLANIE ReadCitation(int index, const QString &label);
     _event ReadEvent(int index);
     _Multimedia ReadMultimedia(int index);
@@ -236,6 +240,9 @@ private:
         int levelNumber = 0;
         bool levelIsNumber = false;
     };
+    // The folders media files were looked up in during this load, each listed once.
+    struct MediaFolders;
+    std::unique_ptr<MediaFolders> mediaFolders_;
     QStringList lines_; // shares its data with Lines; never changed between loads
     std::vector<SplitParts> parts_;
     bool hasHeader_ = false;

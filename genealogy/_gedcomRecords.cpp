@@ -143,9 +143,9 @@ _ODWOLANIE _Gedcom::ReadCitation(int index, const QString &label)
 _event _Gedcom::ReadEvent(int index)
 {
     _event event;
-    event.Date = SubValue(index, "DATE");
-    event.Place = SubValue(index, "PLAC");
-    event.Type = SubValue(index, "TYPE");
+    event.Date = SubValue(index, u"DATE");
+    event.Place = SubValue(index, u"PLAC");
+    event.Type = SubValue(index, u"TYPE");
     event.Tag = TagOf(index).toString();
     event.Name = EventName(event.Tag);
     if (event.Tag == u"EVEN" && !event.Type.isEmpty())
@@ -157,9 +157,9 @@ _event _Gedcom::ReadEvent(int index)
 _Multimedia _Gedcom::ReadMultimedia(int index)
 {
     _Multimedia link;
-    link.Form = SubValue(index, "FORM");
-    link.Title = SubValue(index, "TITL");
-    link.File = FindMediaFile(SubValue(index, "FILE"));
+    link.Form = SubValue(index, u"FORM");
+    link.Title = SubValue(index, u"TITL");
+    link.File = FindMediaFile(SubValue(index, u"FILE"));
     link.Note = ReadNote(index + 1, 1, 2);
     return link;
 }
@@ -202,7 +202,7 @@ void _Gedcom::ParseIndividuals()
             if (level1)
                 label.clear();
             if (level1 && tag == u"NAME") {
-                nameType = SubValue(i, "TYPE").trimmed();
+                nameType = SubValue(i, u"TYPE").trimmed();
                 if (nameType.toUpper() == u"BIRTH")
                     nameType.clear();
                 if (nameType.isEmpty())
@@ -228,29 +228,29 @@ void _Gedcom::ParseIndividuals()
                 person.Sex = Value(i);
             } else if (level1 && tag == u"BIRT") {
                 label = CitationLabels.at(4);
-                person.BirthDate = SubValue(i, "DATE");
-                person.BirthPlace = SubValue(i, "PLAC");
+                person.BirthDate = SubValue(i, u"DATE");
+                person.BirthPlace = SubValue(i, u"PLAC");
                 person.BirthNote = ReadNote(i + 1, 1, 2);
             }
             if (level1 && IsEventTag(tag))
                 person.Events.push_back(ReadEvent(i));
             if (level1 && (tag == u"BAPM" || tag == u"CHR")) {
                 label = CitationLabels.at(5);
-                person.BaptismDate = SubValue(i, "DATE");
-                person.BaptismPlace = SubValue(i, "PLAC");
-                person.Godparents = SubValue(i, "_GODP");
+                person.BaptismDate = SubValue(i, u"DATE");
+                person.BaptismPlace = SubValue(i, u"PLAC");
+                person.Godparents = SubValue(i, u"_GODP");
                 person.BaptismNote = ReadNote(i + 1, 1, 2);
             } else if (level1 && tag == u"DEAT") {
                 label = CitationLabels.at(6);
                 person.Deceased = true;
-                person.DeathDate = SubValue(i, "DATE");
-                person.DeathPlace = SubValue(i, "PLAC");
-                person.DeathCause = SubValue(i, "CAUS");
+                person.DeathDate = SubValue(i, u"DATE");
+                person.DeathPlace = SubValue(i, u"PLAC");
+                person.DeathCause = SubValue(i, u"CAUS");
                 person.DeathNote = ReadNote(i + 1, 1, 2);
             } else if (level1 && tag == u"BURI") {
                 label = CitationLabels.at(7);
-                person.BurialDate = SubValue(i, "DATE");
-                person.BurialPlace = SubValue(i, "PLAC");
+                person.BurialDate = SubValue(i, u"DATE");
+                person.BurialPlace = SubValue(i, u"PLAC");
                 person.BurialNote = ReadNote(i + 1, 1, 2);
             } else if (level1 && tag == u"OCCU") {
                 person.Occupation = Value(i);
@@ -260,19 +260,19 @@ void _Gedcom::ParseIndividuals()
                 person.Religion = Value(i);
             } else if (level1 && tag == u"RESI") {
                 _Adres &address = person.Residence;
-                address.City = SubValue(i, "CITY");
-                address.AddressLine = SubValue(i, "ADDR");
-                const QString adr1 = SubValue(i, "ADR1");
+                address.City = SubValue(i, u"CITY");
+                address.AddressLine = SubValue(i, u"ADDR");
+                const QString adr1 = SubValue(i, u"ADR1");
                 if (!adr1.isEmpty())
                     address.AddressLine = adr1;
-                address.State = SubValue(i, "STAE");
-                address.PostalCode = SubValue(i, "POST");
-                address.Country = SubValue(i, "CTRY");
+                address.State = SubValue(i, u"STAE");
+                address.PostalCode = SubValue(i, u"POST");
+                address.Country = SubValue(i, u"CTRY");
                 if (address.City.isEmpty())
-                    address.City = SubValue(i, "PLAC");
+                    address.City = SubValue(i, u"PLAC");
             } else if (level1 && tag == u"ADOPT") {
                 label = CitationLabels.at(8);
-                person.AdoptionFamily = SubValue(i, "FAMC");
+                person.AdoptionFamily = SubValue(i, u"FAMC");
             } else if (level1 && tag == u"NOTE") {
                 person.Note = ReadNote(i, 1, 1);
             } else if (level1 && tag == u"OBJE") {
@@ -324,22 +324,22 @@ void _Gedcom::ParseFamilies()
             if (level1 && tag == u"MARR") {
                 family.Married = 1;
                 label = CitationLabels.at(0);
-                family.MarriageDate = SubValue(i, "DATE");
-                family.MarriagePlace = SubValue(i, "PLAC");
+                family.MarriageDate = SubValue(i, u"DATE");
+                family.MarriagePlace = SubValue(i, u"PLAC");
                 family.MarriageNote = ReadNote(i + 1, 1, 2);
             } else if (level1 && tag == u"ENGA") {
                 label = CitationLabels.at(1);
                 family.Engaged = 1;
-                family.EngagementDate = SubValue(i, "DATE");
-                family.EngagementPlace = SubValue(i, "PLAC");
+                family.EngagementDate = SubValue(i, u"DATE");
+                family.EngagementPlace = SubValue(i, u"PLAC");
                 family.EngagementNote = ReadNote(i + 1, 1, 2);
             } else if (level1 && (tag == u"ANUL" || tag == u"DIV")) {
                 // an annulment and a divorce share the end fields: the later line wins
                 const bool annulment = tag == u"ANUL";
                 label = CitationLabels.at(annulment ? 2 : 3);
                 family.EndType = annulment ? 1 : 2;
-                family.EndDate = SubValue(i, "DATE");
-                family.EndPlace = SubValue(i, "PLAC");
+                family.EndDate = SubValue(i, u"DATE");
+                family.EndPlace = SubValue(i, u"PLAC");
                 family.EndNote = ReadNote(i + 1, 1, 2);
             }
             if (level1 && IsEventTag(tag))
@@ -386,8 +386,8 @@ void _Gedcom::ParseSources()
             } else if (level1 && tag == u"ABBR") {
                 source.Abbreviation = Value(i);
             } else if (level1 && tag == u"REPO") {
-                source.CallNumber = SubValue(i, "CALN");
-                source.Medium = SubValue(i, "MEDI");
+                source.CallNumber = SubValue(i, u"CALN");
+                source.Medium = SubValue(i, u"MEDI");
             } else if (level1 && tag == u"TEXT") {
                 source.Text = Value(i);
                 inText = true;

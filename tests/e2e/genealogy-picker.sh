@@ -20,21 +20,7 @@ e2e_temp_home
 data="$HOME/Genealogia"
 mkdir -p "$data/foto"
 convert -size 120x160 xc:'#2060c0' "$data/foto/anna.jpg" || e2e_fail "convert made no picture"
-python3 - "$data/drzewo.ged" <<'PY'
-import random, sys
-random.seed(5)
-given = ["Jan", "Piotr", "Józef", "Maria", "Zofia", "Ewa", "Łucja", "Adam"]
-surnames = ["Nowak", "Wiśniewski", "Wójcik", "Lis", "Zając", "Żak", "Mazur", "Krawczyk", "Król"]
-out = ["0 HEAD", "1 SOUR Trovanta", "1 GEDC", "2 VERS 5.5.1", "1 CHAR UTF-8"]
-for i in range(1, 301):
-    out += [f"0 @I{i}@ INDI", f"1 NAME {random.choice(given)} /{random.choice(surnames)}/",
-            f"1 SEX {random.choice('MF')}", "1 BIRT", f"2 DATE {random.randint(1, 28)} JUN {random.randint(1850, 1950)}",
-            "2 PLAC Łódź"]
-out += ["0 @I301@ INDI", "1 NAME Anna /Nowak/", "2 GIVN Anna", "2 SURN Nowak", "2 _MARNM Kowalska", "1 SEX F",
-        "1 BIRT", "2 DATE 5 MAR 1918", "2 PLAC Kraków", "1 DEAT", "1 OBJE", "2 FILE foto/anna.jpg", "2 FORM jpg",
-        "0 @F1@ FAM", "1 WIFE @I301@", "1 HUSB @I1@", "1 MARR", "0 TRLR"]
-open(sys.argv[1], "w", encoding="utf-8").write("\ufeff" + "\r\n".join(out) + "\r\n")
-PY
+python3 "$(dirname "$0")/make_gedcom.py" "$data/drzewo.ged" || e2e_fail "no GEDCOM file"
 
 "$picker" "$data/drzewo.ged" >"$out_dir/e2e-genealogy-picker.out" 2>>"$E2E_LOG" &
 E2E_PID=$!

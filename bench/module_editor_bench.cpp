@@ -36,7 +36,7 @@ void BM_RefreshAfterModuleEditor(benchmark::State &state)
 {
     FormSlownikDrzew->SelectModule(QStringLiteral("MON"), false);
     for (auto _ : state)
-        FormSlownikDrzew->ShowEditedCatalogue();
+        FormSlownikDrzew->ModulesEdited();
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_RefreshAfterModuleEditor)->Unit(benchmark::kMillisecond)->MinTime(2.0);

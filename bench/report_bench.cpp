@@ -500,13 +500,17 @@ void BM_ListCsv(benchmark::State &state)
     TCsvOptions options;
     options.Utf8 = utf8;
     const QString file = gFolder + QStringLiteral("lista.csv");
-    qsizetype bytes = 0;
     for (auto _ : state) {
-        const QByteArray csv =
-            BuildCsv(columns, ObjectsInScope(QStringLiteral("ALL"), TReportScope::All, TSelectedIds()), options);
-        SafeFile::WriteAll(file, csv);
-        bytes = csv.size();
+        // as the dialog exports: written in pieces, flushed and synced to disk
+        SafeFile csv(file);
+        const bool written =
+            csv.Open()
+            && WriteCsv(*csv.Device(), columns, ObjectsInScope(QStringLiteral("ALL"), TReportScope::All, TSelectedIds()),
+                        options)
+            && csv.Commit();
+        benchmark::DoNotOptimize(written);
     }
+    const qint64 bytes = QFile(file).size();
     state.counters["per_object"] = PerItem(kObjects);
     state.counters["bytes"] = double(bytes);
     state.SetLabel(utf8 ? "UTF-8" : "Windows-1250");

@@ -93,7 +93,7 @@ TEdytorObiektowForm::TEdytorObiektowForm(QWidget *parent)
     table->setColumnWidth(ColType, 100);
     ui->ListViewAtrybuty->OnDropRows = [this](QTreeWidgetItem *target) { MoveSelectedRows(target); };
     connect(table, &QTreeWidget::itemSelectionChanged, this, &TEdytorObiektowForm::UpdateButtons);
-    connect(table, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButtonEdytujAtrClick(); });
+    // a double click and Enter both activate a row, once
     connect(table, &QTreeWidget::itemActivated, this, [this] { SpeedButtonEdytujAtrClick(); });
 
     connect(ui->AdvEditNazwa, &QLineEdit::textEdited, this, [this] { SetModified(); });

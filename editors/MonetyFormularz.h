@@ -144,6 +144,31 @@ public:
     // The size of one picture tile for the list's current size and picture count.
     QSize PictureTileSize() const;
 
+    // ---- Picture commands, web search and scanner (MonetyFormularzZdjecia.cpp) ---------------
+    // "Wstawienie nowego zdjęcia": the files chosen become pictures, the last one selected.
+    void BitBtn4Click();
+    // "Usunięcie zaznaczonego zdjęcia", after the question; the file stays.
+    void BitBtnUsunClick();
+    void SpeedButtonGoraClick();
+    void SpeedButtonDolClick();
+    // One picture file dropped onto the tiles; false when it was refused (with its message).
+    bool AddPictureFile(const QString &path);
+    // "Szukaj": the web picture search for the selected text of the last editor, else the title.
+    void InternetSearch();
+    // "Skanuj": the scanner window, opened or brought forward.
+    void BitBtn1Click();
+    // The scanner's callback: with a window, that window takes the scan over (InsertScan);
+    // without, the scanner window is brought forward. -1 when nothing was taken over.
+    static int ScanFinished(QWidget *window, int value);
+    // Takes the scanner's picture over as a picture or an A4 document, by the scanner's choice.
+    int InsertScan();
+    // The file dialog of "Wstawienie nowego zdjęcia": (parent, filter) -> chosen files, none when
+    // cancelled. Tests put their own in.
+    std::function<QStringList(QWidget *parent, const QString &filter)> ChoosePictureFiles;
+    // The settings dialog prepared for the given pages and shown modally; installed at start-up.
+    std::function<void(int mode)> OnShowSettings;
+    // The filter of the picture file dialog.
+    static const QString kPictureFilter;
     // ---- Rating, person page and side commands (MonetyFormularzOcena.cpp) --------------------
     // Ten marks, "on" up to the rating, and "(n/10)" beside them.
     void PaintBoxOcenaPaint(QPainter &painter);
@@ -176,6 +201,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -186,6 +212,11 @@ private:
     // The wheel stays with the page for editors that do not have the focus.
     void GuardWheel(QWidget *editor);
     void SetUpMediaLists();
+    void SetUpPictureCommands();
+    // The position of the selected picture tile, -1 when none is selected.
+    int SelectedPicture() const;
+    // A new entry at the end of the pictures, selected, and the record changed.
+    void AppendPicture(const TPlikM &picture, bool always);
     void SetUpSideCommands();
     // Unsaved changes are saved first when the user agrees; false when the command is to end.
     bool SaveBeforeReport();

@@ -116,6 +116,7 @@ void TFormDMonety::RefreshMediaLists(int indexToSelect, bool documents, bool pic
             list->setCurrentItem(remembered);
             remembered->setSelected(true);
             list->scrollToItem(remembered);
+            ListView1SelectItem();
         }
         const QSize tile = PictureTileSize();
         list->setGridSize(QSize(tile.width() + 4, tile.height() + 4));
@@ -143,20 +144,29 @@ void TFormDMonety::RefreshMediaLists(int indexToSelect, bool documents, bool pic
 
 void TFormDMonety::ListView1SelectItem()
 {
-    // the other picture buttons wait for the picture commands
-    ui->BitBtnPowieksz->setEnabled(ui->ListView1->count() > 0);
+    const int selected = SelectedPicture();
+    const int count = ui->ListView1->count();
+    ui->BitBtnUsun->setEnabled(selected >= 0);
+    ui->BitBtnEdytuj->setEnabled(selected >= 0);
+    ui->SpeedButtonGora->setEnabled(selected > 0);
+    ui->SpeedButtonDol->setEnabled(selected >= 0 && selected < count - 1);
+    ui->BitBtnPowieksz->setEnabled(count > 0);
+}
+
+int TFormDMonety::SelectedPicture() const
+{
+    const QListWidgetItem *item = ui->ListView1->currentItem();
+    if (!item || !item->isSelected())
+        return -1;
+    const int imageIndex = item->data(kImageIndexRole).toInt();
+    return imageIndex > 0 && size_t(imageIndex) <= WorkPictures.size() ? imageIndex - 1 : -1;
 }
 
 void TFormDMonety::Powieksz()
 {
     if (WorkPictures.empty() || !FormPwiekszenie)
         return;
-    size_t current = 0;
-    if (const QListWidgetItem *item = ui->ListView1->currentItem(); item && item->isSelected()) {
-        const int imageIndex = item->data(kImageIndexRole).toInt();
-        if (imageIndex > 0 && size_t(imageIndex) <= WorkPictures.size())
-            current = size_t(imageIndex - 1);
-    }
+    const size_t current = size_t(std::max(0, SelectedPicture()));
     FormPwiekszenie->AddPicture(true, QString(), false);
     for (size_t i = 0; i < WorkPictures.size(); ++i)
         FormPwiekszenie->AddPicture(false, ResolveMediaPath(WorkPictures[i].Path, true), i == current);

@@ -1,5 +1,7 @@
 #include "editors/UPwiekszenie.h"
 
+#include "widgets/OwnedWindow.h"
+
 #include "ui_UPwiekszenie.h"
 
 #include "platform/Shell.h"
@@ -87,17 +89,7 @@ bool TFormPwiekszenie::Prepare(const QString &title, const QString &description)
 
 void TFormPwiekszenie::ShowFor(QWidget *opener)
 {
-    // a window of the opener's: above it, taking input beside a modal opener, and never the
-    // window that keeps the program running
-    winId();
-    QWidget *owner = opener ? opener->window() : nullptr;
-    if (owner && owner != this) {
-        owner->winId();
-        windowHandle()->setTransientParent(owner->windowHandle());
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowAsWindowOf(this, opener);
 }
 
 QRect TFormPwiekszenie::SlotRect(int index) const

@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &section : ini.ReadSections())
         if (again.ReadSectionValues(section) != ini.ReadSectionValues(section))
             std::abort();
-    const QByteArray written = FuzzSupport::Read(path);
+    const QByteArray savedBytes = FuzzSupport::Read(path);
     for (const Written &w : kept)
         again.WriteString(w.section, w.key, w.value);
-    if (!again.UpdateFile() || FuzzSupport::Read(path) != written)
+    if (!again.UpdateFile() || FuzzSupport::Read(path) != savedBytes)
         std::abort();
     return 0;
 }

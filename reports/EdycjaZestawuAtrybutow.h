@@ -81,6 +81,11 @@ public:
     {
         LoadSetList(mode ? 1 : 0, module, setName);
     }
+    // The main window's call carries a fourth number that nothing acts on.
+    void LoadSetList(int mode, KWModulItem *module, const QString &setName, int)
+    {
+        LoadSetList(mode, module, setName);
+    }
     // Adds the set to Module's file unless it has a section of that name; nothing is shown.
     void EnsureSet(const QString &setName);
 

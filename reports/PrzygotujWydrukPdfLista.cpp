@@ -13,7 +13,6 @@
 #include "reports/ReportProgress.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -22,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 
 using namespace ListPdf;
 
@@ -144,6 +144,33 @@ std::vector<Word> SplitWords(const QString &text)
         words.push_back({current, false});
     return words;
 }
+
+// The catalogue's objects by id: their store positions ordered by id, four bytes an object, so
+// that a long list costs little memory beside the objects themselves.
+class ObjectsById {
+public:
+    ObjectsById()
+    {
+        if (!gCatalogue || !gCatalogue->Objects)
+            return;
+        m_items = &gCatalogue->Objects->Items;
+        m_order.resize(m_items->size());
+        std::iota(m_order.begin(), m_order.end(), 0u);
+        std::sort(m_order.begin(), m_order.end(), [this](uint32_t a, uint32_t b) { return Id(a) < Id(b); });
+    }
+    const TObiektSK *Find(int id) const
+    {
+        const auto found = std::lower_bound(m_order.begin(), m_order.end(), id,
+                                            [this](uint32_t position, int wanted) { return Id(position) < wanted; });
+        return found != m_order.end() && Id(*found) == id ? (*m_items)[*found].get() : nullptr;
+    }
+
+private:
+    int Id(uint32_t position) const { return (*m_items)[position]->ID; }
+
+    const std::vector<std::unique_ptr<TObiektSK>> *m_items = nullptr;
+    std::vector<uint32_t> m_order;
+};
 
 } // namespace
 
@@ -287,12 +314,7 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
     const double PH = page.Height;
     const double bottomLimit = PH - M;
 
-    QHash<int, const TObiektSK *> byId;
-    if (gCatalogue && gCatalogue->Objects) {
-        byId.reserve(int(gCatalogue->Objects->Items.size()));
-        for (const auto &object : gCatalogue->Objects->Items)
-            byId.insert(object->ID, object.get());
-    }
+    const ObjectsById byId;
     size_t rowCount = 0;
     for (const TReportGroup &group : groups)
         rowCount += group.Row ? group.Row->ObjectIds.size() : 0;
@@ -391,7 +413,7 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
                     headerRow();
                     atPageTop = true;
                 }
-                const TObiektSK *object = byId.value(row->ObjectIds[size_t(i)], nullptr);
+                const TObiektSK *object = byId.Find(row->ObjectIds[size_t(i)]);
                 if (!object)
                     continue;
                 const double top = y;

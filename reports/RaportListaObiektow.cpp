@@ -17,6 +17,7 @@
 #include "widgets/USortujOsoby.h"
 #include "widgets/WaitCursor.h"
 
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -48,11 +49,15 @@ void Exchange(IniFile &ini, bool read, const QString &key, int &value)
         ini.WriteInteger(kSection, key, value);
 }
 
-QString Quoted(const QString &text)
+// A CSV field appended: quoted, a quote inside doubled.
+void AppendQuoted(QString &line, const QString &text)
 {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    line += QLatin1Char('"');
+    if (text.contains(QLatin1Char('"')))
+        line += QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    else
+        line += text;
+    line += QLatin1Char('"');
 }
 
 bool IsInteger(const QString &text)
@@ -113,8 +118,8 @@ std::vector<TObiektSK *> ObjectsInScope(const QString &moduleCode, TReportScope 
     return taken;
 }
 
-QByteArray BuildCsv(const std::vector<TCsvColumn> &columns, const std::vector<TObiektSK *> &objects,
-                    const TCsvOptions &options, bool *replaced)
+bool WriteCsv(QIODevice &out, const std::vector<TCsvColumn> &columns, const std::vector<TObiektSK *> &objects,
+              const TCsvOptions &options, bool *replaced)
 {
     size_t documents = 0;
     size_t pictures = 0;
@@ -127,42 +132,77 @@ QByteArray BuildCsv(const std::vector<TCsvColumn> &columns, const std::vector<TO
     if (!options.Pictures)
         pictures = 0;
 
-    const QString separator(options.Separator);
-    const QString lineEnd = QStringLiteral("\r\n");
+    const QChar separator = options.Separator;
+    const QLatin1String lineEnd("\r\n");
+    // the lines go out in pieces: a long list never stands in memory whole
+    constexpr qsizetype kPiece = 1 << 16;
     QString text;
-    QStringList fields;
+    text.reserve(kPiece + 4096);
+    bool anyReplaced = false;
+    bool written = !options.Utf8 || out.write("\xEF\xBB\xBF", 3) == 3;
+    auto flush = [&] {
+        bool lacking = false;
+        const QByteArray bytes = options.Utf8 ? text.toUtf8() : TextCodec::encodeWindows1250(text, &lacking);
+        anyReplaced = anyReplaced || lacking;
+        written = written && out.write(bytes) == bytes.size();
+        text.resize(0);
+    };
+    // a field after the first of its line gets the separator first
+    bool first = true;
+    auto field = [&](const QString &value) {
+        if (!first)
+            text += separator;
+        first = false;
+        AppendQuoted(text, value);
+    };
     for (const TCsvColumn &column : columns)
-        fields << Quoted(column.Caption);
-    for (size_t n = 1; n <= documents; ++n)
-        fields << Quoted(QStringLiteral("Dokument #%1 - nazwa").arg(n)) << Quoted(QStringLiteral("Dokument #%1 - plik").arg(n));
-    for (size_t n = 1; n <= pictures; ++n)
-        fields << Quoted(QStringLiteral("Zdjęcie #%1 - nazwa").arg(n)) << Quoted(QStringLiteral("Zdjęcie #%1 - plik").arg(n));
-    text += fields.join(separator) + lineEnd;
+        field(column.Caption);
+    for (size_t n = 1; n <= documents; ++n) {
+        field(QStringLiteral("Dokument #%1 - nazwa").arg(n));
+        field(QStringLiteral("Dokument #%1 - plik").arg(n));
+    }
+    for (size_t n = 1; n <= pictures; ++n) {
+        field(QStringLiteral("Zdjęcie #%1 - nazwa").arg(n));
+        field(QStringLiteral("Zdjęcie #%1 - plik").arg(n));
+    }
+    text += lineEnd;
 
     int number = 0;
+    const QString none;
     for (const TObiektSK *object : objects) {
         ++number;
-        fields.clear();
+        first = true;
         for (const TCsvColumn &column : columns)
-            fields << Quoted(column.AttributeId == -1 ? QString::number(number)
-                                                      : object->GetValueText(column.AttributeId, nullptr, 0));
+            field(column.AttributeId == -1 ? QString::number(number)
+                                           : object->GetValueText(column.AttributeId, nullptr, 0));
         for (size_t n = 0; n < documents; ++n) {
             const bool present = n < object->Documents.size();
-            fields << Quoted(present ? object->GetDocumentInfo(int(n), 1) : QString())
-                   << Quoted(present ? object->GetDocumentInfo(int(n), 2) : QString());
+            field(present ? object->GetDocumentInfo(int(n), 1) : none);
+            field(present ? object->GetDocumentInfo(int(n), 2) : none);
         }
         for (size_t n = 0; n < pictures; ++n) {
             const bool present = n < object->Pictures.size();
-            fields << Quoted(present ? object->GetPictureInfo(int(n), 1) : QString())
-                   << Quoted(present ? object->GetPictureInfo(int(n), 2) : QString());
+            field(present ? object->GetPictureInfo(int(n), 1) : none);
+            field(present ? object->GetPictureInfo(int(n), 2) : none);
         }
-        text += fields.join(separator) + lineEnd;
+        text += lineEnd;
+        if (text.size() >= kPiece)
+            flush();
     }
+    flush();
     if (replaced)
-        *replaced = false;
-    if (options.Utf8)
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    return TextCodec::encodeWindows1250(text, replaced);
+        *replaced = anyReplaced;
+    return written;
+}
+
+QByteArray BuildCsv(const std::vector<TCsvColumn> &columns, const std::vector<TObiektSK *> &objects,
+                    const TCsvOptions &options, bool *replaced)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    WriteCsv(buffer, columns, objects, options, replaced);
+    return bytes;
 }
 
 TFormRaportListaObiektow::TFormRaportListaObiektow(QWidget *parent)
@@ -500,9 +540,14 @@ void TFormRaportListaObiektow::BitBtnCSVClick()
     options.Pictures = gCsvExportPictures;
     options.Utf8 = filter != kFilterAnsi;
     bool replaced = false;
-    const QByteArray bytes =
-        BuildCsv(columns, ObjectsInScope(CurrentModule->Code, Scope(), Request.SelectedIds), options, &replaced);
-    const bool written = SafeFile::WriteAll(path, bytes);
+    SafeFile file(path);
+    const bool written =
+        file.Open()
+        && WriteCsv(*file.Device(), columns, ObjectsInScope(CurrentModule->Code, Scope(), Request.SelectedIds), options,
+                    &replaced)
+        && file.Commit();
+    if (!written)
+        file.Cancel();
     wait.reset();
     if (!written) {
         Prompt::error(QStringLiteral("Nie udało się zapisać pliku [") + path + QStringLiteral("]."));

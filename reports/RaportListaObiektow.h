@@ -19,6 +19,7 @@
 #include <vector>
 
 class IniFile;
+class QIODevice;
 class KWModulItem;
 class TObiektSK;
 class TStatisticsRows;
@@ -62,7 +63,11 @@ struct TCsvOptions {
     bool Pictures = false;
     bool Utf8 = true; // else Windows-1250, without a byte-order mark
 };
-// The file's bytes; replaced tells whether a character was missing from Windows-1250.
+// The file written to out; false when a write failed. replaced tells whether a character was
+// missing from Windows-1250.
+bool WriteCsv(QIODevice &out, const std::vector<TCsvColumn> &columns, const std::vector<TObiektSK *> &objects,
+              const TCsvOptions &options, bool *replaced = nullptr);
+// The same file's bytes.
 QByteArray BuildCsv(const std::vector<TCsvColumn> &columns, const std::vector<TObiektSK *> &objects,
                     const TCsvOptions &options, bool *replaced = nullptr);
 

@@ -4,6 +4,8 @@
 #include "editors/EdytorObiektowUnit.h"
 #include "editors/MonetyFormularz.h"
 #include "editors/UPwiekszenie.h"
+#include "editors/USkanuj.h"
+#include "editors/UZnajdzZdjecie.h"
 #include "genealogy/ListaOsobSlownikQUIZ.h"
 #include "genealogy/_gedcom.h"
 #include "import/ImportCSV.h"
@@ -33,6 +35,8 @@ struct TProgramForms {
     std::unique_ptr<TFormDMonety> DMonety;
     std::unique_ptr<TFormRaportStatystykaMonety> RaportStatystykaMonety;
     std::unique_ptr<TFormPwiekszenie> Pwiekszenie;
+    std::unique_ptr<TFormZnajdzZdjecie> ZnajdzZdjecie;
+    std::unique_ptr<TFormSkanuj> Skanuj;
     std::unique_ptr<TFormListaOsobGQ> ListaOsobGQ;
 };
 
@@ -102,10 +106,16 @@ void CreateProgramForms()
         if (FormSlownikDrzew)
             FormSlownikDrzew->RefreshList(id);
     };
+    FormDMonety->OnShowSettings = [](int mode) { ShowProgramSettings(mode); };
     gForms->RaportStatystykaMonety = std::make_unique<TFormRaportStatystykaMonety>(FormSlownikDrzew);
     FormRaportStatystykaMonety = gForms->RaportStatystykaMonety.get();
     gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>(FormSlownikDrzew);
     FormPwiekszenie = gForms->Pwiekszenie.get();
+    gForms->ZnajdzZdjecie = std::make_unique<TFormZnajdzZdjecie>(FormSlownikDrzew);
+    FormZnajdzZdjecie = gForms->ZnajdzZdjecie.get();
+    // a window of the record window's
+    gForms->Skanuj = std::make_unique<TFormSkanuj>(FormDMonety);
+    FormSkanuj = gForms->Skanuj.get();
     CreateDefinitionEditors(FormSlownikDrzew);
     gForms->ListaOsobGQ = std::make_unique<TFormListaOsobGQ>(FormSlownikDrzew);
     FormListaOsobGQ = gForms->ListaOsobGQ.get();
@@ -137,7 +147,11 @@ void DestroyProgramForms()
         gGedcom->OnProgress = nullptr;
     FormListaOsobGQ = nullptr;
     gForms->ListaOsobGQ.reset();
-    // the viewer first: it may be a window of the record window's
+    // the scanner and the viewer first: they may be windows of the record window's
+    FormSkanuj = nullptr;
+    gForms->Skanuj.reset();
+    FormZnajdzZdjecie = nullptr;
+    gForms->ZnajdzZdjecie.reset();
     FormPwiekszenie = nullptr;
     gForms->Pwiekszenie.reset();
     FormDMonety = nullptr;
@@ -159,6 +173,12 @@ void DestroyProgramForms()
     gForms->DataModule.reset();
     gForms.reset();
     MiniaturyUnitFinalize();
+}
+
+void ShowProgramSettings(int mode)
+{
+    // the settings dialog is not part of this build yet
+    (void)mode;
 }
 
 int RunProgram(QApplication &app)

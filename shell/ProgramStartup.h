@@ -12,3 +12,5 @@ void DestroyProgramForms();
 // Shows the main window, runs the event loop and, once it has ended, starts the program again
 // when the close asked for it. Returns the loop's exit code.
 int RunProgram(QApplication &app);
+// The settings dialog prepared for the given pages (1: the general ones) and shown modally.
+void ShowProgramSettings(int mode);

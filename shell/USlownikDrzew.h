@@ -142,7 +142,7 @@ public:
     void Edytujtypyobiektw1Click();
     // After the module editor changed the catalogue: the tree, the list's columns and rows, and
     // the record window's editors follow it.
-    void ShowEditedCatalogue();
+    void ModulesEdited();
     // "Sortuj ..."
     void SortujOsoby();
     void ListViewOsobyColumnClick(int column);

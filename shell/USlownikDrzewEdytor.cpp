@@ -13,10 +13,10 @@ void TFormSlownikDrzew::Edytujtypyobiektw1Click()
         return;
     EdytorObiektowForm->exec();
     if (EdytorObiektowForm->CatalogueChanged)
-        ShowEditedCatalogue();
+        ModulesEdited();
 }
 
-void TFormSlownikDrzew::ShowEditedCatalogue()
+void TFormSlownikDrzew::ModulesEdited()
 {
     // the record window builds its editors again at its next opening
     if (FormDMonety)

@@ -394,9 +394,8 @@ void TFormSlownikDrzew::BuildColumnSetMenu(QMenu *item)
         connect(set, &QAction::triggered, this, [this, name] { ZmienUkladKolumn(name); });
     }
     item->addSeparator();
-    QAction *editor = item->addAction(QStringLiteral("Edytuj układ kolumn..."));
-    editor->setObjectName(QStringLiteral("Edytujukadkolumn1"));
-    connect(editor, &QAction::triggered, this, &TFormSlownikDrzew::Dostosujkolumny1Click);
+    connect(item->addAction(QStringLiteral("Edytuj układ kolumn...")), &QAction::triggered, this,
+            &TFormSlownikDrzew::Dostosujkolumny1Click);
 }
 
 void TFormSlownikDrzew::ZmienUkladKolumn(const QString &setName)

@@ -125,8 +125,9 @@ TEST_F(FailedWritesTest, CopiesAndWholeFiles)
     ExpectNoCutReplacesTheFile({"whole file", Path("strona.html"), [this] {
                                     QString error;
                                     const bool ok = SafeFile::WriteAll(Path("strona.html"), QByteArray(100, 'y'), &error);
-                                    if (!ok)
+                                    if (!ok) {
                                         EXPECT_TRUE(error.startsWith(QStringLiteral("Nie można zapisać pliku [")));
+                                    }
                                     return ok;
                                 }});
 }

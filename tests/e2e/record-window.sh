@@ -60,8 +60,9 @@ type_name() {
   xdotool type --delay 80 "oty dukat$1"
 }
 
-xdotool key --clearmodifiers Insert
-wait_record 'Moneta - nowy wpis'
+e2e_wait_active "the main window does not have the focus" '^Trovanta \[Monety\] \['
+e2e_open_window '^Moneta - nowy wpis$' Insert
+sleep 1
 type_name ''
 xdotool key --clearmodifiers Return
 xdotool type --delay 60 '1234567'

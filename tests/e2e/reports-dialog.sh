@@ -16,7 +16,7 @@ program="$app_dir/statistics_program"
 source "$(dirname "$0")/e2e-lib.sh"
 E2E_LOG="$out_dir/e2e-reports-dialog.log"
 
-e2e_need_tools xvfb-run xdotool import openbox xprop pdfinfo pdftotext python3
+e2e_need_tools xvfb-run xdotool import openbox xprop pdfinfo pdftotext pdftoppm python3
 e2e_own_display "$0" "$@"
 e2e_temp_home
 e2e_window_manager
@@ -106,6 +106,8 @@ e2e_window_named '^Raport lista$' && e2e_fail "the list dialog is still open"
 pdftotext -layout "$list_pdf" "$HOME/lista.txt" || e2e_fail "pdftotext cannot read $list_pdf"
 grep -q "LP" "$HOME/lista.txt" || e2e_fail "the list PDF has no header row"
 grep -q -- "-- Strona 1 z" "$HOME/lista.txt" || e2e_fail "the list PDF has no page footer"
+pdftoppm -r 60 -f 1 -l 1 -png "$list_pdf" "$out_dir/e2e-reports-list-page" || e2e_fail "pdftoppm cannot draw the list"
+mv -f "$out_dir"/e2e-reports-list-page-*1.png "$out_dir/e2e-reports-list-page1.png" || e2e_fail "no picture of the list"
 python3 - "$data_root/BazaDanych/baza.xml" "$csv" "$HOME/szczegoly.txt" "$first_name" <<'PY' || e2e_fail "the CSV or the detail PDF"
 import csv, io, sys, xml.etree.ElementTree as ET
 catalogue, path, detail, first = sys.argv[1:]
@@ -146,5 +148,5 @@ assert keys == ["CheckBoxUzyjZZestawu", "CheckBoxPokazAtrDwieKolumny", "CheckBox
                 "AdvEditImageMaxH", "CheckBoxDrukujDokumenty", "CheckBoxDolaczNumer", "CheckBoxNowaStrona",
                 "CheckBoxPokazKrawedzie"], keys
 PY
-echo "screenshots: $out_dir/e2e-reports-preview.png $out_dir/e2e-reports-list-dialog.png"
+echo "screenshots: $out_dir/e2e-reports-preview.png $out_dir/e2e-reports-list-dialog.png $out_dir/e2e-reports-list-page1.png"
 echo "PASSED"

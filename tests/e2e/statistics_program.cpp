@@ -9,6 +9,7 @@
 #include "genealogy/Importkw.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/QtTexts.h"
 #include "platform/widgets/DesktopShell.h"
 #include "platform/widgets/MessageBoxPrompt.h"
 #include "reports/RaportListaObiektow.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    InstallPolishQtTexts();
     Paths::setExecutable(QString::fromLocal8Bit(argv[0]));
     DesktopShell shell;
     Shell::install(&shell);

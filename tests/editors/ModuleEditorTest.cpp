@@ -149,6 +149,9 @@ TEST_F(ModuleEditorTest, DraggedRowsGoToTheEndInOrderAndSaveInThatOrder)
     const QList<int> order = RowIds();
     Form().SpeedButtonSaveAtrybuty->click();
     EXPECT_EQ(AttrIds(*Coins), order);
+    // the working copy stands for what was saved: a switch change keeps the saved order
+    Form().AdvComboBoxOcenialnosc->setCurrentIndex(0);
+    EXPECT_EQ(RowIds(), order);
 }
 
 TEST_F(ModuleEditorTest, SwitchChangeRestoresTheOrderOfTheWorkingCopy)

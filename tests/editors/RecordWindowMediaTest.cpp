@@ -171,7 +171,8 @@ TEST_F(RecordWindowMediaTest, TilesAndTheViewer)
     auto *tiles = Find<QListWidget>(QStringLiteral("ListView1"));
     ASSERT_EQ(tiles->count(), 3);
     EXPECT_TRUE(Button("BitBtnPowieksz")->isEnabled());
-    for (const char *name : {"BitBtnUsun", "BitBtn4", "SpeedButtonGora", "SpeedButtonDol"})
+    EXPECT_TRUE(Button("BitBtn4")->isEnabled());
+    for (const char *name : {"BitBtnUsun", "SpeedButtonGora", "SpeedButtonDol"})
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
     // with three pictures the tiles leave room for the scroll bar
     EXPECT_EQ(Form->PictureTileSize(), QSize(tiles->width() - 17 - 10, tiles->height() / 2 - 20));

@@ -79,7 +79,7 @@ TEST_F(ModuleEditorCommandsTest, ListColumnsFollowTheSetChosenInTheColumnSetEdit
     auto *sets = FormSlownikDrzew->findChild<QMenu *>(QStringLiteral("Dostosujkolumny1"));
     ASSERT_NE(sets, nullptr);
     FormSlownikDrzew->BuildColumnSetMenu(sets);
-    sets->findChild<QAction *>(QStringLiteral("Edytujukadkolumn1"))->trigger();
+    sets->actions().last()->trigger();
     ASSERT_TRUE(chooser.ran());
     EXPECT_TRUE(FormDostosujKolumny->OtherSetChosen);
     EXPECT_EQ(gColumnSettings->GetSetName(QStringLiteral("KOL")), QStringLiteral("Wąski"));

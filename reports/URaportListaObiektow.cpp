@@ -1,7 +1,12 @@
 #include "reports/URaportListaObiektow.h"
 
+#include "core/Bazaunit.h"
 #include "platform/IniFile.h"
+#include "reports/EdycjaZestawuAtrybutow.h"
 #include "reports/RaportStatystyka.h"
+#include "widgets/NotYetAvailable.h"
+
+#include <QDialog>
 
 TFormRaportListaObiektow *FormRaportListaObiektow = nullptr;
 
@@ -57,4 +62,30 @@ void ApplyDetailOptions(const TDetailReportOptions &options, RaportStatystyka &r
     request.ListDocuments = options.CheckBoxDrukujDokumenty;
     request.NumberInTitle = options.CheckBoxDolaczNumer;
     request.PagePerObject = options.CheckBoxNowaStrona;
+}
+
+void TFormRaportListaObiektow::Prepare(bool listMode, const QString &setName, const QString &moduleCode)
+{
+    ListMode = listMode;
+    SetName = setName;
+    ModuleCode = moduleCode;
+}
+
+void TFormRaportListaObiektow::SetSelectedOnly(bool flag)
+{
+    SelectedOnly = flag;
+}
+
+int TFormRaportListaObiektow::PreviewObjectWithSet(KWModulItem *module, TObiektSK *object, int, const QString &setName)
+{
+    if (!module || !object || !IniFile(AttributeSetFilePath(module->Code)).SectionExists(setName))
+        return 0;
+    ShowNotYetAvailable();
+    return 1;
+}
+
+int TFormRaportListaObiektow::exec()
+{
+    ShowNotYetAvailable();
+    return QDialog::Rejected;
 }

@@ -1,9 +1,12 @@
 #include "shell/ProgramStartup.h"
 
 #include "core/DMModule.h"
+#include "editors/EdytorObiektowUnit.h"
 #include "editors/MonetyFormularz.h"
+#include "editors/UZnajdzZdjecie.h"
 #include "editors/UPwiekszenie.h"
 #include "import/ImportCSV.h"
+#include "reports/EdycjaZestawuAtrybutow.h"
 #include "reports/UCreateWydruk.h"
 #include "reports/RaportMonetyStatystyka.h"
 #include "reports/URaportListaObiektow.h"
@@ -27,6 +30,9 @@ struct TProgramForms {
     std::unique_ptr<TFormDMonety> DMonety;
     std::unique_ptr<TFormRaportStatystykaMonety> RaportStatystykaMonety;
     std::unique_ptr<TFormPwiekszenie> Pwiekszenie;
+    std::unique_ptr<TFormEdycjaZestawu> EdycjaZestawu;
+    std::unique_ptr<TEdytorObiektowForm> EdytorObiektow;
+    std::unique_ptr<TFormZnajdzZdjecie> ZnajdzZdjecie;
 };
 
 std::unique_ptr<TProgramForms> gForms;
@@ -61,10 +67,16 @@ void CreateProgramForms()
         if (FormSlownikDrzew)
             FormSlownikDrzew->RefreshList(id);
     };
+    gForms->EdycjaZestawu = std::make_unique<TFormEdycjaZestawu>(FormSlownikDrzew);
+    FormEdycjaZestawu = gForms->EdycjaZestawu.get();
     gForms->RaportStatystykaMonety = std::make_unique<TFormRaportStatystykaMonety>(FormSlownikDrzew);
     FormRaportStatystykaMonety = gForms->RaportStatystykaMonety.get();
     gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>(FormSlownikDrzew);
     FormPwiekszenie = gForms->Pwiekszenie.get();
+    gForms->EdytorObiektow = std::make_unique<TEdytorObiektowForm>(FormSlownikDrzew);
+    EdytorObiektowForm = gForms->EdytorObiektow.get();
+    gForms->ZnajdzZdjecie = std::make_unique<TFormZnajdzZdjecie>(FormSlownikDrzew);
+    FormZnajdzZdjecie = gForms->ZnajdzZdjecie.get();
 
     // the catalogue reader shows its progress in the loading window
     DM->Progress.Start = [] {
@@ -87,6 +99,10 @@ void DestroyProgramForms()
         return;
     if (DM)
         DM->Progress = TLoadProgress();
+    FormZnajdzZdjecie = nullptr;
+    gForms->ZnajdzZdjecie.reset();
+    EdytorObiektowForm = nullptr;
+    gForms->EdytorObiektow.reset();
     // the viewer first: it may be a window of the record window's
     FormPwiekszenie = nullptr;
     gForms->Pwiekszenie.reset();
@@ -94,6 +110,8 @@ void DestroyProgramForms()
     gForms->DMonety.reset();
     FormRaportStatystykaMonety = nullptr;
     gForms->RaportStatystykaMonety.reset();
+    FormEdycjaZestawu = nullptr;
+    gForms->EdycjaZestawu.reset();
     FormRaportListaObiektow = nullptr;
     gForms->RaportListaObiektow.reset();
     FormCreateWydruk = nullptr;

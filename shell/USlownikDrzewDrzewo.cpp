@@ -172,11 +172,6 @@ struct TValueOrder {
     }
 };
 
-QString EscapedMenuText(const QString &text)
-{
-    return QString(text).replace(u'&', QStringLiteral("&&"));
-}
-
 // A filter of another object's events, for controls that are not ours to subclass.
 class TEventHook : public QObject
 {
@@ -222,8 +217,8 @@ void TFormSlownikDrzew::SetUpTreeSearchAndDetails()
     addItem(grouping, "Dodajgrupowanie1", QStringLiteral("Dodaj nową grupę"), &TFormSlownikDrzew::DodajGrupowanie);
     addItem(grouping, "Usugrup1", QStringLiteral("Usuń grupę"), &TFormSlownikDrzew::UsunGrupe);
     addItem(grouping, "Odwie2", QStringLiteral("Odśwież grupę"), &TFormSlownikDrzew::Odwie2Click);
-    // the module editor's command takes this item over
-    addItem(PopupMenuStrukturaDrzewo, "Edytorzbiorw1", QStringLiteral("Edytor zbiorów..."), nullptr);
+    addItem(PopupMenuStrukturaDrzewo, "Edytorzbiorw1", QStringLiteral("Edytor zbiorów..."),
+            &TFormSlownikDrzew::Edytujtypyobiektw1Click);
     addItem(PopupMenuStrukturaDrzewo, "Odwiewszystkiegrupy1", QStringLiteral("Odśwież wszystkie grupy"),
             &TFormSlownikDrzew::Odwiewszystkiegrupy1Click);
     connect(PopupMenuStrukturaDrzewo, &QMenu::aboutToShow, this, &TFormSlownikDrzew::PopupMenuStrukturaDrzewoPopup);
@@ -671,8 +666,9 @@ void TFormSlownikDrzew::ShowModuleMenu(bool newObject)
             menu->addSeparator();
     }
     menu->addSeparator();
-    // the module editor's command takes this item over
-    menu->addAction(QStringLiteral("Edytor zbiorów..."))->setObjectName(QStringLiteral("Edytorzbiorw3"));
+    QAction *editor = menu->addAction(QStringLiteral("Edytor zbiorów..."));
+    editor->setObjectName(QStringLiteral("Edytorzbiorw3"));
+    connect(editor, &QAction::triggered, this, &TFormSlownikDrzew::Edytujtypyobiektw1Click);
     menu->popup(QCursor::pos());
 }
 

@@ -6,6 +6,10 @@
 // (tens of groups) and by "Nazwa" (a group per object), the sort, the build, the pagination, the
 // preview's pages, the PDF export, and the scope "Zaznaczone pozycje" with every object selected
 // against "Wszystkie pozycje".
+// The list part (BM_List*): the cell texts alone (GetValueText of every cell of "LP" and six
+// columns in store order: the baseline), the PDF list without grouping and grouped by
+// "Kategoria" at 10,000 and 100,000 objects, the CSV export in UTF-8 and Windows-1250, and the
+// scope walk with "Zaznaczone" and every object selected against "Wszystkie".
 // Counters: per_object, per_group and per_page are wall-clock times per object, group or page
 // (the files are synced to disk); pages, groups, bytes as written; peak_mb the peak resident
 // size during the benchmark. The peak memory of the whole run is printed at the end.
@@ -23,7 +27,9 @@
 #include "reports/PrzygotujWydruk.h"
 #include "reports/RtfWriter.h"
 #include "reports/StatisticsRows.h"
-#include "reports/URaportListaObiektow.h"
+#include "platform/SafeFile.h"
+#include "platform/Shell.h"
+#include "reports/RaportListaObiektow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -398,6 +404,136 @@ void BM_StatisticsPdf(benchmark::State &state)
     state.counters["bytes"] = double(QFile(file).size());
 }
 BENCHMARK(BM_StatisticsPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// ---- The list part -----------------------------------------------------------------------------
+
+using CatalogueGenerator::Attr::Cena;
+using CatalogueGenerator::Attr::Naklad;
+using CatalogueGenerator::Attr::Seria;
+using CatalogueGenerator::Attr::Waga;
+
+const std::vector<int> kListColumns{1, Kategoria, Seria, Naklad, Waga, Cena};
+
+RaportStatystyka ListRequest()
+{
+    RaportStatystyka request;
+    request.Title = QStringLiteral("Lista obiektów: Wszystkie");
+    request.AddItem(QStringLiteral("LP"), -1, 40);
+    for (int id : kListColumns)
+        request.AddItem(QStringLiteral("Kolumna %1").arg(id), id, 100);
+    return request;
+}
+
+// The rows as the dialog makes them: one group, or one per "Kategoria".
+struct TListRun {
+    TStatisticsRows Rows;
+    TReportGroupList Groups;
+    explicit TListRun(bool grouped)
+    {
+        for (TObiektSK *object : ObjectsInScope(QStringLiteral("ALL"), TReportScope::All, TSelectedIds())) {
+            const QString key = grouped ? object->GetValueText(Kategoria, nullptr, 0) : QString();
+            TObStat &row = Rows.Row(key, key);
+            row.ObjectCount += 1;
+            row.AddID(object->ID);
+        }
+        Groups = Rows.Ordered();
+    }
+};
+
+void BM_ListCellTexts(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    EnsureObjects(count);
+    for (auto _ : state) {
+        qsizetype length = 0;
+        int number = 0;
+        for (const auto &object : gCatalogue->Objects->Items) {
+            length += QString::number(++number).size();
+            for (int id : kListColumns)
+                length += object->GetValueText(id, nullptr, 0).size();
+        }
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["per_object"] = PerItem(count);
+}
+BENCHMARK(BM_ListCellTexts)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A shell that opens nothing: the list files are only written.
+class QuietShell : public Shell {
+public:
+    bool open(const QString &) override { return true; }
+    bool startProgram(const QString &, const QStringList &) override { return true; }
+};
+
+void BM_ListPdf(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const bool grouped = state.range(1) != 0;
+    EnsureObjects(count);
+    QuietShell shell;
+    Shell *previous = Shell::install(&shell);
+    const TListRun run(grouped);
+    const RaportStatystyka request = ListRequest();
+    const QString file = gReportsFolder + SanitizeFileName(request.Title) + QStringLiteral(".pdf");
+    const long before = ProcessMemory::StatusKilobytes("VmRSS");
+    ProcessMemory::ResetPeak();
+    for (auto _ : state)
+        gBuilder->ListReportToPdf(request, run.Groups, grouped, true);
+    state.counters["peak_added_mb"] = double(ProcessMemory::StatusKilobytes("VmHWM") - before) / 1024;
+    Shell::install(previous);
+    state.counters["per_object"] = PerItem(count);
+    state.counters["bytes"] = double(QFile(file).size());
+    state.counters["groups"] = double(run.Groups.size());
+    state.SetLabel(grouped ? "grouped by Kategoria" : "no grouping");
+}
+BENCHMARK(BM_ListPdf)
+    ->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_ListCsv(benchmark::State &state)
+{
+    const bool utf8 = state.range(0) != 0;
+    EnsureObjects(kObjects);
+    std::vector<TCsvColumn> columns{{QStringLiteral("LP"), -1}};
+    for (int id : kListColumns)
+        columns.push_back({QStringLiteral("Kolumna %1").arg(id), id});
+    TCsvOptions options;
+    options.Utf8 = utf8;
+    const QString file = gFolder + QStringLiteral("lista.csv");
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const QByteArray csv =
+            BuildCsv(columns, ObjectsInScope(QStringLiteral("ALL"), TReportScope::All, TSelectedIds()), options);
+        SafeFile::WriteAll(file, csv);
+        bytes = csv.size();
+    }
+    state.counters["per_object"] = PerItem(kObjects);
+    state.counters["bytes"] = double(bytes);
+    state.SetLabel(utf8 ? "UTF-8" : "Windows-1250");
+}
+BENCHMARK(BM_ListCsv)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Zaznaczone" with every object selected, against "Wszystkie" (0).
+void BM_ListScope(benchmark::State &state)
+{
+    const bool selected = state.range(0) != 0;
+    EnsureObjects(kObjects);
+    TSelectedIds ids;
+    for (const auto &object : gCatalogue->Objects->Items)
+        ids.push_back(object->ID);
+    for (auto _ : state) {
+        TStatisticsRows rows;
+        for (TObiektSK *object : ObjectsInScope(QStringLiteral("ALL"), selected ? TReportScope::Selected : TReportScope::All, ids)) {
+            TObStat &row = rows.Row(QString(), QString());
+            row.ObjectCount += 1;
+            row.AddID(object->ID);
+        }
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.counters["per_object"] = PerItem(kObjects);
+    state.SetLabel(selected ? "Zaznaczone, all selected" : "Wszystkie");
+}
+BENCHMARK(BM_ListScope)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

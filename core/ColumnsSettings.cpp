@@ -31,6 +31,22 @@ QString ColumnsFilePath(const QString &moduleCode)
     return gDataSettingsFolder + SanitizeFileName(moduleCode) + QStringLiteral(".columns");
 }
 
+QString ColumnsSaveFailureText(const QString &moduleCode)
+{
+    return QStringLiteral("Nie udało się zapisać układu kolumn w pliku [") + ColumnsFilePath(moduleCode)
+           + QStringLiteral("].");
+}
+
+void SortSetNames(QStringList &names)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+}
+
 KWColumnItem KWColumnItemList::Item(int index) const
 {
     return InRange(Items, index) ? Items[size_t(index)] : KWColumnItem();
@@ -73,12 +89,7 @@ void KW_ColumnsSettings::LoadSetNames(const QString &moduleCode)
     }
     if (!names.contains(kDefaultSet))
         names.append(kDefaultSet);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
-        const int order = collator.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
-    });
+    SortSetNames(names);
     SetNames = names;
 }
 

@@ -11,6 +11,10 @@
 
 // The column-set file of a module: gDataSettingsFolder + code + ".columns".
 QString ColumnsFilePath(const QString &moduleCode);
+// The message shown when the module's column-set file could not be written.
+QString ColumnsSaveFailureText(const QString &moduleCode);
+// Set names in the order the set menus list them: by the collation, letter case ignored.
+void SortSetNames(QStringList &names);
 
 struct KWColumnItem {
     int AttrId = 0; // -1: the running number "LP"

@@ -354,41 +354,81 @@ int TObiektySK::FindPrevVisibleId(const TObiektSK *object) const
 }
 
 namespace {
-// The position of the object in the list, -1 when it is not there or fewer than two are visible.
-qsizetype NeighbourStart(const std::vector<std::unique_ptr<TObiektSK>> &items, const TObiektSK *object)
+// Visibility in the shown module with the module read once per scan, not once per object.
+class ShownInCurrentModule
+{
+public:
+    ShownInCurrentModule()
+        : all_(!gCatalogue || gCatalogue->CurrentModuleCode == kAllModulesCode)
+        , code_(gCatalogue ? gCatalogue->CurrentModuleCode : QString())
+    {
+    }
+    bool operator()(const TObiektSK &object) const { return object.Visible != 0 && (all_ || object.KOD == code_); }
+
+private:
+    bool all_;
+    QString code_;
+};
+
+using ObjectList = std::vector<std::unique_ptr<TObiektSK>>;
+
+// The object's place in the list by its address alone (no object is read), -1 when absent.
+qsizetype PlaceOf(const ObjectList &items, const TObiektSK *object)
 {
     if (!object)
         return -1;
-    int visible = 0;
-    qsizetype position = -1;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i]->IsVisible(true))
-            ++visible;
-        if (items[i].get() == object)
-            position = qsizetype(i);
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [object](const std::unique_ptr<TObiektSK> &held) { return held.get() == object; });
+    return found == items.end() ? -1 : qsizetype(found - items.begin());
+}
+
+// The first visible object at or after `from`, -1 when there is none.
+qsizetype NextShown(const ObjectList &items, qsizetype from, const ShownInCurrentModule &shown)
+{
+    for (qsizetype i = from; i < qsizetype(items.size()); ++i) {
+        if (shown(*items[size_t(i)]))
+            return i;
     }
-    return visible < 2 ? -1 : position;
+    return -1;
+}
+
+// The last visible object before `before`, -1 when there is none.
+qsizetype PreviousShown(const ObjectList &items, qsizetype before, const ShownInCurrentModule &shown)
+{
+    for (qsizetype i = before - 1; i >= 0; --i) {
+        if (shown(*items[size_t(i)]))
+            return i;
+    }
+    return -1;
 }
 } // namespace
 
+// Neighbours exist only while at least two objects are visible. The scans start at the object and
+// stop as soon as that is known: the record window asks for both every time it opens an object.
 int TObiektySK::GetNextVisibleId(const TObiektSK *object) const
 {
-    const qsizetype start = NeighbourStart(Items, object);
-    if (start < 0)
+    const ShownInCurrentModule shown;
+    const qsizetype place = PlaceOf(Items, object);
+    if (place < 0)
         return -1;
-    for (size_t i = size_t(start) + 1; i < Items.size(); ++i) {
-        if (Items[i]->IsVisible(true))
-            return Items[i]->ID;
-    }
-    return -1;
+    const qsizetype next = NextShown(Items, place + 1, shown);
+    if (next < 0)
+        return -1;
+    const bool anotherVisible = shown(*object) || PreviousShown(Items, place, shown) >= 0
+                                || NextShown(Items, next + 1, shown) >= 0;
+    return anotherVisible ? Items[size_t(next)]->ID : -1;
 }
 
 int TObiektySK::GetPrevVisibleId(const TObiektSK *object) const
 {
-    const qsizetype start = NeighbourStart(Items, object);
-    for (qsizetype i = start - 1; i >= 0; --i) {
-        if (Items[size_t(i)]->IsVisible(true))
-            return Items[size_t(i)]->ID;
-    }
-    return -1;
+    const ShownInCurrentModule shown;
+    const qsizetype place = PlaceOf(Items, object);
+    if (place < 0)
+        return -1;
+    const qsizetype previous = PreviousShown(Items, place, shown);
+    if (previous < 0)
+        return -1;
+    const bool anotherVisible = shown(*object) || PreviousShown(Items, previous, shown) >= 0
+                                || NextShown(Items, place + 1, shown) >= 0;
+    return anotherVisible ? Items[size_t(previous)]->ID : -1;
 }

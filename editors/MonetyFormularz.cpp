@@ -72,6 +72,7 @@ TFormDMonety::TFormDMonety(QWidget *parent)
     ui->ScrollBoxCont->verticalScrollBar()->setSingleStep(kWheelStep);
     SetUpFixedPage();
     SetUpMediaLists();
+    SetUpSideCommands();
 }
 
 TFormDMonety::~TFormDMonety()

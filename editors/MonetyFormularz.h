@@ -19,6 +19,7 @@
 #include "core/Zmienneglobalne.h"
 
 class QComboBox;
+class QPainter;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -143,6 +144,31 @@ public:
     // The size of one picture tile for the list's current size and picture count.
     QSize PictureTileSize() const;
 
+    // ---- Rating, person page and side commands (MonetyFormularzOcena.cpp) --------------------
+    // Ten marks, "on" up to the rating, and "(n/10)" beside them.
+    void PaintBoxOcenaPaint(QPainter &painter);
+    // A press at x in the marks' box sets the rating (the first mark at 1 clears it).
+    void PaintBoxOcenaMouseDown(int x);
+    // The person page's texts and its button's caption.
+    void PageControl1Change();
+    // Links a person chosen in the genealogy program's picker, or unlinks the linked one.
+    void ButtonWybierzUsunClick();
+    // "Pomoc": the help document on the product's web page.
+    void SpeedButton1Click();
+    // "Drukuj": the report dialog in detail mode on this object.
+    void BitBtnDrukujClick();
+    // "Podgląd": the quick preview with the set "Podgląd", offering to create a missing set.
+    void PodgladObiektu();
+    // What a paste addressed to the window itself showed: the clipboard's text in a box. No key
+    // is bound to it, since pastes belong to the edit controls.
+    void ShowClipboardText();
+    // The hidden transactions page and its commands, which do nothing in this build.
+    void SpeedButtonInsertClick() {}
+    void SpeedButtonEditClick() {}
+    void SpeedButtonUsunClick() {}
+    void SpeedButton3Click() {}
+    void ListViewTransakcjeColumnClick() {}
+
     Ui::TFormDMonety *Form() const { return ui.get(); }
 
     void reject() override;
@@ -160,6 +186,9 @@ private:
     // The wheel stays with the page for editors that do not have the focus.
     void GuardWheel(QWidget *editor);
     void SetUpMediaLists();
+    void SetUpSideCommands();
+    // Unsaved changes are saved first when the user agrees; false when the command is to end.
+    bool SaveBeforeReport();
     // The document rows become the object's documents; new files are copied in.
     void StoreDocuments();
     void SetUpFixedPage();

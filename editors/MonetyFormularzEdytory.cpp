@@ -108,8 +108,8 @@ void TFormDMonety::ApplyFixedColours()
         currency->setItemText(0, gHomeCurrency);
         currency->setCurrentIndex(0);
     }
-    SetBackground(ui->EditOsoba, ReadOnlyColour);
-    SetBackground(ui->MemoOsoba, ReadOnlyColour);
+    SetBackground(ui->AdvEditKWDaneOsoby, ReadOnlyColour);
+    SetBackground(ui->AdvEditKWDaneOsobyID, ReadOnlyColour);
 }
 
 void TFormDMonety::BuildEditors()

@@ -91,8 +91,7 @@ void TFormDMonety::FillFromObject()
     PersonExtra = person.Extra;
     pages->setTabText(pages->indexOf(ui->TabSheetPamiatki),
                       PersonId.isEmpty() ? QStringLiteral("Osoba z KW") : QStringLiteral("Osoba z KW (...)"));
-    ui->EditOsoba->setText(PersonText);
-    ui->MemoOsoba->setPlainText(PersonExtra);
+    PageControl1Change();
 
     for (const auto &attrOwner : module->Attributes) {
         const TOpisAtr &attr = *attrOwner;

@@ -2,6 +2,7 @@
 #include "genealogy/Importkw.h"
 
 #include "core/Funkcjegeo.h"
+#include "genealogy/_gedcom.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +15,7 @@ bool gPersonSortAscending = true;
 namespace {
 int sUnitCounter = 0;
 std::unique_ptr<KW_Baza> sGenealogyData;
+std::unique_ptr<_Gedcom> sGedcom;
 } // namespace
 
 void ImportkwInitialize()
@@ -24,6 +26,8 @@ void ImportkwInitialize()
     gMaidenNamePrefix = QStringLiteral("z d. ");
     sGenealogyData = std::make_unique<KW_Baza>();
     gGenealogyData = sGenealogyData.get();
+    sGedcom = std::make_unique<_Gedcom>();
+    gGedcom = sGedcom.get();
     gPersonSortKind = -1;
     gPersonSortAscending = true;
 }
@@ -35,6 +39,8 @@ void ImportkwFinalize()
     sUnitCounter = 0;
     gGenealogyData = nullptr;
     sGenealogyData.reset();
+    gGedcom = nullptr;
+    sGedcom.reset();
     gMaidenNamePrefix.clear();
     gPersonSortKind = -1;
     gPersonSortAscending = true;
@@ -72,6 +78,9 @@ void KW_Baza::Clear()
     Families.clear();
     Persons.clear();
     Pictures.clear();
+    gedcomPersonIds_.clear();
+    personIndex_.clear();
+    gedcomPictures_.clear();
 }
 
 void KW_Baza::AddPicture(int pictureId)

@@ -6,6 +6,7 @@
 #include "genealogy/Unitdata.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -91,13 +92,39 @@ public:
     bool LoadFromXml(const QString &fileName, bool withPictures);
     bool LoadFromXmlBytes(QByteArray bytes, bool withPictures);
 
+    // Converts the GEDCOM file read by gGedcom: persons and their pictures first, then families
+    // and theirs, all with ids from one counter. False when the file cannot be read or holds
+    // neither a "0 HEAD" line nor a person.
+    bool LoadFromGedcom(const QString &fileName);
+    // The same for the records gGedcom has parsed already.
+    bool ConvertParsedGedcom();
+    // The reader's person at index as a new person; its id, -1 for a record without a
+    // cross-reference id.
+    int ConvertGedcomPerson(int readerIndex);
+    int NewId() { return ++LastId; }
+    // The id of the first converted person with that cross-reference id; -1 for none.
+    int FindGedcomPerson(const QString &xref) const;
+
     int PersonCount() const { return int(Persons.size()); }
     // No range test: the caller keeps the index below PersonCount().
     const KW_Osoba &PersonAt(int index) const { return Persons[size_t(index)]; }
     // With an empty identifier the first person with the id, else the first whose Identifier is
     // it; null for the id -1 (with no identifier) or when nobody matches.
     const KW_Osoba *FindPerson(int id, const QString &identifier = QString()) const;
+
+private:
+    void ConvertGedcomFamily(int readerIndex);
+    // Built once per GEDCOM load, first match wins: cross-reference id to person id, and person
+    // id to its index in Persons, the reader's pictures by cross-reference id.
+    QHash<QString, int> gedcomPersonIds_;
+    QHash<QString, qsizetype> gedcomPictures_;
+    QHash<int, qsizetype> personIndex_;
 };
+
+// Fills data from the file: a ".GED" file (any letter case) through LoadFromGedcom, any other
+// through LoadFromXml. The name the data were last read from (exact) gives true without
+// reading; LoadedFileName is set after a successful read and emptied after a failed one.
+bool LoadGenealogyFile(KW_Baza &data, const QString &fileName, bool withPictures);
 
 // The picture entries by id, without a scan per lookup: Find gives the index in Pictures of the
 // entry FindPicture would find (the first of its id), -1 for none or for the id -1.

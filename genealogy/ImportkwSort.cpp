@@ -194,16 +194,44 @@ DistinctTexts PersonTexts(const KW_Baza &data, int kind)
     return distinct;
 }
 
+// The folder part every non-empty path shares ("C:\Zdjecia\" of all pictures kept in one folder), up to
+// and with its last separator; empty when the paths share none. A separator joins no letters into
+// one collation element, so paths that share it are ordered as the rest after it.
+qsizetype SharedFolderLength(const std::vector<QString> &paths)
+{
+    const QString *first = nullptr;
+    qsizetype shared = 0;
+    for (const QString &path : paths) {
+        if (path.isEmpty())
+            continue;
+        if (!first) {
+            first = &path;
+            shared = path.size();
+            continue;
+        }
+        qsizetype same = 0;
+        const qsizetype most = std::min(shared, path.size());
+        while (same < most && path[same] == (*first)[same])
+            ++same;
+        shared = same;
+    }
+    while (shared > 0 && (*first)[shared - 1] != u'\\' && (*first)[shared - 1] != u'/')
+        --shared;
+    return shared;
+}
+
 // Each person's text key as the rank of its text by the collation keys of the case-sensitive
 // collator: each distinct text is keyed once, and texts the collator holds equal share a rank.
+// Picture paths are keyed without the folder they all share, which is most of their length.
 std::vector<double> TextRanks(const KW_Baza &data, int kind)
 {
     const DistinctTexts distinct = kind == 0 ? PictureTexts(data) : PersonTexts(data, kind);
+    const qsizetype shared = kind == 0 ? SharedFolderLength(distinct.texts) : 0;
     const QCollator &collator = LocaleCollator(true);
     std::vector<QCollatorSortKey> collationKeys;
     collationKeys.reserve(distinct.texts.size());
     for (const QString &text : distinct.texts)
-        collationKeys.push_back(collator.sortKey(text));
+        collationKeys.push_back(collator.sortKey(text.isEmpty() ? text : text.mid(shared)));
     std::vector<size_t> byText(distinct.texts.size());
     for (size_t i = 0; i < byText.size(); ++i)
         byText[i] = i;
@@ -215,6 +243,13 @@ std::vector<double> TextRanks(const KW_Baza &data, int kind)
         if (i > 0 && collationKeys[byText[i - 1]].compare(collationKeys[byText[i]]) != 0)
             ++current;
         rank[byText[i]] = current;
+    }
+    // without a picture before every path, as before the shared folder was cut
+    if (shared > 0) {
+        for (size_t i = 0; i < rank.size(); ++i) {
+            if (distinct.texts[i].isEmpty())
+                rank[i] = -1;
+        }
     }
     std::vector<double> keys;
     keys.reserve(distinct.of.size());

@@ -1,5 +1,6 @@
 #include "platform/TextCodec.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 namespace TextCodec {
@@ -46,5 +47,40 @@ QString decode(const QByteArray &bytes)
     // Qt reaches the code page through ICU; the tests pin that it decodes Polish letters.
     QStringDecoder ansi("windows-1250");
     return ansi.isValid() ? QString(ansi(bytes)) : QString::fromLatin1(bytes);
+}
+
+QByteArray encodeWindows1250(const QString &text, bool *replaced)
+{
+    // the code page's table, from its decoder: every byte that stands for a character
+    static const QHash<char16_t, char> table = [] {
+        QHash<char16_t, char> map;
+        QStringDecoder ansi("windows-1250");
+        for (int byte = 1; byte < 256; ++byte) {
+            const char c = char(byte);
+            const QString decoded = ansi.isValid() ? QString(ansi(QByteArray(1, c))) : QString(QChar(byte));
+            if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter && !map.contains(decoded[0].unicode()))
+                map.insert(decoded[0].unicode(), c);
+        }
+        return map;
+    }();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    bool any = false;
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            bytes.append(char(c.unicode()));
+            continue;
+        }
+        const auto found = table.constFind(c.unicode());
+        if (found != table.constEnd()) {
+            bytes.append(found.value());
+        } else {
+            bytes.append('?');
+            any = true;
+        }
+    }
+    if (replaced)
+        *replaced = any;
+    return bytes;
 }
 } // namespace TextCodec

@@ -12,4 +12,7 @@ Encoding detect(const QByteArray &bytes);
 
 // The bytes as text, byte-order mark dropped. Never fails: undecodable bytes become U+FFFD.
 QString decode(const QByteArray &bytes);
+// The text in the Central European ANSI code page (no byte-order mark). A character the code page
+// lacks becomes "?" and sets replaced, when given.
+QByteArray encodeWindows1250(const QString &text, bool *replaced = nullptr);
 } // namespace TextCodec

@@ -63,6 +63,16 @@ public:
     // The list report: per group a heading and a ruled table of the request's items, a row per
     // object id.
     void BuildListReport(const RaportStatystyka &request, const TReportGroupList &groups);
+    // The list report drawn straight into the PDF file gReportsFolder + the title made safe +
+    // ".pdf", a row per object id of each group (under the group's name when grouped), the
+    // header row again on every page, which is A4-shaped and wider for wide lists; the file is
+    // opened afterwards. False, after telling the user, when it could not be written (an older
+    // file stays).
+    bool ListReportToPdf(const RaportStatystyka &request, const TReportGroupList &groups, bool grouped, bool portrait);
+    // One row of the PDF list at (x, y) with the cell inset p; index counts the group's rows from
+    // 0. Draws only when asked; returns the lowest bottom of its cells (at least y).
+    double PdfObjectRow(QPainter &painter, const RaportStatystyka &request, const TObiektSK &object, double y,
+                        double x, double p, int index, bool draw);
     // The statistics report: one ruled table of the request's statistics columns, a row per
     // group in the given order and the total row; turns the printer to portrait for good.
     void BuildStatisticsReport(const RaportStatystyka &request, const TReportGroupList &groups);
@@ -97,6 +107,12 @@ QString StatisticsMoneyText(double value);
 // The header widths of the statistics table for its column kinds, the group name column (the
 // second) taking what is left of 600 pixels, at least 100.
 std::vector<int> StatisticsHeaderWidths(const std::vector<int> &kinds);
+
+// The picture as a one-page A4 PDF (portrait when taller than wide, else landscape), drawn from
+// the top left corner as large as the page allows with its proportions kept; not opened. The
+// kind is not looked at; the size in pixels chooses the orientation (the picture's own when 0).
+// False, with no file left, when the picture cannot be read or the file cannot be written.
+bool ImageFileToPdf(const QString &picturePath, const QString &pdfPath, int kind, int width, int height);
 
 // A picture scaled into at most maxWidth x maxHeight (0 or less: no height limit), never
 // enlarged, JPEG-encoded in memory. Null for a picture that cannot be read or a width of 0.

@@ -3,13 +3,15 @@
 #include "core/DMModule.h"
 #include "editors/EdytorObiektowUnit.h"
 #include "editors/MonetyFormularz.h"
-#include "editors/UZnajdzZdjecie.h"
 #include "editors/UPwiekszenie.h"
+#include "editors/UZnajdzZdjecie.h"
+#include "genealogy/ListaOsobSlownikQUIZ.h"
+#include "genealogy/_gedcom.h"
 #include "import/ImportCSV.h"
-#include "reports/EdycjaZestawuAtrybutow.h"
 #include "reports/UCreateWydruk.h"
 #include "reports/RaportMonetyStatystyka.h"
-#include "reports/URaportListaObiektow.h"
+#include "reports/EdycjaZestawuAtrybutow.h"
+#include "reports/RaportListaObiektow.h"
 #include "widgets/MiniaturyUnit.h"
 #include "widgets/SharedDialogs.h"
 #include "shell/USlownikDrzew.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -27,15 +30,47 @@ struct TProgramForms {
     std::unique_ptr<TFormImportCSV> ImportCSV;
     std::unique_ptr<TFormCreateWydruk> CreateWydruk;
     std::unique_ptr<TFormRaportListaObiektow> RaportListaObiektow;
+    std::unique_ptr<TFormEdycjaZestawu> EdycjaZestawu;
     std::unique_ptr<TFormDMonety> DMonety;
     std::unique_ptr<TFormRaportStatystykaMonety> RaportStatystykaMonety;
     std::unique_ptr<TFormPwiekszenie> Pwiekszenie;
-    std::unique_ptr<TFormEdycjaZestawu> EdycjaZestawu;
-    std::unique_ptr<TEdytorObiektowForm> EdytorObiektow;
     std::unique_ptr<TFormZnajdzZdjecie> ZnajdzZdjecie;
+    std::unique_ptr<TFormListaOsobGQ> ListaOsobGQ;
 };
 
 std::unique_ptr<TProgramForms> gForms;
+
+// The GEDCOM reader's four passes shown in the loading window as one bar over four times the
+// lines, a step at every half per cent.
+void InstallGedcomProgress()
+{
+    if (!gGedcom)
+        return;
+    gGedcom->OnProgress = [shown = -1, active = false, lastStage = 0](int stage, int position, int lineCount) mutable {
+        if (!FormWczytywanieDanych)
+            return;
+        if (!active) {
+            // a load begins with stage 1 at 0; what comes after the end of the last pass is no load
+            if (stage != 1 || position != 0)
+                return;
+            active = true;
+            shown = -1;
+            FormWczytywanieDanych->LoadStarted();
+        }
+        static constexpr int kOrder[] = {0, 0, 1, 3, 2}; // stages 1, 2, 4, 3 in the order they run
+        const int total = 4 * std::max(lineCount, 1);
+        const int step = std::min(kOrder[std::clamp(stage, 0, 4)] * lineCount + position, total);
+        if (step - shown > total / 200) {
+            shown = step;
+            FormWczytywanieDanych->LoadStep(step, total);
+        }
+        if (stage == 3 && position >= lineCount && (lastStage == 3 || lastStage == 4)) {
+            active = false;
+            FormWczytywanieDanych->LoadFinished();
+        }
+        lastStage = stage;
+    };
+}
 
 } // namespace
 
@@ -54,8 +89,10 @@ void CreateProgramForms()
     FormImportCSV = gForms->ImportCSV.get();
     gForms->CreateWydruk = std::make_unique<TFormCreateWydruk>();
     FormCreateWydruk = gForms->CreateWydruk.get();
-    gForms->RaportListaObiektow = std::make_unique<TFormRaportListaObiektow>();
+    gForms->RaportListaObiektow = std::make_unique<TFormRaportListaObiektow>(FormSlownikDrzew);
     FormRaportListaObiektow = gForms->RaportListaObiektow.get();
+    gForms->EdycjaZestawu = std::make_unique<TFormEdycjaZestawu>(FormSlownikDrzew);
+    FormEdycjaZestawu = gForms->EdycjaZestawu.get();
     gForms->DMonety = std::make_unique<TFormDMonety>(FormSlownikDrzew);
     FormDMonety = gForms->DMonety.get();
     // the record window's calls up to the main window
@@ -67,16 +104,16 @@ void CreateProgramForms()
         if (FormSlownikDrzew)
             FormSlownikDrzew->RefreshList(id);
     };
-    gForms->EdycjaZestawu = std::make_unique<TFormEdycjaZestawu>(FormSlownikDrzew);
-    FormEdycjaZestawu = gForms->EdycjaZestawu.get();
     gForms->RaportStatystykaMonety = std::make_unique<TFormRaportStatystykaMonety>(FormSlownikDrzew);
     FormRaportStatystykaMonety = gForms->RaportStatystykaMonety.get();
     gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>(FormSlownikDrzew);
     FormPwiekszenie = gForms->Pwiekszenie.get();
-    gForms->EdytorObiektow = std::make_unique<TEdytorObiektowForm>(FormSlownikDrzew);
-    EdytorObiektowForm = gForms->EdytorObiektow.get();
     gForms->ZnajdzZdjecie = std::make_unique<TFormZnajdzZdjecie>(FormSlownikDrzew);
     FormZnajdzZdjecie = gForms->ZnajdzZdjecie.get();
+    CreateDefinitionEditors(FormSlownikDrzew);
+    gForms->ListaOsobGQ = std::make_unique<TFormListaOsobGQ>(FormSlownikDrzew);
+    FormListaOsobGQ = gForms->ListaOsobGQ.get();
+    InstallGedcomProgress();
 
     // the catalogue reader shows its progress in the loading window
     DM->Progress.Start = [] {
@@ -99,11 +136,14 @@ void DestroyProgramForms()
         return;
     if (DM)
         DM->Progress = TLoadProgress();
+    DestroyDefinitionEditors();
+    if (gGedcom)
+        gGedcom->OnProgress = nullptr;
+    FormListaOsobGQ = nullptr;
+    gForms->ListaOsobGQ.reset();
+    // the viewer first: it may be a window of the record window's
     FormZnajdzZdjecie = nullptr;
     gForms->ZnajdzZdjecie.reset();
-    EdytorObiektowForm = nullptr;
-    gForms->EdytorObiektow.reset();
-    // the viewer first: it may be a window of the record window's
     FormPwiekszenie = nullptr;
     gForms->Pwiekszenie.reset();
     FormDMonety = nullptr;

@@ -12,7 +12,7 @@
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
 #include "reports/UCreateWydruk.h"
-#include "reports/URaportListaObiektow.h"
+#include "reports/RaportListaObiektow.h"
 #include "widgets/ListViewHelpers.h"
 #include "widgets/PaintNow.h"
 #include "widgets/UOProgramie.h"

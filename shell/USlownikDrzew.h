@@ -144,7 +144,13 @@ public:
     // The column-set items of the menu item: one per set of the shown module.
     void BuildColumnSetMenu(QMenu *item);
     void ZmienUkladKolumn(const QString &setName);
+    // "Edytuj układ kolumn...": the column-set editor for the module shown.
     void Dostosujkolumny1Click();
+    // "Edytor zbiorów...": the module editor; what it changed is shown at once.
+    void Edytujtypyobiektw1Click();
+    // After the module editor changed the catalogue: the tree, the list's columns and rows, and
+    // the record window's editors follow it.
+    void ShowEditedCatalogue();
     // "Sortuj ..."
     void SortujOsoby();
     void ListViewOsobyColumnClick(int column);
@@ -232,9 +238,6 @@ public:
     // Every object numbered anew from 100000 in list order, those of unknown modules last.
     void RenumberObjects();
     void Znajdzdjcie1Click();
-    void Edytujtypyobiektw1Click();
-    // What follows a module editor that changed the catalogue.
-    void ModulesEdited();
     // The five report items by their tag (5, 6, 7, 3, 2).
     void Raportszczegowywybranapozycja1MClick(int tag);
     void Statystyka1Click();

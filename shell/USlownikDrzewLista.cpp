@@ -8,6 +8,7 @@
 #include "core/ColumnsSettings.h"
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
+#include "editors/UDostosujKolumny.h"
 #include "platform/Prompt.h"
 #include "shell/KafelkiDelegate.h"
 #include "widgets/ElidedTexts.h"
@@ -341,8 +342,7 @@ void TFormSlownikDrzew::SaveColumnLayout(const QString &moduleCode, const QStrin
     if (!gCatalogue->FindModule(moduleCode))
         return;
     if (!gColumnSettings->SaveSet(moduleCode, setName)) {
-        Prompt::error(QStringLiteral("Nie udało się zapisać układu kolumn w pliku [") + ColumnsFilePath(moduleCode)
-                      + QStringLiteral("]."));
+        Prompt::error(ColumnsSaveFailureText(moduleCode));
     }
 }
 
@@ -377,8 +377,9 @@ void TFormSlownikDrzew::BuildColumnSetMenu(QMenu *item)
         connect(set, &QAction::triggered, this, [this, name] { ZmienUkladKolumn(name); });
     }
     item->addSeparator();
-    connect(item->addAction(QStringLiteral("Edytuj układ kolumn...")), &QAction::triggered, this,
-            &TFormSlownikDrzew::Dostosujkolumny1Click);
+    QAction *editor = item->addAction(QStringLiteral("Edytuj układ kolumn..."));
+    editor->setObjectName(QStringLiteral("Edytujukadkolumn1"));
+    connect(editor, &QAction::triggered, this, &TFormSlownikDrzew::Dostosujkolumny1Click);
 }
 
 void TFormSlownikDrzew::ZmienUkladKolumn(const QString &setName)
@@ -389,10 +390,18 @@ void TFormSlownikDrzew::ZmienUkladKolumn(const QString &setName)
     BuildColumns(ModuleCode, setName, true);
 }
 
-// the column-set editor comes with the module editor; until then its layout is only saved
 void TFormSlownikDrzew::Dostosujkolumny1Click()
 {
     SaveColumnLayout(ModuleCode, CurrentColumnSetName());
+    if (!FormDostosujKolumny || !gColumnSettings)
+        return;
+    FormDostosujKolumny->Prepare(1, ModuleCode, CurrentColumnSetName());
+    FormDostosujKolumny->exec();
+    if (!FormDostosujKolumny->ListChanged && !FormDostosujKolumny->OtherSetChosen)
+        return;
+    if (FormDostosujKolumny->OtherSetChosen)
+        gColumnSettings->SetSetName(ModuleCode, FormDostosujKolumny->ChosenSetName);
+    BuildColumns(ModuleCode, CurrentColumnSetName(), true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,14 +9,12 @@
 #include "core/ColumnsSettings.h"
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
-#include "editors/EdytorObiektowUnit.h"
-#include "editors/MonetyFormularz.h"
 #include "editors/UZnajdzZdjecie.h"
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
 #include "reports/EdycjaZestawuAtrybutow.h"
 #include "reports/RaportMonetyStatystyka.h"
-#include "reports/URaportListaObiektow.h"
+#include "reports/RaportListaObiektow.h"
 #include "shell/ListaObiektowModel.h"
 #include "widgets/UPytanie.h"
 #include "widgets/WaitCursor.h"
@@ -214,28 +212,6 @@ void TFormSlownikDrzew::Znajdzdjcie1Click()
         RepaintList();
         MarkCatalogueChanged();
     }
-}
-
-void TFormSlownikDrzew::Edytujtypyobiektw1Click()
-{
-    if (!EdytorObiektowForm)
-        return;
-    EdytorObiektowForm->exec();
-    if (EdytorObiektowForm->CatalogueChanged)
-        ModulesEdited();
-}
-
-void TFormSlownikDrzew::ModulesEdited()
-{
-    if (FormDMonety)
-        FormDMonety->EditorsModuleCode.clear();
-    RebuildTree();
-    MarkCatalogueChanged();
-    // the module shown may be gone
-    if (!gCatalogue->CurrentModule())
-        SelectModule(kAllModulesCode, false);
-    const QString code = GetModuleCode();
-    BuildColumns(code, gColumnSettings ? gColumnSettings->GetSetName(code) : QStringLiteral("*"), true);
 }
 
 void TFormSlownikDrzew::Raportszczegowywybranapozycja1MClick(int tag)

@@ -7,7 +7,7 @@
 #include "core/Zmienneglobalne.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
-#include "reports/URaportListaObiektow.h"
+#include "reports/RaportListaObiektow.h"
 
 #include <QFileInfo>
 #include <QLocale>

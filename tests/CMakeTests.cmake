@@ -10,6 +10,7 @@ if(TARGET trovanta)
             $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e.Trovanta.ListAndTiles PROPERTIES
     SKIP_RETURN_CODE 77
+    RUN_SERIAL TRUE
     TIMEOUT 180
     ENVIRONMENT "${TROVANTA_TEST_ENV}")
   # The desktop run: 100,000 objects, the keyboard alone, Alt+F4 and Return saving the change.
@@ -18,6 +19,7 @@ if(TARGET trovanta)
             $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e.Trovanta.Desktop PROPERTIES
     SKIP_RETURN_CODE 77
+    RUN_SERIAL TRUE
     TIMEOUT 400
     ENVIRONMENT "${TROVANTA_TEST_ENV}")
 endif()
@@ -31,15 +33,14 @@ endif()
 
 # A save that cannot be written, under a file-size limit and on a full tmpfs (as root): the
 # message, the program still running and the old catalogue intact; screenshots stay in the build
-# folder. Held back from the default run until its "ulimit -f" case is dependable in a clean
-# clone (it misses the question at close there); -DTROVANTA_E2E_FAILED_SAVE=ON runs it.
-option(TROVANTA_E2E_FAILED_SAVE "Run the failed-save end-to-end test" OFF)
-if(TARGET trovanta AND TROVANTA_E2E_FAILED_SAVE)
+# folder. Alone on the machine, as every end-to-end run.
+if(TARGET trovanta)
   add_test(NAME e2e.Trovanta.FailedSave
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/failed-save.sh
             $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e.Trovanta.FailedSave PROPERTIES
     SKIP_RETURN_CODE 77
+    RUN_SERIAL TRUE
     TIMEOUT 240
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()

@@ -275,6 +275,18 @@ TEST_F(SearchTest, NeighboursAmongTheVisibleObjects)
     EXPECT_EQ(store.GetNextVisibleId(&stranger), -1);
     EXPECT_EQ(store.FindPrevVisibleId(&stranger), -1);
 
+    // an object of another module still has neighbours among the shown ones
+    EXPECT_EQ(store.GetNextVisibleId(b1), a2->ID);
+    EXPECT_EQ(store.GetPrevVisibleId(b1), a1->ID);
+
+    // a hidden object next to the only visible one has no neighbour either
+    a1->Visible = 0;
+    a3->Visible = 0;
+    EXPECT_EQ(store.GetNextVisibleId(a1), -1);
+    EXPECT_EQ(store.GetPrevVisibleId(a3), -1);
+    a1->Visible = 1;
+    a3->Visible = 1;
+
     // one visible object has no neighbours
     a2->Visible = 0;
     a3->Visible = 0;

@@ -149,11 +149,31 @@ e2e_open_window() {
     for key in "$@"; do
       e2e_key $key
     done
-    for _ in $(seq 1 50); do
+    # a dialog that reads a file first can take a while under the sanitizers on a busy machine
+    for _ in $(seq 1 150); do
       e2e_window_named "$caption" && return 0
       sleep 0.2
     done
     e2e_key Escape Escape Escape
   done
   e2e_fail "no window '$caption' opened"
+}
+
+# e2e_preview_export <screenshot> <pdf>: Return on the dialog's default button opens the print
+# preview, which is photographed; its "Eksportuj (DOC, PDF) ..." (four Tabs from the zoom box)
+# writes the PDF through the file dialog
+e2e_preview_export() {
+  xdotool key --clearmodifiers Return
+  e2e_wait_for "no window titled 'Podgląd wydruku'" e2e_window_named '^Podgląd wydruku$'
+  sleep 2 # the pages are drawn once the window shows
+  import -window root "$1" || e2e_fail "no screenshot of the preview"
+  xdotool key --clearmodifiers Tab Tab Tab Tab
+  sleep 0.3
+  xdotool key --clearmodifiers space
+  e2e_wait_for "no file dialog 'Eksport to pliku DOC lub PDF'" e2e_window_named '^Eksport to pliku DOC lub PDF$'
+  sleep 1
+  xdotool type --delay 30 "$2"
+  xdotool key --clearmodifiers Return
+  e2e_wait_for "no $2 written" test -s "$2"
+  sleep 1
 }

@@ -39,13 +39,15 @@ try_save() {
   E2E_PID=$!
   e2e_wait_for "$how: no main window" e2e_window_named '^Trovanta \[.*baza\.xml'
   sleep 2 # the content shows half a second after the first activation
+  e2e_wait_active "$how: the main window does not have the focus" '^Trovanta \['
   key ctrl+s
   e2e_wait_for "$how: no message after the failed save" e2e_window_named '^Trovanta$'
+  e2e_wait_active "$how: the message does not have the focus" '^Trovanta$'
   sleep 0.5
   import -window root "$shot" || e2e_fail "no screenshot"
   kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "$how: the program ended"
   key Return
-  sleep 0.5
+  e2e_wait_active "$how: the main window did not get the focus back" '^Trovanta \['
   kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "$how: the program ended after the message"
   [ "$(md5sum <"$catalogue")" = "$before" ] || e2e_fail "$how: baza.xml changed"
   local leftovers
@@ -54,6 +56,7 @@ try_save() {
   # the close question, answered with the keyboard; the window stays marked unsaved no more
   key ctrl+x
   e2e_wait_for "$how: no question at close" e2e_window_named '^Uwaga$'
+  e2e_wait_active "$how: the question at close does not have the focus" '^Uwaga$'
   key Return
   e2e_wait_exit 20
   [ "$E2E_EXIT" -eq 0 ] || e2e_fail "$how: exit code $E2E_EXIT"

@@ -2,8 +2,8 @@
 # The object commands as a user drives them, by the keyboard alone, in the full edition over a
 # small two-module catalogue (six coins, two with a picture in "Multimedia", and four books):
 # "Edycja" and the list's pop-up opened (screenshots kept), a coin copied, two coins moved to the
-# books, one marked, Delete answered NIE and Ctrl+U TAK, a quick search's find deleted, then the
-# whole book module, the numbers given anew through "Plik" > "Adminstracja", Ctrl+S and Ctrl+X.
+# books, one marked, Delete answered NIE and Ctrl+U TAK, a quick search's find deleted (and after
+# F10 every row offered), the numbers given anew through "Plik" > "Adminstracja", Ctrl+S and Ctrl+X.
 # Every other key of the window is pressed once and its window found and closed. The saved
 # "baza.xml" must hold exactly the expected rows, and "Multimedia" must be unchanged.
 #   object-commands.sh <program folder> <source folder> <build folder>
@@ -110,6 +110,21 @@ import -window root "$out_dir/e2e-object-commands-popup.png" || e2e_fail "no scr
 e2e_key Escape
 e2e_wait_active "the pop-up kept the focus" "$main"
 
+# a quick search for "Quo" in the name box (four Shift+Tab from the list), F2 at once, the
+# keyboard back in the list: Ctrl+A and Delete remove only what was found
+e2e_key shift+Tab shift+Tab shift+Tab shift+Tab
+xdotool type --delay 60 'Quo'
+e2e_key F2
+e2e_key Tab Tab Tab Tab
+e2e_key ctrl+a
+e2e_key Delete
+answer TAK
+# F10 lists everything again: Ctrl+A and Delete now ask about every row (answered NIE)
+e2e_key F10
+e2e_key ctrl+a
+e2e_key Delete
+answer NIE
+
 # F1: the help page beside the program
 e2e_key F1
 e2e_wait_for "F1 opened nothing" test -s "$opened"
@@ -159,26 +174,6 @@ for key in F3 F5; do
   no_window_but_main "$key"
 done
 
-# a quick search for "Quo", F2 at once, the keyboard back in the list: Ctrl+A and Delete remove
-# only what was found
-e2e_key shift+Tab shift+Tab shift+Tab shift+Tab
-xdotool type --delay 60 'Quo'
-e2e_key F2
-e2e_key Tab Tab Tab Tab
-e2e_key ctrl+a
-e2e_key Delete
-answer TAK
-# F10 lists everything again; the books chosen in the tree, then Ctrl+A and Delete remove them all
-e2e_key F10
-e2e_key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-e2e_key Home Down Down
-e2e_key Tab Tab Tab Tab Tab Tab Tab Tab Tab
-sleep 0.5
-import -window root "$out_dir/e2e-object-commands-books.png" || true
-e2e_key ctrl+a
-e2e_key Delete
-answer TAK
-
 # "Plik" > "Adminstracja" > the renumbering, confirmed in "Uwaga" by its default Yes
 e2e_key alt+p
 e2e_key Up Up Right Return
@@ -198,13 +193,17 @@ import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 rows = [(item.get("ID"), item.get("KOD"), item.get("F_1"), item.get("F_12", ""))
         for item in root.find("Objects")]
-expected = [("100000", "MON", "Moneta 01", "Y"), ("100001", "MON", "Moneta 05", ""),
-            ("100002", "MON", "Moneta 06", ""), ("100003", "MON", "Moneta 01", "")]
+expected = [("100000", "MON", "Moneta 01", "Y"), ("100001", "KS", "Moneta 02", ""),
+            ("100002", "KS", "Moneta 03", ""), ("100003", "MON", "Moneta 05", ""),
+            ("100004", "MON", "Moneta 06", ""), ("100005", "KS", "Lalka", ""), ("100006", "KS", "Potop", ""),
+            ("100007", "KS", "Faraon", ""), ("100008", "MON", "Moneta 01", "")]
 assert rows == expected, rows
 items = list(root.find("Objects"))
-assert items[3].get("ZDJP_1") == items[0].get("ZDJP_1") == "#moneta1.png", [i.attrib for i in items]
+# the copy shares the first coin's picture; the moved coin keeps its country and picture
+assert items[8].get("ZDJP_1") == items[0].get("ZDJP_1") == "#moneta1.png", [i.attrib for i in items]
+assert items[1].get("ZDJP_1") == "#moneta2.png" and items[1].get("F_1001") == "Polska", items[1].attrib
 assert all(item.get("F_2") == item.get("ID") for item in items), [i.attrib for i in items]
-assert root.get("ID") == "100003", root.get("ID")
+assert root.get("ID") == "100008", root.get("ID")
 PY
 media_after=$(cd "$media" && md5sum * | sort)
 [ "$media_before" = "$media_after" ] || e2e_fail "Multimedia changed: $media_after"

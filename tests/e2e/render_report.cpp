@@ -14,7 +14,7 @@
 #include "reports/PreviewFrm.h"
 #include "reports/PrzygotujWydruk.h"
 #include "reports/RtfWriter.h"
-#include "reports/URaportListaObiektow.h"
+#include "reports/RaportListaObiektow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -41,21 +41,7 @@ xdotool type --delay 80 'Kat'
 sleep 0.5
 import -window root "$out_dir/e2e-statistics-dialog.png" || e2e_fail "no screenshot of the dialog"
 # "Generuj raport" is the default button
-xdotool key --clearmodifiers Return
-e2e_wait_for "no window titled 'Podgląd wydruku'" e2e_window_named '^Podgląd wydruku$'
-sleep 2 # the pages are drawn once the window shows
-import -window root "$out_dir/e2e-statistics-preview.png" || e2e_fail "no screenshot of the preview"
-
-# "Eksportuj (DOC, PDF) ..." is reached from the zoom box by the Tab key
-xdotool key --clearmodifiers Tab Tab Tab Tab
-sleep 0.3
-xdotool key --clearmodifiers space
-e2e_wait_for "no file dialog 'Eksport to pliku DOC lub PDF'" e2e_window_named '^Eksport to pliku DOC lub PDF$'
-sleep 1
-xdotool type --delay 30 "$pdf"
-xdotool key --clearmodifiers Return
-e2e_wait_for "no $pdf written" test -s "$pdf"
-sleep 1
+e2e_preview_export "$out_dir/e2e-statistics-preview.png" "$pdf"
 import -window root "$out_dir/e2e-statistics-export.png" || true
 # a system without a PDF viewer: the program says it could not open the file; Return closes that
 if e2e_window_named '^Trovanta$'; then

@@ -1,6 +1,8 @@
 // The person sort by each key kind.
 #include "GenealogyFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using PersonSort = GenealogyTest;
@@ -117,6 +119,33 @@ TEST_F(PersonSort, SexPicturesPlacesMaidenNames)
     gPersonSortKind = 0;
     gPersonSortAscending = true;
     EXPECT_TRUE(ComparePersons(data.Persons[1], data.Persons[0])); // "" before "b.jpg"
+}
+
+// Pictures kept in one folder: the order is that of the whole paths, as ComparePersons sees them.
+TEST_F(PersonSort, PicturesInOneFolder)
+{
+    KW_Baza &data = *gGenealogyData;
+    const std::pair<const char *, const char *> persons[] = {
+        {"b", "C:\\Zdjęcia\\b.jpg"},   {"łódź", "C:\\Zdjęcia\\Łódź\\x.jpg"}, {"ą", "C:\\Zdjęcia\\ą.jpg"},
+        {"bez", nullptr},                {"folder", "C:\\Zdjęcia\\"},          {"a", "C:\\Zdjęcia\\a.jpg"}};
+    int picture = 100;
+    for (const auto &[name, file] : persons) {
+        data.Persons.push_back(Named(name));
+        if (!file)
+            continue;
+        data.Persons.back().DefaultPictureId = picture;
+        data.AddPicture(picture++);
+        data.Pictures.back().File = QString::fromUtf8(file);
+    }
+    const QStringList ascending{"bez", "folder", "a", "ą", "b", "łódź"};
+    SortPersons(data, 0, true);
+    EXPECT_EQ(Names(data), ascending);
+    for (size_t i = 1; i < data.Persons.size(); ++i)
+        EXPECT_TRUE(ComparePersons(data.Persons[i - 1], data.Persons[i])) << i;
+    SortPersons(data, 0, false);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(Names(data), descending);
 }
 
 TEST_F(PersonSort, EqualKeysKeepTheirOrder)

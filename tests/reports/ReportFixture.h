@@ -10,12 +10,15 @@
 #include "core/Funkcjegeo.h"
 #include "core/Statystyka.h"
 #include "core/Zmienneglobalne.h"
+#include "reports/EdycjaZestawuAtrybutow.h"
 #include "reports/PreviewFrm.h"
 #include "reports/PrzygotujWydruk.h"
 #include "reports/RaportStatystyka.h"
 #include "support/PictureFiles.h"
+#include "widgets/SharedDialogs.h"
 
 #include <QPrinter>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -265,4 +268,30 @@ private:
     std::function<bool(QPrinter &)> m_choosePrinter;
     std::function<bool(QPrinter &)> m_printerSetup;
     std::function<QString(QWidget *)> m_saveDialog;
+};
+
+// The report dialogs' tests: a settings folder for the attribute sets, the shared small dialogs
+// and the set editor made as the program makes them, the builder as the program's builder.
+class ReportFormsTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        gDataSettingsFolder = Folder() + QStringLiteral("Ustawienia/");
+        QDir().mkpath(gDataSettingsFolder);
+        CreateSharedDialogs();
+        FormCreateWydruk = &Builder();
+        Editor = std::make_unique<TFormEdycjaZestawu>();
+        FormEdycjaZestawu = Editor.get();
+    }
+    void TearDown() override
+    {
+        FormEdycjaZestawu = nullptr;
+        Editor.reset();
+        FormCreateWydruk = nullptr;
+        DestroySharedDialogs();
+        ReportTest::TearDown();
+    }
+
+    std::unique_ptr<TFormEdycjaZestawu> Editor;
 };

@@ -8,9 +8,10 @@
 #include "platform/IniFile.h"
 #include "reports/EdycjaZestawuAtrybutow.h"
 #include "reports/RaportMonetyStatystyka.h"
-#include "reports/URaportListaObiektow.h"
+#include "reports/RaportListaObiektow.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -273,27 +274,46 @@ TEST_P(ObjectCommandsTest, ReportsReceiveTheirIdsModuleAndMode)
         {3, {100002, 100006}, "KS", true, false},
         {2, {100002, 100006}, "ALL", true, false},
     };
+    // what the dialog was prepared with, read while it shows
+    struct Shown {
+        std::vector<int> ids;
+        QString module;
+        bool listMode = false;
+        bool selectedOnly = false;
+    };
+    const auto readDialog = [](Shown &shown) {
+        return new ModalScript([&shown](QDialog *dialog) {
+            shown.ids = FormRaportListaObiektow->SelectedIds;
+            std::sort(shown.ids.begin(), shown.ids.end());
+            shown.module = FormRaportListaObiektow->CurrentModule ? FormRaportListaObiektow->CurrentModule->Code : QString();
+            shown.listMode = FormRaportListaObiektow->ListMode;
+            auto *selectedOnly = dialog->findChild<QRadioButton *>(QStringLiteral("RadioButtonZaznaczone"));
+            shown.selectedOnly = selectedOnly && selectedOnly->isChecked()
+                                 && !dialog->findChild<QRadioButton *>(QStringLiteral("RadioButtonZbiorczyWszystko"))->isEnabled();
+            dialog->reject();
+        });
+    };
     for (const ReportCase &c : cases) {
         SCOPED_TRACE(c.tag);
         FormRaportListaObiektow->SelectedIds = {1, 2, 3};
-        std::unique_ptr<ModalScript> close(closeWindow(nullptr));
+        Shown shown;
+        std::unique_ptr<ModalScript> read(readDialog(shown));
         FormSlownikDrzew->Raportszczegowywybranapozycja1MClick(c.tag);
-        std::vector<int> ids = FormRaportListaObiektow->SelectedIds;
-        std::sort(ids.begin(), ids.end());
-        EXPECT_EQ(ids, c.ids);
-        EXPECT_EQ(FormRaportListaObiektow->ModuleCode, QString::fromLatin1(c.module));
-        EXPECT_EQ(FormRaportListaObiektow->ListMode, c.listMode);
-        EXPECT_EQ(FormRaportListaObiektow->SelectedOnly, c.selectedOnly);
-        EXPECT_EQ(FormRaportListaObiektow->SetName, "");
+        ASSERT_TRUE(read->ran());
+        EXPECT_EQ(shown.ids, c.ids);
+        EXPECT_EQ(shown.module, QString::fromLatin1(c.module));
+        EXPECT_EQ(shown.listMode, c.listMode);
+        EXPECT_EQ(shown.selectedOnly, c.selectedOnly);
+        waitActive();
     }
     // the module report with no row names the module shown
-    list()->selectionModel()->clear();
     showModule(QStringLiteral("MON"));
     list()->selectionModel()->clear();
-    std::unique_ptr<ModalScript> close(closeWindow(nullptr));
+    Shown shown;
+    std::unique_ptr<ModalScript> read(readDialog(shown));
     FormSlownikDrzew->Raportszczegowywybranapozycja1MClick(6);
-    EXPECT_EQ(FormRaportListaObiektow->ModuleCode, "MON");
-    EXPECT_TRUE(FormRaportListaObiektow->SelectedIds.empty());
+    EXPECT_EQ(shown.module, "MON");
+    EXPECT_TRUE(shown.ids.empty());
 }
 
 TEST_P(ObjectCommandsTest, StatisticsReceiveTheSelectedIds)
@@ -359,38 +379,44 @@ TEST_P(ObjectCommandsTest, QuickPreviewOffersToCreateAMissingSet)
     const QString setFile = dataRoot() + QStringLiteral("Ustawienia/MON.set");
     const QString question = QStringLiteral("Nie zdefiniowano zestawu atrybutów o nazwie [Podgląd].\r\n\r\nCzy chcesz "
                                             "utworzyć taki zestaw?");
-    // No: nothing is made
+    // No: nothing is made, nothing opens
     prompt_->answer(Prompt::No);
-    FormSlownikDrzew->PodgladObiektu();
+    {
+        DialogSequence dialogs({close()});
+        FormSlownikDrzew->PodgladObiektu();
+        EXPECT_EQ(dialogs.handled(), 0u);
+    }
     EXPECT_EQ(prompt_->texts(), QStringList{question});
     EXPECT_FALSE(QFile::exists(setFile));
 
-    // Yes: the set is made, its editor shown, and the preview tried again, now with the set
+    // Yes: the set is made and its editor shown, then the preview is tried again, now with the set
     prompt_->clear();
     prompt_->answer(Prompt::Yes);
+    QString editor;
+    QString preview;
     {
-        std::unique_ptr<ModalScript> close(closeWindow(nullptr));
+        DialogSequence dialogs({close(&editor), close(&preview)});
         FormSlownikDrzew->PodgladObiektu();
     }
-    ASSERT_GE(prompt_->texts().size(), 1);
-    EXPECT_EQ(prompt_->texts().front(), question);
+    EXPECT_EQ(prompt_->texts(), QStringList{question});
     const IniFile set(setFile);
     EXPECT_TRUE(set.SectionExists(QStringLiteral("Podgląd")));
     EXPECT_EQ(set.ReadString(QStringLiteral("Dataset"), QStringLiteral("Set_1"), QString()), "Podgląd");
     EXPECT_EQ(FormEdycjaZestawu->Module, gCatalogue->FindModule(QStringLiteral("MON")));
+    EXPECT_FALSE(editor.isEmpty());
+    EXPECT_FALSE(preview.isEmpty());
+    waitActive();
 
-    // with the set there the preview asks nothing
+    // with the set there the preview asks nothing; editing the preview set adds nothing twice
     prompt_->clear();
     {
-        std::unique_ptr<ModalScript> close(closeWindow(nullptr));
+        DialogSequence dialogs({close(), close()});
         FormSlownikDrzew->PodgladObiektu();
-    }
-    EXPECT_FALSE(prompt_->texts().contains(question));
-    // and editing the preview set adds nothing twice
-    {
-        std::unique_ptr<ModalScript> close(closeWindow(nullptr));
+        waitActive();
         FormSlownikDrzew->EdytujszablonPodgld1Click();
+        EXPECT_EQ(dialogs.handled(), 2u);
     }
+    EXPECT_TRUE(prompt_->texts().isEmpty());
     EXPECT_EQ(IniFile(setFile).ReadInteger(QStringLiteral("Dataset"), QStringLiteral("Count"), 0), 1);
 }
 
@@ -398,7 +424,7 @@ TEST_P(ObjectCommandsTest, ModuleEditorThatDeletedTheShownModuleShowsAll)
 {
     startIn(QStringLiteral("PL"));
     gCatalogue->DeleteModule(gCatalogue->IndexOfModule(QStringLiteral("PL")), false);
-    FormSlownikDrzew->ModulesEdited();
+    FormSlownikDrzew->ShowEditedCatalogue();
     EXPECT_EQ(FormSlownikDrzew->GetModuleCode(), "ALL");
     EXPECT_EQ(gCatalogue->CurrentModuleCode, "ALL");
     EXPECT_TRUE(gCatalogue->IsModified());

@@ -98,13 +98,13 @@ TEST_F(ObjectListTest, ColumnsComeFromTheModulesSetWithTheAttributesNamesAndAlig
     auto *sets = FormSlownikDrzew->findChild<QMenu *>(QStringLiteral("Dostosujkolumny1"));
     ASSERT_NE(sets, nullptr);
     FormSlownikDrzew->BuildColumnSetMenu(sets);
-    // the sets, then the column-set editor's item after a separator
+    // the sets, a separator and the column-set editor
     ASSERT_EQ(sets->actions().size(), 4);
+    EXPECT_TRUE(sets->actions()[2]->isSeparator());
+    EXPECT_EQ(sets->actions()[3]->text(), QStringLiteral("Edytuj układ kolumn..."));
     EXPECT_EQ(sets->actions()[0]->text(), QStringLiteral("*"));
     EXPECT_TRUE(sets->actions()[0]->isChecked());
     EXPECT_EQ(sets->actions()[1]->text(), QStringLiteral("Krótki"));
-    EXPECT_TRUE(sets->actions()[2]->isSeparator());
-    EXPECT_EQ(sets->actions()[3]->text(), QStringLiteral("Edytuj układ kolumn..."));
     sets->actions()[1]->trigger();
     ASSERT_EQ(model()->columnCount(), 3);
     EXPECT_EQ(model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Nazwa"));

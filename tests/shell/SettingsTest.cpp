@@ -5,7 +5,7 @@
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
 #include "platform/IniFile.h"
-#include "reports/URaportListaObiektow.h"
+#include "reports/RaportListaObiektow.h"
 #include "shell/USlownikDrzew.h"
 
 #include <QAction>
@@ -237,16 +237,20 @@ TEST_F(MainWindowTest, DetailReportOptionsRoundTrip)
     WriteTextFile(configIni(), "[RaportDetail]\nCheckBoxUzyjZZestawu=0\nAdvEditImageMaxH=500\nCheckBoxPokazKrawedzie=1\n");
     ScriptedPrompt prompt;
     start();
-    FormRaportListaObiektow->DetailOptions.CheckBoxDolaczNumer = true; // read replaces it
+    TDetailReportOptions before;
+    before.CheckBoxDolaczNumer = true; // read replaces it
+    FormRaportListaObiektow->SetDetailOptions(before);
     FormSlownikDrzew->FormActivate();
-    const TDetailReportOptions &o = FormRaportListaObiektow->DetailOptions;
+    const TDetailReportOptions o = FormRaportListaObiektow->DetailOptions();
     EXPECT_FALSE(o.CheckBoxUzyjZZestawu);
     EXPECT_EQ(o.AdvEditImageMaxH, 500);
     EXPECT_TRUE(o.CheckBoxPokazKrawedzie);
     EXPECT_FALSE(o.CheckBoxDolaczNumer);
     EXPECT_TRUE(o.CheckBoxNowaStrona);
 
-    FormRaportListaObiektow->DetailOptions.AdvComboBoxZdjecieGlowneForma = 2;
+    TDetailReportOptions changed = FormRaportListaObiektow->DetailOptions();
+    changed.AdvComboBoxZdjecieGlowneForma = 2;
+    FormRaportListaObiektow->SetDetailOptions(changed);
     prompt.answer(Prompt::Yes);
     ASSERT_TRUE(FormSlownikDrzew->close());
     const IniFile ini(configIni());

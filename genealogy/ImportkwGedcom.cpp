@@ -1,0 +1,225 @@
+// Loading a genealogy file, and the GEDCOM reader's records turned into the genealogy data.
+#include "genealogy/Importkw.h"
+
+#include "genealogy/_gedcom.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool IsPictureLink(const _Multimedia &link)
+{
+    const qsizetype slash = std::max(link.File.lastIndexOf(QLatin1Char('/')), link.File.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = link.File.lastIndexOf(QLatin1Char('.'));
+    if (dot > slash) {
+        const QString extension = link.File.mid(dot).toUpper();
+        for (const char *known : {".JPG", ".JPEG", ".PNG", ".GIF", ".BMP"}) {
+            if (extension == QLatin1String(known))
+                return true;
+        }
+    }
+    return link.Form == u"image/jpeg" || link.Form == u"image/png";
+}
+
+// The items of a PICTURES list: separated by commas and blanks, a double-quoted part kept whole.
+QStringList PictureListItems(const QString &text)
+{
+    QStringList items;
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        while (i < size && (text.at(i) == QLatin1Char(',') || text.at(i).unicode() <= ' '))
+            ++i;
+        if (i >= size)
+            break;
+        QString item;
+        if (text.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (i < size) {
+                if (text.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < size && text.at(i + 1) == QLatin1Char('"')) {
+                        item.append(QLatin1Char('"'));
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item.append(text.at(i++));
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < size && text.at(i) != QLatin1Char(',') && text.at(i).unicode() > ' ')
+                ++i;
+            item = text.mid(start, i - start);
+        }
+        if (!item.isEmpty())
+            items.append(item);
+    }
+    return items;
+}
+
+// The links of a person or family in order: each takes an id; until one of them is a picture
+// they are kept, the first picture being the default.
+void ConvertLinks(KW_Baza &data, const std::vector<_Multimedia> &links, int &defaultPictureId,
+                  std::vector<int> &pictureIds)
+{
+    for (const _Multimedia &link : links) {
+        const int id = data.NewId();
+        if (defaultPictureId != -1)
+            continue;
+        if (IsPictureLink(link))
+            defaultPictureId = id;
+        data.Pictures.push_back({id, link.File});
+        pictureIds.push_back(id);
+    }
+}
+
+QString CollapseGivenNames(const QString &givenNames)
+{
+    const QString trimmed = givenNames.trimmed();
+    const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return trimmed;
+    return trimmed.left(blank).trimmed() + QLatin1Char(' ') + trimmed.mid(blank).trimmed().left(199);
+}
+
+int SexOf(const QString &sex)
+{
+    if (sex == u"F")
+        return 0;
+    if (sex == u"M")
+        return 1;
+    return 2;
+}
+
+} // namespace
+
+int KW_Baza::FindGedcomPerson(const QString &xref) const
+{
+    return gedcomPersonIds_.value(xref, -1);
+}
+
+int KW_Baza::ConvertGedcomPerson(int readerIndex)
+{
+    _Osoba record = gGedcom->Persons[size_t(readerIndex)];
+    record.SplitName();
+    if (record.Xref.isEmpty())
+        return -1;
+    KW_Osoba person;
+    person.Id = NewId();
+    person.SourceId = record.Xref;
+    person.GivenNames = CollapseGivenNames(record.GivenNames);
+    person.Surname = record.MarriedName.isEmpty() ? record.Surname : record.MarriedName;
+    person.MaidenName = record.MaidenName;
+    person.BirthDate.FromText(record.BirthDate);
+    person.BirthPlace = record.BirthPlace;
+    person.Deceased = record.Deceased ? 1 : 0;
+    person.DeathDate.FromText(record.DeathDate);
+    person.DeathPlace = record.DeathPlace;
+    person.BurialPlace = record.BurialPlace;
+    person.Sex = SexOf(record.Sex);
+    ConvertLinks(*this, record.Multimedia, person.DefaultPictureId, person.PictureIds);
+    for (const QString &item : PictureListItems(record.PicturesText)) {
+        const auto indexed = gedcomPictures_.constFind(item);
+        const _PICTURE *picture = indexed != gedcomPictures_.constEnd() ? &gGedcom->Pictures[size_t(*indexed)]
+                                  : gedcomPictures_.isEmpty()          ? gGedcom->FindPicture(item)
+                                                                       : nullptr;
+        if (!picture)
+            continue;
+        const int id = NewId();
+        Pictures.push_back({id, picture->Path});
+        person.PictureIds.push_back(id);
+        if (picture->Xref == record.PrimaryPicture)
+            person.DefaultPictureId = id;
+    }
+    if (!gedcomPersonIds_.contains(person.SourceId))
+        gedcomPersonIds_.insert(person.SourceId, person.Id);
+    personIndex_.insert(person.Id, qsizetype(Persons.size()));
+    Persons.push_back(std::move(person));
+    return Persons.back().Id;
+}
+
+void KW_Baza::ConvertGedcomFamily(int readerIndex)
+{
+    const _Fam &record = gGedcom->Families[size_t(readerIndex)];
+    KW_Rodzina family;
+    const int husband = FindGedcomPerson(record.Husband);
+    const int wife = FindGedcomPerson(record.Wife);
+    family.Id = NewId();
+    for (int spouse : {husband, wife}) {
+        const auto found = personIndex_.constFind(spouse);
+        if (spouse != -1 && found != personIndex_.constEnd())
+            Persons[size_t(*found)].SpouseFamilyIds.push_back(family.Id);
+    }
+    family.HusbandId = husband;
+    family.WifeId = wife;
+    family.MarriageName = record.Married != 0 ? QStringLiteral("Ślub") : QString();
+    family.MarriageDate.FromText(record.MarriageDate);
+    family.MarriagePlace = record.MarriagePlace;
+    family.FamilyType = record.Married == 1 ? 1 : 0;
+    family.EndType = record.EndType;
+    family.EndDate.FromText(record.EndDate);
+    family.EndPlace = record.EndPlace;
+    family.ChildIds.reserve(record.Children.size());
+    for (const QString &child : record.Children) {
+        const int id = FindGedcomPerson(child);
+        if (id != -1)
+            family.ChildIds.push_back(id);
+    }
+    ConvertLinks(*this, record.Multimedia, family.DefaultPictureId, family.PictureIds);
+    Families.push_back(std::move(family));
+}
+
+bool KW_Baza::LoadFromGedcom(const QString &fileName)
+{
+    Clear();
+    LastId = 0;
+    gGedcom->Clear();
+    if (!gGedcom->LoadFromFile(fileName)) {
+        ErrorText = QStringLiteral("Nie można odczytać pliku %1").arg(fileName);
+        return false;
+    }
+    gGedcom->Parse();
+    return ConvertParsedGedcom();
+}
+
+bool KW_Baza::ConvertParsedGedcom()
+{
+    Clear();
+    LastId = 0;
+    // neither a header nor a person: no GEDCOM file (a web page saved under the name)
+    if (!gGedcom->HasHeader() && gGedcom->Persons.empty()) {
+        ErrorText = QStringLiteral("Plik %1 nie jest plikiem GEDCOM").arg(gGedcom->FileName);
+        return false;
+    }
+    for (size_t i = 0; i < gGedcom->Pictures.size(); ++i) {
+        if (!gedcomPictures_.contains(gGedcom->Pictures[i].Xref))
+            gedcomPictures_.insert(gGedcom->Pictures[i].Xref, qsizetype(i));
+    }
+    Persons.reserve(gGedcom->Persons.size());
+    for (size_t i = 0; i < gGedcom->Persons.size(); ++i)
+        gGedcom->Persons[i].Id = ConvertGedcomPerson(int(i));
+    Families.reserve(gGedcom->Families.size());
+    for (size_t i = 0; i < gGedcom->Families.size(); ++i)
+        ConvertGedcomFamily(int(i));
+    return true;
+}
+
+bool LoadGenealogyFile(KW_Baza &data, const QString &fileName, bool withPictures)
+{
+    if (!fileName.isEmpty() && fileName == data.LoadedFileName)
+        return true;
+    data.Clear();
+    data.LoadedFileName.clear();
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : fileName.mid(dot);
+    const bool ok = extension.compare(QLatin1String(".GED"), Qt::CaseInsensitive) == 0
+                        ? data.LoadFromGedcom(fileName)
+                        : data.LoadFromXml(fileName, withPictures);
+    if (ok)
+        data.LoadedFileName = fileName;
+    else
+        data.Clear();
+    return ok;
+}

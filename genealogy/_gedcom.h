@@ -1,0 +1,260 @@
+#pragma once
+// The GEDCOM reader: a GEDCOM file's bytes cleaned into text lines, each line split once into
+// level, tag and value, and four passes over those lines that fill plain records of persons,
+// families, sources and pictures. Only the tags listed in the passes are read; the rest is passed
+// over. Qt Core only: no widgets, no message boxes (damaged records are collected in Errors).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <vector>
+
+// One row of the event-tag table.
+struct _gedcom_event {
+    QString Tag;
+    QString Name;
+};
+
+struct _gedcom_events {
+    std::vector<_gedcom_event> Items;
+};
+
+struct _Adres {
+    QString AddressLine;
+    QString City;
+    QString State;
+    QString PostalCode;
+    QString Country;
+};
+
+// One source citation.
+struct _ODWOLANIE {
+    QString SourceXref;
+    int Quality = 0;
+    QString Page;
+    QString Event;
+    QString Date;
+    QString Text;
+};
+
+// One multimedia link (OBJE).
+struct _Multimedia {
+    QString Form;
+    QString File;
+    QString Title;
+    QString Note;
+};
+
+// One generic event of the event-tag table.
+struct _event {
+    QString Tag;
+    QString Type;
+    QString Name;
+    QString Date; // as written
+    QString Place;
+    QString Note;
+};
+
+struct _Osoba {
+    int Id = -1; // the converted person's id, written by the conversion
+    QString Name;
+    QString MaidenName;
+    QString Xref;
+    QString GivenNames;
+    QString Surname;
+    QString NamePrefix;
+    QString NameSuffix;
+    QString Nationality;
+    QString Religion;
+    QString MarriedName;
+    QString Sex;
+    QString BirthDate;
+    QString BirthPlace;
+    QString BirthNote;
+    QString BaptismDate;
+    QString BaptismPlace;
+    QString Godparents;
+    QString BaptismNote;
+    bool Deceased = false;
+    QString DeathDate;
+    QString DeathPlace;
+    QString DeathCause;
+    QString DeathNote;
+    QString Occupation;
+    QString BurialDate;
+    QString BurialPlace;
+    QString BurialNote;
+    QString PicturesText;
+    QString PrimaryPicture;
+    QString AdoptionFamily;
+    QString Note;
+    _Adres Residence;
+    std::vector<_ODWOLANIE> Citations;
+    std::vector<_Multimedia> Multimedia;
+    std::vector<_event> Events;
+    int FirstLine = -1;
+    int LastLine = -1;
+
+    // Given names, surname and maiden name from Name where the name lines left them empty; the
+    // AgelongTree form ("Anna /Kowalska (Nowak)/") when gGedcom read a file of that program.
+    // A second call changes nothing.
+    void SplitName();
+    void SplitName(bool fromAgelongTree);
+};
+
+struct _Fam {
+    QString Xref;
+    QString Husband;
+    QString Wife;
+    int Married = 0;
+    QString MarriageDate;
+    QString MarriagePlace;
+    QString MarriageNote;
+    int Engaged = 0;
+    QString EngagementDate;
+    QString EngagementPlace;
+    QString EngagementNote;
+    int EndType = 0; // 0 none, 1 annulment, 2 divorce
+    QString EndDate;
+    QString EndPlace;
+    QString EndNote;
+    QString Note;
+    int FirstLine = -1;
+    int LastLine = -1;
+    std::vector<QString> Children;
+    std::vector<_ODWOLANIE> Citations;
+    std::vector<_Multimedia> Multimedia;
+    std::vector<_event> Events;
+};
+
+struct _SOURCE {
+    QString Xref;
+    QString Title;
+    QString Publication;
+    QString Author;
+    QString Abbreviation;
+    QString CallNumber;
+    QString Medium;
+    QString Text;
+};
+
+// A level-0 record of the type "Picture".
+struct _PICTURE {
+    QString Xref;
+    QString Path;
+    QString Name;
+    QString Description;
+};
+
+class _Gedcom {
+public:
+    _Gedcom();
+
+    _gedcom_events EventTags;
+    QString FileName;
+    // Stage (1 persons, 2 families, 4 sources, 3 pictures, in that order), position and line count.
+    std::function<void(int, int, int)> OnProgress;
+    QStringList CitationLabels;
+    int LineCount = 0;
+    int Stage = 0;
+    int Position = 0;
+    std::vector<_Osoba> Persons;
+    std::vector<_Fam> Families;
+    std::vector<_SOURCE> Sources;
+    std::vector<_PICTURE> Pictures;
+    QStringList Lines;
+    bool FromAgelongTree = false;
+    // One line per damaged person or family record, in file order: "Error GEDCOM! " and the
+    // person's name as read so far, " line: " and the record's first body line.
+    QStringList Errors;
+
+    // Reads the file and replaces Lines; false (Lines emptied) when it cannot be read.
+    bool LoadFromFile(const QString &path);
+    // The same from bytes already in memory.
+    void LoadFromBytes(const QByteArray &bytes);
+    // The four passes over Lines; the records are appended to the vectors.
+    void Parse();
+    // Empties the four vectors and Errors.
+    void Clear();
+
+    void SplitLine(const QString &line, QString &level, QString &tag, QString &value);
+    // The value of the first line with the tag below start (any depth, citations excepted)
+    // before a line of level bound or less; "" when none.
+    QString FindSubTag(int start, const QString &wanted, int bound);
+    // The NOTE of noteLevel from start on with its CONT and CONC lines; "" when none comes first.
+    QString ReadNote(int start, int bound, int noteLevel);
+    static QString ValueOf(const QString &value) { return value; }
+    void ReportProgress(int stage, int position);
+
+    void FillEventTags();
+    void AddEventTag(const QString &tag, const QString &name);
+    bool IsEventTag(QStringView tag) const;
+    QString EventName(QStringView tag) const;
+    // A FILE value as a path that exists here when one can be found: "\" read as "/", a relative
+    // path in the GEDCOM file's folder, names matched ignoring case; else the value as written.
+    QString FindMediaFile(const QString &path) const;
+    // The first stored picture of that cross-reference id; null for none.
+    const _PICTURE *FindPicture(const QString &xref) const;
+
+    void ParseIndividuals();
+    void ParseFamilies();
+    void ParseSources();
+    void ParsePictures();
+
+    // True when a line "0 HEAD" was read.
+    bool HasHeader() const { return hasHeader_; }
+
+    // The parts of line index as SplitLine gives them, from the split made once per load.
+    QStringView LevelOf(int index) const;
+    QStringView TagOf(int index) const;
+    QStringView ValueOfLine(int index) const;
+    // The level as a whole number; false when it is none (empty included).
+    bool LevelNumber(int index, int &level) const;
+    // The number of lines split by the last load.
+    int SplitCount() const { return int(parts_.size()); }
+
+private:
+    void SetLines(QStringList lines);
+    bool LevelIs(int index, char level) const;
+    QString Value(int index) const { return ValueOfLine(index).toString(); }
+    QString SubValue(int index, const char *tag) { return FindSubTag(index + 1, QString::fromLatin1(tag), 1); }
+    _ODWOLANIE ReadCitation(int index, const QString &label);
+    _event ReadEvent(int index);
+    _Multimedia ReadMultimedia(int index);
+    void ReadPictures(int index, _Osoba &person);
+
+    // Offsets into lines_[i]: the level is [0, levelLength), the tag [tagStart, tagStart +
+    // tagLength), the value from valueStart to the end.
+    struct SplitParts {
+        int levelLength = 0;
+        int tagStart = 0;
+        int tagLength = 0;
+        int valueStart = 0;
+        int levelNumber = 0;
+        bool levelIsNumber = false;
+    };
+    QStringList lines_; // shares its data with Lines; never changed between loads
+    std::vector<SplitParts> parts_;
+    bool hasHeader_ = false;
+};
+
+// The one reader, made by the genealogy start-up (ImportkwInitialize).
+extern _Gedcom *gGedcom;
+
+// a when b is empty, b when a is empty, else a, separator and b.
+QString JoinWithSeparator(const QString &a, const QString &separator, const QString &b);
+// text := JoinWithSeparator(text, CR LF, line), appended in place: a note of many CONT lines is
+// not copied per line.
+void AppendContinuationLine(QString &text, QStringView line);
+
+// The bytes of a GEDCOM file as text: UTF-8 (byte-order mark skipped, a two-byte character cut
+// by a line break rejoined), UTF-16 by its mark or by the zero byte beside the leading "0",
+// else the code page the header's CHAR names ("ANSI" or none: Windows-1250; "ANSEL", "ASCII":
+// the ASCII bytes only).
+QString DecodeGedcomBytes(const QByteArray &bytes);
+// The text cut at CR LF, CR and LF into trimmed non-empty lines; TAB read as a blank, other
+// control characters as "?", DEL dropped.
+QStringList GedcomTextLines(const QString &text);

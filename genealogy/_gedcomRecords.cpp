@@ -1,0 +1,428 @@
+// The four record passes of the GEDCOM reader, the sub-records that persons and families share
+// (citations, events, multimedia links) and the name split.
+#include "genealogy/_gedcom.h"
+
+#include "genealogy/Unitdata.h"
+
+namespace {
+
+// The record walk of every pass: a record begins on a level-0 line whose value is the record
+// type and ends before the next level-0 line or with the lines. begin gets the index of the
+// record's level-0 line, rule every body line whose level is a whole number, end whether the
+// record was damaged (a line with no whole-number level, or no level-0 line after it).
+template <typename Begin, typename Rule, typename End>
+void WalkRecords(_Gedcom &reader, int stage, QStringView type, Begin begin, Rule rule, End end)
+{
+    const int count = reader.SplitCount();
+    int i = 0;
+    while (i < count) {
+        reader.ReportProgress(stage, i + 1);
+        const QStringView level = reader.LevelOf(i);
+        if (!(level.size() == 1 && level.at(0) == QLatin1Char('0') && reader.ValueOfLine(i) == type)) {
+            ++i;
+            continue;
+        }
+        begin(i);
+        ++i;
+        bool damaged = false;
+        while (i < count) {
+            const QStringView bodyLevel = reader.LevelOf(i);
+            if (bodyLevel.size() == 1 && bodyLevel.at(0) == QLatin1Char('0'))
+                break;
+            int number = 0;
+            if (reader.LevelNumber(i, number))
+                rule(i);
+            else
+                damaged = true; // a line wrapped without CONT: passed over
+            ++i;
+        }
+        if (i >= count)
+            damaged = true; // the file ends inside the record: kept all the same
+        end(i - 1, damaged);
+    }
+    reader.ReportProgress(stage, -10);
+}
+
+bool IsLevel(QStringView level, char wanted)
+{
+    return level.size() == 1 && level.at(0) == QLatin1Char(wanted);
+}
+
+QString RemoveSlashes(QString text)
+{
+    return text.remove(QLatin1Char('/'));
+}
+
+QString TrimBlanks(const QString &text)
+{
+    qsizetype a = 0;
+    qsizetype b = text.size();
+    while (a < b && text.at(a) == QLatin1Char(' '))
+        ++a;
+    while (b > a && text.at(b - 1) == QLatin1Char(' '))
+        --b;
+    return text.mid(a, b - a);
+}
+
+} // namespace
+
+void _Osoba::SplitName()
+{
+    SplitName(gGedcom && gGedcom->FromAgelongTree);
+}
+
+void _Osoba::SplitName(bool fromAgelongTree)
+{
+    const qsizetype slash = Name.indexOf(QLatin1Char('/'));
+    if (Surname.isEmpty() && GivenNames.isEmpty() && slash >= 0) {
+        GivenNames = TrimBlanks(Name.left(slash));
+        // the surname lies between the slashes; a name without the closing one keeps the rest
+        const qsizetype closing = Name.indexOf(QLatin1Char('/'), slash + 1);
+        Surname = TrimBlanks(closing < 0 ? Name.mid(slash + 1) : Name.mid(slash + 1, closing - slash - 1));
+    }
+    if (MaidenName.isEmpty())
+        MaidenName = Surname;
+    if (!fromAgelongTree || slash < 0 || Name == QLatin1String("//"))
+        return;
+    // "Anna /Kowalska (Nowak)/": the surname, then the birth surname in parentheses
+    GivenNames = TrimBlanks(Name.left(slash));
+    const QString rest = Name.mid(slash + 1, 1000);
+    const qsizetype open = rest.indexOf(QLatin1Char('('));
+    if (open >= 0) {
+        Surname = TrimBlanks(rest.left(open));
+        const qsizetype close = rest.indexOf(QLatin1Char(')'), open + 1);
+        MaidenName = close < 0 ? QString() : rest.mid(open + 1, close - open - 1);
+    } else {
+        MaidenName.clear();
+        const qsizetype closing = rest.indexOf(QLatin1Char('/'));
+        Surname = closing < 0 ? QString() : rest.left(closing);
+    }
+}
+
+_ODWOLANIE _Gedcom::ReadCitation(int index, const QString &label)
+{
+    _ODWOLANIE citation;
+    citation.SourceXref = Value(index);
+    int n = 0;
+    LevelNumber(index, n);
+    citation.Event = n == 2 ? label : QString();
+    const QString plus1 = QString::number(n + 1);
+    const QString plus2 = QString::number(n + 2);
+    const QString plus3 = QString::number(n + 3);
+    const int count = SplitCount();
+    for (int j = index + 1; j < count; ++j) {
+        int level = 0;
+        if (!LevelNumber(j, level))
+            continue;
+        // the line that ends the citation belongs to what follows it
+        if (level <= n)
+            break;
+        const QStringView tag = TagOf(j);
+        const QStringView levelText = LevelOf(j);
+        if (tag == u"PAGE") {
+            citation.Page = Value(j);
+        } else if (tag == u"EVEN") {
+            citation.Event = Value(j);
+        } else if (tag == u"DATE" && levelText == plus2) {
+            citation.Date = GedcomDateToText(Value(j));
+        } else if (tag == u"TEXT" && levelText == plus2) {
+            citation.Text = Value(j);
+        } else if (tag == u"CONC" && (levelText == plus3 || levelText == plus1)) {
+            citation.Text += ValueOfLine(j);
+        } else if (tag == u"CONT" && (levelText == plus3 || levelText == plus1)) {
+            AppendContinuationLine(citation.Text, ValueOfLine(j));
+        } else if (tag == u"QUAY") {
+            int quality = 0;
+            if (TextToInt(ValueOfLine(j), quality))
+                citation.Quality = quality;
+        }
+    }
+    return citation;
+}
+
+_event _Gedcom::ReadEvent(int index)
+{
+    _event event;
+    event.Date = SubValue(index, "DATE");
+    event.Place = SubValue(index, "PLAC");
+    event.Type = SubValue(index, "TYPE");
+    event.Tag = TagOf(index).toString();
+    event.Name = EventName(event.Tag);
+    if (event.Tag == u"EVEN" && !event.Type.isEmpty())
+        event.Name = event.Type;
+    event.Note = ReadNote(index + 1, 1, 2);
+    return event;
+}
+
+_Multimedia _Gedcom::ReadMultimedia(int index)
+{
+    _Multimedia link;
+    link.Form = SubValue(index, "FORM");
+    link.Title = SubValue(index, "TITL");
+    link.File = FindMediaFile(SubValue(index, "FILE"));
+    link.Note = ReadNote(index + 1, 1, 2);
+    return link;
+}
+
+void _Gedcom::ReadPictures(int index, _Osoba &person)
+{
+    person.PicturesText = Value(index);
+    const int count = SplitCount();
+    for (int j = index + 1; j < count; ++j) {
+        int level = 0;
+        if (!LevelNumber(j, level))
+            continue;
+        if (level <= 1)
+            break;
+        if (TagOf(j) == u"CONC")
+            person.PicturesText += ValueOfLine(j);
+        else if (TagOf(j) == u"PRIMARY")
+            person.PrimaryPicture = Value(j);
+    }
+}
+
+void _Gedcom::ParseIndividuals()
+{
+    _Osoba person;
+    QString label;
+    QString nameType;
+    WalkRecords(
+        *this, 1, u"INDI",
+        [&](int i) {
+            person.Xref = TagOf(i).toString();
+            person.FirstLine = person.LastLine = i + 1;
+            label.clear();
+            nameType.clear();
+        },
+        [&](int i) {
+            const QStringView tag = TagOf(i);
+            const QStringView level = LevelOf(i);
+            const bool level1 = IsLevel(level, '1');
+            const bool level2 = IsLevel(level, '2');
+            if (level1)
+                label.clear();
+            if (level1 && tag == u"NAME") {
+                nameType = SubValue(i, "TYPE").trimmed();
+                if (nameType.toUpper() == u"BIRTH")
+                    nameType.clear();
+                if (nameType.isEmpty())
+                    person.Name = Value(i);
+                else if (nameType == u"MAIDEN" || nameType == u"3")
+                    person.MaidenName = RemoveSlashes(Value(i));
+            } else if (level2 && tag == u"GIVN" && nameType.isEmpty()) {
+                person.GivenNames = Value(i);
+            } else if (level2 && tag == u"NPFX" && nameType.isEmpty()) {
+                person.NamePrefix = Value(i);
+            } else if (level2 && tag == u"NSFX" && nameType.isEmpty()) {
+                person.NameSuffix = Value(i);
+            } else if (level2 && tag == u"MIDDLE" && nameType.isEmpty()) {
+                person.GivenNames += QLatin1Char(' ') + Value(i);
+            } else if (level2 && tag == u"SURN") {
+                if (nameType == u"MAIDEN" || nameType == u"3")
+                    person.MaidenName = Value(i);
+                else if (nameType.isEmpty())
+                    person.Surname = Value(i);
+            } else if (level2 && (tag == u"_MARNM" || tag == u"_MAR") && nameType.isEmpty()) {
+                person.MarriedName = Value(i);
+            } else if (level1 && tag == u"SEX") {
+                person.Sex = Value(i);
+            } else if (level1 && tag == u"BIRT") {
+                label = CitationLabels.at(4);
+                person.BirthDate = SubValue(i, "DATE");
+                person.BirthPlace = SubValue(i, "PLAC");
+                person.BirthNote = ReadNote(i + 1, 1, 2);
+            }
+            if (level1 && IsEventTag(tag))
+                person.Events.push_back(ReadEvent(i));
+            if (level1 && (tag == u"BAPM" || tag == u"CHR")) {
+                label = CitationLabels.at(5);
+                person.BaptismDate = SubValue(i, "DATE");
+                person.BaptismPlace = SubValue(i, "PLAC");
+                person.Godparents = SubValue(i, "_GODP");
+                person.BaptismNote = ReadNote(i + 1, 1, 2);
+            } else if (level1 && tag == u"DEAT") {
+                label = CitationLabels.at(6);
+                person.Deceased = true;
+                person.DeathDate = SubValue(i, "DATE");
+                person.DeathPlace = SubValue(i, "PLAC");
+                person.DeathCause = SubValue(i, "CAUS");
+                person.DeathNote = ReadNote(i + 1, 1, 2);
+            } else if (level1 && tag == u"BURI") {
+                label = CitationLabels.at(7);
+                person.BurialDate = SubValue(i, "DATE");
+                person.BurialPlace = SubValue(i, "PLAC");
+                person.BurialNote = ReadNote(i + 1, 1, 2);
+            } else if (level1 && tag == u"OCCU") {
+                person.Occupation = Value(i);
+            } else if (level1 && tag == u"NATI") {
+                person.Nationality = Value(i);
+            } else if (level1 && tag == u"RELI") {
+                person.Religion = Value(i);
+            } else if (level1 && tag == u"RESI") {
+                _Adres &address = person.Residence;
+                address.City = SubValue(i, "CITY");
+                address.AddressLine = SubValue(i, "ADDR");
+                const QString adr1 = SubValue(i, "ADR1");
+                if (!adr1.isEmpty())
+                    address.AddressLine = adr1;
+                address.State = SubValue(i, "STAE");
+                address.PostalCode = SubValue(i, "POST");
+                address.Country = SubValue(i, "CTRY");
+                if (address.City.isEmpty())
+                    address.City = SubValue(i, "PLAC");
+            } else if (level1 && tag == u"ADOPT") {
+                label = CitationLabels.at(8);
+                person.AdoptionFamily = SubValue(i, "FAMC");
+            } else if (level1 && tag == u"NOTE") {
+                person.Note = ReadNote(i, 1, 1);
+            } else if (level1 && tag == u"OBJE") {
+                person.Multimedia.push_back(ReadMultimedia(i));
+            } else if (level1 && tag == u"PICTURES") {
+                ReadPictures(i, person);
+            } else if ((level1 || level2) && tag == u"SOUR") {
+                person.Citations.push_back(ReadCitation(i, label));
+            }
+        },
+        [&](int last, bool damaged) {
+            person.LastLine = last;
+            person.SplitName();
+            person.BirthDate = GedcomDateToText(person.BirthDate);
+            person.DeathDate = GedcomDateToText(person.DeathDate);
+            person.BaptismDate = GedcomDateToText(person.BaptismDate);
+            person.BurialDate = GedcomDateToText(person.BurialDate);
+            if (damaged)
+                Errors.append(QStringLiteral("Error GEDCOM! ") + person.Name + QStringLiteral(" line: ")
+                              + QString::number(person.FirstLine));
+            Persons.push_back(std::move(person));
+            person = _Osoba();
+        });
+}
+
+void _Gedcom::ParseFamilies()
+{
+    _Fam family;
+    QString label;
+    WalkRecords(
+        *this, 2, u"FAM",
+        [&](int i) {
+            family.Xref = TagOf(i).toString();
+            family.FirstLine = family.LastLine = i + 1;
+            label.clear();
+        },
+        [&](int i) {
+            const QStringView tag = TagOf(i);
+            const QStringView level = LevelOf(i);
+            const bool level1 = IsLevel(level, '1');
+            if (level1 && tag == u"HUSB")
+                family.Husband = Value(i);
+            else if (level1 && tag == u"WIFE")
+                family.Wife = Value(i);
+            else if (level1 && tag == u"CHIL")
+                family.Children.push_back(Value(i));
+            if (level1)
+                label.clear();
+            if (level1 && tag == u"MARR") {
+                family.Married = 1;
+                label = CitationLabels.at(0);
+                family.MarriageDate = SubValue(i, "DATE");
+                family.MarriagePlace = SubValue(i, "PLAC");
+                family.MarriageNote = ReadNote(i + 1, 1, 2);
+            } else if (level1 && tag == u"ENGA") {
+                label = CitationLabels.at(1);
+                family.Engaged = 1;
+                family.EngagementDate = SubValue(i, "DATE");
+                family.EngagementPlace = SubValue(i, "PLAC");
+                family.EngagementNote = ReadNote(i + 1, 1, 2);
+            } else if (level1 && (tag == u"ANUL" || tag == u"DIV")) {
+                // an annulment and a divorce share the end fields: the later line wins
+                const bool annulment = tag == u"ANUL";
+                label = CitationLabels.at(annulment ? 2 : 3);
+                family.EndType = annulment ? 1 : 2;
+                family.EndDate = SubValue(i, "DATE");
+                family.EndPlace = SubValue(i, "PLAC");
+                family.EndNote = ReadNote(i + 1, 1, 2);
+            }
+            if (level1 && IsEventTag(tag))
+                family.Events.push_back(ReadEvent(i));
+            if (level1 && tag == u"NOTE")
+                family.Note = ReadNote(i, 1, 1);
+            else if (level1 && tag == u"OBJE")
+                family.Multimedia.push_back(ReadMultimedia(i));
+            else if ((level1 || IsLevel(level, '2')) && tag == u"SOUR")
+                family.Citations.push_back(ReadCitation(i, label));
+        },
+        [&](int last, bool damaged) {
+            family.LastLine = last;
+            family.MarriageDate = GedcomDateToText(family.MarriageDate);
+            family.EngagementDate = GedcomDateToText(family.EngagementDate);
+            family.EndDate = GedcomDateToText(family.EndDate);
+            if (damaged)
+                Errors.append(QStringLiteral("Error GEDCOM!  line: ") + QString::number(family.FirstLine));
+            Families.push_back(std::move(family));
+            family = _Fam();
+        });
+}
+
+void _Gedcom::ParseSources()
+{
+    _SOURCE source;
+    bool inText = false;
+    WalkRecords(
+        *this, 4, u"SOUR",
+        [&](int i) { source.Xref = TagOf(i).toString(); },
+        [&](int i) {
+            const QStringView tag = TagOf(i);
+            const QStringView level = LevelOf(i);
+            const bool level1 = IsLevel(level, '1');
+            const bool level2 = IsLevel(level, '2');
+            if (!level2 && inText)
+                inText = false;
+            if (level1 && tag == u"TITL") {
+                source.Title = Value(i);
+            } else if (level1 && tag == u"AUTH") {
+                source.Author = Value(i);
+            } else if (level1 && tag == u"PUBL") {
+                source.Publication = Value(i);
+            } else if (level1 && tag == u"ABBR") {
+                source.Abbreviation = Value(i);
+            } else if (level1 && tag == u"REPO") {
+                source.CallNumber = SubValue(i, "CALN");
+                source.Medium = SubValue(i, "MEDI");
+            } else if (level1 && tag == u"TEXT") {
+                source.Text = Value(i);
+                inText = true;
+            } else if (level2 && inText && tag == u"CONC") {
+                source.Text += ValueOfLine(i);
+            } else if (level2 && inText && tag == u"CONT") {
+                AppendContinuationLine(source.Text, ValueOfLine(i));
+            }
+        },
+        [&](int, bool) {
+            Sources.push_back(std::move(source));
+            source = _SOURCE();
+            inText = false;
+        });
+}
+
+void _Gedcom::ParsePictures()
+{
+    _PICTURE picture;
+    WalkRecords(
+        *this, 3, u"Picture",
+        [&](int i) { picture.Xref = TagOf(i).toString(); },
+        [&](int i) {
+            if (!IsLevel(LevelOf(i), '1'))
+                return;
+            const QStringView tag = TagOf(i);
+            if (tag == u"PATH")
+                picture.Path = Value(i);
+            else if (tag == u"NAME")
+                picture.Name = Value(i);
+            else if (tag == u"DESCRIPTION")
+                picture.Description = Value(i);
+        },
+        [&](int, bool) {
+            Pictures.push_back(std::move(picture));
+            picture = _PICTURE();
+        });
+}

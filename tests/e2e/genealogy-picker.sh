@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The person picker by keyboard alone, as the record window shows it: a GEDCOM file of a few
+# hundred persons with "Anna /Nowak/" (married name Kowalska, born 5 MAR 1918 in Kraków, deceased
+# without a date, a picture beside the file), "kowalska" typed into the search field leaves her
+# row alone, Down and Enter choose her, and her text as the record window stores it is checked.
+# The screenshot of "Wybierz osobę" stays in the build folder.
+#   genealogy-picker.sh <show_picker program> <build folder>
+set -uo pipefail
+picker=$1
+out_dir=$2
+shot="$out_dir/e2e-genealogy-picker.png"
+source "$(dirname "$0")/e2e-lib.sh"
+E2E_LOG="$out_dir/e2e-genealogy-picker.log"
+
+e2e_need_tools xvfb-run xdotool import python3 openbox xprop convert
+e2e_own_display "$0" "$@"
+e2e_temp_home
+: >"$E2E_LOG"
+
+data="$HOME/Genealogia"
+mkdir -p "$data/foto"
+convert -size 120x160 xc:'#2060c0' "$data/foto/anna.jpg" || e2e_fail "convert made no picture"
+python3 - "$data/drzewo.ged" <<'PY'
+import random, sys
+random.seed(5)
+given = ["Jan", "Piotr", "Józef", "Maria", "Zofia", "Ewa", "Łucja", "Adam"]
+surnames = ["Nowak", "Wiśniewski", "Wójcik", "Lis", "Zając", "Żak", "Mazur", "Krawczyk", "Król"]
+out = ["0 HEAD", "1 SOUR Trovanta", "1 GEDC", "2 VERS 5.5.1", "1 CHAR UTF-8"]
+for i in range(1, 301):
+    out += [f"0 @I{i}@ INDI", f"1 NAME {random.choice(given)} /{random.choice(surnames)}/",
+            f"1 SEX {random.choice('MF')}", "1 BIRT", f"2 DATE {random.randint(1, 28)} JUN {random.randint(1850, 1950)}",
+            "2 PLAC Łódź"]
+out += ["0 @I301@ INDI", "1 NAME Anna /Nowak/", "2 GIVN Anna", "2 SURN Nowak", "2 _MARNM Kowalska", "1 SEX F",
+        "1 BIRT", "2 DATE 5 MAR 1918", "2 PLAC Kraków", "1 DEAT", "1 OBJE", "2 FILE foto/anna.jpg", "2 FORM jpg",
+        "0 @F1@ FAM", "1 WIFE @I301@", "1 HUSB @I1@", "1 MARR", "0 TRLR"]
+open(sys.argv[1], "w", encoding="utf-8").write("\ufeff" + "\r\n".join(out) + "\r\n")
+PY
+
+"$picker" "$data/drzewo.ged" >"$out_dir/e2e-genealogy-picker.out" 2>>"$E2E_LOG" &
+E2E_PID=$!
+e2e_wait_for "no window titled 'Wybierz osobę'" e2e_window_named '^Wybierz osobę$'
+e2e_wait_active "the picker does not have the focus" '^Wybierz osobę$'
+sleep 1
+xdotool type --delay 120 'kowalska'
+sleep 1.5 # the picture and caption follow a quarter of a second after the selection rests
+e2e_key Down
+sleep 1
+import -window root "$shot" || e2e_fail "no screenshot"
+e2e_key Return
+e2e_wait_exit 20
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "the picker handed back no person (exit code $E2E_EXIT)"
+expected=$(printf 'Anna Kowalska z d. Nowak ur. 05-mar-1918\xc2\xa0r. zm. ?')
+chosen=$(cat "$out_dir/e2e-genealogy-picker.out")
+[ "$chosen" = "$expected" ] || e2e_fail "chosen '$chosen', expected '$expected'"
+echo "chosen: $chosen"
+echo "screenshot: $shot"

@@ -1,0 +1,130 @@
+// The template chooser: tiles, their captions and pictures, the layout, the selection count and
+// the two ways out.
+#include "ModuleEditorFixture.h"
+
+#include "support/ModalScript.h"
+
+#include "ui_UListaModulow.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+namespace {
+
+using TemplateChooserTest = ModuleEditorTest;
+
+QString MakeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("<Template Code=\"x\"/>");
+    return path;
+}
+
+QPushButton *AddButton()
+{
+    return FormListaModulow->Form()->SpeedButtonDodajAtr;
+}
+
+} // namespace
+
+TEST_F(TemplateChooserTest, NoTemplateNoTileAndNothingToAdd)
+{
+    gTemplateFiles.clear();
+    FormListaModulow->show();
+    EXPECT_FALSE(FormListaModulow->Tile(1));
+    EXPECT_FALSE(AddButton()->isEnabled());
+    EXPECT_EQ(AddButton()->text(), QStringLiteral("Dodaj wybrane zbiory"));
+    FormListaModulow->hide();
+}
+
+TEST_F(TemplateChooserTest, ButtonCountsTheSelectedTiles)
+{
+    for (int i = 1; i <= 4; ++i)
+        gTemplateFiles.append(MakeFile(gTemplateFolder + QStringLiteral("pl_t%1.xml").arg(i)));
+    FormListaModulow->show();
+    for (int i : {1, 2, 4})
+        QTest::mouseClick(FormListaModulow->Tile(i), Qt::LeftButton);
+    EXPECT_EQ(AddButton()->text(), QStringLiteral("Dodaj wybrane zbiory (3)"));
+    EXPECT_TRUE(AddButton()->isEnabled());
+    QTest::mouseClick(FormListaModulow->Tile(2), Qt::LeftButton);
+    EXPECT_EQ(AddButton()->text(), QStringLiteral("Dodaj wybrane zbiory (2)"));
+    AddButton()->click();
+    EXPECT_EQ(FormListaModulow->ChosenFiles, (QStringList{gTemplateFiles.at(0), gTemplateFiles.at(3)}));
+
+    // the next showing starts with nothing selected
+    FormListaModulow->show();
+    EXPECT_FALSE(FormListaModulow->Tile(1)->IsSelected());
+    EXPECT_TRUE(FormListaModulow->ChosenFiles.isEmpty());
+    EXPECT_EQ(AddButton()->text(), QStringLiteral("Dodaj wybrane zbiory"));
+    FormListaModulow->hide();
+}
+
+TEST_F(TemplateChooserTest, CaptionAndPictureOfATemplate)
+{
+    const QString books = MakeFile(gTemplateFolder + QStringLiteral("pl_ksiazki.xml"));
+    MakeFile(gTemplateFolder + QStringLiteral("pl_ksiazki.png"));
+    const QString gear = MakeFile(gTemplateFolder + QStringLiteral("pl_sprzet.xml"));
+    const QString cards = MakeFile(gTemplateFolder + QStringLiteral("pl_Pocztowki.xml"));
+    const QString other = MakeFile(gTemplateFolder + QStringLiteral("pl_przepisy_kulinarne.xml"));
+    gTemplateFiles = {books, gear, cards, other};
+    FormListaModulow->BuildTiles();
+    const struct {
+        int tile;
+        QString caption;
+        QString picture;
+    } cases[] = {
+        {1, QStringLiteral("Książki"), gTemplateFolder + QStringLiteral("pl_ksiazki.png")},
+        {2, QStringLiteral("Sprzęt"), gTemplateFolder + QStringLiteral("pl_sprzet.jpg")},
+        {3, QStringLiteral("Pocztówki"), gTemplateFolder + QStringLiteral("pl_Pocztowki.jpg")},
+        {4, QStringLiteral("Przepisy_kulinarne"), gTemplateFolder + QStringLiteral("pl_przepisy_kulinarne.jpg")},
+    };
+    for (const auto &c : cases) {
+        const TFrameModulItemSelect *tile = FormListaModulow->Tile(c.tile);
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->TileCaption, c.caption);
+        EXPECT_EQ(tile->PicturePath, c.picture);
+        EXPECT_EQ(tile->TemplatePath, gTemplateFiles.at(c.tile - 1));
+    }
+}
+
+TEST_F(TemplateChooserTest, SeventhTileStartsTheSecondRowWhenSixFit)
+{
+    for (int i = 1; i <= 7; ++i)
+        gTemplateFiles.append(MakeFile(gTemplateFolder + QStringLiteral("pl_t%1.xml").arg(i)));
+    // six tiles need 10 + 5 * 110 + 100 = 660 pixels, seven 770
+    FormListaModulow->Form()->ScrollBox1->setFixedWidth(700);
+    FormListaModulow->BuildTiles();
+    EXPECT_EQ(FormListaModulow->Tile(6)->pos(), QPoint(560, 10));
+    EXPECT_EQ(FormListaModulow->Tile(7)->pos(), QPoint(10, 140));
+    EXPECT_EQ(FormListaModulow->Tile(7)->size(), QSize(100, 120));
+    FormListaModulow->Form()->ScrollBox1->setMinimumWidth(0);
+    FormListaModulow->Form()->ScrollBox1->setMaximumWidth(QWIDGETSIZE_MAX);
+}
+
+TEST_F(TemplateChooserTest, CloseReturnsCancelWithNothingChosen)
+{
+    gTemplateFiles = {MakeFile(gTemplateFolder + QStringLiteral("pl_t1.xml"))};
+    ModalScript script([](QDialog *) {
+        FormListaModulow->Tile(1)->SetSelected(true);
+        FormListaModulow->Form()->BitBtn7->click();
+    });
+    EXPECT_EQ(FormListaModulow->exec(), QDialog::Rejected);
+    EXPECT_TRUE(script.ran());
+    EXPECT_TRUE(FormListaModulow->ChosenFiles.isEmpty());
+}
+
+TEST_F(TemplateChooserTest, TemplateOfThePerUserFolderIsOffered)
+{
+    const QString shipped = MakeFile(gTemplateFolder + QStringLiteral("pl_monety.xml"));
+    const QString own = MakeFile(UserTemplateFolder() + QStringLiteral("c_Znaczki.xml"));
+    gTemplateFiles = {shipped};
+    EXPECT_EQ(TFormListaModulow::TemplateFiles(), (QStringList{shipped, own}));
+    FormListaModulow->BuildTiles();
+    ASSERT_TRUE(FormListaModulow->Tile(2));
+    EXPECT_EQ(FormListaModulow->Tile(2)->TemplatePath, own);
+    QFile::remove(own);
+}

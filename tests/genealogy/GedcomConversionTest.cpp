@@ -1,0 +1,194 @@
+// A GEDCOM file turned into the genealogy data, and the one entry that loads either kind of file.
+#include "GenealogyFixture.h"
+
+#include "genealogy/_gedcom.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class GedcomConversion : public GenealogyTest {
+protected:
+    QString Write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    // Loads the text as a GEDCOM file; the data of gGenealogyData.
+    KW_Baza &Load(const QByteArray &text)
+    {
+        gGenealogyData->LoadedFileName.clear();
+        EXPECT_TRUE(LoadGenealogyFile(*gGenealogyData, Write(QStringLiteral("plik.ged"), "0 HEAD\n" + text + "0 TRLR\n"), true));
+        return *gGenealogyData;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(GedcomConversion, IdsFromOneCounter)
+{
+    KW_Baza &data = Load("0 @I1@ INDI\n1 NAME Jan /Kowalski/\n1 SEX M\n0 @I2@ INDI\n1 NAME Anna /Nowak/\n1 SEX F\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 5 MAR 1940\n");
+    ASSERT_EQ(data.Persons.size(), 2u);
+    ASSERT_EQ(data.Families.size(), 1u);
+    EXPECT_EQ(data.Persons[0].Id, 1);
+    EXPECT_EQ(data.Persons[1].Id, 2);
+    EXPECT_EQ(data.Families[0].Id, 3);
+    EXPECT_EQ(data.Persons[0].SpouseFamilyIds, std::vector<int>{3});
+    EXPECT_EQ(data.Persons[1].SpouseFamilyIds, std::vector<int>{3});
+    EXPECT_EQ(data.Families[0].HusbandId, 1);
+    EXPECT_EQ(data.Families[0].WifeId, 2);
+    EXPECT_EQ(data.Families[0].MarriageName, QStringLiteral("Ślub"));
+    EXPECT_EQ(data.Families[0].FamilyType, 1);
+    EXPECT_EQ(data.Families[0].MarriageDate.Format(), QStringLiteral("05-mar-1940\u00A0r."));
+    EXPECT_EQ(data.Persons[0].SourceId, QStringLiteral("@I1@"));
+    EXPECT_EQ(data.Persons[0].Sex, 1);
+    EXPECT_EQ(data.Persons[1].Sex, 0);
+    // the reader's records know their converted persons
+    EXPECT_EQ(gGedcom->Persons[1].Id, 2);
+    EXPECT_EQ(data.FindGedcomPerson(QStringLiteral("@I2@")), 2);
+}
+
+TEST_F(GedcomConversion, PersonFields)
+{
+    KW_Baza &data = Load("0 @I1@ INDI\n1 NAME Anna /Nowak/\n2 _MARNM Kowalska\n1 SEX f\n"
+                         "1 BIRT\n2 DATE 5 MAR 1918\n2 PLAC Kraków\n1 DEAT\n1 BURI\n2 PLAC Wieliczka\n"
+                         "0 @I2@ INDI\n1 NAME Jan   Maria /Lis/\n1 SEX X\n"
+                         "0 @I3@ INDI\n1 NAME Ewa /Kot/\n"
+                         "0 @I4@ INDI\n1 NAME Adam /Lis/\n2 GIVN Adam " + QByteArray(300, 'b') + "\n");
+    ASSERT_EQ(data.Persons.size(), 4u);
+    const KW_Osoba &anna = data.Persons[0];
+    EXPECT_EQ(anna.Surname, QStringLiteral("Kowalska"));
+    EXPECT_EQ(anna.MaidenName, QStringLiteral("Nowak"));
+    EXPECT_EQ(anna.Sex, 2); // "f" is no "F"
+    EXPECT_EQ(anna.BirthDate.Format(), QStringLiteral("05-mar-1918\u00A0r."));
+    EXPECT_EQ(anna.BirthPlace, QStringLiteral("Kraków"));
+    EXPECT_EQ(anna.Deceased, 1);
+    EXPECT_TRUE(anna.DeathDate.IsEmpty());
+    EXPECT_EQ(anna.BurialPlace, QStringLiteral("Wieliczka"));
+    EXPECT_EQ(GetPersonDisplayName(anna, 4), QStringLiteral("Anna Kowalska z d. Nowak"));
+    EXPECT_EQ(data.Persons[1].GivenNames, QStringLiteral("Jan Maria"));
+    EXPECT_EQ(data.Persons[1].Sex, 2);
+    EXPECT_EQ(data.Persons[2].GivenNames, QStringLiteral("Ewa"));
+    EXPECT_EQ(data.Persons[3].GivenNames, QStringLiteral("Adam ") + QString(199, QLatin1Char('b')));
+}
+
+TEST_F(GedcomConversion, PictureLinks)
+{
+    KW_Baza &data = Load("0 @I1@ INDI\n1 OBJE\n2 FILE dok.pdf\n1 OBJE\n2 FILE foto.jpg\n1 OBJE\n2 FILE inne.png\n"
+                         "0 @I2@ INDI\n1 OBJE\n2 FILE /zdjecia/bez_rozszerzenia\n2 FORM image/png\n"
+                         "0 @I3@ INDI\n1 OBJE\n2 FILE portret.jpeg\n1 PICTURES @P1@, \"@P2@\" @P9@\n2 PRIMARY @P2@\n"
+                         "0 @P1@ Picture\n1 PATH [#]\\pierwsze.jpg\n0 @P2@ Picture\n1 PATH drugie.jpg\n");
+    ASSERT_EQ(data.Persons.size(), 3u);
+    const KW_Osoba &first = data.Persons[0];
+    EXPECT_EQ(first.Id, 1);
+    EXPECT_EQ(first.PictureIds, (std::vector<int>{2, 3}));
+    EXPECT_EQ(first.DefaultPictureId, 3);
+    EXPECT_EQ(data.GetPictureFile(2), QStringLiteral("dok.pdf"));
+    EXPECT_EQ(data.GetPictureFile(3), QStringLiteral("foto.jpg"));
+    // the PNG after the default took an id and nothing else
+    EXPECT_EQ(data.Persons[1].Id, 5);
+    EXPECT_EQ(data.Persons[1].DefaultPictureId, 6);
+    const KW_Osoba &third = data.Persons[2];
+    EXPECT_EQ(third.PictureIds, (std::vector<int>{8, 9, 10}));
+    EXPECT_EQ(third.DefaultPictureId, 10);
+    EXPECT_EQ(data.GetPictureFile(9), QStringLiteral("[#]\\pierwsze.jpg"));
+    EXPECT_EQ(data.GetPictureFile(10), QStringLiteral("drugie.jpg"));
+    EXPECT_EQ(data.LastId, 10);
+}
+
+TEST_F(GedcomConversion, Families)
+{
+    KW_Baza &data = Load("0 @I1@ INDI\n0 @I2@ INDI\n0 @I1@ INDI\n1 NAME Drugi /Tego Samego/\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n1 CHIL @I9@\n1 CHIL @I1@\n1 ENGA\n2 DATE 1939\n"
+                         "1 OBJE\n2 FILE slub.gif\n"
+                         "0 @F2@ FAM\n1 WIFE @I9@\n1 MARR\n1 DIV\n2 DATE 1950\n");
+    ASSERT_EQ(data.Families.size(), 2u);
+    const KW_Rodzina &first = data.Families[0];
+    EXPECT_EQ(first.Id, 4);
+    EXPECT_EQ(first.HusbandId, 1); // the first of two persons with one cross-reference id
+    EXPECT_EQ(first.WifeId, -1);
+    EXPECT_EQ(first.ChildIds, (std::vector<int>{2, 1}));
+    EXPECT_EQ(first.MarriageName, QString());
+    EXPECT_EQ(first.FamilyType, 0);
+    EXPECT_EQ(first.DefaultPictureId, 5);
+    EXPECT_EQ(data.Persons[0].SpouseFamilyIds, std::vector<int>{4});
+    EXPECT_TRUE(data.Persons[2].SpouseFamilyIds.empty());
+    const KW_Rodzina &second = data.Families[1];
+    EXPECT_EQ(second.MarriageName, QStringLiteral("Ślub"));
+    EXPECT_EQ(second.EndType, 2);
+    EXPECT_EQ(second.EndDate.Format(), QStringLiteral("1950\u00A0r."));
+}
+
+TEST_F(GedcomConversion, LoadGenealogyFileChoosesTheReader)
+{
+    const QByteArray gedcom = "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Kowalski/\n0 TRLR\n";
+    QFile kw8(Fixture("basic.kw8"));
+    ASSERT_TRUE(kw8.open(QIODevice::ReadOnly));
+    const QByteArray xml = kw8.readAll();
+    struct Case {
+        const char *name;
+        bool gedcom;
+    };
+    const Case cases[] = {{"a.ged", true}, {"b.GED", true}, {"c.Ged", true}, {"d.kw", false}, {"e.kw8", false}, {"bez", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(QString::fromLatin1(c.name), c.gedcom ? gedcom : xml);
+        EXPECT_TRUE(LoadGenealogyFile(*gGenealogyData, path, true));
+        EXPECT_EQ(gGenealogyData->LoadedFileName, path);
+        ASSERT_FALSE(gGenealogyData->Persons.empty());
+        EXPECT_EQ(gGenealogyData->Persons[0].SourceId.isEmpty(), !c.gedcom);
+        // and the other reader refuses it
+        const QString swapped = Write(QString::fromLatin1(c.name), c.gedcom ? xml : gedcom);
+        gGenealogyData->LoadedFileName.clear();
+        EXPECT_FALSE(LoadGenealogyFile(*gGenealogyData, swapped, true));
+    }
+}
+
+TEST_F(GedcomConversion, SecondLoadOfTheSameNameReadsNothing)
+{
+    const QString path = Write(QStringLiteral("drzewo.ged"), "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Kowalski/\n0 TRLR\n");
+    ASSERT_TRUE(LoadGenealogyFile(*gGenealogyData, path, true));
+    Write(QStringLiteral("drzewo.ged"), "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n0 TRLR\n");
+    EXPECT_TRUE(LoadGenealogyFile(*gGenealogyData, path, true));
+    EXPECT_EQ(gGenealogyData->Persons.size(), 1u);
+    // a name in other letters is another file here
+    const QString upper = Write(QStringLiteral("DRZEWO.ged"), "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n0 TRLR\n");
+    EXPECT_TRUE(LoadGenealogyFile(*gGenealogyData, upper, true));
+    EXPECT_EQ(gGenealogyData->Persons.size(), 3u);
+}
+
+TEST_F(GedcomConversion, FailedLoadsAreNoLoads)
+{
+    const QString html = Write(QStringLiteral("strona.ged"), "<html><body>Nie znaleziono</body></html>\n");
+    const QString empty = Write(QStringLiteral("pusty.ged"), "");
+    const QString unreadable = Write(QStringLiteral("zamkniety.ged"), "0 HEAD\n0 @I1@ INDI\n0 TRLR\n");
+    QFile::setPermissions(unreadable, QFileDevice::Permissions());
+    QDir(dir.path()).mkdir(QStringLiteral("katalog.ged"));
+    const QString folder = dir.filePath(QStringLiteral("katalog.ged"));
+    const QString good = Write(QStringLiteral("dobry.ged"), "0 HEAD\n0 @I1@ INDI\n0 TRLR\n");
+    const bool root = QFile(unreadable).open(QIODevice::ReadOnly);
+    for (const QString &path : {html, empty, unreadable, folder, dir.filePath(QStringLiteral("brak.ged"))}) {
+        if (path == unreadable && root)
+            continue; // root reads every file
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(LoadGenealogyFile(*gGenealogyData, good, true));
+        EXPECT_FALSE(LoadGenealogyFile(*gGenealogyData, path, true));
+        EXPECT_TRUE(gGenealogyData->LoadedFileName.isEmpty());
+        EXPECT_TRUE(gGenealogyData->Persons.empty());
+        // asked again, it is read again
+        Write(QStringLiteral("naprawiony.ged"), "0 HEAD\n0 TRLR\n");
+        EXPECT_FALSE(LoadGenealogyFile(*gGenealogyData, path, true));
+    }
+    // a failed file mended meanwhile loads on the next request
+    ASSERT_FALSE(LoadGenealogyFile(*gGenealogyData, empty, true));
+    Write(QStringLiteral("pusty.ged"), "0 HEAD\n0 @I1@ INDI\n0 TRLR\n");
+    EXPECT_TRUE(LoadGenealogyFile(*gGenealogyData, empty, true));
+    EXPECT_EQ(gGenealogyData->Persons.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// A GEDCOM file's bytes into lines, whatever character set and line ends another program wrote,
+// and a line into level, tag and value.
+#include "GenealogyFixture.h"
+
+#include "genealogy/_gedcom.h"
+
+#include <QStringEncoder>
+
+namespace {
+
+using GedcomLines = GenealogyTest;
+
+QStringList LinesOf(const QByteArray &bytes)
+{
+    gGedcom->LoadFromBytes(bytes);
+    return gGedcom->Lines;
+}
+
+QByteArray Utf16(const QString &text, bool bigEndian, bool mark)
+{
+    QStringEncoder encoder(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
+                           mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    return encoder(text);
+}
+
+TEST_F(GedcomLines, BytesToLines)
+{
+    const QString polish = QStringLiteral("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Józef /Łódzki/\n1 NOTE zażółć\n0 TRLR\n");
+    const QStringList polishLines = polish.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"no byte-order mark", "0 HEAD\r\n1 CHAR UTF-8\r\n0 TRLR\r\n", {"0 HEAD", "1 CHAR UTF-8", "0 TRLR"}},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" "0 HEAD\r\n0 TRLR\r\n", {"0 HEAD", "0 TRLR"}},
+        {"two-byte character cut by the line break", "0 HEAD x\xC5\r\n\x82" "1 CHAR UTF-8\r\n",
+         {QStringLiteral("0 HEAD xł"), "1 CHAR UTF-8"}},
+        {"three- and four-byte characters", "0 HEAD\r\n1 NOTE \xE2\x82\xAC \xF0\x9F\x98\x80\r\n",
+         {"0 HEAD", QStringLiteral("1 NOTE € \U0001F600")}},
+        {"TAB and NUL", QByteArray("0 HEAD\r\n1 NOTE a\tb\0c\x7F" "d\r\n", 24),
+         {"0 HEAD", "1 NOTE a b?cd"}},
+        {"C0 80 inside", "0 HEAD\r\n1 NOTE x\xC0\x80y\r\n0 TRLR\r\n", {"0 HEAD", QStringLiteral("1 NOTE xŔ€y"), "0 TRLR"}},
+        {"C0 80 in a file that says UTF-8", "0 HEAD\r\n1 CHAR UTF-8\r\n1 NOTE x\xC0\x80y\r\n0 TRLR\r\n",
+         {"0 HEAD", "1 CHAR UTF-8", "1 NOTE xy", "0 TRLR"}},
+        {"windows-1250 declared ANSI", "0 HEAD\r\n1 CHAR ANSI\r\n1 NOTE \xA3\xF3" "d\x9F\r\n",
+         {"0 HEAD", "1 CHAR ANSI", QStringLiteral("1 NOTE Łódź")}},
+        {"windows-1250 without CHAR", "0 HEAD\r\n1 NOTE \xA3\xF3" "d\x9F\r\n", {"0 HEAD", QStringLiteral("1 NOTE Łódź")}},
+        {"cp1252", "0 HEAD\r\n1 CHAR cp1252\r\n1 NOTE caf\xE9\r\n", {"0 HEAD", "1 CHAR cp1252", QStringLiteral("1 NOTE café")}},
+        {"ISO-8859-2", "0 HEAD\r\n1 CHAR ISO-8859-2\r\n1 NOTE \xA3\xF3" "d\xBC\r\n",
+         {"0 HEAD", "1 CHAR ISO-8859-2", QStringLiteral("1 NOTE Łódź")}},
+        {"ANSEL: the ASCII text", "0 HEAD\r\n1 CHAR ANSEL\r\n1 NOTE \xA1\xE2o" "d\xE2z\r\n",
+         {"0 HEAD", "1 CHAR ANSEL", "1 NOTE odz"}},
+        {"UTF-16 LE with mark", Utf16(polish, false, true), polishLines},
+        {"UTF-16 LE without mark", Utf16(polish, false, false), polishLines},
+        {"UTF-16 BE with mark", Utf16(polish, true, true), polishLines},
+        {"UTF-16 BE without mark", Utf16(polish, true, false), polishLines},
+        {"UTF-8 twin", polish.toUtf8(), polishLines},
+        {"CR", "0 HEAD\r1 CHAR UTF-8\r0 TRLR", {"0 HEAD", "1 CHAR UTF-8", "0 TRLR"}},
+        {"LF", "0 HEAD\n1 CHAR UTF-8\n0 TRLR\n", {"0 HEAD", "1 CHAR UTF-8", "0 TRLR"}},
+        {"mixed, blank lines and blanks around", "  0 HEAD \n\r\n1 CHAR UTF-8\r\r\n\n   \n0 TRLR  ",
+         {"0 HEAD", "1 CHAR UTF-8", "0 TRLR"}},
+        {"empty", "", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LinesOf(c.bytes), c.lines);
+    }
+}
+
+TEST_F(GedcomLines, PolishLetterSplitAcrossAContinuationLine)
+{
+    gGedcom->LoadFromBytes("0 HEAD\r\n1 NOTE abc\xC5\r\n2 CONC \x82" "def\r\n0 TRLR\r\n");
+    EXPECT_EQ(gGedcom->ReadNote(1, 0, 1), QStringLiteral("abcłdef"));
+}
+
+TEST_F(GedcomLines, AnselFileGivesTheSamePersonsAsItsUtf8Twin)
+{
+    const auto persons = [](const QByteArray &bytes) {
+        gGedcom->Clear();
+        gGedcom->LoadFromBytes(bytes);
+        gGedcom->Parse();
+        QStringList xrefs;
+        for (const _Osoba &person : gGedcom->Persons)
+            xrefs << person.Xref + QLatin1Char(' ') + person.Surname;
+        return xrefs;
+    };
+    const QByteArray body = "0 @I1@ INDI\r\n1 NAME Jan /Kowalski/\r\n0 @I2@ INDI\r\n1 NAME Ewa /Nowak/\r\n0 TRLR\r\n";
+    const QStringList utf8 = persons("0 HEAD\r\n1 CHAR UTF-8\r\n" + body);
+    EXPECT_EQ(persons("0 HEAD\r\n1 CHAR ANSEL\r\n1 NOTE \xE2o\r\n" + body), utf8);
+    EXPECT_EQ(utf8, (QStringList{"@I1@ Kowalski", "@I2@ Nowak"}));
+}
+
+TEST_F(GedcomLines, SplitLine)
+{
+    struct Case {
+        QString line;
+        const char *level;
+        const char *tag;
+        const char *value;
+    };
+    const QString longNote = QStringLiteral("1 NOTE ") + QString(5000, QLatin1Char('x'));
+    const Case cases[] = {
+        {"0 @I1@ INDI", "0", "@I1@", "INDI"},
+        {"1 BIRT", "1", "BIRT", ""},
+        {"1 NAME Jan /Kowalski/", "1", "NAME", "Jan /Kowalski/"},
+        {"1  NAME  Jan  /Kowalski/", "1", "NAME", "Jan  /Kowalski/"},
+        // no blank: nothing of the line is taken, so it matches no rule
+        {"Kraków", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        QString level = QStringLiteral("1");
+        QString tag = QStringLiteral("BIRT");
+        QString value = QStringLiteral("old");
+        gGedcom->SplitLine(c.line, level, tag, value);
+        EXPECT_EQ(level, QString::fromUtf8(c.level));
+        EXPECT_EQ(tag, QString::fromUtf8(c.tag));
+        EXPECT_EQ(value, QString::fromUtf8(c.value));
+        // the split made once per load agrees
+        gGedcom->LoadFromBytes(c.line.toUtf8());
+        EXPECT_EQ(gGedcom->LevelOf(0), level);
+        EXPECT_EQ(gGedcom->TagOf(0), tag);
+        EXPECT_EQ(gGedcom->ValueOfLine(0), value);
+    }
+    QString level;
+    QString tag;
+    QString value;
+    gGedcom->SplitLine(longNote, level, tag, value);
+    EXPECT_EQ(value.size(), 5000);
+    gGedcom->LoadFromBytes(longNote.toUtf8());
+    EXPECT_EQ(gGedcom->ReadNote(0, 0, 1).size(), 5000);
+}
+
+TEST_F(GedcomLines, ReadNoteJoinsContinuationLines)
+{
+    gGedcom->LoadFromBytes("1 BIRT\n2 NOTE a\n3 CONT b\n3 CONT\n3 CONC c\n2 PLAC x\n");
+    EXPECT_EQ(gGedcom->ReadNote(1, 1, 2), QStringLiteral("a\r\nbc"));
+    // a note of another level is no note of this one
+    EXPECT_EQ(gGedcom->ReadNote(1, 1, 1), QString());
+    gGedcom->LoadFromBytes("1 NOTE\n2 CONT first\n2 CONT second\n1 SEX M\n");
+    EXPECT_EQ(gGedcom->ReadNote(0, 1, 1), QStringLiteral("first\r\nsecond"));
+    EXPECT_EQ(JoinWithSeparator(QStringLiteral("a"), QStringLiteral("-"), QString()), QStringLiteral("a"));
+    EXPECT_EQ(JoinWithSeparator(QString(), QStringLiteral("-"), QStringLiteral("b")), QStringLiteral("b"));
+    EXPECT_EQ(JoinWithSeparator(QStringLiteral("a"), QStringLiteral("-"), QStringLiteral("b")), QStringLiteral("a-b"));
+}
+
+} // namespace

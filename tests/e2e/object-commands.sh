@@ -2,8 +2,8 @@
 # The object commands as a user drives them, by the keyboard alone, in the full edition over a
 # small two-module catalogue (six coins, two with a picture in "Multimedia", and four books):
 # "Edycja" and the list's pop-up opened (screenshots kept), a coin copied, two coins moved to the
-# books, one marked, Delete answered NIE and Ctrl+U TAK, a quick search's find deleted (and after
-# F10 every row offered), the numbers given anew through "Plik" > "Adminstracja", Ctrl+S and Ctrl+X.
+# books, one marked, Delete answered NIE and Ctrl+U TAK, a quick search's find deleted, then the
+# whole book module, the numbers given anew through "Plik" > "Adminstracja", Ctrl+S and Ctrl+X.
 # Every other key of the window is pressed once and its window found and closed. The saved
 # "baza.xml" must hold exactly the expected rows, and "Multimedia" must be unchanged.
 #   object-commands.sh <program folder> <source folder> <build folder>
@@ -58,6 +58,9 @@ xml = f'''<?xml version="1.0" encoding="UTF-8"?>
 open(sys.argv[1], "w", encoding="utf-8").write(xml)
 PY
 media_before=$(cd "$media" && md5sum * | sort)
+# the list view, as the settings of an earlier session left it
+mkdir -p "$XDG_CONFIG_HOME/vendrik/Trovanta"
+printf '[Ogolne]\ngListViewAsKafelki=0\n' >"$XDG_CONFIG_HOME/vendrik/Trovanta/config.ini"
 
 # what the desktop is asked to open
 mkdir -p "$HOME/bin"
@@ -70,7 +73,8 @@ main='^Trovanta \['
 e2e_start "$app_dir/trovanta" "$main"
 e2e_wait_active "the main window does not have the focus" "$main"
 
-# a question ("Ostrzeżenie") answered: TAK is one Tab away from NIE, which has the focus
+# a question ("Ostrzeżenie") answered: TAK is one Tab away from NIE, which has the focus; then
+# the main window (or the window named) has the focus
 answer() {
   e2e_wait_for "no question" e2e_window_named '^Ostrzeżenie$'
   e2e_wait_active "the question does not have the focus" '^Ostrzeżenie$'
@@ -79,7 +83,7 @@ answer() {
   else
     e2e_key Return
   fi
-  e2e_wait_active "the main window did not get the focus back" "$main"
+  e2e_wait_active "the focus went elsewhere after the question" "${2:-$main}"
 }
 
 # a window that a key opens, found by its title and closed with Escape
@@ -103,7 +107,7 @@ e2e_key Right
 sleep 0.5
 import -window root "$out_dir/e2e-object-commands-edycja.png" || e2e_fail "no screenshot of Edycja"
 e2e_key Escape Escape
-e2e_key Home
+e2e_key ctrl+Home
 e2e_key Menu
 sleep 0.5
 import -window root "$out_dir/e2e-object-commands-popup.png" || e2e_fail "no screenshot of the pop-up"
@@ -132,19 +136,20 @@ grep -q "help.html" "$opened" || e2e_fail "F1 opened $(cat "$opened")"
 [ -f "$app_dir/help.html" ] || e2e_fail "no help.html beside the program"
 
 # Ctrl+Alt+D on the first coin: the copy opens in the record window, which is cancelled
-e2e_key Home
+e2e_key ctrl+Home
 e2e_key ctrl+alt+d
-answer TAK
-opens_and_closes "the copy's record window" '^Moneta - edycja wpisu$'
+answer TAK '^Moneta - edycja wpisu$'
+e2e_key Escape
+e2e_wait_active "the copy's record window kept the focus" "$main"
 
 # the second and third coin moved to the books through the pop-up
-e2e_key Home Down shift+Down
+e2e_key ctrl+Home Down shift+Down
 e2e_key Menu
 e2e_key Down Down Down Down Down Down Down Right Return
 answer TAK
 
 # the first coin marked: "Wyróżnij" is the last but one item of the pop-up
-e2e_key Home
+e2e_key ctrl+Home
 e2e_key Menu
 e2e_key Up Up Right Return
 no_window_but_main "marking"
@@ -152,18 +157,17 @@ no_window_but_main "marking"
 # Delete answered NIE, then Ctrl+U on the fourth coin answered TAK
 e2e_key Delete
 answer NIE
-e2e_key Home Down Down Down
+e2e_key ctrl+Home Down Down Down
 e2e_key ctrl+u
 answer TAK
 
 # Insert and numpad plus with "Wszystkie" shown offer the modules; each new coin is abandoned
 for key in Insert KP_Add; do
-  e2e_key "$key"
-  sleep 0.5
-  opens_and_closes "$key" '^Moneta - nowy wpis$' Return
+  opens_and_closes "$key" '^Moneta - nowy wpis$' "$key" Down Return
 done
 # Ctrl+E edits, Ctrl+F answers that the filter dialog is still to come, Ctrl+P shows the statistics
-opens_and_closes "Ctrl+E" '^Moneta - edycja wpisu$' ctrl+e
+# (the third coin, moved to the books, is selected)
+opens_and_closes "Ctrl+E" '^Książka - edycja wpisu$' ctrl+e
 e2e_key ctrl+f
 e2e_wait_for "Ctrl+F showed no message" e2e_window_named '^Trovanta$'
 e2e_key Return

@@ -143,6 +143,9 @@ TFormSlownikDrzew::TFormSlownikDrzew(QWidget *parent)
     SetUpImportMenu();
     SetupObjectList();
     SetUpObjectCommands();
+    SetUpMenus();
+    SetUpKeys();
+    UpdateCommandStates();
 }
 
 TFormSlownikDrzew::~TFormSlownikDrzew() = default;

@@ -18,17 +18,25 @@ class KWFiltr;
 class KWModulItem;
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QMenu;
 class QTimer;
+class QToolButton;
 class QTreeWidgetItem;
 class TKafelkiDelegate;
 class TListaObiektowModel;
+class TObiektSK;
 class TSzczegolyPanel;
 struct TSortSpec;
 
 namespace Ui {
 class TFormSlownikDrzew;
 }
+
+// A text shown as it is in a menu: an '&' is no hot key.
+QString EscapedMenuText(const QString &text);
+// The help page F1 opens, in the program folder.
+QString HelpFileName();
 
 // The file name of the catalogue inside gDatabaseFolder, whatever catalogue it is.
 QString DatabaseFileName(const KWBaza &catalogue);
@@ -175,6 +183,71 @@ public:
     QString ColumnsModuleCode;
 
     void ChangeDataFolder(const QString &newRoot);
+
+    // ---- Menus, the list's pop-up and its buttons (USlownikDrzewMenu.cpp) ----------------------
+    // Builds what the form does not hold; run once by the constructor.
+    void SetUpMenus();
+    void SetUpListPopup();
+    void SetUpListButtons();
+    // A button of the bar under the list, at that place of the bar.
+    QToolButton *AddListButton(int at, const char *name, const QString &caption, const QString &hint);
+    // A report item of "Wydruk" or the pop-up, running the report of its tag.
+    void AddReportItem(QMenu *menu, const char *name, const QString &caption, int tag);
+    // Before "Edycja", "Wydruk" or the pop-up opens: enables, hides and names their items and
+    // builds the module submenus and the column sets.
+    void SprawdzMenu();
+    // The part of SprawdzMenu that a shortcut relies on: the items that need a selected row.
+    // Runs after every selection change and list refill as well.
+    void UpdateCommandStates();
+    // "Dodaj" (both) and "Przenieś do zbioru": one item per active module; the one of the given
+    // module cannot be a move target.
+    void BuildModuleMenus(const QString &selectedModuleCode);
+    // The target takes the source's visibility, tag and caption; both run the report command
+    // with their tag.
+    static void CopyMenuItem(QAction *target, const QAction *source);
+    QString ModuleNameByCode(const QString &code) const;
+    QAction *MenuItem(const char *name) const;
+    QMenu *Submenu(const char *name) const;
+    void Widok1Click();
+    void OdswiezListe();
+    void Usugi1Click();
+    void Opcjeprogramu1Click();
+    void Konfiguruj1Click();
+
+    // ---- Keys (USlownikDrzewKlawisze.cpp) --------------------------------------------------------
+    void SetUpKeys();
+    // What the key does when it reaches the target widget: F1 anywhere, the window's own keys in
+    // the window; an empty function leaves the key to the widget and the menus.
+    std::function<void()> KeyAction(const QKeyEvent &key, QWidget *target);
+
+    // ---- Object commands (USlownikDrzewPolecenia.cpp) -------------------------------------------
+    TObiektSK *SelectedObject() const;
+    void RepaintList();
+    // The store's changed flag and the "*" in the caption.
+    void MarkCatalogueChanged();
+    void BitBtnUsunOsobeClick();
+    // The objects of the rows go, in one pass; the row before the first of them is selected.
+    void DeleteRows(const std::vector<int> &rows);
+    void Wstawjakonowy1Click();
+    void PrzeniescDoZbioru(int moduleIndex);
+    // The objects of the rows move to the module, in one pass; the first of them is selected.
+    void MoveRows(const std::vector<int> &rows, const KWModulItem &target);
+    void Wybrany1Click();
+    void Usuwyrnieniewszystkich1Click();
+    void ResetujzawartopolaID1Click();
+    // Every object numbered anew from 100000 in list order, those of unknown modules last.
+    void RenumberObjects();
+    void Znajdzdjcie1Click();
+    // The five report items by their tag (5, 6, 7, 3, 2).
+    void Raportszczegowywybranapozycja1MClick(int tag);
+    void Statystyka1Click();
+    void Pomoc2Click();
+    void SpeedButton1Click();
+    // The name of the attribute set the quick preview prints with: the preview button's caption.
+    QString PreviewSetName() const;
+    void PodgladObiektu();
+    void EdytujszablonPodgld1Click();
+    void EditAttributeSet(KWModulItem *module, const QString &setName);
 
     // ---- "Plik" > "Importuj dane" (USlownikDrzewImport.cpp) ------------------------------------
     // The four import items carry their kind (1 CSV, 2 coin, 3 home library, 4 household

@@ -172,11 +172,6 @@ struct TValueOrder {
     }
 };
 
-QString EscapedMenuText(const QString &text)
-{
-    return QString(text).replace(u'&', QStringLiteral("&&"));
-}
-
 // A filter of another object's events, for controls that are not ours to subclass.
 class TEventHook : public QObject
 {

@@ -110,26 +110,7 @@ void TFormSlownikDrzew::SetupObjectList()
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(list), static_cast<QAbstractItemView *>(tiles)}) {
         view->installEventFilter(enter);
         connect(view, &QAbstractItemView::doubleClicked, this, [this] { BitBtnEdytujDaneOsobyClick(); });
-        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
-            BuildColumnSetMenu(findChild<QMenu *>(QStringLiteral("Dostosujkolumny1")));
-            PopupMenuDostosuj->popup(view->viewport()->mapToGlobal(at));
-        });
     }
-
-    PopupMenuDostosuj = new QMenu(this);
-    PopupMenuDostosuj->setObjectName(QStringLiteral("PopupMenuDostosuj"));
-    QAction *sortuj = PopupMenuDostosuj->addAction(QStringLiteral("Sortuj ..."));
-    sortuj->setObjectName(QStringLiteral("Sortuj1"));
-    connect(sortuj, &QAction::triggered, this, &TFormSlownikDrzew::SortujOsoby);
-    QMenu *sets = PopupMenuDostosuj->addMenu(QStringLiteral("Dostosuj kolumny"));
-    sets->setObjectName(QStringLiteral("Dostosujkolumny1"));
-    PopupMenuDostosuj->addSeparator();
-    QAction *selectAll = PopupMenuDostosuj->addAction(QStringLiteral("Zaznacz wszystkie pozycje na liście"));
-    selectAll->setObjectName(QStringLiteral("Zaznaczwszystkiepozycjenalicie1"));
-    selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    // the shortcut works without the menu open too
-    addAction(selectAll);
-    connect(selectAll, &QAction::triggered, this, &TFormSlownikDrzew::Zaznaczwszystkiepozycjenalicie1Click);
 
     for (QAbstractButton *button : {static_cast<QAbstractButton *>(ui->SBLVLista), static_cast<QAbstractButton *>(ui->SBLVKafelki),
                                     static_cast<QAbstractButton *>(ui->SBLVKafelki2)}) {
@@ -203,6 +184,7 @@ void TFormSlownikDrzew::FillList(int idToSelect, bool withLock)
         if (!SuppressDetails)
             ListViewOsobySelectItem();
         LabelSumatorClick();
+        UpdateCommandStates();
         return;
     }
     if (row == -1)
@@ -246,6 +228,7 @@ QList<int> TFormSlownikDrzew::SelectedObjectIds() const
 
 void TFormSlownikDrzew::ListViewOsobyChange()
 {
+    UpdateCommandStates();
     if (!SuppressSums)
         LabelSumatorClick();
 }

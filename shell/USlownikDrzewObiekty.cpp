@@ -7,33 +7,10 @@
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
 #include "editors/MonetyFormularz.h"
-#include "widgets/KeyPressFilter.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QShortcut>
-#include <QTextEdit>
 #include <QToolButton>
-
-namespace {
-
-// A text box with the focus keeps its keys: "+" stays typeable in the quick-search boxes.
-bool TextBoxHasFocus()
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
-        return false;
-    if (auto *combo = qobject_cast<QComboBox *>(focus))
-        return combo->isEditable();
-    return qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus)
-           || qobject_cast<QAbstractSpinBox *>(focus);
-}
-
-} // namespace
 
 void TFormSlownikDrzew::SetUpObjectCommands()
 {
@@ -42,44 +19,28 @@ void TFormSlownikDrzew::SetUpObjectCommands()
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(4);
-    const auto addButton = [&](const char *name, const QString &caption, const QString &hint) {
-        auto *button = new QToolButton(bar);
-        button->setObjectName(QLatin1String(name));
-        button->setText(caption);
-        button->setToolTip(hint);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setFocusPolicy(Qt::NoFocus);
-        layout->addWidget(button);
-        return button;
-    };
-    QToolButton *add = addButton("SpeedButtonDodaj", QStringLiteral("Dodaj"), QStringLiteral("Dodaj nowy obiekt (Insert)"));
-    QToolButton *edit = addButton("SpeedButtonEdytuj", QStringLiteral("Edytuj"), QStringLiteral("Edytuj wybrany obiekt (Enter)"));
-    edit->setEnabled(false);
     layout->addStretch(1);
+    QToolButton *add = AddListButton(0, "SpeedButtonDodaj", QStringLiteral("Dodaj"), QStringLiteral("Dodaj nowy obiekt (Insert)"));
+    QToolButton *edit = AddListButton(1, "SpeedButtonEdytuj", QStringLiteral("Edytuj"), QStringLiteral("Edytuj wybrany obiekt (Enter)"));
+    edit->setEnabled(false);
     auto *panelLayout = static_cast<QBoxLayout *>(ui->PanelGlowny->layout());
     panelLayout->insertWidget(panelLayout->indexOf(ui->Panel9), bar);
     connect(add, &QToolButton::clicked, this, &TFormSlownikDrzew::SpeedButtonDodajClick);
     connect(edit, &QToolButton::clicked, this, &TFormSlownikDrzew::BitBtnEdytujDaneOsobyClick);
+}
 
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Insert)}) {
-        auto *shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            if (!TextBoxHasFocus())
-                SpeedButtonDodajClick();
-        });
-    }
-    // numpad plus where no text is typed: the list, the tiles and the tree
-    auto *plus = new TKeyPressFilter(
-        [this](const QKeyEvent &key) {
-            if (key.key() != Qt::Key_Plus || !(key.modifiers() & Qt::KeypadModifier))
-                return false;
-            SpeedButtonDodajClick();
-            return true;
-        },
-        this);
-    for (QWidget *view : {static_cast<QWidget *>(ui->ListViewOsoby), static_cast<QWidget *>(ui->ListViewOsobyKafelki),
-                          static_cast<QWidget *>(ui->TreeViewStruktura)})
-        view->installEventFilter(plus);
+QToolButton *TFormSlownikDrzew::AddListButton(int at, const char *name, const QString &caption, const QString &hint)
+{
+    auto *bar = findChild<QWidget *>(QStringLiteral("PanelPrzyciskiListy"));
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // the keyboard stays in the list: the buttons have their keys
+    button->setFocusPolicy(Qt::NoFocus);
+    static_cast<QBoxLayout *>(bar->layout())->insertWidget(at, button);
+    return button;
 }
 
 void TFormSlownikDrzew::SpeedButtonDodajClick()
@@ -96,7 +57,7 @@ void TFormSlownikDrzew::SpeedButtonDodajClick()
 void TFormSlownikDrzew::BitBtnNowaOsobaClick(int moduleIndex)
 {
     // another window (the record window itself, a question) has the user's attention
-    if (!gCatalogue || !FormDMonety || QApplication::activeModalWidget())
+    if (!gCatalogue || !FormDMonety || QApplication::activeModalWidget() || !isActiveWindow())
         return;
     const KWModulItem *module = gCatalogue->GetModule(moduleIndex);
     if (!module || module->Code == kAllModulesCode)

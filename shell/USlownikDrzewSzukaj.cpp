@@ -4,6 +4,8 @@
 
 #include "ui_USlownikDrzew.h"
 
+#include "widgets/NotYetAvailable.h"
+
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
 #include "platform/Prompt.h"
@@ -132,6 +134,7 @@ void TFormSlownikDrzew::WyczyscFiltrOsob()
 void TFormSlownikDrzew::BitBtnWyszukajOsobyClick()
 {
     // the filter dialog opens here once it exists
+    ShowNotYetAvailable();
 }
 
 void TFormSlownikDrzew::ApplySearchFilter(const KWFiltr &filter)

@@ -9,7 +9,7 @@ set -uo pipefail
 app_dir=$1
 out_dir=$3
 maker="$out_dir/tests/e2e_make_catalogue"
-program="$app_dir/statistics_program"
+program="$app_dir/trovanta"
 source "$(dirname "$0")/e2e-lib.sh"
 E2E_LOG="$out_dir/e2e-statistics.log"
 

@@ -1,8 +1,6 @@
-// The full edition as `trovanta` starts it, with the report commands its menus do not carry yet,
-// so that the end-to-end runs drive the dialogs from the real main window: Ctrl+P opens
-// "Zestawienia ilościowe" with the selected rows, as "Wydruk" > "Statystyka ..." will; Ctrl+D
-// the detail report of the chosen object and Ctrl+L the list of the shown module, as the
-// "Wydruk" items will.
+// The full edition as `trovanta` starts it, with two keys of its own for the report dialog's
+// end-to-end run: Ctrl+D the detail report of the chosen object and Ctrl+L the list of the shown
+// module.
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
 #include "core/Zmienneglobalne.h"
@@ -35,15 +33,6 @@ int main(int argc, char *argv[])
     CoreStartup();
     ImportkwInitialize();
     CreateProgramForms();
-    auto *statistics = new QAction(QStringLiteral("Statystyka ..."), FormSlownikDrzew);
-    statistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    FormSlownikDrzew->addAction(statistics);
-    QObject::connect(statistics, &QAction::triggered, [] {
-        const QList<int> selected = FormSlownikDrzew->SelectedObjectIds();
-        FormRaportStatystykaMonety->SelectedIds.assign(selected.begin(), selected.end());
-        FormRaportStatystykaMonety->Prepare(true);
-        FormRaportStatystykaMonety->exec();
-    });
     // the module of the first selected row, else the shown one; the detail report takes that
     // row alone
     auto moduleReport = [](bool listMode) {

@@ -1,5 +1,8 @@
 #include "MainWindowFixture.h"
 
+#include <QTest>
+#include <QWidget>
+
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
 #include "core/DMModule.h"
@@ -85,4 +88,22 @@ bool CatalogueFileUnitMissing()
     TDM probe;
     TObiektySK objects;
     return probe.SaveDatabase(dir.filePath(QStringLiteral("probe.xml")), objects) == 0;
+}
+
+void ActivateWindow(QWidget *window)
+{
+    window->show();
+    if (window->isActiveWindow())
+        return;
+    window->activateWindow();
+    if (QTest::qWaitForWindowActive(window) && window->isActiveWindow())
+        return;
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    elsewhere.hide();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(window->isActiveWindow());
 }

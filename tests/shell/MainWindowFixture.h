@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QWidget;
+
 #include <string>
 #include <vector>
 
@@ -42,5 +44,9 @@ QByteArray ReadTextFile(const QString &path);
 std::vector<std::string> IniEntries(const QString &path);
 // File names in a folder, sorted.
 QStringList FilesIn(const QString &folder);
+// Shows the window and makes it the active one. The offscreen platform keeps counting a window
+// as focused after a modal dialog over it closed, without telling its widgets: the activation
+// then goes elsewhere and comes back.
+void ActivateWindow(QWidget *window);
 // True when the catalogue file unit is still the minimal placeholder (nothing gets written).
 bool CatalogueFileUnitMissing();

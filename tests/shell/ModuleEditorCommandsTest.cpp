@@ -45,6 +45,8 @@ TEST_F(ModuleEditorCommandsTest, RecordWindowIsBuiltAgainWithTheNewAttribute)
         EXPECT_TRUE(dialog->findChild<QWidget *>(QStringLiteral("ATR_%1").arg(added)));
         dialog->reject();
     });
+    // a new object is made only from the active main window
+    ASSERT_NO_FATAL_FAILURE(ActivateWindow(FormSlownikDrzew));
     FormSlownikDrzew->BitBtnNowaOsobaClick(gCatalogue->IndexOfModule(QStringLiteral("KOL")));
     EXPECT_TRUE(record.ran());
 }

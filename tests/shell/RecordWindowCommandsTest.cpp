@@ -38,9 +38,7 @@ ModalScript *TypeNameAndSave(RecordSession &session, const QString &name)
 
 void Activate()
 {
-    FormSlownikDrzew->show();
-    FormSlownikDrzew->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(FormSlownikDrzew));
+    ASSERT_NO_FATAL_FAILURE(ActivateWindow(FormSlownikDrzew));
 }
 
 } // namespace
@@ -130,6 +128,8 @@ TEST_F(RecordWindowCommandsTest, AnAbandonedObjectLeavesNothingButUsesItsNumber)
     startWithCatalogue();
     const int count = gCatalogue->Objects->GetCount(false);
     const int first = gCatalogue->Objects->LastID + 1;
+    // new objects are made only from the active main window
+    Activate();
     {
         RecordSession session;
         std::unique_ptr<ModalScript> script(TypeNameAndSave(session, QString()));
@@ -140,6 +140,7 @@ TEST_F(RecordWindowCommandsTest, AnAbandonedObjectLeavesNothingButUsesItsNumber)
     EXPECT_EQ(gCatalogue->Objects->FindByID(first), nullptr);
     EXPECT_FALSE(gCatalogue->IsModified());
 
+    Activate();
     RecordSession session;
     std::unique_ptr<ModalScript> script(TypeNameAndSave(session, QStringLiteral("Drugi")));
     FormSlownikDrzew->SpeedButtonDodajClick();

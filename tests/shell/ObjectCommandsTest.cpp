@@ -424,7 +424,7 @@ TEST_P(ObjectCommandsTest, ModuleEditorThatDeletedTheShownModuleShowsAll)
 {
     startIn(QStringLiteral("PL"));
     gCatalogue->DeleteModule(gCatalogue->IndexOfModule(QStringLiteral("PL")), false);
-    FormSlownikDrzew->ShowEditedCatalogue();
+    FormSlownikDrzew->ModulesEdited();
     EXPECT_EQ(FormSlownikDrzew->GetModuleCode(), "ALL");
     EXPECT_EQ(gCatalogue->CurrentModuleCode, "ALL");
     EXPECT_TRUE(gCatalogue->IsModified());

@@ -249,7 +249,11 @@ TEST_P(ObjectCommandsTest, FindPictureSearchesForTheNameAndTheModule)
 {
     startIn(QStringLiteral("ALL"));
     selectIds({100001});
-    FormSlownikDrzew->Znajdzdjcie1Click();
+    {
+        DialogSequence dialogs({close()});
+        FormSlownikDrzew->Znajdzdjcie1Click();
+        EXPECT_EQ(dialogs.handled(), 1u);
+    }
     EXPECT_EQ(FormZnajdzZdjecie->Query, "Dukat+Moneta");
     EXPECT_EQ(FormZnajdzZdjecie->TargetPictures, &object(100001)->Pictures);
     EXPECT_FALSE(gCatalogue->IsModified());

@@ -64,9 +64,9 @@ python3 - "$data_root/BazaDanych/baza.xml" <<'PY' || e2e_fail "baza.xml does not
 import sys, xml.dom.minidom
 doc = xml.dom.minidom.parse(sys.argv[1])  # strict: any fault fails
 
-def ids(spec):
+def ids(ranges):
     out = []
-    for part in spec.split(','):
+    for part in ranges.split(','):
         a, _, b = part.partition('..')
         out += list(range(int(a), int(b or a) + 1))
     return out

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     gGedcom->Parse();
     if (gGedcom->LineCount != gGedcom->Lines.size())
         std::abort();
-    for (const QString &line : gGedcom->Lines) {
+    for (const QStringView line : gGedcom->Lines) {
         if (line.isEmpty() || line.startsWith(QLatin1Char(' ')) || line.endsWith(QLatin1Char(' ')))
             std::abort();
     }

@@ -3,6 +3,8 @@
 
 #include "genealogy/_gedcom.h"
 
+#include "platform/MemoryAdvice.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -77,6 +79,14 @@ void ConvertLinks(KW_Baza &data, const std::vector<_Multimedia> &links, int &def
 
 QString CollapseGivenNames(const QString &givenNames)
 {
+    // the usual names, already as collapsing makes them, are kept as they are
+    const qsizetype size = givenNames.size();
+    const qsizetype firstBlank = givenNames.indexOf(QLatin1Char(' '));
+    if (size > 0 && !givenNames.front().isSpace() && !givenNames.back().isSpace()
+        && (firstBlank < 0
+            || (!givenNames.at(firstBlank - 1).isSpace() && !givenNames.at(firstBlank + 1).isSpace()
+                && size - firstBlank - 1 <= 199)))
+        return givenNames;
     const QString trimmed = givenNames.trimmed();
     const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
     if (blank < 0)
@@ -102,16 +112,20 @@ int KW_Baza::FindGedcomPerson(const QString &xref) const
 
 int KW_Baza::ConvertGedcomPerson(int readerIndex)
 {
-    _Osoba record = gGedcom->Persons[size_t(readerIndex)];
-    record.SplitName();
+    const _Osoba &record = gGedcom->Persons[size_t(readerIndex)];
     if (record.Xref.isEmpty())
         return -1;
-    KW_Osoba person;
+    // the names split on a copy of them alone: the record stays as the reader left it
+    QString givenNames = record.GivenNames;
+    QString surname = record.Surname;
+    QString maidenName = record.MaidenName;
+    _Osoba::SplitName(record.Name, givenNames, surname, maidenName, gGedcom->FromAgelongTree);
+    KW_Osoba &person = Persons.emplace_back(); // made in its place: a person is large
     person.Id = NewId();
     person.SourceId = record.Xref;
-    person.GivenNames = CollapseGivenNames(record.GivenNames);
-    person.Surname = record.MarriedName.isEmpty() ? record.Surname : record.MarriedName;
-    person.MaidenName = record.MaidenName;
+    person.GivenNames = CollapseGivenNames(givenNames);
+    person.Surname = record.MarriedName.isEmpty() ? surname : record.MarriedName;
+    person.MaidenName = maidenName;
     person.BirthDate.FromText(record.BirthDate);
     person.BirthPlace = record.BirthPlace;
     person.Deceased = record.Deceased ? 1 : 0;
@@ -135,15 +149,14 @@ int KW_Baza::ConvertGedcomPerson(int readerIndex)
     }
     if (!gedcomPersonIds_.contains(person.SourceId))
         gedcomPersonIds_.insert(person.SourceId, person.Id);
-    personIndex_.insert(person.Id, qsizetype(Persons.size()));
-    Persons.push_back(std::move(person));
-    return Persons.back().Id;
+    personIndex_.insert(person.Id, qsizetype(Persons.size()) - 1);
+    return person.Id;
 }
 
 void KW_Baza::ConvertGedcomFamily(int readerIndex)
 {
     const _Fam &record = gGedcom->Families[size_t(readerIndex)];
-    KW_Rodzina family;
+    KW_Rodzina &family = Families.emplace_back();
     const int husband = FindGedcomPerson(record.Husband);
     const int wife = FindGedcomPerson(record.Wife);
     family.Id = NewId();
@@ -168,7 +181,6 @@ void KW_Baza::ConvertGedcomFamily(int readerIndex)
             family.ChildIds.push_back(id);
     }
     ConvertLinks(*this, record.Multimedia, family.DefaultPictureId, family.PictureIds);
-    Families.push_back(std::move(family));
 }
 
 bool KW_Baza::LoadFromGedcom(const QString &fileName)
@@ -198,9 +210,13 @@ bool KW_Baza::ConvertParsedGedcom()
             gedcomPictures_.insert(gGedcom->Pictures[i].Xref, qsizetype(i));
     }
     Persons.reserve(gGedcom->Persons.size());
+    Memory::PreferLargePages(Persons.data(), Persons.capacity() * sizeof(KW_Osoba));
+    gedcomPersonIds_.reserve(qsizetype(gGedcom->Persons.size()));
+    personIndex_.reserve(qsizetype(gGedcom->Persons.size()));
     for (size_t i = 0; i < gGedcom->Persons.size(); ++i)
         gGedcom->Persons[i].Id = ConvertGedcomPerson(int(i));
     Families.reserve(gGedcom->Families.size());
+    Memory::PreferLargePages(Families.data(), Families.capacity() * sizeof(KW_Rodzina));
     for (size_t i = 0; i < gGedcom->Families.size(); ++i)
         ConvertGedcomFamily(int(i));
     return true;

@@ -92,6 +92,21 @@ QString LeftText(const QString &text, qsizetype count)
 
 bool TextToInt(QStringView text, int &value)
 {
+    // the common case, a few plain digits, without the general reading
+    if (!text.isEmpty() && text.size() <= 9) {
+        int number = 0;
+        qsizetype i = 0;
+        for (; i < text.size(); ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < '0' || c > '9')
+                break;
+            number = number * 10 + (c - '0');
+        }
+        if (i == text.size()) {
+            value = number;
+            return true;
+        }
+    }
     // every number here is a few characters long; longer texts are no whole number of int range
     // once blanks are not counted, but stay fair to a long run of blanks
     std::array<char, 64> buffer{};
@@ -375,15 +390,38 @@ struct MonthPatterns {
     }
 };
 
+// The months whose name is followed by a blank somewhere in text, one bit each.
+int MonthsFollowedByBlank(const QString &text)
+{
+    int months = 0;
+    const QChar *data = text.constData();
+    for (qsizetype p = 3; p < text.size(); ++p) {
+        if (data[p] != QLatin1Char(' '))
+            continue;
+        for (int m = 0; m < 12; ++m) {
+            const char *name = kGedcomMonths[m];
+            if (data[p - 3] == QLatin1Char(name[0]) && data[p - 2] == QLatin1Char(name[1])
+                && data[p - 1] == QLatin1Char(name[2]))
+                months |= 1 << m;
+        }
+    }
+    return months;
+}
+
 void ReplaceMonthNames(QString &text)
 {
     static const MonthPatterns patterns;
+    // every pattern ends with a month name and a blank, and the numbers put in never make a new
+    // one: the months not in the text are passed over, the others replaced as before
+    const int months = MonthsFollowedByBlank(text);
+    if (months == 0)
+        return;
     for (int m = 0; m < 12; ++m) {
-        if (text.contains(patterns.spaced[m]))
+        if ((months & (1 << m)) && text.contains(patterns.spaced[m]))
             text.replace(patterns.spaced[m], patterns.dashed[m]);
     }
     for (int m = 0; m < 12; ++m) {
-        if (text.contains(patterns.trailing[m]))
+        if ((months & (1 << m)) && text.contains(patterns.trailing[m]))
             text.replace(patterns.trailing[m], patterns.number[m]);
     }
 }
@@ -396,10 +434,63 @@ bool IsUnreadGedcomDate(const QString &value)
            || value.startsWith(QLatin1Char('('));
 }
 
+// "5 MAR 1918" or "05 mar 1918" as "05-03-1918", what the general reading below makes of it; false
+// for any other form.
+bool PlainGedcomDate(const QString &value, QString &text)
+{
+    const qsizetype size = value.size();
+    if (size != 10 && size != 11)
+        return false;
+    const QChar *data = value.constData();
+    const auto digit = [data](qsizetype i) { return data[i] >= QLatin1Char('0') && data[i] <= QLatin1Char('9'); };
+    const qsizetype dayLength = size - 9;
+    for (qsizetype i = 0; i < dayLength; ++i) {
+        if (!digit(i))
+            return false;
+    }
+    const qsizetype m = dayLength + 1;
+    if (data[dayLength] != QLatin1Char(' ') || data[m + 3] != QLatin1Char(' '))
+        return false;
+    for (qsizetype i = m + 4; i < size; ++i) {
+        if (!digit(i))
+            return false;
+    }
+    char name[3];
+    for (int k = 0; k < 3; ++k) {
+        const char16_t c = data[m + k].unicode();
+        if (c >= 'a' && c <= 'z')
+            name[k] = char(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            name[k] = char(c);
+        else
+            return false;
+    }
+    for (int month = 0; month < 12; ++month) {
+        const char *known = kGedcomMonths[month];
+        if (name[0] != known[0] || name[1] != known[1] || name[2] != known[2])
+            continue;
+        text.resize(10);
+        QChar *out = text.data();
+        out[0] = dayLength == 1 ? QLatin1Char('0') : data[0];
+        out[1] = data[dayLength - 1];
+        out[2] = QLatin1Char('-');
+        out[3] = QLatin1Char(char('0' + (month + 1) / 10));
+        out[4] = QLatin1Char(char('0' + (month + 1) % 10));
+        out[5] = QLatin1Char('-');
+        for (int k = 0; k < 4; ++k)
+            out[6 + k] = data[m + 4 + k];
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString GedcomDateToText(const QString &value)
 {
+    QString plain;
+    if (PlainGedcomDate(value, plain))
+        return plain;
     const QString upper = value.toUpper();
     if (upper.isEmpty())
         return QString();
@@ -444,18 +535,20 @@ QString GedcomDateToText(const QString &value)
     ReplaceMonthNames(first);
     if (!second.isEmpty())
         ReplaceMonthNames(second);
-    keyword.replace(QLatin1String("FROM"), QLatin1String("od"));
-    keyword.replace(QLatin1String("TO"), QLatin1String("do"));
-    keyword.replace(QLatin1String("CAL"), QLatin1String("ABT"));
-    keyword.replace(QLatin1String("EST"), QLatin1String("ABT"));
-    keyword.replace(QLatin1String("ABT"), AboutWord());
-    keyword.replace(QLatin1String("BEF"), QLatin1String("przed"));
-    keyword.replace(QLatin1String("AFT"), QLatin1String("po"));
+    if (!keyword.isEmpty()) {
+        keyword.replace(QLatin1String("FROM"), QLatin1String("od"));
+        keyword.replace(QLatin1String("TO"), QLatin1String("do"));
+        keyword.replace(QLatin1String("CAL"), QLatin1String("ABT"));
+        keyword.replace(QLatin1String("EST"), QLatin1String("ABT"));
+        keyword.replace(QLatin1String("ABT"), AboutWord());
+        keyword.replace(QLatin1String("BEF"), QLatin1String("przed"));
+        keyword.replace(QLatin1String("AFT"), QLatin1String("po"));
+    }
     if (first.size() == 9)
         first.prepend(QLatin1Char('0'));
     if (second.size() == 9)
         second.prepend(QLatin1Char('0'));
     if (second.isEmpty())
-        return TrimText(keyword + first);
+        return TrimText(keyword.isEmpty() ? first : keyword + first);
     return TrimText(first + QStringLiteral(" - ") + second);
 }

@@ -2,6 +2,7 @@
 #include "genealogy/_gedcom.h"
 
 #include "genealogy/Unitdata.h"
+#include "platform/MemoryAdvice.h"
 #include "platform/PathCase.h"
 
 #include <QByteArrayView>
@@ -172,6 +173,39 @@ bool IsBlank(QChar c)
     return c == QLatin1Char(' ');
 }
 
+// A trimmed line split at its first blanks into level, tag and value.
+_GedcomLines::Split SplitLineText(const QChar *data, int size)
+{
+    _GedcomLines::Split parts;
+    int p = 0;
+    while (p < size && !IsBlank(data[p]))
+        ++p;
+    if (p == size)
+        return parts; // no blank: no level, no tag, no value
+    parts.levelLength = p;
+    int t = p;
+    while (t < size && IsBlank(data[t]))
+        ++t;
+    int e = t;
+    while (e < size && !IsBlank(data[e]))
+        ++e;
+    parts.tagStart = t;
+    parts.tagLength = e - t;
+    int v = e;
+    while (v < size && IsBlank(data[v]))
+        ++v;
+    parts.valueStart = v;
+    parts.levelIsNumber = TextToInt(QStringView(data, p), parts.levelNumber);
+    if (parts.levelIsNumber) {
+        const int digitsFrom = data[0] == QLatin1Char('-') ? 1 : 0;
+        bool digits = p > digitsFrom && (p - digitsFrom == 1 || data[digitsFrom] != QLatin1Char('0'));
+        for (int k = digitsFrom; digits && k < p; ++k)
+            digits = data[k] >= QLatin1Char('0') && data[k] <= QLatin1Char('9');
+        parts.levelIsPlain = digits && !(digitsFrom == 1 && parts.levelNumber == 0);
+    }
+    return parts;
+}
+
 } // namespace
 
 QString DecodeGedcomBytes(const QByteArray &bytes)
@@ -202,57 +236,148 @@ QString DecodeGedcomBytes(const QByteArray &bytes)
     return text;
 }
 
-QStringList GedcomTextLines(const QString &text)
+// Writes the characters of a text into the lines' buffer, cleaned, and notes where each line
+// lies. The buffer may be the text itself: nothing is written ahead of what was read.
+class _GedcomLines::Cutter {
+public:
+    Cutter(QChar *out, std::vector<Span> &spans) : out_(out), spans_(spans) {}
+
+    void Put(char16_t c)
+    {
+        if (c < 0x20 || c == 0x7F) [[unlikely]] {
+            if (c == '\r' || c == '\n') {
+                EndLine();
+                lineStart_ = write_ + 1;
+            } else if (c == 0x7F) {
+                return;
+            } else {
+                c = c == '\t' ? u' ' : u'?';
+            }
+        }
+        out_[write_++] = QChar(c);
+    }
+    // Ends the last line; the length of the text written.
+    qsizetype Finish()
+    {
+        EndLine();
+        return write_;
+    }
+
+private:
+    void EndLine()
+    {
+        qsizetype first = lineStart_;
+        qsizetype last = write_;
+        while (first < last && IsBlank(out_[first]))
+            ++first;
+        while (last > first && IsBlank(out_[last - 1]))
+            --last;
+        if (last > first)
+            spans_.push_back({first, last - first, SplitLineText(out_ + first, int(last - first))});
+    }
+
+    QChar *out_;
+    std::vector<Span> &spans_;
+    qsizetype write_ = 0;
+    qsizetype lineStart_ = 0;
+};
+
+namespace {
+
+// At least the number of lines of a text of these code units: its CR and LF, plus one.
+template <typename Unit>
+size_t MostLines(const Unit *units, qsizetype size)
+{
+    size_t ends = 1;
+    for (qsizetype i = 0; i < size; ++i)
+        ends += size_t(units[i] == Unit('\r')) + size_t(units[i] == Unit('\n'));
+    return ends;
+}
+
+} // namespace
+
+_GedcomLines::_GedcomLines(QString text)
+{
+    // sized once: millions of lines are not moved in growth (a reservation no line reaches is
+    // never touched)
+    auto spans = std::make_shared<std::vector<Span>>();
+    spans->reserve(MostLines(reinterpret_cast<const char16_t *>(text.constData()), text.size()));
+    Memory::PreferLargePages(spans->data(), spans->capacity() * sizeof(Span));
+    QChar *data = text.data(); // cleaned in place
+    Cutter cutter(data, *spans);
+    const qsizetype size = text.size();
+    for (qsizetype read = 0; read < size; ++read)
+        cutter.Put(data[read].unicode());
+    text.truncate(cutter.Finish());
+    text_ = std::move(text);
+    spans_ = std::move(spans);
+}
+
+bool _GedcomLines::FromUtf8(const QByteArray &bytes, _GedcomLines &lines)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    qsizetype size = bytes.size();
+    // UTF-16 by its mark or its zero bytes, and a second byte-order mark, are read elsewhere
+    if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)
+                      || (data[0] == '0' && data[1] == 0) || (data[0] == 0 && data[1] == '0')))
+        return false;
+    const auto isMark = [&](qsizetype at) {
+        return size - at >= 3 && data[at] == 0xEF && data[at + 1] == 0xBB && data[at + 2] == 0xBF;
+    };
+    const qsizetype start = isMark(0) ? 3 : 0;
+    if (isMark(start))
+        return false;
+    auto spans = std::make_shared<std::vector<Span>>();
+    spans->reserve(MostLines(data + start, size - start));
+    Memory::PreferLargePages(spans->data(), spans->capacity() * sizeof(Span));
+    QString text(size - start, Qt::Uninitialized);
+    Memory::PreferLargePages(text.data(), size_t(text.size()) * sizeof(QChar));
+    Cutter cutter(text.data(), *spans);
+    const auto continuation = [&](qsizetype at) { return at < size && (data[at] & 0xC0) == 0x80; };
+    for (qsizetype i = start; i < size;) {
+        const unsigned char b = data[i];
+        if (b < 0x80) {
+            cutter.Put(b);
+            ++i;
+            continue;
+        }
+        // a well-formed sequence of two, three or four bytes; anything else (and a noncharacter,
+        // to stay clear of how a decoder treats it) leaves the bytes to the general decoding
+        char32_t c = 0;
+        if (b >= 0xC2 && b <= 0xDF && continuation(i + 1)) {
+            c = (char32_t(b & 0x1F) << 6) | (data[i + 1] & 0x3F);
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+            c = (char32_t(b & 0x0F) << 12) | (char32_t(data[i + 1] & 0x3F) << 6) | (data[i + 2] & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE)
+                return false;
+            i += 3;
+        } else if (b >= 0xF0 && b <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
+            c = (char32_t(b & 0x07) << 18) | (char32_t(data[i + 1] & 0x3F) << 12) | (char32_t(data[i + 2] & 0x3F) << 6)
+                | (data[i + 3] & 0x3F);
+            if (c < 0x10000 || c > 0x10FFFF || (c & 0xFFFE) == 0xFFFE)
+                return false;
+            cutter.Put(QChar::highSurrogate(c));
+            cutter.Put(QChar::lowSurrogate(c));
+            i += 4;
+            continue;
+        } else {
+            return false;
+        }
+        cutter.Put(char16_t(c));
+    }
+    text.truncate(cutter.Finish());
+    lines.text_ = std::move(text);
+    lines.spans_ = std::move(spans);
+    return true;
+}
+
+QStringList _GedcomLines::toStringList() const
 {
     QStringList lines;
-    const QChar *data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    while (i < size) {
-        qsizetype end = i;
-        bool control = false;
-        while (end < size) {
-            const char16_t c = data[end].unicode();
-            if (c == '\r' || c == '\n')
-                break;
-            if (c < 0x20 || c == 0x7F)
-                control = true;
-            ++end;
-        }
-        qsizetype first = i;
-        qsizetype last = end;
-        if (control) {
-            QString line;
-            line.reserve(end - i);
-            for (qsizetype k = i; k < end; ++k) {
-                const char16_t c = data[k].unicode();
-                if (c == '\t')
-                    line.append(QLatin1Char(' '));
-                else if (c == 0x7F)
-                    continue;
-                else if (c < 0x20)
-                    line.append(QLatin1Char('?'));
-                else
-                    line.append(data[k]);
-            }
-            qsizetype a = 0;
-            qsizetype b = line.size();
-            while (a < b && IsBlank(line.at(a)))
-                ++a;
-            while (b > a && IsBlank(line.at(b - 1)))
-                --b;
-            if (b > a)
-                lines.append(line.mid(a, b - a));
-        } else {
-            while (first < last && IsBlank(data[first]))
-                ++first;
-            while (last > first && IsBlank(data[last - 1]))
-                --last;
-            if (last > first)
-                lines.append(QString(data + first, last - first));
-        }
-        i = end + 1;
-    }
+    lines.reserve(size());
+    for (QStringView line : *this)
+        lines.append(line.toString());
     return lines;
 }
 
@@ -307,11 +432,14 @@ struct _Gedcom::MediaFolders {
     // when none, or when several differ only in case and none is spelt as asked.
     QString Find(const QString &path)
     {
-        const QFileInfo info(QDir::cleanPath(path));
-        const QString name = info.fileName();
+        // the folder and the name as QFileInfo gives them, without making one per link
+        const QString clean = QDir::cleanPath(path);
+        const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+        const QString name = clean.mid(slash + 1);
         if (name.isEmpty())
             return QString();
-        const Listing &folder = Folder(info.path());
+        const QString folderPath = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : clean.left(slash);
+        const Listing &folder = Folder(folderPath);
         if (folder.realPath.isEmpty())
             return QString();
         const QString prefix = folder.realPath.endsWith(QLatin1Char('/')) ? folder.realPath : folder.realPath + QLatin1Char('/');
@@ -365,8 +493,14 @@ void _Gedcom::AddEventTag(const QString &tag, const QString &name)
 
 bool _Gedcom::IsEventTag(QStringView tag) const
 {
-    return std::any_of(EventTags.Items.begin(), EventTags.Items.end(),
-                       [&](const _gedcom_event &row) { return row.Tag == tag; });
+    // asked for every level-1 line: the first letter is compared before the whole tag
+    if (tag.isEmpty())
+        return std::any_of(EventTags.Items.begin(), EventTags.Items.end(),
+                           [](const _gedcom_event &row) { return row.Tag.isEmpty(); });
+    const QChar first = tag.front();
+    return std::any_of(EventTags.Items.begin(), EventTags.Items.end(), [&](const _gedcom_event &row) {
+        return row.Tag.size() == tag.size() && row.Tag.front() == first && row.Tag == tag;
+    });
 }
 
 QString _Gedcom::EventName(QStringView tag) const
@@ -386,12 +520,12 @@ bool _Gedcom::LoadFromFile(const QString &path)
     Position = 0;
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        SetLines(QStringList());
+        SetLines(_GedcomLines());
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        SetLines(QStringList());
+        SetLines(_GedcomLines());
         return false;
     }
     LoadFromBytes(bytes);
@@ -403,76 +537,44 @@ void _Gedcom::LoadFromBytes(const QByteArray &bytes)
     LineCount = 0;
     Stage = 0;
     Position = 0;
-    SetLines(GedcomTextLines(DecodeGedcomBytes(bytes)));
+    SetLines(_GedcomLines()); // the previous file's text goes before this one's is made
+    // the usual file, well-formed UTF-8, is decoded and cut in one pass
+    _GedcomLines lines;
+    if (!_GedcomLines::FromUtf8(bytes, lines))
+        lines = _GedcomLines(DecodeGedcomBytes(bytes));
+    SetLines(std::move(lines));
 }
 
-void _Gedcom::SetLines(QStringList lines)
+void _Gedcom::SetLines(_GedcomLines lines)
 {
     // a file of another program must not be split as the previous one was
     FromAgelongTree = false;
     // nor its media looked up in folders as they were then
     mediaFolders_ = std::make_unique<MediaFolders>();
     hasHeader_ = false;
+    personRecords_ = 0;
+    familyRecords_ = 0;
+    mediaBase_.clear();
     lines_ = std::move(lines);
     Lines = lines_;
-    parts_.assign(size_t(lines_.size()), SplitParts());
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const QString &line = lines_.at(i);
-        const QChar *data = line.constData();
-        const int size = int(line.size());
-        SplitParts &parts = parts_[size_t(i)];
-        int p = 0;
-        while (p < size && !IsBlank(data[p]))
-            ++p;
-        if (p == size)
-            continue; // no blank: no level, no tag, no value
-        parts.levelLength = p;
-        int t = p;
-        while (t < size && IsBlank(data[t]))
-            ++t;
-        int e = t;
-        while (e < size && !IsBlank(data[e]))
-            ++e;
-        parts.tagStart = t;
-        parts.tagLength = e - t;
-        int v = e;
-        while (v < size && IsBlank(data[v]))
-            ++v;
-        parts.valueStart = v;
-        parts.levelIsNumber = TextToInt(QStringView(data, p), parts.levelNumber);
-        const QStringView tag(data + t, e - t);
-        const QStringView value(data + v, size - v);
-        if (tag == u"SOUR" && value == u"AgelongTree")
+        const _GedcomLines::Split &parts = lines_.SplitOf(i);
+        if (parts.levelLength == 0)
+            continue;
+        const QStringView line = lines_.at(i);
+        const QStringView tag = line.sliced(parts.tagStart, parts.tagLength);
+        if (tag.size() == 4 && tag == u"SOUR" && line.sliced(parts.valueStart) == u"AgelongTree")
             FromAgelongTree = true;
-        if (p == 1 && data[0] == QLatin1Char('0') && tag == u"HEAD")
-            hasHeader_ = true;
+        if (parts.levelLength == 1 && line.front() == QLatin1Char('0')) {
+            const QStringView value = line.sliced(parts.valueStart);
+            if (tag == u"HEAD")
+                hasHeader_ = true;
+            else if (value == u"INDI")
+                ++personRecords_;
+            else if (value == u"FAM")
+                ++familyRecords_;
+        }
     }
-}
-
-QStringView _Gedcom::LevelOf(int index) const
-{
-    return QStringView(lines_.at(index)).left(parts_[size_t(index)].levelLength);
-}
-
-QStringView _Gedcom::TagOf(int index) const
-{
-    const SplitParts &parts = parts_[size_t(index)];
-    return QStringView(lines_.at(index)).mid(parts.tagStart, parts.tagLength);
-}
-
-QStringView _Gedcom::ValueOfLine(int index) const
-{
-    const SplitParts &parts = parts_[size_t(index)];
-    if (parts.levelLength == 0)
-        return QStringView();
-    return QStringView(lines_.at(index)).mid(parts.valueStart);
-}
-
-bool _Gedcom::LevelNumber(int index, int &level) const
-{
-    const SplitParts &parts = parts_[size_t(index)];
-    level = parts.levelNumber;
-    return parts.levelIsNumber;
 }
 
 bool _Gedcom::LevelIs(int index, char level) const
@@ -504,7 +606,7 @@ void _Gedcom::SplitLine(const QString &line, QString &level, QString &tag, QStri
 
 QString _Gedcom::FindSubTag(int start, QStringView wanted, int bound)
 {
-    const int count = int(parts_.size());
+    const int count = SplitCount();
     for (int i = std::max(start, 0); i < count; ++i) {
         int level = 0;
         if (!LevelNumber(i, level))
@@ -530,13 +632,13 @@ QString _Gedcom::ReadNote(int start, int bound, int noteLevel)
 {
     QString text;
     bool inNote = false;
-    const int count = int(parts_.size());
+    const int count = SplitCount();
     for (int i = std::max(start, 0); i < count; ++i) {
         int level = 0;
         if (!LevelNumber(i, level))
             continue;
         const QStringView tag = TagOf(i);
-        if (!inNote && tag == u"NOTE" && level == noteLevel && LevelOf(i) == QString::number(noteLevel)) {
+        if (!inNote && tag == u"NOTE" && LevelIsExactly(i, noteLevel)) {
             text = ValueOf(Value(i));
             inNote = true;
         } else if (inNote) {
@@ -572,10 +674,17 @@ QString _Gedcom::FindMediaFile(const QString &path) const
     if (unix.size() >= 2 && unix.at(1) == QLatin1Char(':') && unix.at(0).isLetter())
         return path;
     QString candidate = unix;
-    if (QFileInfo(unix).isRelative()) {
+    // relative as QFileInfo reads it here: neither "/..." nor a resource ":..."
+    if (!unix.startsWith(QLatin1Char('/')) && !unix.startsWith(QLatin1Char(':'))) {
         if (FileName.isEmpty())
             return path;
-        candidate = QFileInfo(FileName).absoluteDir().filePath(unix);
+        if (mediaBase_.isEmpty() || mediaBaseOf_ != FileName) {
+            mediaBaseOf_ = FileName;
+            mediaBase_ = QFileInfo(FileName).absoluteDir().path();
+            if (!mediaBase_.endsWith(QLatin1Char('/')))
+                mediaBase_ += QLatin1Char('/');
+        }
+        candidate = mediaBase_ + unix;
     }
     const QString found = mediaFolders_->Find(candidate);
     return found.isEmpty() ? path : found;
@@ -601,10 +710,15 @@ void _Gedcom::Clear()
 
 void _Gedcom::Parse()
 {
-    LineCount = int(parts_.size());
+    LineCount = SplitCount();
     ReportProgress(1, 0);
     ReportProgress(2, 0);
     ReportProgress(3, 0);
+    // a person is large: a vector grown record by record would move every one of them many times
+    Persons.reserve(Persons.size() + size_t(personRecords_));
+    Families.reserve(Families.size() + size_t(familyRecords_));
+    Memory::PreferLargePages(Persons.data() + Persons.size(), (Persons.capacity() - Persons.size()) * sizeof(_Osoba));
+    Memory::PreferLargePages(Families.data() + Families.size(), (Families.capacity() - Families.size()) * sizeof(_Fam));
     ParseIndividuals();
     ParseFamilies();
     ParseSources();

@@ -104,6 +104,9 @@ struct _Osoba {
     // A second call changes nothing.
     void SplitName();
     void SplitName(bool fromAgelongTree);
+    // The same on the name and the three parts alone.
+    static void SplitName(const QString &name, QString &givenNames, QString &surname, QString &maidenName,
+                          bool fromAgelongTree);
 };
 
 struct _Fam {
@@ -129,6 +132,72 @@ struct _Fam {
     std::vector<_ODWOLANIE> Citations;
     std::vector<_Multimedia> Multimedia;
     std::vector<_event> Events;
+};
+
+// The lines of a GEDCOM file: the cleaned text held once and each line a stretch of it, so that a
+// file of millions of lines costs no string per line. Copies share the text and the stretches.
+class _GedcomLines {
+public:
+    _GedcomLines() = default;
+    // Cuts text at CR LF, CR and LF into trimmed non-empty lines; TAB read as a blank, other
+    // control characters as "?", DEL dropped.
+    explicit _GedcomLines(QString text);
+    // The lines of a file of well-formed UTF-8 (a byte-order mark skipped), decoded and cut in one
+    // pass; false, lines untouched, for any other bytes.
+    static bool FromUtf8(const QByteArray &bytes, _GedcomLines &lines);
+
+    // A line split once at its first blanks: the level is [0, levelLength), the tag [tagStart,
+    // tagStart + tagLength), the value from valueStart to the end, offsets into the line; all 0
+    // for a line without a blank.
+    struct Split {
+        int levelLength = 0;
+        int tagStart = 0;
+        int tagLength = 0;
+        int valueStart = 0;
+        int levelNumber = 0;
+        bool levelIsNumber = false;
+        bool levelIsPlain = false; // written as QString::number writes it: no "+", no leading zero
+    };
+
+    qsizetype size() const { return spans_ ? qsizetype(spans_->size()) : 0; }
+    bool isEmpty() const { return size() == 0; }
+    QStringView at(qsizetype index) const
+    {
+        const Span &span = (*spans_)[size_t(index)];
+        return QStringView(text_.constData() + span.start, span.length);
+    }
+    QStringView operator[](qsizetype index) const { return at(index); }
+    const Split &SplitOf(qsizetype index) const { return (*spans_)[size_t(index)].split; }
+    // Every line as a string of its own.
+    QStringList toStringList() const;
+
+    class const_iterator {
+    public:
+        const_iterator(const _GedcomLines *lines, qsizetype index) : lines_(lines), index_(index) {}
+        QStringView operator*() const { return lines_->at(index_); }
+        const_iterator &operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        bool operator!=(const const_iterator &other) const { return index_ != other.index_; }
+
+    private:
+        const _GedcomLines *lines_;
+        qsizetype index_;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+private:
+    struct Span {
+        qsizetype start;
+        qsizetype length;
+        Split split;
+    };
+    class Cutter;
+    QString text_;
+    std::shared_ptr<const std::vector<Span>> spans_;
 };
 
 struct _SOURCE {
@@ -169,7 +238,7 @@ public:
     std::vector<_Fam> Families;
     std::vector<_SOURCE> Sources;
     std::vector<_PICTURE> Pictures;
-    QStringList Lines;
+    _GedcomLines Lines;
     bool FromAgelongTree = false;
     // One line per damaged person or family record, in file order: "Error GEDCOM! " and the
     // person's name as read so far, " line: " and the record's first body line.
@@ -212,17 +281,38 @@ public:
     bool HasHeader() const { return hasHeader_; }
 
     // The parts of line index as SplitLine gives them, from the split made once per load.
-    QStringView LevelOf(int index) const;
-    QStringView TagOf(int index) const;
-    QStringView ValueOfLine(int index) const;
+    QStringView LevelOf(int index) const { return lines_.at(index).first(lines_.SplitOf(index).levelLength); }
+    QStringView TagOf(int index) const
+    {
+        const _GedcomLines::Split &parts = lines_.SplitOf(index);
+        return lines_.at(index).sliced(parts.tagStart, parts.tagLength);
+    }
+    QStringView ValueOfLine(int index) const
+    {
+        const _GedcomLines::Split &parts = lines_.SplitOf(index);
+        if (parts.levelLength == 0)
+            return QStringView();
+        return lines_.at(index).sliced(parts.valueStart);
+    }
     // The level as a whole number; false when it is none (empty included).
-    bool LevelNumber(int index, int &level) const;
+    bool LevelNumber(int index, int &level) const
+    {
+        const _GedcomLines::Split &parts = lines_.SplitOf(index);
+        level = parts.levelNumber;
+        return parts.levelIsNumber;
+    }
     // The number of lines split by the last load.
-    int SplitCount() const { return int(parts_.size()); }
+    int SplitCount() const { return int(lines_.size()); }
 
 private:
-    void SetLines(QStringList lines);
+    void SetLines(_GedcomLines lines);
     bool LevelIs(int index, char level) const;
+    // The level text is exactly the number as written in decimal ("2", not "02" or "+2").
+    bool LevelIsExactly(int index, int number) const
+    {
+        const _GedcomLines::Split &parts = lines_.SplitOf(index);
+        return parts.levelIsPlain && parts.levelNumber == number;
+    }
     QString Value(int index) const { return ValueOfLine(index).toString(); }
     QString SubValue(int index, QStringView tag) { return FindSubTag(index + 1, tag, 1); }
     _ODWOLANIE ReadCitation(int index, const QString &label);
@@ -230,22 +320,16 @@ private:
     _Multimedia ReadMultimedia(int index);
     void ReadPictures(int index, _Osoba &person);
 
-    // Offsets into lines_[i]: the level is [0, levelLength), the tag [tagStart, tagStart +
-    // tagLength), the value from valueStart to the end.
-    struct SplitParts {
-        int levelLength = 0;
-        int tagStart = 0;
-        int tagLength = 0;
-        int valueStart = 0;
-        int levelNumber = 0;
-        bool levelIsNumber = false;
-    };
     // The folders media files were looked up in during this load, each listed once.
     struct MediaFolders;
     std::unique_ptr<MediaFolders> mediaFolders_;
-    QStringList lines_; // shares its data with Lines; never changed between loads
-    std::vector<SplitParts> parts_;
+    _GedcomLines lines_; // shares its data with Lines; never changed between loads
     bool hasHeader_ = false;
+    int personRecords_ = 0; // level-0 INDI and FAM lines of the last load
+    int familyRecords_ = 0;
+    // the folder of FileName, for relative media paths; made once per load
+    mutable QString mediaBase_;
+    mutable QString mediaBaseOf_;
 };
 
 // The one reader, made by the genealogy start-up (ImportkwInitialize).
@@ -262,6 +346,3 @@ void AppendContinuationLine(QString &text, QStringView line);
 // else the code page the header's CHAR names ("ANSI" or none: Windows-1250; "ANSEL", "ASCII":
 // the ASCII bytes only).
 QString DecodeGedcomBytes(const QByteArray &bytes);
-// The text cut at CR LF, CR and LF into trimmed non-empty lines; TAB read as a blank, other
-// control characters as "?", DEL dropped.
-QStringList GedcomTextLines(const QString &text);

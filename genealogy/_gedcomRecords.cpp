@@ -15,8 +15,12 @@ void WalkRecords(_Gedcom &reader, int stage, QStringView type, Begin begin, Rule
 {
     const int count = reader.SplitCount();
     int i = 0;
+    int nextReport = 0;
     while (i < count) {
-        reader.ReportProgress(stage, i + 1);
+        if (i >= nextReport) { // often enough for a progress bar, not a call per line
+            reader.ReportProgress(stage, i + 1);
+            nextReport = i + 256;
+        }
         const QStringView level = reader.LevelOf(i);
         if (!(level.size() == 1 && level.at(0) == QLatin1Char('0') && reader.ValueOfLine(i) == type)) {
             ++i;
@@ -73,29 +77,35 @@ void _Osoba::SplitName()
 
 void _Osoba::SplitName(bool fromAgelongTree)
 {
-    const qsizetype slash = Name.indexOf(QLatin1Char('/'));
-    if (Surname.isEmpty() && GivenNames.isEmpty() && slash >= 0) {
-        GivenNames = TrimBlanks(Name.left(slash));
+    SplitName(Name, GivenNames, Surname, MaidenName, fromAgelongTree);
+}
+
+void _Osoba::SplitName(const QString &name, QString &givenNames, QString &surname, QString &maidenName,
+                       bool fromAgelongTree)
+{
+    const qsizetype slash = name.indexOf(QLatin1Char('/'));
+    if (surname.isEmpty() && givenNames.isEmpty() && slash >= 0) {
+        givenNames = TrimBlanks(name.left(slash));
         // the surname lies between the slashes; a name without the closing one keeps the rest
-        const qsizetype closing = Name.indexOf(QLatin1Char('/'), slash + 1);
-        Surname = TrimBlanks(closing < 0 ? Name.mid(slash + 1) : Name.mid(slash + 1, closing - slash - 1));
+        const qsizetype closing = name.indexOf(QLatin1Char('/'), slash + 1);
+        surname = TrimBlanks(closing < 0 ? name.mid(slash + 1) : name.mid(slash + 1, closing - slash - 1));
     }
-    if (MaidenName.isEmpty())
-        MaidenName = Surname;
-    if (!fromAgelongTree || slash < 0 || Name == QLatin1String("//"))
+    if (maidenName.isEmpty())
+        maidenName = surname;
+    if (!fromAgelongTree || slash < 0 || name == QLatin1String("//"))
         return;
     // "Anna /Kowalska (Nowak)/": the surname, then the birth surname in parentheses
-    GivenNames = TrimBlanks(Name.left(slash));
-    const QString rest = Name.mid(slash + 1, 1000);
+    givenNames = TrimBlanks(name.left(slash));
+    const QString rest = name.mid(slash + 1, 1000);
     const qsizetype open = rest.indexOf(QLatin1Char('('));
     if (open >= 0) {
-        Surname = TrimBlanks(rest.left(open));
+        surname = TrimBlanks(rest.left(open));
         const qsizetype close = rest.indexOf(QLatin1Char(')'), open + 1);
-        MaidenName = close < 0 ? QString() : rest.mid(open + 1, close - open - 1);
+        maidenName = close < 0 ? QString() : rest.mid(open + 1, close - open - 1);
     } else {
-        MaidenName.clear();
+        maidenName.clear();
         const qsizetype closing = rest.indexOf(QLatin1Char('/'));
-        Surname = closing < 0 ? QString() : rest.left(closing);
+        surname = closing < 0 ? QString() : rest.left(closing);
     }
 }
 
@@ -106,9 +116,6 @@ _ODWOLANIE _Gedcom::ReadCitation(int index, const QString &label)
     int n = 0;
     LevelNumber(index, n);
     citation.Event = n == 2 ? label : QString();
-    const QString plus1 = QString::number(n + 1);
-    const QString plus2 = QString::number(n + 2);
-    const QString plus3 = QString::number(n + 3);
     const int count = SplitCount();
     for (int j = index + 1; j < count; ++j) {
         int level = 0;
@@ -118,18 +125,17 @@ _ODWOLANIE _Gedcom::ReadCitation(int index, const QString &label)
         if (level <= n)
             break;
         const QStringView tag = TagOf(j);
-        const QStringView levelText = LevelOf(j);
         if (tag == u"PAGE") {
             citation.Page = Value(j);
         } else if (tag == u"EVEN") {
             citation.Event = Value(j);
-        } else if (tag == u"DATE" && levelText == plus2) {
+        } else if (tag == u"DATE" && LevelIsExactly(j, n + 2)) {
             citation.Date = GedcomDateToText(Value(j));
-        } else if (tag == u"TEXT" && levelText == plus2) {
+        } else if (tag == u"TEXT" && LevelIsExactly(j, n + 2)) {
             citation.Text = Value(j);
-        } else if (tag == u"CONC" && (levelText == plus3 || levelText == plus1)) {
+        } else if (tag == u"CONC" && (LevelIsExactly(j, n + 3) || LevelIsExactly(j, n + 1))) {
             citation.Text += ValueOfLine(j);
-        } else if (tag == u"CONT" && (levelText == plus3 || levelText == plus1)) {
+        } else if (tag == u"CONT" && (LevelIsExactly(j, n + 3) || LevelIsExactly(j, n + 1))) {
             AppendContinuationLine(citation.Text, ValueOfLine(j));
         } else if (tag == u"QUAY") {
             int quality = 0;
@@ -183,18 +189,22 @@ void _Gedcom::ReadPictures(int index, _Osoba &person)
 
 void _Gedcom::ParseIndividuals()
 {
-    _Osoba person;
+    // each person is made in its place in Persons, never moved there afterwards
+    _Osoba *current = nullptr;
     QString label;
     QString nameType;
     WalkRecords(
         *this, 1, u"INDI",
         [&](int i) {
+            current = &Persons.emplace_back();
+            _Osoba &person = *current;
             person.Xref = TagOf(i).toString();
             person.FirstLine = person.LastLine = i + 1;
             label.clear();
             nameType.clear();
         },
         [&](int i) {
+            _Osoba &person = *current;
             const QStringView tag = TagOf(i);
             const QStringView level = LevelOf(i);
             const bool level1 = IsLevel(level, '1');
@@ -284,6 +294,7 @@ void _Gedcom::ParseIndividuals()
             }
         },
         [&](int last, bool damaged) {
+            _Osoba &person = *current;
             person.LastLine = last;
             person.SplitName();
             person.BirthDate = GedcomDateToText(person.BirthDate);
@@ -293,23 +304,24 @@ void _Gedcom::ParseIndividuals()
             if (damaged)
                 Errors.append(QStringLiteral("Error GEDCOM! ") + person.Name + QStringLiteral(" line: ")
                               + QString::number(person.FirstLine));
-            Persons.push_back(std::move(person));
-            person = _Osoba();
         });
 }
 
 void _Gedcom::ParseFamilies()
 {
-    _Fam family;
+    _Fam *current = nullptr;
     QString label;
     WalkRecords(
         *this, 2, u"FAM",
         [&](int i) {
+            current = &Families.emplace_back();
+            _Fam &family = *current;
             family.Xref = TagOf(i).toString();
             family.FirstLine = family.LastLine = i + 1;
             label.clear();
         },
         [&](int i) {
+            _Fam &family = *current;
             const QStringView tag = TagOf(i);
             const QStringView level = LevelOf(i);
             const bool level1 = IsLevel(level, '1');
@@ -352,14 +364,13 @@ void _Gedcom::ParseFamilies()
                 family.Citations.push_back(ReadCitation(i, label));
         },
         [&](int last, bool damaged) {
+            _Fam &family = *current;
             family.LastLine = last;
             family.MarriageDate = GedcomDateToText(family.MarriageDate);
             family.EngagementDate = GedcomDateToText(family.EngagementDate);
             family.EndDate = GedcomDateToText(family.EndDate);
             if (damaged)
                 Errors.append(QStringLiteral("Error GEDCOM!  line: ") + QString::number(family.FirstLine));
-            Families.push_back(std::move(family));
-            family = _Fam();
         });
 }
 

@@ -13,7 +13,7 @@ using GedcomLines = GenealogyTest;
 QStringList LinesOf(const QByteArray &bytes)
 {
     gGedcom->LoadFromBytes(bytes);
-    return gGedcom->Lines;
+    return gGedcom->Lines.toStringList();
 }
 
 QByteArray Utf16(const QString &text, bool bigEndian, bool mark)
@@ -90,6 +90,44 @@ TEST_F(GedcomLines, AnselFileGivesTheSamePersonsAsItsUtf8Twin)
     const QStringList utf8 = persons("0 HEAD\r\n1 CHAR UTF-8\r\n" + body);
     EXPECT_EQ(persons("0 HEAD\r\n1 CHAR ANSEL\r\n1 NOTE \xE2o\r\n" + body), utf8);
     EXPECT_EQ(utf8, (QStringList{"@I1@ Kowalski", "@I2@ Nowak"}));
+}
+
+// Well-formed UTF-8 is decoded and cut in one pass; whatever that pass takes must come out as
+// the general decoding makes it, and whatever it leaves must be left to that decoding.
+TEST_F(GedcomLines, OnePassReadingAgreesWithTheGeneralDecoding)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool onePass;
+    };
+    const Case cases[] = {
+        {"plain, CR LF", "0 HEAD\r\n1 CHAR UTF-8\r\n0 TRLR\r\n", true},
+        {"byte-order mark, Polish letters", "\xEF\xBB\xBF" "0 HEAD\n1 NOTE \xC5\x81\xC3\xB3" "d\xC5\xBA\n", true},
+        {"three and four bytes", "0 HEAD\r1 NOTE \xE2\x82\xAC \xF0\x9F\x98\x80\r", true},
+        {"controls and blanks", QByteArray("  0 HEAD \t\n1 NOTE a\tb\0c\x7F" "d\x01\n \x7F \n", 30), true},
+        {"noncharacter", "0 HEAD\n1 NOTE \xEF\xBF\xBE\n", false},
+        {"second byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBF" "0 HEAD\n", false},
+        {"overlong", "0 HEAD\n1 NOTE \xC0\x80\n", false},
+        {"surrogate", "0 HEAD\n1 NOTE \xED\xA0\x80\n", false},
+        {"beyond U+10FFFF", "0 HEAD\n1 NOTE \xF4\x90\x80\x80\n", false},
+        {"cut at the end", "0 HEAD\n1 NOTE \xE2\x82", false},
+        {"letter cut by the line break", "0 HEAD x\xC5\r\n\x82" "1 CHAR UTF-8\r\n", false},
+        {"UTF-16", QByteArray("0\0 \0H\0", 6), false},
+        {"empty", "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        _GedcomLines onePass;
+        EXPECT_EQ(_GedcomLines::FromUtf8(c.bytes, onePass), c.onePass);
+        const _GedcomLines general(DecodeGedcomBytes(c.bytes));
+        if (c.onePass) {
+            EXPECT_EQ(onePass.toStringList(), general.toStringList());
+        } else {
+            EXPECT_TRUE(onePass.isEmpty());
+        }
+        EXPECT_EQ(LinesOf(c.bytes), general.toStringList());
+    }
 }
 
 TEST_F(GedcomLines, SplitLine)

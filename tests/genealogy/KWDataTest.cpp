@@ -195,6 +195,12 @@ TEST(KWDataGedcom, DatesTable)
     };
     const Case cases[] = {
         {u"12 MAY 1918", u"12-05-1918", '1'},
+        {u"5 mar 1918", u"05-03-1918", '1'},
+        {u"05 DEC 2000", u"05-12-2000", '1'},
+        {u"5 XYZ 1918", u"5 XYZ 1918", '1'},
+        {u"5 MAR 19188", u"5-03-19188", '1'},
+        // month by month, the spaced form first: the second name has lost its blank before it
+        {u"1 JAN FEB 1900", u"1-01-02-1900", '1'},
         {u"MAY 1918", u"05-1918", '1'},
         {u"ABT 5 MAY 1918", u"około 05-05-1918", '7'},
         {u"EST 1918", u"około 1918", '7'},

@@ -5,6 +5,7 @@
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
 #include "core/Filtry.h"
+#include "core/Wyszukiwanie.h"
 #include "core/Zmienneglobalne.h"
 #include "support/CatalogueGenerator.h"
 #include "support/MedianReporter.h"
@@ -77,12 +78,13 @@ void BM_QuickSearch(benchmark::State &state)
 void BM_QuickSearchFloor(benchmark::State &state)
 {
     TObiektySK &store = Catalogue(int(state.range(0)));
-    const QString word = QStringLiteral("złoty");
+    // the search texts are kept case-folded: a case-insensitive scan looks for the folded word
+    const QByteArray word = FoldedUtf8(u"złoty");
     int found = 0;
     for (auto _ : state) {
         found = 0;
         for (const auto &object : store.Items) {
-            object->Visible = object->SearchText.contains(word, Qt::CaseInsensitive) ? 1 : 0;
+            object->Visible = QByteArrayView(object->SearchText).contains(word) ? 1 : 0;
             found += object->Visible;
         }
         benchmark::DoNotOptimize(found);

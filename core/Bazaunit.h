@@ -2,6 +2,7 @@
 // The catalogue core: modules, attribute definitions, objects, values, value texts and the
 // program-wide tables of this unit. Qt Core only.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -242,7 +243,9 @@ public:
     std::vector<TDaneAtr> Values;
     int Visible = 1;
     QString KOD_I;
-    QString SearchText;
+    // The stored values joined for the quick search, as FoldedUtf8 (core/Wyszukiwanie.h) makes
+    // them: half the memory of the text as written, and folded once rather than at every search.
+    QByteArray SearchText;
     QString KOD;
     std::vector<TPlikM> Pictures;
     std::vector<TPlikM> Documents;

@@ -54,12 +54,88 @@ const std::vector<std::pair<char16_t, char16_t>> &UnitsFoldingToOthers()
     return table;
 }
 
+// The search texts' separator (gSearchSeparator) is in every text many times: it is written as
+// the one byte 0xFF, which UTF-8 never uses, instead of its three bytes.
+constexpr char32_t kSeparatorCharacter = 0x2333;
+constexpr char kSeparatorByte = char(0xFF);
+
+// The UTF-8 bytes of one character; a lone surrogate gets the three bytes its number would have.
+inline int Utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c == kSeparatorCharacter ? 1 : c < 0x10000 ? 3 : 4;
+}
+
+inline char *PutUtf8(char *out, char32_t c)
+{
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c == kSeparatorCharacter) {
+        *out++ = kSeparatorByte;
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// The length of FoldedUtf8(text), and its bytes written at out.
+qsizetype FoldedUtf8Length(QStringView text)
+{
+    qsizetype length = 0;
+    const QChar *data = text.data();
+    for (qsizetype i = 0; i < text.size();) {
+        const CodePoint c = CodePointAt(data, text.size(), i);
+        length += c.value < 0x80 ? 1 : Utf8Length(Folded(c.value));
+        i += c.length;
+    }
+    return length;
+}
+
+char *PutFoldedUtf8(char *out, QStringView text)
+{
+    const QChar *data = text.data();
+    for (qsizetype i = 0; i < text.size();) {
+        const CodePoint c = CodePointAt(data, text.size(), i);
+        out = PutUtf8(out, Folded(c.value));
+        i += c.length;
+    }
+    return out;
+}
+
+inline bool IsUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The bytes of the character whose first byte is c (the separator's byte is one).
+inline qsizetype Utf8SequenceLength(char c)
+{
+    const unsigned char b = static_cast<unsigned char>(c);
+    return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 1;
+}
+
 QString CollapseStars(QString pattern)
 {
     return pattern.replace(QLatin1String("**"), QLatin1String("*"));
 }
 
 } // namespace
+
+QByteArray FoldedUtf8(QStringView text)
+{
+    QByteArray folded(FoldedUtf8Length(text), Qt::Uninitialized);
+    PutFoldedUtf8(folded.data(), text);
+    return folded;
+}
 
 TWildcardMask::TWildcardMask(const QString &pattern)
 {
@@ -70,8 +146,15 @@ TWildcardMask::TWildcardMask(const QString &pattern)
     const qsizetype size = pattern.size();
     Segment current;
     const auto close = [this, &current]() {
-        if (!current.Folded.empty())
+        if (!current.Folded.empty()) {
+            for (char32_t c : current.Folded) {
+                char bytes[4];
+                current.Utf8.append(bytes, PutUtf8(bytes, c) - bytes);
+            }
+            const qsizetype question = current.Utf8.indexOf('?');
+            current.Utf8Head = question < 0 ? current.Utf8 : current.Utf8.left(question);
             Segments.push_back(std::move(current));
+        }
         current = Segment();
     };
     for (qsizetype i = 0; i < size;) {
@@ -145,8 +228,12 @@ qsizetype TWildcardMask::Find(QStringView text, qsizetype from, const Segment &s
 }
 
 // Each run between stars is matched at its leftmost place; for runs of a fixed number of
-// characters that is as good as any later place, so no backtracking is needed.
-bool TWildcardMask::Matches(QStringView text) const
+// characters that is as good as any later place, so no backtracking is needed. The walk is the
+// same for the text as written and for its folded UTF-8: at(text, start, run) is where the run
+// ends when it starts there (-1 when it does not), find(text, from, run) where it starts first,
+// before(text, start) where the character before start begins.
+template <typename Text, typename At, typename FindRun, typename Before>
+bool TWildcardMask::MatchRuns(Text text, At at, FindRun find, Before before) const
 {
     if (Empty)
         return text.isEmpty();
@@ -156,7 +243,7 @@ bool TWildcardMask::Matches(QStringView text) const
     size_t last = Segments.size();
     qsizetype position = 0;
     if (AnchoredStart) {
-        position = MatchAt(text, 0, Segments.front());
+        position = at(text, 0, Segments.front());
         if (position < 0)
             return false;
         first = 1;
@@ -167,33 +254,131 @@ bool TWildcardMask::Matches(QStringView text) const
     if (AnchoredEnd && last > first) {
         // the last run ends the text: it starts as many characters before the end as it has
         const Segment &segment = Segments.back();
-        const QChar *data = text.data();
         qsizetype start = text.size();
         for (size_t n = 0; n < segment.Folded.size(); ++n) {
             if (start <= position)
                 return false;
-            start -= (start >= 2 && data[start - 1].isLowSurrogate() && data[start - 2].isHighSurrogate()) ? 2 : 1;
+            start = before(text, start);
         }
-        if (start < position || MatchAt(text, start, segment) != text.size())
+        if (start < position || at(text, start, segment) != text.size())
             return false;
         tail = start;
         --last;
     }
     for (size_t k = first; k < last; ++k) {
-        const qsizetype start = Find(text, position, Segments[k]);
+        const qsizetype start = find(text, position, Segments[k]);
         if (start < 0)
             return false;
-        position = MatchAt(text, start, Segments[k]);
+        position = at(text, start, Segments[k]);
         if (position > tail)
             return false;
     }
     return true;
 }
 
+bool TWildcardMask::Matches(QStringView text) const
+{
+    return MatchRuns(
+        text, [this](QStringView t, qsizetype start, const Segment &run) { return MatchAt(t, start, run); },
+        [this](QStringView t, qsizetype from, const Segment &run) { return Find(t, from, run); },
+        [](QStringView t, qsizetype start) {
+            const QChar *data = t.data();
+            return start - ((start >= 2 && data[start - 1].isLowSurrogate() && data[start - 2].isHighSurrogate()) ? 2 : 1);
+        });
+}
+
+qsizetype TWildcardMask::MatchFoldedAt(QByteArrayView text, qsizetype start, const Segment &segment)
+{
+    const char *data = text.data();
+    const qsizetype size = text.size();
+    qsizetype i = start;
+    // every run starts on a character's first byte, so equal bytes are equal characters
+    for (const char wanted : segment.Utf8) {
+        if (i >= size)
+            return -1;
+        if (wanted == '?') {
+            i = std::min(size, i + Utf8SequenceLength(data[i]));
+            continue;
+        }
+        if (data[i] != wanted)
+            return -1;
+        ++i;
+    }
+    return i;
+}
+
+qsizetype TWildcardMask::FindFolded(QByteArrayView text, qsizetype from, const Segment &segment)
+{
+    if (!segment.Utf8Head.isEmpty()) {
+        // the head begins with a first byte, which never stands inside another character
+        for (qsizetype at = from; at < text.size();) {
+            const qsizetype found = text.indexOf(segment.Utf8Head, at);
+            if (found < 0)
+                return -1;
+            if (segment.Utf8Head.size() == segment.Utf8.size() || MatchFoldedAt(text, found, segment) >= 0)
+                return found;
+            at = found + 1;
+        }
+        return -1;
+    }
+    for (qsizetype i = from; i < text.size(); i += Utf8SequenceLength(text[i])) {
+        if (MatchFoldedAt(text, i, segment) >= 0)
+            return i;
+    }
+    return -1;
+}
+
+bool TWildcardMask::MatchesFolded(QByteArrayView text) const
+{
+    return MatchRuns(
+        text, [](QByteArrayView t, qsizetype start, const Segment &run) { return MatchFoldedAt(t, start, run); },
+        [](QByteArrayView t, qsizetype from, const Segment &run) { return FindFolded(t, from, run); },
+        [](QByteArrayView t, qsizetype start) {
+            do
+                --start;
+            while (start > 0 && IsUtf8Continuation(t[start]));
+            return start;
+        });
+}
+
 bool MatchesMask(const QString &text, const QString &pattern)
 {
     return TWildcardMask(pattern).Matches(text);
 }
+
+namespace {
+
+// The values the search text holds: every stored one but the two dates of the record.
+bool IsSearched(const TDaneAtr &value)
+{
+    return value.AttrId != FixedAttr::DataWprowadzenia && value.AttrId != FixedAttr::DataModyfikacji
+           && !value.Value.isEmpty();
+}
+
+// The search text before folding: the separator, then each searched value followed by it.
+QString SearchTextAsWritten(const TObiektSK &object)
+{
+    QString text;
+    for (const TDaneAtr &value : object.Values) {
+        if (IsSearched(value))
+            text += value.Value + gSearchSeparator;
+    }
+    return text.isEmpty() ? text : gSearchSeparator + text;
+}
+
+// TrimText of the folded text: the characters up to a blank are single bytes in UTF-8.
+QByteArrayView TrimmedBytes(const QByteArray &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20)
+        --end;
+    return QByteArrayView(text).sliced(begin, end - begin);
+}
+
+} // namespace
 
 void TObiektySK::QuickSearch(int attrId, const QString &text, bool reset, bool exact, int mode)
 {
@@ -229,36 +414,38 @@ void TObiektySK::QuickSearch(int attrId, const QString &text, bool reset, bool e
             __builtin_prefetch(Items[i + 2]->SearchText.constData());
         if (object->Visible == 0 || (!allModules && object->KOD != current))
             continue;
-        const QString value = attrId == kWholeSearchText
-                                  ? TrimText(object->SearchText)
-                                  : TrimText(AsciiUpper(object->GetValueText(attrId, nullptr, 0)));
-        const bool keep = exact ? value == pattern : mask.Matches(value);
+        bool keep = false;
+        if (attrId != kWholeSearchText) {
+            const QString value = TrimText(AsciiUpper(object->GetValueText(attrId, nullptr, 0)));
+            keep = exact ? value == pattern : mask.Matches(value);
+        } else if (exact) {
+            keep = TrimText(SearchTextAsWritten(*object)) == pattern;
+        } else {
+            keep = mask.MatchesFolded(TrimmedBytes(object->SearchText));
+        }
         Items[i]->Visible = keep ? 1 : 0;
     }
 }
 
 void TObiektSK::BuildSearchText()
 {
-    auto searched = [](const TDaneAtr &value) {
-        return value.AttrId != FixedAttr::DataWprowadzenia && value.AttrId != FixedAttr::DataModyfikacji
-               && !value.Value.isEmpty();
-    };
     // sized once: a catalogue holds one of these per object, so no growth slack may stay behind
+    const qsizetype separator = FoldedUtf8Length(gSearchSeparator);
     qsizetype length = 0;
     for (const TDaneAtr &value : Values) {
-        if (searched(value))
-            length += value.Value.size() + gSearchSeparator.size();
+        if (IsSearched(value))
+            length += FoldedUtf8Length(value.Value) + separator;
     }
-    SearchText = QString();
+    SearchText = QByteArray();
     if (length == 0)
         return;
-    SearchText.reserve(length + gSearchSeparator.size());
-    SearchText.append(gSearchSeparator);
+    SearchText = QByteArray(length + separator, Qt::Uninitialized);
+    char *out = PutFoldedUtf8(SearchText.data(), gSearchSeparator);
     for (const TDaneAtr &value : Values) {
-        if (!searched(value))
+        if (!IsSearched(value))
             continue;
-        SearchText.append(value.Value);
-        SearchText.append(gSearchSeparator);
+        out = PutFoldedUtf8(out, value.Value);
+        out = PutFoldedUtf8(out, gSearchSeparator);
     }
 }
 

@@ -93,6 +93,37 @@ TEST(MatchesMask, StarsQuestionMarksAndCaseFoldedLetters)
         EXPECT_EQ(MatchesMask(c.text, c.pattern), c.match) << c.text.toStdString() << " ~ " << c.pattern.toStdString();
 }
 
+// The quick search matches the folded UTF-8 search texts; it must answer as the matcher of the
+// text as written does, for every pair of these texts and patterns.
+TEST(MatchesMask, FoldedUtf8MatchingAgreesWithMatchingTheText)
+{
+    const QString lone = QString(QChar(0xD801));
+    const QStringList texts = {
+        "", "a", "Łódź", "łÓDŹ", "ŁÓDŹ", "lodz", "Straße", "STRASSE", "straẞe", "e\u0301", "\u00E9",
+        "\u212Aelvin", "kelvin", "ΣΊΣΥΦΟΣ", "σίσυφος", "ς", "\U00010400x", "\U00010428X", lone + "z", "z" + lone,
+        "⌳Moneta⌳Złoty⌳1918⌳", "⌳⌳", "a*b", "a?b", "İstanbul", "ǅ", "ǆ", "ﬀ", "ab⌳",
+    };
+    const QStringList patterns = {
+        "", "*", "**", "?", "??", "???", "*?", "?*", "a", "A", "*a*", "ł*", "Ł?DŹ", "*dź", "?ódź", "*ó*ź",
+        "STRASSE", "straße", "*SS*", "*ß*", "STRAẞE", "e", "e?", "é", "\u0301", "*\u0301", "k*", "\u212A*",
+        "σ*", "*σ", "?*ς", "\U00010428*", "?x", "*" + lone + "*", lone + "?", "?" + lone, "*⌳złoty⌳*",
+        "*⌳ZŁOTY*", "*⌳*1918*", "⌳*⌳", "*⌳", "a?b", "a*b", "*b", "i*", "İ*", "ǆ", "ǅ", "ǈ", "ff", "ﬀ", "*b⌳",
+    };
+    for (const QString &pattern : patterns) {
+        const TWildcardMask mask(pattern);
+        for (const QString &text : texts) {
+            EXPECT_EQ(mask.MatchesFolded(FoldedUtf8(text)), mask.Matches(text))
+                << text.toStdString() << " ~ " << pattern.toStdString();
+        }
+    }
+    // the folded text: each character once, folded, in UTF-8; a lone surrogate kept as one
+    EXPECT_EQ(FoldedUtf8(u"ŁÓDŹ Straße"), QByteArray("łódź straße"));
+    EXPECT_EQ(FoldedUtf8(lone), QByteArray("\xED\xA0\x81"));
+    EXPECT_EQ(FoldedUtf8(u"\U00010400"), QByteArray("\xF0\x90\x90\xA8"));
+    EXPECT_EQ(FoldedUtf8(u"⌳Ab⌳"), QByteArray("\xFF" "ab\xFF"));
+    EXPECT_TRUE(FoldedUtf8(QString()).isEmpty());
+}
+
 TEST_F(SearchTest, SearchTextJoinsStoredValuesWithoutTheDates)
 {
     AddModule("M");
@@ -104,7 +135,9 @@ TEST_F(SearchTest, SearchTextJoinsStoredValuesWithoutTheDates)
     object->SetValue(FixedAttr::DataModyfikacji, "02-01-2020", true, 0);
     object->SetValue(1002, "2020", true, 0);
     object->BuildSearchText();
-    EXPECT_EQ(object->SearchText, kSep + QString::number(object->ID) + kSep + "Moneta" + kSep + "Y" + kSep + "2020" + kSep);
+    EXPECT_EQ(object->SearchText,
+              FoldedUtf8(kSep + QString::number(object->ID) + kSep + "Moneta" + kSep + "Y" + kSep + "2020" + kSep));
+    EXPECT_TRUE(object->SearchText.contains("\xFFmoneta\xFFy\xFF"));
 
     TObiektSK bare(gCatalogue->Objects.get());
     bare.SearchText = "stale";

@@ -3,6 +3,7 @@
 #include "RecordWindowFixture.h"
 
 #include "core/DMModule.h"
+#include "core/Wyszukiwanie.h"
 
 #include <QDir>
 #include <map>
@@ -70,7 +71,7 @@ TEST_F(RecordWindowTest, LoadsAndSavesByTheIdTable)
     EXPECT_FALSE(Form->NewObjectSaved);
     EXPECT_TRUE(gCatalogue->IsModified());
     EXPECT_EQ(CaptionUpdates, 1);
-    EXPECT_TRUE(object->SearchText.contains(QStringLiteral("Złoty"), Qt::CaseInsensitive));
+    EXPECT_TRUE(object->SearchText.contains(FoldedUtf8(u"Złoty")));
 }
 
 TEST_F(RecordWindowTest, BoxesAModuleLacksKeepTheirValues)

@@ -5,6 +5,7 @@
 #include "core/DMModule.h"
 #include "core/Funkcjegeo.h"
 #include "core/StrictXml.h"
+#include "core/Wyszukiwanie.h"
 #include "support/PictureFiles.h"
 #include "support/TestEnv.h"
 
@@ -157,7 +158,7 @@ TEST_F(CsvImportTest, ObjectsAreNumberedStampedAndSkipEmptyFields)
         EXPECT_EQ(object->GetRawValue(FixedAttr::DataWprowadzenia), QStringLiteral("15-03-2024"));
         EXPECT_EQ(ValuesOf(*object, FixedAttr::DataWprowadzenia), 1);
         EXPECT_TRUE(object->KOD_I.isEmpty());
-        EXPECT_TRUE(object->SearchText.contains(object->GetRawValue(1)));
+        EXPECT_TRUE(object->SearchText.contains(FoldedUtf8(object->GetRawValue(1))));
     }
     EXPECT_EQ(Object(0)->FindValue(TestModule::Kraj), nullptr);
     EXPECT_EQ(Object(1)->FindValue(TestModule::Metal), nullptr);

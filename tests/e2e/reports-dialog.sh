@@ -43,9 +43,10 @@ e2e_wait_active "the main window does not have the focus" '^Trovanta \['
 e2e_key Home
 e2e_key space
 
-# "Wydruk" is the fourth menu of the bar, reached from "Plik" by the arrow keys; it opens with its
-# first item chosen: the detail report of the chosen object, then those of its module and of
-# everything, then the list of its module
+# "Wydruk" is the fourth menu of the bar: Alt+P opens "Plik", Escape closes it and leaves its title
+# chosen, the arrows walk the bar's titles (without opening menus, whose first items may be
+# submenus) and Down opens "Wydruk" on its first item: the detail report of the chosen object,
+# then those of its module and of everything, then the list of its module
 wydruk="alt+p Escape Right Right Right Down"
 
 # ---- the detail report of the chosen object

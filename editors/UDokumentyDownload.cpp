@@ -147,6 +147,9 @@ void TFormDokumentyDownload::BitBtnStartClick()
             const QString fileName = NewGuidString() + extension;
             repaint();
             QCoreApplication::processEvents();
+            // "Zatrzymaj" pressed just now: this document is not started
+            if (!Downloading)
+                break;
             const Http::Result got = Http::Get(link, options);
             // only a whole, successful body becomes a file, and only a written file a link
             if (!got.Ok || !SafeFile::WriteAll(gMultimediaFolder + fileName, got.Body)) {

@@ -78,7 +78,16 @@ e2e_wait_active() {
     e2e_active_name | grep -Eq "$pattern" && return 0
     sleep 0.2
   done
-  e2e_fail "$what (the active window is '$(e2e_active_name)')"
+  e2e_fail "$what (the active window is '$(e2e_active_name)'; shown: $(e2e_shown_names))"
+}
+
+# the names of the windows that show, for a failure's message
+e2e_shown_names() {
+  local id names=""
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    names="$names'$(xdotool getwindowname "$id" 2>/dev/null)' "
+  done
+  echo "${names% }"
 }
 
 # e2e_wait_for <what> <command...>: polls for up to 20 s

@@ -77,6 +77,7 @@ stamp() { stat -c %i.%Y.%s "$catalogue" 2>/dev/null; }
 save_catalogue() {
   local before
   before=$(stamp)
+  e2e_wait_active "the main window does not have the focus before Ctrl+S" '^Trovanta \[Monety\] \['
   for _ in 1 2 3 4; do
     sleep 0.5
     xdotool key --clearmodifiers ctrl+s

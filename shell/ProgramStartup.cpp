@@ -134,6 +134,7 @@ void CreateProgramForms()
     gForms->Skanuj = std::make_unique<TFormSkanuj>(FormDMonety);
     FormSkanuj = gForms->Skanuj.get();
     CreateDefinitionEditors(FormSlownikDrzew);
+    CreateHiddenCommandForms(FormSlownikDrzew);
     gForms->ListaOsobGQ = std::make_unique<TFormListaOsobGQ>(FormSlownikDrzew);
     FormListaOsobGQ = gForms->ListaOsobGQ.get();
     InstallGedcomProgress();
@@ -159,6 +160,7 @@ void DestroyProgramForms()
         return;
     if (DM)
         DM->Progress = TLoadProgress();
+    DestroyHiddenCommandForms();
     DestroyDefinitionEditors();
     if (gGedcom)
         gGedcom->OnProgress = nullptr;

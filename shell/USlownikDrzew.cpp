@@ -6,6 +6,7 @@
 #include "core/Bazaunit.h"
 #include "core/DMModule.h"
 #include "core/Funkcjegeo.h"
+#include "editors/UListaFolderowNaZdjecia.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -299,6 +300,9 @@ void TFormSlownikDrzew::FormActivate()
     if (ini.ReadInteger(QStringLiteral("Aktualizacja"), QStringLiteral("Sprawdz"), 0) == 0)
         ini.WriteInteger(QStringLiteral("Aktualizacja"), QStringLiteral("Sprawdz"), dayCount(Clock::today()) + 4);
     ini.UpdateFile(); // a reminder date that cannot be written is simply asked for again next time
+    // the folders the relink command searches
+    if (FormListaFolderowNaZdjecia)
+        FormListaFolderowNaZdjecia->LoadFolderList(gUserSettingsFolder + QStringLiteral("/foldery.ini"));
 
     showMaximized();
     Timer1->start();

@@ -13,6 +13,9 @@
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
 #include "reports/UCreateWydruk.h"
+#include "shell/ProgramStartup.h"
+#include "shell/UKonfiguratorNarzedzi.h"
+#include "shell/UUstawieniaProgramu.h"
 #include "reports/RaportListaObiektow.h"
 #include "widgets/ListViewHelpers.h"
 #include "widgets/PaintNow.h"
@@ -24,7 +27,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QTimer>
 
 #include <algorithm>
@@ -130,8 +132,11 @@ TFormSlownikDrzew::TFormSlownikDrzew(QWidget *parent)
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TFormSlownikDrzew::Timer1Timer);
 
-    ChooseDataRoot = [this](const QString &current) {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Wskaż Folder główny"), current);
+    ChooseDataRoot = [](const QString &) {
+        if (!FormUstawieniaProgramu)
+            return QString();
+        ShowProgramSettings(10);
+        return FormUstawieniaProgramu->NewDataRoot;
     };
 
     connect(ui->Zapisz1, &QAction::triggered, this, &TFormSlownikDrzew::Zapisz1Click);
@@ -279,8 +284,11 @@ void TFormSlownikDrzew::FormActivate()
             StartupFailed = true;
         UpdateCaption();
     }
-    if (!StartupFailed)
+    if (!StartupFailed) {
+        if (FormKonfiguratorNarzedzi)
+            FormKonfiguratorNarzedzi->BuildToolsMenu(Submenu("TwojenarzdziaMenu"));
         RebuildTree();
+    }
 
     if (StartupFailed) {
         QCoreApplication::exit(1);

@@ -9,7 +9,6 @@
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
 #include "shell/ListaObiektowModel.h"
-#include "widgets/NotYetAvailable.h"
 #include "widgets/UZestawyParametrow.h"
 
 #include <QActionGroup>
@@ -413,14 +412,4 @@ void TFormSlownikDrzew::Usugi1Click()
         FormZestawyParametrow->exec();
     }
     UpdateCaption();
-}
-
-void TFormSlownikDrzew::Opcjeprogramu1Click()
-{
-    ShowNotYetAvailable();
-}
-
-void TFormSlownikDrzew::Konfiguruj1Click()
-{
-    ShowNotYetAvailable();
 }

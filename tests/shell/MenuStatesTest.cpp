@@ -36,7 +36,7 @@ const char *const kHiddenItems[] = {"Usuwszystkiepozycjezlisty1", "Facebook1", "
                                     "Aktualizujdaneoemisji1", "Listafolderwnaplikimultimedialne1",
                                     "Pobierzplikiodnonikwdolokalnegofolderu1",
                                     "Przeniezdjciazlistydokumentwdolistyzdj1"};
-const char *const kHiddenMenus[] = {"Udostpnij1", "Monety1", "TwojenarzdziaMenu", "Test2"};
+const char *const kHiddenMenus[] = {"Udostpnij1", "Monety1", "Test2"};
 
 // The pop-up's report items and their copies in "Wydruk".
 const std::pair<const char *, const char *> kReportCopies[] = {

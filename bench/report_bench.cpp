@@ -39,6 +39,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <sys/resource.h>
 
@@ -358,12 +359,14 @@ void BM_StatisticsPaginate(benchmark::State &state)
     ProcessMemory::ResetPeak();
     int pages = 0;
     for (auto _ : state) {
-        gBuilder->RichViewEdit1->setPageSize(QSizeF(100, 100));
+        // a null page size: the layout starts over, once, as after a new build
+        gBuilder->RichViewEdit1->setPageSize(QSizeF(0, 0));
         gBuilder->RVPrint1.FormatPages();
         pages = gBuilder->RVPrint1.PageCount();
     }
     state.counters["groups"] = double(run.Groups.size());
     state.counters["pages"] = pages;
+    state.counters["tables"] = double(gBuilder->RichViewEdit1->rootFrame()->childFrames().size());
     state.counters["per_group"] = PerItem(double(run.Groups.size()));
     PeakCounter(state);
 }
@@ -378,7 +381,7 @@ void BM_StatisticsPreviewOpen(benchmark::State &state)
     gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
     int pages = 0;
     for (auto _ : state) {
-        gBuilder->RichViewEdit1->setPageSize(QSizeF(100, 100));
+        gBuilder->RichViewEdit1->setPageSize(QSizeF(0, 0));
         gBuilder->RVPrint1.FormatPages();
         gBuilder->Preview()->SetRVPrint(&gBuilder->RVPrint1);
         pages = gBuilder->RVPrint1.PageCount();
@@ -546,6 +549,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    // REPORT_BENCH_KEEP=1 keeps the files written (the PDFs to look at) and prints where they are
+    if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP")) {
+        dir.setAutoRemove(false);
+        std::printf("files kept in %s\n", qPrintable(dir.path()));
+    }
     CoreStartup();
     {
         gFolder = dir.path() + QLatin1Char('/');

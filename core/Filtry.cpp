@@ -194,21 +194,15 @@ const char *const kKol[] = {"Kol1", "Kol2", "Kol3", "Kol4"};
 const char *const kOper[] = {"Oper1", "Oper2", "Oper3", "Oper4"};
 const char *const kWar[] = {"War1", "War2", "War3", "War4"};
 
-struct ConditionRef {
-    int *kol;
-    int *oper;
-    QString *war;
-};
+} // namespace
 
-std::array<ConditionRef, 4> Conditions(KWFiltr &filter)
+std::array<KWFiltrCondition, 4> FilterConditions(KWFiltr &filter)
 {
     return {{{&filter.Kol1, &filter.Oper1, &filter.War1},
              {&filter.Kol2, &filter.Oper2, &filter.War2},
              {&filter.Kol3, &filter.Oper3, &filter.War3},
              {&filter.Kol4, &filter.Oper4, &filter.War4}}};
 }
-
-} // namespace
 
 KWFiltr KWFiltry::GetFilter(int index) const
 {
@@ -240,6 +234,17 @@ bool KWFiltry::Add(const KWFiltr &filter)
     return true;
 }
 
+void KWFiltry::Remove(const KWFiltr *filter)
+{
+    for (auto it = Items.begin(); it != Items.end(); ++it) {
+        if (&*it == filter) {
+            Items.erase(it);
+            Changed = true;
+            return;
+        }
+    }
+}
+
 void KWFiltry::Load()
 {
     Items.clear();
@@ -261,7 +266,7 @@ void KWFiltry::Load()
                 if (filter.Modul.isEmpty())
                     filter.Modul = kAllModulesCode;
                 for (int c = 0; c < 4; ++c) {
-                    const ConditionRef condition = Conditions(filter)[size_t(c)];
+                    const KWFiltrCondition condition = FilterConditions(filter)[size_t(c)];
                     *condition.kol = ini.ReadInteger(name, QLatin1String(kKol[c]), -1);
                     *condition.oper = ini.ReadInteger(name, QLatin1String(kOper[c]), -1);
                     *condition.war = ReadValue(ini, name, QLatin1String(kWar[c]));
@@ -313,7 +318,7 @@ bool KWFiltry::Save()
     for (KWFiltr filter : Items) {
         bool ok = ini.WriteString(filter.Name, QStringLiteral("Modul"), StoredValue(filter.Modul));
         for (int c = 0; c < 4; ++c) {
-            const ConditionRef condition = Conditions(filter)[size_t(c)];
+            const KWFiltrCondition condition = FilterConditions(filter)[size_t(c)];
             ok = ini.WriteInteger(filter.Name, QLatin1String(kKol[c]), *condition.kol) && ok;
             ok = ini.WriteInteger(filter.Name, QLatin1String(kOper[c]), *condition.oper) && ok;
             ok = ini.WriteString(filter.Name, QLatin1String(kWar[c]), StoredValue(*condition.war)) && ok;

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 // Operators of a filter condition, in the order the filter dialog offers them.
@@ -44,6 +45,15 @@ public:
     void Clear();
 };
 
+// One condition of a filter, pointing into it.
+struct KWFiltrCondition {
+    int *kol;
+    int *oper;
+    QString *war;
+};
+// The four conditions, for code that treats them alike.
+std::array<KWFiltrCondition, 4> FilterConditions(KWFiltr &filter);
+
 class KWFiltry {
 public:
     QString FileName;
@@ -61,6 +71,8 @@ public:
     // Appends a copy. A name that another filter already has in any letter case is refused (the
     // file could keep only one of them).
     bool Add(const KWFiltr &filter);
+    // Erases that filter of the list and marks the list changed; a filter not in it is ignored.
+    void Remove(const KWFiltr *filter);
     void Clear() { Items.clear(); }
 
     // Reads the file in alphabetical order of the names; with nothing read, the four default

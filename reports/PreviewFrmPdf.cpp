@@ -7,6 +7,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Shell.h"
 #include "reports/ReportDocument.h"
+#include "reports/ReportPages.h"
 #include "reports/ReportProgress.h"
 #include "widgets/WaitCursor.h"
 
@@ -87,8 +88,7 @@ bool TfrmPreview::ExportPreviewToPdf(const QString &fileName, bool openAfter)
     const int h = qMax(1, pageHeight - Tp - Bp);
 
     // 6. the pages
-    copy->setPageSize(QSizeF(w, h));
-    const int n = copy->pageCount();
+    const int n = LayOutPages(*copy, QSizeF(w, h));
 
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -72,6 +72,8 @@ QPrinter &TFormCreateWydruk::Printer()
 void TFormCreateWydruk::ClearDocument()
 {
     RichViewEdit1->clear();
+    // a null page size while a report is built: the document is laid out once, when it is paged
+    RichViewEdit1->setPageSize(QSizeF(0, 0));
     PrepareReportDocument(*RichViewEdit1);
     // the wrapping every report starts from; the ruled tables keep words whole
     QTextOption wrapping = RichViewEdit1->defaultTextOption();

@@ -5,6 +5,7 @@
 #include "core/Bazaunit.h"
 #include "core/Statystyka.h"
 #include "core/Zmienneglobalne.h"
+#include "reports/PagedTable.h"
 #include "reports/ReportProgress.h"
 #include "reports/ReportTables.h"
 #include "widgets/WaitCursor.h"
@@ -41,7 +42,14 @@ void SetCellParagraphs(QTextTableCell cell, const QTextBlockFormat &paragraph)
     cursor.setBlockFormat(paragraph);
 }
 
-// Columns 0 and 1 of the total row draw no border of their own.
+// The report's title and the empty line under it.
+void AddReportTitle(TReportCursor &out, const QString &title)
+{
+    out.AddNL(title, 1, 2);
+    out.AddEmptyLine(2, 2);
+}
+
+// A cell that draws no border of its own.
 void HideCellBorders(QTextTableCell cell)
 {
     QTextTableCellFormat format = cell.format().toTableCellFormat();
@@ -163,8 +171,7 @@ QTextCursor TFormCreateWydruk::BeginTitledReport(const QString &title)
     m_cursor = std::make_unique<TReportCursor>(*RichViewEdit1, RVStyle1);
     QTextCursor editBlock(RichViewEdit1.get());
     editBlock.beginEditBlock();
-    m_cursor->AddNL(title, 1, 2);
-    m_cursor->AddEmptyLine(2, 2);
+    AddReportTitle(*m_cursor, title);
     return editBlock;
 }
 
@@ -271,7 +278,6 @@ void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, c
     auto text = [&](int row, int column) -> QString & { return texts[size_t(row) * size_t(columns) + size_t(column)]; };
     for (int k = 0; k < columns; ++k)
         text(0, k) = request.StatColumnCaption(k);
-    TReportProgress progress(int(groups.size()));
     TStatisticsSums total;
     for (size_t g = 0; g < groups.size(); ++g) {
         const TObStat empty;
@@ -325,16 +331,14 @@ void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, c
     QVector<QTextLength> widths;
     for (int width : preferred)
         widths << FixedReportWidth(width);
-    QTextTable *table = out.AddTable(rows, columns, RuledReportTable(widths), QStringLiteral("statystyka"), 0);
-
     const QTextBlockFormat centred = RVStyle1.Para(1);
     const QTextBlockFormat left = RVStyle1.Para(2);
     const QTextBlockFormat right = RVStyle1.Para(3);
     const QTextCharFormat plain = RVStyle1.Text(0);
-    // every cell is filled once, from the first to the last, by one cursor that walks the table
-    QTextCursor cursor = table->cellAt(0, 0).firstCursorPosition();
-    auto fill = [&](int row, int column, const QTextCharFormat &format, const QTextBlockFormat &paragraph) {
-        QTextTableCell cell = table->cellAt(row, column);
+    const QTextCharFormat caption = RVStyle1.Text(10);
+    const QTextCharFormat totalCaption = RVStyle1.Text(4);
+    auto fill = [&](QTextCursor &cursor, QTextTableCell cell, const QString &content, const QTextCharFormat &format,
+                    const QTextBlockFormat &paragraph) {
         QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
         cellFormat.setLeftPadding(2);
         cellFormat.setRightPadding(2);
@@ -342,26 +346,35 @@ void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, c
         cursor.setPosition(cell.firstPosition());
         cursor.setBlockFormat(paragraph);
         cursor.setBlockCharFormat(format);
-        const QString &content = text(row, column);
         if (!content.isEmpty())
             cursor.insertText(content, format);
     };
 
-    for (int k = 0; k < columns; ++k)
-        fill(0, k, RVStyle1.Text(10), centred);
-    for (int r = 1; r < last; ++r) {
-        progress.Step(r);
-        for (int k = 0; k < columns; ++k)
-            fill(r, k, plain, k == 1 ? left : right);
-    }
-    fill(last, 0, plain, right);
-    HideCellBorders(table->cellAt(last, 0));
-    if (columns > 1) {
-        fill(last, 1, RVStyle1.Text(4), right);
-        HideCellBorders(table->cellAt(last, 1));
-    }
-    for (int k = 2; k < columns; ++k)
-        fill(last, k, plain, right);
+    // a table per page: the layout of one long table costs more per row the longer it is
+    TPagedTable paged;
+    paged.Rows = rows;
+    paged.Columns = columns;
+    paged.Format = RuledReportTable(widths);
+    paged.ItemName = QStringLiteral("statystyka");
+    paged.Prelude = [&](TReportCursor &prelude) { AddReportTitle(prelude, request.Title); };
+    paged.FillRow = [&](QTextTable *table, int tableRow, int r) {
+        QTextCursor cursor(table->document());
+        for (int k = 0; k < columns; ++k) {
+            QTextTableCell cell = table->cellAt(tableRow, k);
+            if (r == 0) {
+                fill(cursor, cell, text(r, k), caption, centred);
+            } else if (r < last) {
+                fill(cursor, cell, text(r, k), plain, k == 1 ? left : right);
+            } else {
+                fill(cursor, cell, text(r, k), k == 1 ? totalCaption : plain, right);
+                // columns 0 and 1 of the total row draw no border of their own
+                if (k < 2)
+                    HideCellBorders(table->cellAt(tableRow, k));
+            }
+        }
+    };
+    TReportProgress progress(rows);
+    AddPagedTable(out, RVStyle1, RVPrint1.PrintArea().size(), paged, &progress);
 
     EndReport(editBlock);
 }

@@ -197,6 +197,18 @@ void TReportCursor::AddPicture(const TReportPicture &picture, const QString &res
     m_cursor.insertImage(format);
 }
 
+void TReportCursor::MarkTableJoint()
+{
+    QTextBlockFormat joint;
+    joint.setLineHeight(1, QTextBlockFormat::FixedHeight);
+    joint.setProperty(ReportProperty::TableJoint, true);
+    QTextCharFormat tiny;
+    tiny.setFontPointSize(1);
+    m_cursor.setBlockFormat(joint);
+    m_cursor.setBlockCharFormat(tiny);
+    m_fresh = true;
+}
+
 QByteArray ReportPictureJpeg(const QTextDocument &document, const QString &resourceName)
 {
     return document.resource(QTextDocument::UserResource, QUrl(JpegResourceName(resourceName))).toByteArray();

@@ -34,6 +34,7 @@ constexpr int ItemName = QTextFormat::UserProperty + 1;   // tables: "tabZdj", "
 constexpr int TextStyle = QTextFormat::UserProperty + 2;  // char formats: number of the text style
 constexpr int ParaStyle = QTextFormat::UserProperty + 3;  // block formats: number of the paragraph style
 constexpr int JpegName = QTextFormat::UserProperty + 4;   // pictures: resource holding the JPEG bytes
+constexpr int TableJoint = QTextFormat::UserProperty + 5; // block formats: the paragraph joining two tables of one
 } // namespace ReportProperty
 
 struct TReportTextStyle {
@@ -81,6 +82,10 @@ public:
     QTextTable *AddTable(int rows, int columns, QTextTableFormat format, const QString &itemName, int paraNo);
     // A picture under its own resource name (the document caches images by name).
     void AddPicture(const TReportPicture &picture, const QString &resourceName, int paraNo);
+    // The untouched paragraph at the end (behind a table) made a joint: a pixel high, and read
+    // as no paragraph at all by the exports, so that the tables on both sides read as one.
+    void MarkTableJoint();
+    QTextDocument *Document() const { return m_document; }
 
 private:
     void OpenParagraph(int paraNo, const QTextCharFormat &format, bool pageBreakBefore = false);

@@ -38,6 +38,22 @@ void LayOutLine(QTextLayout &layout)
 }
 } // namespace
 
+int LayOutPages(QTextDocument &document, const QSizeF &page)
+{
+    document.setPageSize(page);
+    // laid out a stretch at a time, so a long report shows how far it got
+    constexpr int kBlocksPerStep = 200;
+    TReportProgress progress(document.blockCount());
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockNumber() % kBlocksPerStep == kBlocksPerStep - 1) {
+            layout->blockBoundingRect(block);
+            progress.Step(block.blockNumber());
+        }
+    }
+    return document.pageCount();
+}
+
 qreal ReportTextWidth(const QFont &font, const QString &text)
 {
     QTextLayout layout(text, font, ReportLayoutDevice());
@@ -89,18 +105,7 @@ bool TReportPrint::FormatPages()
     m_pageCount = 0;
     if (!m_source)
         return false;
-    m_source->setPageSize(PrintArea().size());
-    // laid out a stretch at a time, so a long report shows how far it got
-    constexpr int kBlocksPerStep = 200;
-    TReportProgress progress(m_source->blockCount());
-    QAbstractTextDocumentLayout *layout = m_source->documentLayout();
-    for (QTextBlock block = m_source->begin(); block.isValid(); block = block.next()) {
-        if (block.blockNumber() % kBlocksPerStep == kBlocksPerStep - 1) {
-            layout->blockBoundingRect(block);
-            progress.Step(block.blockNumber());
-        }
-    }
-    m_pageCount = m_source->pageCount();
+    m_pageCount = LayOutPages(*m_source, PrintArea().size());
     // a document always counts one page, an empty one too
     return !m_source->isEmpty();
 }

@@ -19,6 +19,9 @@ class TReportProgress;
 // Draws page (0-based) of a paginated document with its top-left at the painter's origin, in
 // 96-dpi pixels.
 void DrawDocumentPage(QPainter &painter, const QTextDocument &document, int pageIndex);
+// Lays the document out on pages of the given size (96-dpi pixels), showing the progress of a
+// long one; its page count.
+int LayOutPages(QTextDocument &document, const QSizeF &page);
 // A line of text laid out at 96 dpi (fonts sized in points), whatever the painter's device.
 // Returns its width.
 qreal ReportTextWidth(const QFont &font, const QString &text);

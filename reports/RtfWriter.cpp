@@ -206,7 +206,9 @@ private:
             if (QTextFrame *child = it.currentFrame()) {
                 if (auto *table = qobject_cast<QTextTable *>(child))
                     WriteTable(out, table, depth + 1);
-            } else if (it.currentBlock().isValid()) {
+            } else if (it.currentBlock().isValid()
+                       // a table cut at page ends is one table here, where the word processor pages it
+                       && !it.currentBlock().blockFormat().boolProperty(ReportProperty::TableJoint)) {
                 WriteBlock(out, it.currentBlock(), depth, "\\par");
             }
         }

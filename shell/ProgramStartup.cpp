@@ -16,6 +16,10 @@
 #include "widgets/MiniaturyUnit.h"
 #include "widgets/SharedDialogs.h"
 #include "shell/USlownikDrzew.h"
+#include "shell/UEdycjaNarzedzia.h"
+#include "shell/UKonfiguratorNarzedzi.h"
+#include "shell/USzukajOsoby.h"
+#include "shell/UUstawieniaProgramu.h"
 #include "widgets/UWczytywanieDanych.h"
 
 #include <QApplication>
@@ -29,6 +33,10 @@ struct TProgramForms {
     std::unique_ptr<TDM> DataModule;
     std::unique_ptr<TFormSlownikDrzew> MainWindow;
     std::unique_ptr<TFormImportCSV> ImportCSV;
+    std::unique_ptr<TFormSzukajOsoby> SzukajOsoby;
+    std::unique_ptr<TFormKonfiguratorNarzedzi> KonfiguratorNarzedzi;
+    std::unique_ptr<TFormUstawieniaProgramu> UstawieniaProgramu;
+    std::unique_ptr<TFormEdycjaNarzedzia> EdycjaNarzedzia;
     std::unique_ptr<TFormCreateWydruk> CreateWydruk;
     std::unique_ptr<TFormRaportListaObiektow> RaportListaObiektow;
     std::unique_ptr<TFormEdycjaZestawu> EdycjaZestawu;
@@ -89,6 +97,11 @@ void CreateProgramForms()
     CreateSharedDialogs(FormSlownikDrzew);
     gForms->ImportCSV = std::make_unique<TFormImportCSV>(FormSlownikDrzew);
     FormImportCSV = gForms->ImportCSV.get();
+    gForms->SzukajOsoby = std::make_unique<TFormSzukajOsoby>(FormSlownikDrzew);
+    FormSzukajOsoby = gForms->SzukajOsoby.get();
+    // the tools list is read here, after the main window has read its settings
+    gForms->KonfiguratorNarzedzi = std::make_unique<TFormKonfiguratorNarzedzi>(FormSlownikDrzew);
+    FormKonfiguratorNarzedzi = gForms->KonfiguratorNarzedzi.get();
     gForms->CreateWydruk = std::make_unique<TFormCreateWydruk>();
     FormCreateWydruk = gForms->CreateWydruk.get();
     gForms->RaportListaObiektow = std::make_unique<TFormRaportListaObiektow>(FormSlownikDrzew);
@@ -109,6 +122,10 @@ void CreateProgramForms()
     FormDMonety->OnShowSettings = [](int mode) { ShowProgramSettings(mode); };
     gForms->RaportStatystykaMonety = std::make_unique<TFormRaportStatystykaMonety>(FormSlownikDrzew);
     FormRaportStatystykaMonety = gForms->RaportStatystykaMonety.get();
+    gForms->UstawieniaProgramu = std::make_unique<TFormUstawieniaProgramu>(FormSlownikDrzew);
+    FormUstawieniaProgramu = gForms->UstawieniaProgramu.get();
+    gForms->EdycjaNarzedzia = std::make_unique<TFormEdycjaNarzedzia>(FormKonfiguratorNarzedzi);
+    FormEdycjaNarzedzia = gForms->EdycjaNarzedzia.get();
     gForms->Pwiekszenie = std::make_unique<TFormPwiekszenie>(FormSlownikDrzew);
     FormPwiekszenie = gForms->Pwiekszenie.get();
     gForms->ZnajdzZdjecie = std::make_unique<TFormZnajdzZdjecie>(FormSlownikDrzew);
@@ -117,6 +134,7 @@ void CreateProgramForms()
     gForms->Skanuj = std::make_unique<TFormSkanuj>(FormDMonety);
     FormSkanuj = gForms->Skanuj.get();
     CreateDefinitionEditors(FormSlownikDrzew);
+    CreateHiddenCommandForms(FormSlownikDrzew);
     gForms->ListaOsobGQ = std::make_unique<TFormListaOsobGQ>(FormSlownikDrzew);
     FormListaOsobGQ = gForms->ListaOsobGQ.get();
     InstallGedcomProgress();
@@ -142,6 +160,7 @@ void DestroyProgramForms()
         return;
     if (DM)
         DM->Progress = TLoadProgress();
+    DestroyHiddenCommandForms();
     DestroyDefinitionEditors();
     if (gGedcom)
         gGedcom->OnProgress = nullptr;
@@ -156,6 +175,10 @@ void DestroyProgramForms()
     gForms->Pwiekszenie.reset();
     FormDMonety = nullptr;
     gForms->DMonety.reset();
+    FormEdycjaNarzedzia = nullptr;
+    gForms->EdycjaNarzedzia.reset();
+    FormUstawieniaProgramu = nullptr;
+    gForms->UstawieniaProgramu.reset();
     FormRaportStatystykaMonety = nullptr;
     gForms->RaportStatystykaMonety.reset();
     FormEdycjaZestawu = nullptr;
@@ -164,6 +187,10 @@ void DestroyProgramForms()
     gForms->RaportListaObiektow.reset();
     FormCreateWydruk = nullptr;
     gForms->CreateWydruk.reset();
+    FormKonfiguratorNarzedzi = nullptr;
+    gForms->KonfiguratorNarzedzi.reset();
+    FormSzukajOsoby = nullptr;
+    gForms->SzukajOsoby.reset();
     FormImportCSV = nullptr;
     gForms->ImportCSV.reset();
     DestroySharedDialogs();
@@ -177,8 +204,10 @@ void DestroyProgramForms()
 
 void ShowProgramSettings(int mode)
 {
-    // the settings dialog is not part of this build yet
-    (void)mode;
+    if (!FormUstawieniaProgramu)
+        return;
+    FormUstawieniaProgramu->Prepare(mode);
+    FormUstawieniaProgramu->exec();
 }
 
 int RunProgram(QApplication &app)

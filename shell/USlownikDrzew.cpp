@@ -6,12 +6,16 @@
 #include "core/Bazaunit.h"
 #include "core/DMModule.h"
 #include "core/Funkcjegeo.h"
+#include "editors/UListaFolderowNaZdjecia.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
 #include "reports/UCreateWydruk.h"
+#include "shell/ProgramStartup.h"
+#include "shell/UKonfiguratorNarzedzi.h"
+#include "shell/UUstawieniaProgramu.h"
 #include "reports/RaportListaObiektow.h"
 #include "widgets/ListViewHelpers.h"
 #include "widgets/PaintNow.h"
@@ -23,7 +27,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QTimer>
 
 #include <algorithm>
@@ -129,8 +132,11 @@ TFormSlownikDrzew::TFormSlownikDrzew(QWidget *parent)
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TFormSlownikDrzew::Timer1Timer);
 
-    ChooseDataRoot = [this](const QString &current) {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Wskaż Folder główny"), current);
+    ChooseDataRoot = [](const QString &) {
+        if (!FormUstawieniaProgramu)
+            return QString();
+        ShowProgramSettings(10);
+        return FormUstawieniaProgramu->NewDataRoot;
     };
 
     connect(ui->Zapisz1, &QAction::triggered, this, &TFormSlownikDrzew::Zapisz1Click);
@@ -278,8 +284,11 @@ void TFormSlownikDrzew::FormActivate()
             StartupFailed = true;
         UpdateCaption();
     }
-    if (!StartupFailed)
+    if (!StartupFailed) {
+        if (FormKonfiguratorNarzedzi)
+            FormKonfiguratorNarzedzi->BuildToolsMenu(Submenu("TwojenarzdziaMenu"));
         RebuildTree();
+    }
 
     if (StartupFailed) {
         QCoreApplication::exit(1);
@@ -291,6 +300,9 @@ void TFormSlownikDrzew::FormActivate()
     if (ini.ReadInteger(QStringLiteral("Aktualizacja"), QStringLiteral("Sprawdz"), 0) == 0)
         ini.WriteInteger(QStringLiteral("Aktualizacja"), QStringLiteral("Sprawdz"), dayCount(Clock::today()) + 4);
     ini.UpdateFile(); // a reminder date that cannot be written is simply asked for again next time
+    // the folders the relink command searches
+    if (FormListaFolderowNaZdjecia)
+        FormListaFolderowNaZdjecia->LoadFolderList(gUserSettingsFolder + QStringLiteral("/foldery.ini"));
 
     showMaximized();
     Timer1->start();

@@ -26,6 +26,7 @@ class QTreeWidgetItem;
 class TKafelkiDelegate;
 class TListaObiektowModel;
 class TObiektSK;
+class TObiektySK;
 class TSzczegolyPanel;
 struct TSortSpec;
 
@@ -256,6 +257,25 @@ public:
     // The import dialog for the item's kind; what it added is counted and shown.
     void ImportDanych(QAction *item);
 
+    // ---- Hidden commands (USlownikDrzewUkryte.cpp, USlownikDrzewMonety.cpp) -------------------
+    // Their menu items stay hidden in every edition; the commands are reached by their actions.
+    void Usuwszystkiepozycjezlisty1Click();
+    // What it does once both questions were answered yes: one pass, then counts, tree and list.
+    void DeleteAllListed();
+    void Przeniezdjciazlistydokumentwdolistyzdj1Click();
+    void Pobierzplikiodnonikwdolokalnegofolderu1Click();
+    void Listafolderwnaplikimultimedialne1Click();
+    // The selected object's detail page uploaded to ShareUploadUrl.
+    void Facebook1Click();
+    void Test1Click();
+    // Fills the coin dialog from CoinList; with the dialog also shows it and adds what was chosen.
+    void Dodajmonetyzlistymonetkolek1Click(bool showDialog);
+    void Wczytajmonetykolekcjonerskieod19951Click();
+    // Where the share command posts the page: the product's host + "/share/receiveUpload.php".
+    QString ShareUploadUrl;
+    // The collector-coin list, one coin a line (the shipped list unless replaced).
+    QStringList CoinList;
+
     // ---- The module tree, the quick search and filters, the details panel ----------------------
     // Menus, timer and signal wiring of these parts; run once by the constructor.
     void SetUpTreeSearchAndDetails();
@@ -346,6 +366,14 @@ private:
 };
 
 extern TFormSlownikDrzew *FormSlownikDrzew;
+
+// The hidden commands' dialogs, made and destroyed with the other forms (USlownikDrzewUkryte.cpp).
+void CreateHiddenCommandForms(TFormSlownikDrzew *mainWindow);
+void DestroyHiddenCommandForms();
+// The listed objects (visible, current module) taken out of the store in one pass; their count.
+int DeleteListedObjects(TObiektySK &store);
+// Picture files among the documents of every listed object moved to its pictures; their count.
+int MovePictureDocuments(TObiektySK &store);
 
 // An absolute path of this machine that is a folder or does not exist yet.
 bool IsUsableDataRoot(const QString &root);

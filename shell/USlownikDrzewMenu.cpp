@@ -9,7 +9,6 @@
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
 #include "shell/ListaObiektowModel.h"
-#include "widgets/NotYetAvailable.h"
 #include "widgets/UZestawyParametrow.h"
 
 #include <QActionGroup>
@@ -29,7 +28,9 @@ QAction *AddItem(QMenu *menu, const char *name, const QString &caption, QObject 
     return item;
 }
 
-QAction *AddHiddenItem(QMenu *menu, const char *name, const QString &caption, QObject *context, void (*handler)())
+// Nothing in the program shows these items; tests trigger their actions.
+template <typename Handler>
+QAction *AddHiddenItem(QMenu *menu, const char *name, const QString &caption, QObject *context, Handler handler)
 {
     QAction *item = AddItem(menu, name, caption, context, handler);
     item->setVisible(false);
@@ -43,7 +44,7 @@ QMenu *AddSubmenu(QMenu *menu, const char *name, const QString &caption)
     return sub;
 }
 
-// The commands of windows still to come, and the hidden ones, answer nothing for now.
+// The hidden emission-data update answers nothing.
 void NoAction() {}
 
 } // namespace
@@ -77,7 +78,8 @@ void TFormSlownikDrzew::SetUpMenus()
     imports->insertSeparator(csvItem);
     coins->menuAction()->setVisible(false);
     AddHiddenItem(coins, "Dodajmonetyzlistymonetkolek1",
-                  QStringLiteral("Importuj monety z listy monet kolekcjonerskich od 1995 ..."), this, &NoAction);
+                  QStringLiteral("Importuj monety z listy monet kolekcjonerskich od 1995 ..."), this,
+                  [this] { Dodajmonetyzlistymonetkolek1Click(true); });
     AddHiddenItem(coins, "Aktualizujdaneoemisji1",
                   QStringLiteral("Aktualizuj dane o emisji, opisie i linkach zaimportowanych monet kolekcjonerskich"),
                   this, &NoAction);
@@ -108,7 +110,8 @@ void TFormSlownikDrzew::SetUpMenus()
     edycja->addSeparator();
     AddItem(edycja, "Usu2", QStringLiteral("Usuń"), this, [this] { BitBtnUsunOsobeClick(); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    AddHiddenItem(edycja, "Usuwszystkiepozycjezlisty1", QStringLiteral("Usuń wszystkie pozycje z listy"), this, &NoAction);
+    AddHiddenItem(edycja, "Usuwszystkiepozycjezlisty1", QStringLiteral("Usuń wszystkie pozycje z listy"), this,
+                  [this] { Usuwszystkiepozycjezlisty1Click(); });
     edycja->addSeparator();
     AddItem(edycja, "Edytorzbiorw2", QStringLiteral("Edytor zbiorów..."), this, [this] { Edytujtypyobiektw1Click(); });
     edycja->addSeparator();
@@ -160,13 +163,16 @@ void TFormSlownikDrzew::SetUpMenus()
     narzedzia->setObjectName(QStringLiteral("Narzdzia1"));
     bar->insertMenu(ui->Pomoc1->menuAction(), narzedzia);
     AddHiddenItem(narzedzia, "Listafolderwnaplikimultimedialne1",
-                  QStringLiteral("Aktualizacja łączy do zdjęć i dokumentów ..."), this, &NoAction);
+                  QStringLiteral("Aktualizacja łączy do zdjęć i dokumentów ..."), this,
+                  [this] { Listafolderwnaplikimultimedialne1Click(); });
     narzedzia->addSeparator();
     AddHiddenItem(narzedzia, "Pobierzplikiodnonikwdolokalnegofolderu1",
-                  QStringLiteral("Pobierz do lokalnego folderu dokumenty wskazywane przez linki..."), this, &NoAction);
+                  QStringLiteral("Pobierz do lokalnego folderu dokumenty wskazywane przez linki..."), this,
+                  [this] { Pobierzplikiodnonikwdolokalnegofolderu1Click(); });
     narzedzia->addSeparator();
     AddHiddenItem(narzedzia, "Przeniezdjciazlistydokumentwdolistyzdj1",
-                  QStringLiteral("Przenieś zdjęcia z listy dokumentów do listy zdjęć"), this, &NoAction);
+                  QStringLiteral("Przenieś zdjęcia z listy dokumentów do listy zdjęć"), this,
+                  [this] { Przeniezdjciazlistydokumentwdolistyzdj1Click(); });
     // a separator: it carries the configurator's handler but cannot be clicked
     narzedzia->addSeparator()->setObjectName(QStringLiteral("Konfiguruj1"));
     QMenu *tools = AddSubmenu(narzedzia, "TwojenarzdziaMenu", QStringLiteral("Narzędzia"));
@@ -187,7 +193,7 @@ void TFormSlownikDrzew::SetUpMenus()
     QMenu *test = new QMenu(QStringLiteral("Test"), bar);
     test->setObjectName(QStringLiteral("Test2"));
     bar->addMenu(test);
-    AddItem(test, "Test1", QStringLiteral("Test"), this, &NoAction);
+    AddItem(test, "Test1", QStringLiteral("Test"), this, [this] { Test1Click(); });
     test->menuAction()->setVisible(false);
 
     SetUpListPopup();
@@ -216,7 +222,7 @@ void TFormSlownikDrzew::SetUpListPopup()
     AddItem(popup, "Sortuj1", QStringLiteral("Sortuj ..."), this, [this] { SortujOsoby(); });
     popup->addSeparator();
     QMenu *share = AddSubmenu(popup, "Udostpnij1", QStringLiteral("Udostępnij"));
-    AddHiddenItem(share, "Facebook1", QStringLiteral("Facebook"), this, &NoAction);
+    AddHiddenItem(share, "Facebook1", QStringLiteral("Facebook"), this, [this] { Facebook1Click(); });
     share->menuAction()->setVisible(false);
     popup->addSeparator();
     AddItem(popup, "Znajdzdjcie1", QStringLiteral("Znajdź zdjęcie..."), this, [this] { Znajdzdjcie1Click(); });
@@ -406,14 +412,4 @@ void TFormSlownikDrzew::Usugi1Click()
         FormZestawyParametrow->exec();
     }
     UpdateCaption();
-}
-
-void TFormSlownikDrzew::Opcjeprogramu1Click()
-{
-    ShowNotYetAvailable();
-}
-
-void TFormSlownikDrzew::Konfiguruj1Click()
-{
-    ShowNotYetAvailable();
 }

@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
 #include "reports/RaportListaObiektow.h"
+#include "shell/UKonfiguratorNarzedzi.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -190,6 +191,8 @@ void TFormSlownikDrzew::WriteSettings()
 
     if (FormRaportListaObiektow)
         FormRaportListaObiektow->ReadWriteDetailSettings(ini, false);
+    if (FormKonfiguratorNarzedzi)
+        FormKonfiguratorNarzedzi->WriteTools(ini);
 
     if (!ini.UpdateFile())
         Prompt::error(QStringLiteral("Nie udało się zapisać ustawień programu do pliku [") + gConfigIniPath

@@ -4,7 +4,8 @@
 
 #include "ui_USlownikDrzew.h"
 
-#include "widgets/NotYetAvailable.h"
+#include "shell/USzukajOsoby.h"
+#include "widgets/OwnedWindow.h"
 
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
@@ -133,8 +134,11 @@ void TFormSlownikDrzew::WyczyscFiltrOsob()
 
 void TFormSlownikDrzew::BitBtnWyszukajOsobyClick()
 {
-    // the filter dialog opens here once it exists
-    ShowNotYetAvailable();
+    if (!FormSzukajOsoby)
+        return;
+    FormSzukajOsoby->Prepare();
+    // without waiting: the list stays at hand while the filter is put together
+    ShowAsWindowOf(FormSzukajOsoby, this);
 }
 
 void TFormSlownikDrzew::ApplySearchFilter(const KWFiltr &filter)

@@ -78,7 +78,16 @@ e2e_wait_active() {
     e2e_active_name | grep -Eq "$pattern" && return 0
     sleep 0.2
   done
-  e2e_fail "$what (the active window is '$(e2e_active_name)')"
+  e2e_fail "$what (the active window is '$(e2e_active_name)'; shown: $(e2e_shown_names))"
+}
+
+# the names of the windows that show, for a failure's message
+e2e_shown_names() {
+  local id names=""
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    names="$names'$(xdotool getwindowname "$id" 2>/dev/null)' "
+  done
+  echo "${names% }"
 }
 
 # e2e_wait_for <what> <command...>: polls for up to 20 s
@@ -92,8 +101,25 @@ e2e_wait_for() {
   e2e_fail "$what"
 }
 
+# e2e_window_named <name pattern>: a window of that name shows (a dialog hidden after use keeps
+# its window, unmapped, and does not count)
 e2e_window_named() {
-  xdotool search --name "$1" | head -1 | grep -q .
+  xdotool search --onlyvisible --name "$1" | head -1 | grep -q .
+}
+
+# e2e_answer <name pattern> [keys...]: waits until the window (a question, a message) shows and
+# has the focus, then presses the keys, Return when none are given
+e2e_answer() {
+  local pattern=$1
+  shift
+  e2e_wait_for "no window '$pattern'" e2e_window_named "$pattern"
+  e2e_wait_active "the window '$pattern' does not have the focus" "$pattern"
+  sleep 0.3
+  if [ $# -eq 0 ]; then
+    e2e_key Return
+  else
+    e2e_key "$@"
+  fi
 }
 
 # e2e_wait_exit <seconds>: waits for E2E_PID to end and puts its exit code into E2E_EXIT
@@ -116,9 +142,7 @@ e2e_wait_exit() {
 e2e_close_confirmed() {
   e2e_wait_active "the main window does not have the focus" '^(Trovanta|Memorella)'
   e2e_key ctrl+x
-  e2e_wait_for "no question 'Uwaga' at close" e2e_window_named '^Uwaga$'
-  e2e_wait_active "the question 'Uwaga' does not have the focus" '^Uwaga$'
-  e2e_key Return
+  e2e_answer '^Uwaga$' Return
   e2e_wait_exit 20
   [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
 }
@@ -130,11 +154,18 @@ e2e_window_manager() {
 }
 
 # e2e_start <program> <caption regex>: starts the program as a user would (its output into
-# E2E_LOG, its process as E2E_PID) and waits until its main window shows its content
+# E2E_LOG, its process as E2E_PID) and waits until its main window shows its content and has the
+# keyboard
 e2e_start() {
   "$1" >>"$E2E_LOG" 2>&1 &
   E2E_PID=$!
+  # a sanitizer build loading a catalogue on a busy machine: up to a minute before the last 20 s
+  for _ in $(seq 1 60); do
+    e2e_window_named "$2" && break
+    sleep 1
+  done
   e2e_wait_for "no window titled '$2'" e2e_window_named "$2"
+  e2e_wait_active "the window '$2' does not have the focus" "$2"
   sleep 2 # the content shows half a second after the first activation
 }
 
@@ -164,13 +195,20 @@ e2e_open_window() {
 # writes the PDF through the file dialog
 e2e_preview_export() {
   xdotool key --clearmodifiers Return
+  # the pages are built before the window shows: slow under the sanitizers on a busy machine
+  for _ in $(seq 1 60); do
+    e2e_window_named '^Podgląd wydruku$' && break
+    sleep 1
+  done
   e2e_wait_for "no window titled 'Podgląd wydruku'" e2e_window_named '^Podgląd wydruku$'
+  e2e_wait_active "the preview does not have the focus" '^Podgląd wydruku$'
   sleep 2 # the pages are drawn once the window shows
   import -window root "$1" || e2e_fail "no screenshot of the preview"
   xdotool key --clearmodifiers Tab Tab Tab Tab
   sleep 0.3
   xdotool key --clearmodifiers space
   e2e_wait_for "no file dialog 'Eksport to pliku DOC lub PDF'" e2e_window_named '^Eksport to pliku DOC lub PDF$'
+  e2e_wait_active "the file dialog does not have the focus" '^Eksport to pliku DOC lub PDF$'
   sleep 1
   xdotool type --delay 30 "$2"
   xdotool key --clearmodifiers Return

@@ -52,9 +52,7 @@ import -window root "$out_dir/e2e-gate-open-record.png" || e2e_fail "no screensh
 
 # Escape asks to save the linked person: Yes; Ctrl+S writes the catalogue; then the close
 e2e_key Escape
-e2e_wait_for "no question 'Uwaga'" e2e_window_named '^Uwaga$'
-sleep 0.5
-e2e_key Return
+e2e_answer '^Uwaga$' Return
 e2e_wait_active "the main window does not have the focus again" '^Trovanta \['
 e2e_key ctrl+s
 sleep 1

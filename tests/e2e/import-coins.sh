@@ -30,26 +30,26 @@ e2e_start "$app_dir/ZbiorexNV" '^Trovanta \[Monety\] \['
 
 # "Plik" > "Importuj dane" > the coin program's item, the first of the submenu in this edition
 e2e_open_window '^Import danych$' alt+p "Down Down Down" Right Return
+e2e_wait_active "'Import danych' does not have the focus" '^Import danych$'
 sleep 1
 import -window root "$out_dir/e2e-import-coins-tab.png" || e2e_fail "no screenshot of the coin tab"
 
 e2e_key Return
-e2e_wait_for "no message after the import" e2e_window_named '^Trovanta'
+# the message box of this edition is captioned with the edition's title
+e2e_wait_for "no message after the import" e2e_window_named '^Trovanta \[Monety\]$'
+e2e_wait_active "the message does not have the focus" '^Trovanta \[Monety\]$'
 sleep 1
 import -window root "$out_dir/e2e-import-coins-message.png" || e2e_fail "no screenshot of the message"
 e2e_key Return
-sleep 0.5
+e2e_wait_active "the import window does not have the focus after the message" '^Import danych$'
 e2e_key Escape
-sleep 1
+e2e_wait_active "the main window does not have the focus after the import" '^Trovanta \[Monety\] \['
 e2e_wait_for "the caption does not show the change" e2e_window_named '^Trovanta \[Monety\] \[.*\] \*$'
+catalogue="$HOME/Documents/Monety/BazaDanych/baza.xml"
+rm -f "$catalogue"
 e2e_key ctrl+s
-sleep 1
-e2e_key ctrl+x
-e2e_wait_for "no question 'Uwaga' at close" e2e_window_named '^Uwaga$'
-sleep 0.5
-e2e_key Return
-e2e_wait_exit 20
-[ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
+e2e_wait_for "Ctrl+S wrote no $catalogue" test -s "$catalogue"
+e2e_close_confirmed
 
 today=$(date +%d-%m-%Y)
 python3 - "$HOME/Documents/Monety/BazaDanych/baza.xml" "$today" <<'PY' || e2e_fail "baza.xml does not hold the imported coins"

@@ -39,12 +39,8 @@ convert -size 64x48 xc:gold "$csv_dir/moneta.jpg" || e2e_fail "the picture could
 e2e_start "$app_dir/trovanta" '^Trovanta \[.*baza\.xml'
 
 # "Plik" > "Importuj dane" > "Import z pliku CSV ..." (the last item of the submenu)
-e2e_key alt+p
-e2e_key Down Down Down
-e2e_key Right
-e2e_key Up
-e2e_key Return
-e2e_wait_for "the import dialog did not open" e2e_window_named '^Import danych$'
+e2e_open_window '^Import danych$' alt+p "Down Down Down" Right Up Return
+e2e_wait_active "'Import danych' does not have the focus" '^Import danych$'
 sleep 1
 
 # the focus starts in the file box: the path, then "Wczytaj" (after browse and separator)
@@ -64,23 +60,20 @@ import -window root "$out_dir/e2e-import-csv-mapped.png" || e2e_fail "no screens
 
 e2e_key Return
 e2e_wait_for "no message after the import" e2e_window_named '^Trovanta$'
+e2e_wait_active "the message does not have the focus" '^Trovanta$'
 sleep 1
 import -window root "$out_dir/e2e-import-csv-message.png" || e2e_fail "no screenshot of the message"
 e2e_key Return
-sleep 0.5
+e2e_wait_active "the import window does not have the focus after the message" '^Import danych$'
 e2e_key Escape
-sleep 1
+e2e_wait_active "the main window does not have the focus after the import" '^Trovanta \['
+sleep 0.5
 # the main window counts the new objects and marks the catalogue changed
 e2e_window_named '^Trovanta \[.*baza\.xml\] \*$' || e2e_fail "the caption does not show the change"
 import -window root "$out_dir/e2e-import-csv-after.png" || e2e_fail "no screenshot after the import"
 e2e_key ctrl+s
-sleep 1
-e2e_key ctrl+x
-e2e_wait_for "no question 'Uwaga' at close" e2e_window_named '^Uwaga$'
-sleep 0.5
-e2e_key Return
-e2e_wait_exit 20
-[ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
+e2e_wait_for "Ctrl+S did not save" e2e_window_named '^Trovanta \[.*baza\.xml\] $'
+e2e_close_confirmed
 
 today=$(date +%d-%m-%Y)
 python3 - "$data_root/BazaDanych" "$today" <<'PY' || e2e_fail "baza.xml does not hold the imported objects"

@@ -31,6 +31,7 @@ e2e_start "$app_dir/trovanta" '^Trovanta \[.*baza\.xml'
 
 # "Plik" > "Importuj dane" > the organiser's item, the third of the submenu
 e2e_open_window '^Import danych$' alt+p "Down Down Down" Right "Down Down" Return
+e2e_wait_active "'Import danych' does not have the focus" '^Import danych$'
 sleep 1
 # the focus starts on the first box; the boxes follow each other in the kinds' order
 e2e_key space
@@ -41,24 +42,27 @@ done
 import -window root "$out_dir/e2e-import-organiser-tab.png" || e2e_fail "no screenshot of the tab"
 
 e2e_key Return
+# one message per file; each is answered once it has the focus, the next one looked for once the
+# answered one has lost it
 for n in 1 2 3 4 5 6 7 8; do
   e2e_wait_for "no message $n after the import" e2e_window_named '^Trovanta$'
+  e2e_wait_active "message $n does not have the focus" '^Trovanta$'
   sleep 0.5
   [ "$n" = 1 ] && { import -window root "$out_dir/e2e-import-organiser-message.png" || e2e_fail "no screenshot of the message"; }
+  answered=$(xdotool getactivewindow)
   e2e_key Return
-  sleep 0.5
+  for _ in $(seq 1 50); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" != "$answered" ] && break
+    sleep 0.2
+  done
 done
+e2e_wait_active "the import window does not have the focus after the messages" '^Import danych$'
 e2e_key Escape
-sleep 1
+e2e_wait_active "the main window does not have the focus after the import" '^Trovanta \['
 e2e_wait_for "the caption does not show the change" e2e_window_named '^Trovanta \[.*baza\.xml\] \*$'
 e2e_key ctrl+s
-sleep 1
-e2e_key ctrl+x
-e2e_wait_for "no question 'Uwaga' at close" e2e_window_named '^Uwaga$'
-sleep 0.5
-e2e_key Return
-e2e_wait_exit 20
-[ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
+e2e_wait_for "Ctrl+S did not save" e2e_window_named '^Trovanta \[.*baza\.xml\] $'
+e2e_close_confirmed
 
 python3 - "$data_root/BazaDanych/baza.xml" <<'PY' || e2e_fail "baza.xml does not hold the eight modules"
 import sys, xml.dom.minidom

@@ -109,8 +109,15 @@ e2e_key Escape
 sleep 1
 e2e_wait_active "the main window does not have the focus again" '^Trovanta'
 
-# The column-set editor by the list's menu key waits for a key path that follows the pop-up's
-# present order ("Dostosuj kolumny" > "Edytuj układ kolumn..."); its unit tests cover the window.
+# the list's menu key: "Dostosuj kolumny" is the fourth item from the pop-up's end (before
+# "Odśwież listę", "Wyróżnij" and "Zaznacz wszystkie pozycje na liście", which are never disabled),
+# and Up from none chosen starts at the end; "Edytuj układ kolumn..." ends its submenu, which
+# opens on its first item, so Up wraps round to it
+open_with 'Dostosuj układ kolumn' Menu Up Up Up Up Right Up Return
+sleep 0.5
+import -window root "$shot_columns" || e2e_fail "no screenshot"
+e2e_key Escape
+e2e_wait_active "the main window does not have the focus again" '^Trovanta'
 e2e_close_confirmed
-echo "screenshots: $shot_editor $shot_attribute $shot_templates $shot_record"
+echo "screenshots: $shot_editor $shot_attribute $shot_templates $shot_record $shot_columns"
 echo "PASSED"

@@ -165,13 +165,14 @@ answer TAK
 for key in Insert KP_Add; do
   opens_and_closes "$key" '^Moneta - nowy wpis$' "$key" Down Return
 done
-# Ctrl+E edits, Ctrl+F answers that the filter dialog is still to come, Ctrl+P shows the statistics
-# (the third coin, moved to the books, is selected)
+# Ctrl+E edits, Ctrl+F opens the search (a window of its own, or the message that it is still to
+# come), Ctrl+P shows the statistics (the third coin, moved to the books, is selected)
 opens_and_closes "Ctrl+E" '^Książka - edycja wpisu$' ctrl+e
+main_id=$(xdotool getactivewindow)
 e2e_key ctrl+f
-e2e_wait_for "Ctrl+F showed no message" e2e_window_named '^Trovanta$'
-e2e_key Return
-e2e_wait_active "the message kept the focus" "$main"
+e2e_wait_for "Ctrl+F opened nothing" sh -c "[ \"\$(xdotool getactivewindow)\" != $main_id ]"
+e2e_key Escape
+e2e_wait_active "the search kept the focus" "$main"
 opens_and_closes "Ctrl+P" '^Zestawienia ilościowe$' ctrl+p
 for key in F3 F5; do
   e2e_key "$key"

@@ -59,6 +59,7 @@ PY
 E2E_PID=$!
 e2e_wait_for "no window titled 'Trovanta [Monety] [...]'" e2e_window_named '^Trovanta \[Monety\] \['
 sleep 1.5 # the content shows half a second after the first activation
+e2e_wait_active "the main window does not have the focus" '^Trovanta \[Monety\] \['
 
 e2e_key Insert
 e2e_wait_active "the record window does not have the focus" '^Moneta - nowy wpis$'
@@ -112,9 +113,7 @@ import -window root "$shot_record" || e2e_fail "no screenshot"
 
 # Escape, Yes, and Ctrl+S once the main window has the keyboard again
 e2e_key Escape
-e2e_wait_for "no question 'Uwaga'" e2e_window_named '^Uwaga$'
-sleep 0.5
-e2e_key Return
+e2e_answer '^Uwaga$' Return
 data_root="$HOME/Documents/Monety"
 catalogue="$data_root/BazaDanych/baza.xml"
 e2e_wait_active "the main window does not have the focus" '^Trovanta \[Monety\]'

@@ -36,13 +36,12 @@ sleep 1.5 # the content shows half a second after the first activation
 # a record window comes up by itself, with the focus in the name
 wait_record() {
   e2e_wait_for "no window titled '$1'" e2e_window_named "^$1\$"
+  e2e_wait_active "the window '$1' does not have the focus" "^$1\$"
   sleep 1
 }
 # the question box "Uwaga" answered with its default button, Yes
 answer_yes() {
-  e2e_wait_for "no question 'Uwaga'" e2e_window_named '^Uwaga$'
-  sleep 0.5
-  xdotool key --clearmodifiers Return
+  e2e_answer '^Uwaga$' Return
   for _ in $(seq 1 50); do
     e2e_window_named "$1" || return 0
     sleep 0.2
@@ -62,7 +61,7 @@ type_name() {
 
 e2e_wait_active "the main window does not have the focus" '^Trovanta \[Monety\] \['
 e2e_open_window '^Moneta - nowy wpis$' Insert
-sleep 1
+wait_record 'Moneta - nowy wpis'
 type_name ''
 xdotool key --clearmodifiers Return
 xdotool type --delay 60 '1234567'
@@ -78,6 +77,7 @@ stamp() { stat -c %i.%Y.%s "$catalogue" 2>/dev/null; }
 save_catalogue() {
   local before
   before=$(stamp)
+  e2e_wait_active "the main window does not have the focus before Ctrl+S" '^Trovanta \[Monety\] \['
   for _ in 1 2 3 4; do
     sleep 0.5
     xdotool key --clearmodifiers ctrl+s

@@ -30,6 +30,7 @@ sleep 2 # the pages are drawn once the window shows
 import -window root "$out_dir/e2e-report-preview.png" || e2e_fail "no screenshot of the preview"
 
 # the preview has the focus as the window manager gave it; Escape closes it
+e2e_wait_active "the preview does not have the focus" '^Podgląd wydruku$'
 xdotool key --clearmodifiers Escape
 e2e_wait_exit 120
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "render_report ended with $E2E_EXIT"

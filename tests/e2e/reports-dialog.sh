@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The report dialog in the full edition over a generated 300-object catalogue with pictures, under
 # a window manager and by the keyboard alone, with a stub "xdg-open" first on PATH that records
-# what the program opens. A row chosen, Ctrl+D opens "Raport szczegóły" for it (as "Wydruk" will):
+# what the program opens. A row chosen, the menu "Wydruk" opens "Raport szczegóły" for it:
 # "Podgląd" shows the preview (screenshot kept), which exports a PDF through the file dialog.
-# Then Ctrl+L opens "Raport lista" for the module: "Generuj PDF" writes
+# Then "Wydruk" opens "Raport lista" for the row's module: "Generuj PDF" writes
 # "Raporty/Lista obiektów_ <module>.pdf", and "Zapisz jako CSV" a CSV file read back by Python's
 # csv module. The stub saw the three files; the program closes with exit code 0 and "config.ini"
 # holds the eleven "RaportDetail" keys.
@@ -12,7 +12,6 @@ set -uo pipefail
 app_dir=$1
 out_dir=$3
 maker="$out_dir/tests/e2e_make_catalogue"
-program="$app_dir/statistics_program"
 source "$(dirname "$0")/e2e-lib.sh"
 E2E_LOG="$out_dir/e2e-reports-dialog.log"
 
@@ -36,19 +35,23 @@ EOF
 chmod +x "$HOME/bin/xdg-open"
 export PATH="$HOME/bin:$PATH"
 
-"$program" >"$E2E_LOG" 2>&1 &
-E2E_PID=$!
-e2e_wait_for "no window titled 'Trovanta [.../baza.xml]'" e2e_window_named '^Trovanta \[.*baza\.xml'
-sleep 2 # the content shows half a second after the first activation
+: >"$E2E_LOG"
+e2e_start "$app_dir/trovanta" '^Trovanta \[.*baza\.xml'
 e2e_wait_active "the main window does not have the focus" '^Trovanta \['
 
 # the first row of the list
 e2e_key Home
 e2e_key space
 
+# "Wydruk" is the fourth menu of the bar: Alt+P opens "Plik", Escape closes it and leaves its title
+# chosen, the arrows walk the bar's titles (without opening menus, whose first items may be
+# submenus) and Down opens "Wydruk" on its first item: the detail report of the chosen object,
+# then those of its module and of everything, then the list of its module
+wydruk="alt+p Escape Right Right Right Down"
+
 # ---- the detail report of the chosen object
-xdotool key --clearmodifiers ctrl+d
-e2e_wait_for "Ctrl+D opened no 'Raport szczegóły'" e2e_window_named '^Raport szczegóły$'
+e2e_open_window '^Raport szczegóły$' $wydruk Return
+e2e_wait_active "'Raport szczegóły' does not have the focus" '^Raport szczegóły$'
 sleep 1
 import -window root "$out_dir/e2e-reports-detail-dialog.png" || e2e_fail "no screenshot of the dialog"
 # "Podgląd" is the default button
@@ -58,7 +61,7 @@ xdotool key --clearmodifiers Escape
 sleep 1
 e2e_wait_active "the dialog does not have the focus after the preview" '^Raport szczegóły$'
 xdotool key --clearmodifiers Escape
-sleep 1
+e2e_wait_active "the main window does not have the focus after the detail dialog" '^Trovanta \['
 e2e_window_named '^Raport szczegóły$' && e2e_fail "the detail dialog is still open"
 
 first_name=$(python3 - "$data_root/BazaDanych/baza.xml" <<'PY'
@@ -72,8 +75,8 @@ grep -q -- "-- Strona 1 z" "$HOME/szczegoly.txt" || e2e_fail "the detail PDF has
 
 # ---- the list of the module
 e2e_wait_active "the main window does not have the focus" '^Trovanta \['
-xdotool key --clearmodifiers ctrl+l
-e2e_wait_for "Ctrl+L opened no 'Raport lista'" e2e_window_named '^Raport lista$'
+e2e_open_window '^Raport lista$' $wydruk Down Down Down Return
+e2e_wait_active "'Raport lista' does not have the focus" '^Raport lista$'
 sleep 1
 import -window root "$out_dir/e2e-reports-list-dialog.png" || e2e_fail "no screenshot of the list dialog"
 # "Generuj PDF" is the default button
@@ -88,19 +91,21 @@ xdotool key --clearmodifiers shift+Tab shift+Tab
 sleep 0.3
 xdotool key --clearmodifiers space
 e2e_wait_for "no file dialog 'Zapisz plik z danymi w formacie CSV'" e2e_window_named '^Zapisz plik z danymi w formacie CSV$'
+e2e_wait_active "the file dialog does not have the focus" '^Zapisz plik z danymi w formacie CSV$'
 sleep 1
 import -window root "$out_dir/e2e-reports-csv-dialog.png" || true
 xdotool type --delay 30 "$csv"
 xdotool key --clearmodifiers Return
 e2e_wait_for "no $csv written" test -s "$csv"
 # "Plik został utworzony", confirmed
-sleep 1
+e2e_wait_for "no message after the CSV" e2e_window_named '^Trovanta$'
+e2e_wait_active "the message does not have the focus" '^Trovanta$'
+sleep 0.5
 import -window root "$out_dir/e2e-reports-csv-done.png" || true
-xdotool key --clearmodifiers Return
-sleep 1
+e2e_key Return
 e2e_wait_active "the list dialog does not have the focus after the CSV" '^Raport lista$'
 xdotool key --clearmodifiers Escape
-sleep 1
+e2e_wait_active "the main window does not have the focus after the list dialog" '^Trovanta \['
 e2e_window_named '^Raport lista$' && e2e_fail "the list dialog is still open"
 
 pdftotext -layout "$list_pdf" "$HOME/lista.txt" || e2e_fail "pdftotext cannot read $list_pdf"

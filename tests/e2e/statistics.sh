@@ -22,15 +22,19 @@ e2e_window_manager
 data_root="$HOME/Documents/Trovanta"
 "$maker" "$data_root" 300 || e2e_fail "the catalogue could not be made"
 pdf="$HOME/statystyka.pdf"
+# what the program hands the desktop to open, recorded by a stub first on PATH (no viewer starts,
+# no message that none could)
+opened="$HOME/opened.txt"
+mkdir -p "$HOME/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$opened" >"$HOME/bin/xdg-open"
+chmod +x "$HOME/bin/xdg-open"
+export PATH="$HOME/bin:$PATH"
 
-"$program" >"$E2E_LOG" 2>&1 &
-E2E_PID=$!
-e2e_wait_for "no window titled 'Trovanta [.../baza.xml]'" e2e_window_named '^Trovanta \[.*baza\.xml'
-win=$(xdotool search --name '^Trovanta \[.*baza\.xml' | head -1)
-sleep 1.5 # the content shows half a second after the first activation
+: >"$E2E_LOG"
+e2e_start "$program" '^Trovanta \[.*baza\.xml'
 
-xdotool key --clearmodifiers ctrl+p
-e2e_wait_for "Ctrl+P opened no 'Zestawienia ilościowe'" e2e_window_named '^Zestawienia ilościowe$'
+e2e_open_window '^Zestawienia ilościowe$' ctrl+p
+e2e_wait_active "'Zestawienia ilościowe' does not have the focus" '^Zestawienia ilościowe$'
 sleep 1
 # the module, then the grouping attribute, each by its label's letter and a typed name
 xdotool key --clearmodifiers alt+b
@@ -43,18 +47,15 @@ import -window root "$out_dir/e2e-statistics-dialog.png" || e2e_fail "no screens
 # "Generuj raport" is the default button
 e2e_preview_export "$out_dir/e2e-statistics-preview.png" "$pdf"
 import -window root "$out_dir/e2e-statistics-export.png" || true
-# a system without a PDF viewer: the program says it could not open the file; Return closes that
-if e2e_window_named '^Trovanta$'; then
-  xdotool key --clearmodifiers Return
-  sleep 1
-fi
+# the stub was handed the exported file
+e2e_wait_for "the PDF was not opened (the stub saw: $(cat "$opened" 2>/dev/null))" grep -q "statystyka.pdf" "$opened"
 # back in the preview: Escape closes it, then the dialog's Escape ("Zamknij")
-preview=$(xdotool search --name '^Podgląd wydruku$' | head -1)
-[ -n "$preview" ] || e2e_fail "the preview closed with the export"
-xdotool key --clearmodifiers Escape
-sleep 1
-xdotool key --clearmodifiers Escape
-sleep 1
+e2e_window_named '^Podgląd wydruku$' || e2e_fail "the preview closed with the export"
+e2e_wait_active "the preview does not have the focus after the export" '^Podgląd wydruku$'
+e2e_key Escape
+e2e_wait_active "the dialog does not have the focus after the preview" '^Zestawienia ilościowe$'
+e2e_key Escape
+e2e_wait_active "the main window does not have the focus after the dialog" '^Trovanta \['
 e2e_window_named '^Zestawienia ilościowe$' && e2e_fail "the dialog is still open"
 
 pdftotext -layout "$pdf" "$HOME/statystyka.txt" || e2e_fail "pdftotext cannot read the PDF"
@@ -74,6 +75,6 @@ assert numbers and numbers[0].replace(" ", "") == sys.argv[2], lines[-1]
 assert "Zestawienie ilościowe według pola: [Kategoria]" in text, text[:300]
 PY
 
-e2e_close_confirmed "$win"
+e2e_close_confirmed
 echo "screenshots: $out_dir/e2e-statistics-dialog.png $out_dir/e2e-statistics-preview.png"
 echo "PASSED"

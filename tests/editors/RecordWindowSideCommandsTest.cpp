@@ -8,7 +8,9 @@
 #include "support/ModalScript.h"
 #include "support/RecordingShell.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -233,4 +235,23 @@ TEST_F(RecordWindowSideCommandsTest, HelpOpensTheHelpDocument)
     Open(AddObject(QStringLiteral("MIX")));
     Find<QPushButton>(QStringLiteral("SpeedButton1"))->click();
     EXPECT_EQ(Shell.opened(), QStringList{QStringLiteral("https://www.trovanta.example/help_item.pdf")});
+}
+
+// The clipboard's text in an information box, as it is: line breaks and Polish letters kept, an
+// empty clipboard giving an empty box; the record stays unchanged.
+TEST_F(RecordWindowSideCommandsTest, ClipboardTextIsShownAsItIs)
+{
+    Open(AddObject(QStringLiteral("MIX"), {{FixedAttr::Nazwa, QStringLiteral("Dukat")}}));
+    const QString texts[] = {QStringLiteral("Dukat 1923\nzłoty, żółć"), QString()};
+    for (const QString &text : texts) {
+        Prompts->clear();
+        QGuiApplication::clipboard()->setText(text);
+        Form->ShowClipboardText();
+        ASSERT_EQ(Prompts->shown().size(), 1) << text.toStdString();
+        const ScriptedPrompt::Shown &box = Prompts->shown().first();
+        EXPECT_EQ(box.icon, Prompt::Icon::Information);
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.buttons, Prompt::Buttons(Prompt::Ok));
+        EXPECT_FALSE(Form->IsChanged());
+    }
 }

@@ -345,6 +345,26 @@ TEST_F(ReportDialogTest, PrinterSetupFromThePreviewBuildsAgain)
     EXPECT_EQ(Builder().ReportTitle, QStringLiteral("Lista obiektów: Monety"));
 }
 
+// "Drukarki" runs the printer set-up on the builder's printer and builds nothing; what is chosen
+// there stays for the next report.
+TEST_F(ReportDialogTest, PrintersButtonSetsUpTheBuildersPrinter)
+{
+    PrinterFile = Folder() + QStringLiteral("drukarka.pdf");
+    Open(true, QStringLiteral("MON"));
+    std::vector<QPrinter *> printers;
+    TFormCreateWydruk::PrinterSetupDialog1 = [&printers](QPrinter &printer) {
+        printers.push_back(&printer);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    };
+    Control<QPushButton>("BitBtn1")->click();
+    ASSERT_EQ(printers.size(), 1u);
+    EXPECT_EQ(printers.front(), &Builder().Printer());
+    EXPECT_EQ(Builder().Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(Document().isEmpty());
+    EXPECT_FALSE(QFile::exists(PrinterFile));
+}
+
 TEST_F(ReportDialogTest, DetailSettingsThroughTheControls)
 {
     const QString path = Folder() + QStringLiteral("config.ini");

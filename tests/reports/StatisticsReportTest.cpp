@@ -1,6 +1,9 @@
 // The statistics and list reports read back from the builder's tables.
 #include "ReportFixture.h"
 
+#include "reports/RtfWriter.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -207,6 +210,87 @@ TEST_F(StatisticsReportTest, ThePrinterStaysPortraitAfterAStatisticsReport)
     Build(Request({1}), {100001});
     EXPECT_EQ(Builder().Printer().pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_LT(Builder().RVPrint1.PaperPx().width(), Builder().RVPrint1.PaperPx().height());
+}
+
+TEST_F(StatisticsReportTest, ALongReportIsATablePerPageWithEveryRowWhole)
+{
+    // 150 groups, every seventh with a name that wraps onto several lines
+    std::vector<std::unique_ptr<TObStat>> rows;
+    TReportGroupList groups;
+    for (int g = 1; g <= 150; ++g) {
+        rows.push_back(std::make_unique<TObStat>());
+        rows.back()->ObjectCount = g;
+        const QString name = g % 7 == 0 ? QStringLiteral("Grupa %1 o nazwie tak długiej, że zajmuje w kolumnie kilka "
+                                                         "wierszy tekstu, jeden pod drugim")
+                                                  .arg(g)
+                                        : QStringLiteral("Grupa %1").arg(g);
+        groups.push_back({name, rows.back().get()});
+    }
+    Builder().BuildStatisticsReport(StatRequest({{QStringLiteral("Liczba wpisów"), 2}}), groups);
+    ASSERT_TRUE(Builder().RVPrint1.FormatPages());
+    const int pages = Builder().RVPrint1.PageCount();
+    const auto tables = Tables(QStringLiteral("statystyka"));
+    ASSERT_GT(pages, 2);
+    ASSERT_EQ(tables.size(), pages);
+
+    // read in order, the tables hold the header, every group once and the total row
+    QStringList numbers;
+    QStringList counts;
+    for (QTextTable *table : tables) {
+        for (int row = 0; row < table->rows(); ++row) {
+            numbers << CellTextOf(table, row, 0);
+            counts << CellTextOf(table, row, 2);
+        }
+    }
+    ASSERT_EQ(numbers.size(), 152);
+    EXPECT_EQ(numbers.first(), QStringLiteral("LP"));
+    for (int g = 1; g <= 150; ++g) {
+        EXPECT_EQ(numbers[g], QString::number(g));
+        EXPECT_EQ(counts[g], QString::number(g));
+    }
+    EXPECT_EQ(counts.last(), QString::number(150 * 151 / 2));
+    QTextTable *lastTable = tables.last();
+    EXPECT_EQ(CellTextOf(lastTable, lastTable->rows() - 1, 1), QStringLiteral("Razem  "));
+    EXPECT_EQ(lastTable->cellAt(lastTable->rows() - 1, 0).format().intProperty(QTextFormat::TableCellTopBorderStyle),
+              int(QTextFrameFormat::BorderStyle_None));
+
+    // table i fills page i from its top, no row crossing into the next page
+    const QAbstractTextDocumentLayout *layout = Document().documentLayout();
+    const qreal pageHeight = Document().pageSize().height();
+    auto pageOf = [&](qreal y) { return int(y / pageHeight); };
+    for (int i = 0; i < tables.size(); ++i) {
+        QTextTable *table = tables[i];
+        EXPECT_EQ(table->format().columnWidthConstraints(), tables[0]->format().columnWidthConstraints());
+        EXPECT_TRUE(table->format().borderCollapse());
+        const qreal top = layout->blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block()).top();
+        qreal bottom = 0;
+        for (int column = 0; column < table->columns(); ++column)
+            bottom = std::max(bottom, layout->blockBoundingRect(
+                                              table->cellAt(table->rows() - 1, column).lastCursorPosition().block())
+                                          .bottom());
+        EXPECT_EQ(pageOf(top), i);
+        EXPECT_EQ(pageOf(bottom), i);
+        if (i > 0) {
+            EXPECT_LT(top - i * pageHeight, 10) << i;
+        }
+    }
+    // between two tables only a joint a pixel or two high
+    for (auto it = Document().rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (it.currentFrame() || !block.isValid() || !block.next().isValid() || block.blockNumber() < 2)
+            continue;
+        if (block == Document().lastBlock())
+            continue;
+        EXPECT_TRUE(block.blockFormat().boolProperty(ReportProperty::TableJoint)) << block.blockNumber();
+        EXPECT_LE(layout->blockBoundingRect(block).height(), 2);
+    }
+
+    // the RTF reads one table: the rows follow each other without a paragraph between them
+    const QByteArray rtf = RtfWriter::Write(Document(), &Builder().RVPrint1);
+    EXPECT_EQ(rtf.count("\\row"), 152);
+    const qsizetype firstRowEnd = rtf.indexOf("\\row");
+    const qsizetype lastRowEnd = rtf.lastIndexOf("\\row");
+    EXPECT_EQ(rtf.mid(firstRowEnd, lastRowEnd - firstRowEnd).count("\\par\n"), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

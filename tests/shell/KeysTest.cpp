@@ -26,7 +26,6 @@ struct KeyCase {
 };
 
 const QString kDeleteThree = QStringLiteral("?Czy chcesz usunąć wszystkie zaznaczone pozycje?  (3)");
-const QString kNotYet = QStringLiteral("Ta funkcja nie jest jeszcze dostępna.");
 const Qt::KeyboardModifiers kNone = Qt::NoModifier;
 
 // Module "Monety" shown: four coins.
@@ -51,7 +50,7 @@ const KeyCase kCases[] = {
     {"Ctrl+F5 too", Qt::Key_F5, Qt::ControlModifier, Focus::Search, {}, "", {}, {}, "", 4, 1},
     {"F3 does nothing", Qt::Key_F3, kNone, Focus::List, {100002}, "", {}, {}, "", 4, 0},
     {"F1", Qt::Key_F1, kNone, Focus::Search, {}, "", {}, {"<program>/help.html"}, "", 4, 0},
-    {"Ctrl+F", Qt::Key_F, Qt::ControlModifier, Focus::List, {}, "", {kNotYet}, {}, "", 4, 0},
+    {"Ctrl+F opens the filter dialog without waiting", Qt::Key_F, Qt::ControlModifier, Focus::List, {}, "", {}, {}, "", 4, 0},
     {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, Focus::Tiles, {100001, 100003, 100004}, "TFormRaportStatystykaMonety", {}, {}, "", 4, 0},
     {"Ctrl+X asks before closing", Qt::Key_X, Qt::ControlModifier, Focus::List, {}, "", {"Czy zamknąć program?"}, {}, "", 4, 0},
 };

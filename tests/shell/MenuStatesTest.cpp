@@ -36,7 +36,7 @@ const char *const kHiddenItems[] = {"Usuwszystkiepozycjezlisty1", "Facebook1", "
                                     "Aktualizujdaneoemisji1", "Listafolderwnaplikimultimedialne1",
                                     "Pobierzplikiodnonikwdolokalnegofolderu1",
                                     "Przeniezdjciazlistydokumentwdolistyzdj1"};
-const char *const kHiddenMenus[] = {"Udostpnij1", "Monety1", "TwojenarzdziaMenu", "Test2"};
+const char *const kHiddenMenus[] = {"Udostpnij1", "Monety1", "Test2"};
 
 // The pop-up's report items and their copies in "Wydruk".
 const std::pair<const char *, const char *> kReportCopies[] = {
@@ -239,3 +239,37 @@ TEST_F(CommandsTest, MenuBarHoldsTheMenusInOrderWithTheirShortcuts)
     for (const char *button : {"SpeedButtonDodaj", "SpeedButtonEdytuj", "SpeedButtonUsun", "SpeedButtonPodglad", "SpeedButton1"})
         EXPECT_NE(FormSlownikDrzew->findChild<QToolButton *>(QLatin1String(button)), nullptr) << button;
 }
+
+// The hidden commands stay hidden in every edition, whatever menu has opened before.
+class HiddenItemsTest : public CommandsTest, public ::testing::WithParamInterface<std::pair<const char *, const char *>>
+{
+};
+
+TEST_P(HiddenItemsTest, NoMenuOpeningShowsAHiddenItem)
+{
+    const auto &[exe, folder] = GetParam();
+    WriteTextFile(documents() + u'/' + QString::fromUtf8(folder) + QStringLiteral("/BazaDanych/baza.xml"),
+                  ReadTextFile(TestEnv::fixture(QStringLiteral("shell/commands/baza.xml"))));
+    start(QString::fromLatin1(exe));
+    FormSlownikDrzew->FormActivate();
+    ASSERT_FALSE(FormSlownikDrzew->StartupFailed);
+    for (const bool withRow : {false, true}) {
+        if (withRow && model()->rowCount() > 0)
+            selectIds({model()->IdAt(0)});
+        for (QMenu *opened : FormSlownikDrzew->findChildren<QMenu *>())
+            Q_EMIT opened->aboutToShow();
+        for (const char *name : kHiddenItems) {
+            ASSERT_NE(entry(name), nullptr) << name;
+            EXPECT_FALSE(entry(name)->isVisible()) << exe << " " << name;
+        }
+        for (const char *name : {"Udostpnij1", "Monety1", "Test2"})
+            EXPECT_FALSE(menu(name)->menuAction()->isVisible()) << exe << " " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, HiddenItemsTest,
+                         ::testing::Values(std::pair{"trovanta", "Trovanta"}, std::pair{"ZbiorexQW", "Memorella"},
+                                           std::pair{"ZbiorexPK", "Przepisy Kulinarne"}, std::pair{"ZbiorexNV", "Monety"},
+                                           std::pair{"ZbiorexLB", "Libranta"}, std::pair{"ZbiorexBA", "Banknoty"},
+                                           std::pair{"ZbiorexPO", "Pocztówki"}),
+                         [](const auto &info) { return std::string(info.param.first); });

@@ -95,6 +95,10 @@ TEST_F(MainWindowTest, FirstRunWritesTheReminderAtStartAndEveryKeyAtClose)
         entry("RaportDetail", "CheckBoxDolaczNumer", "0"),
         entry("RaportDetail", "CheckBoxNowaStrona", "1"),
         entry("RaportDetail", "CheckBoxPokazKrawedzie", "0"),
+        // the user tools: the edition's web page while the file had none
+        entry("Tools", "ToolsCount", "1"),
+        entry("Tools", "TN_1", gEditionTitle),
+        entry("Tools", "TP_1", gShopPageUrl),
     };
     EXPECT_EQ(IniEntries(configIni()), expected);
     EXPECT_EQ(gDetailsWidth, detailsWidth);

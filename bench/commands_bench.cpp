@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/CatalogueGenerator.h"
+#include "support/MainWindowBench.h"
 
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
@@ -105,25 +106,5 @@ BENCHMARK(BM_SprawdzMenuAllSelected)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    // the main window reads and writes its settings under a home of its own
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Paths::setAppDataFolder(home.path() + QStringLiteral("/config"));
-    Paths::setDocumentsFolder(home.path() + QStringLiteral("/docs"));
-    Paths::setProgramFolder(home.path() + QStringLiteral("/program"));
-    Paths::setExecutable(home.path() + QStringLiteral("/program/trovanta"));
-    CoreStartup();
-    CreateProgramForms();
-    FormSlownikDrzew->FormActivate();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DestroyProgramForms();
-    CoreShutdown();
-    return 0;
+    return RunMainWindowBenchmarks(argc, argv);
 }

@@ -20,14 +20,14 @@ constexpr qreal kPageBottomReserve = 12;
 // Rows tried on the first page before anything is known of their height.
 constexpr int kFirstGuess = 80;
 
-QTextTable *AddRows(TReportCursor &out, const TPagedTable &spec, int first, int count, bool newPage)
+QTextTable *AddRows(TReportCursor &out, const TPagedTable &paged, int first, int count, bool newPage)
 {
-    QTextTableFormat format = spec.Format;
+    QTextTableFormat format = paged.Format;
     if (newPage)
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    QTextTable *table = out.AddTable(count, spec.Columns, format, spec.ItemName, spec.ParaNo);
+    QTextTable *table = out.AddTable(count, paged.Columns, format, paged.ItemName, paged.ParaNo);
     for (int r = 0; r < count; ++r)
-        spec.FillRow(table, r, first + r);
+        paged.FillRow(table, r, first + r);
     return table;
 }
 
@@ -47,15 +47,15 @@ qreal RowBottom(QTextTable *table, int row)
 // their own, the page's size, with what precedes them on that page.
 class TPageFitter {
 public:
-    TPageFitter(const QTextDocument &report, const TReportStyles &styles, const QSizeF &page, const TPagedTable &spec)
-        : m_report(report), m_styles(styles), m_page(page), m_spec(spec)
+    TPageFitter(const QTextDocument &report, const TReportStyles &styles, const QSizeF &page, const TPagedTable &paged)
+        : m_report(report), m_styles(styles), m_page(page), m_paged(paged)
     {
     }
 
     // At least one row; `guess` rows are tried first, more while they all fit.
     int Fit(int first, bool firstPage, int guess)
     {
-        const int left = m_spec.Rows - first;
+        const int left = m_paged.Rows - first;
         int count = std::clamp(guess, 1, left);
         for (;;) {
             QTextDocument document;
@@ -66,11 +66,11 @@ public:
             TReportCursor out(document, m_styles);
             QTextCursor editBlock(&document);
             editBlock.beginEditBlock();
-            if (firstPage && m_spec.Prelude)
-                m_spec.Prelude(out);
+            if (firstPage && m_paged.Prelude)
+                m_paged.Prelude(out);
             else
                 out.MarkTableJoint(); // a later page's table follows a joint
-            QTextTable *table = AddRows(out, m_spec, first, count, false);
+            QTextTable *table = AddRows(out, m_paged, first, count, false);
             editBlock.endEditBlock();
             for (int r = 0; r < count; ++r) {
                 if (RowBottom(table, r) + kPageBottomReserve > m_page.height())
@@ -86,7 +86,7 @@ private:
     const QTextDocument &m_report;
     const TReportStyles &m_styles;
     QSizeF m_page;
-    const TPagedTable &m_spec;
+    const TPagedTable &m_paged;
 };
 
 } // namespace

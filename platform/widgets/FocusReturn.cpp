@@ -9,8 +9,17 @@
 
 namespace {
 
-// long enough for the window manager to have given the focus to a window if it does so at all
-constexpr int SettleMs = 300;
+// Longer than the window manager takes to give the focus to another window if it does so at all,
+// and than Qt waits after a window loses the focus before it counts the program as without one.
+constexpr int SettleMs = 500;
+
+// A window of the program that shows and has the keyboard; a dialog hidden after use may still be
+// named the focus window for a moment.
+bool ProgramHasTheKeyboard()
+{
+    const QWindow *focus = QGuiApplication::focusWindow();
+    return focus && focus->isVisible();
+}
 
 QWidget *OpenerOf(const QWidget *dialog)
 {
@@ -45,7 +54,7 @@ private:
     {
         QPointer<QWidget> guarded(opener);
         QTimer::singleShot(SettleMs, this, [guarded] {
-            if (QGuiApplication::focusWindow())
+            if (ProgramHasTheKeyboard())
                 return;
             QWidget *target = QApplication::activeModalWidget();
             if (!target)

@@ -1,25 +1,63 @@
 #include "platform/widgets/DesktopShell.h"
 
+#include "platform/Prompt.h"
+
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// xdg-open's exit codes when it could not hand the target on: 2 no such file, 3 no program that
+// opens it, 4 the program it chose failed
+bool OpenerFailed(int exitCode)
+{
+    return exitCode >= 2 && exitCode <= 4;
+}
+
+// xdg-open may wait for the browser it started; an end later than this is the browser's own
+constexpr qint64 kOpenerAnswerMs = 10000;
+
+} // namespace
 
 bool DesktopShell::open(const QString &text)
 {
     const Target target = classify(text);
-    switch (target.kind) {
-    case Kind::Program:
+    if (target.kind == Kind::Program)
         return startProgram(target.path);
-    case Kind::Folder:
-    case Kind::Document:
-        // A missing file is not handed on: the desktop would report it somewhere nobody looks.
-        if (!QFileInfo::exists(target.path))
-            return false;
+    // A missing file is not handed on: the desktop would report it somewhere nobody looks.
+    if (target.kind != Kind::WebAddress && !QFileInfo::exists(target.path))
+        return false;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
         return QDesktopServices::openUrl(target.url);
-    case Kind::WebAddress:
-        return QDesktopServices::openUrl(target.url);
+    return handToOpener(opener, target, text);
+}
+
+bool DesktopShell::handToOpener(const QString &opener, const Target &target, const QString &text)
+{
+    // no parent: a browser the opener waits for is not ended when the program ends
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({target.kind == Kind::WebAddress ? target.url.toString(QUrl::FullyEncoded) : target.path});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer running;
+    running.start();
+    QObject::connect(process, &QProcess::finished, process, [process, text, running](int exitCode, QProcess::ExitStatus status) {
+        if (status == QProcess::NormalExit && OpenerFailed(exitCode) && running.elapsed() < kOpenerAnswerMs)
+            Prompt::error(Shell::failureText(text));
+        process->deleteLater();
+    });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
     }
-    return false;
+    return true;
 }
 
 bool DesktopShell::startProgram(const QString &program, const QStringList &arguments)

@@ -1,12 +1,18 @@
 #pragma once
 #include "platform/Shell.h"
 
-// The Shell of the desktop: documents, folders and web addresses go to QDesktopServices,
-// programs to QProcess::startDetached. main() installs one:
+// The Shell of the desktop: documents, folders and web addresses go to the desktop's opener
+// (xdg-open, or QDesktopServices where there is none), programs to QProcess::startDetached.
+// main() installs one:
 // static DesktopShell shell; Shell::install(&shell);
 class DesktopShell : public Shell
 {
 public:
     bool open(const QString &target) override;
     bool startProgram(const QString &program, const QStringList &arguments = QStringList()) override;
+
+private:
+    // Hands the target to xdg-open. It answers only by its exit code, after open() has returned:
+    // when it found nothing that could open the target, the user is told so then.
+    static bool handToOpener(const QString &opener, const Target &target, const QString &text);
 };

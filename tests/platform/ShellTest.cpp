@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/widgets/DesktopShell.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedPrompt.h"
 
@@ -117,4 +119,54 @@ TEST(Shell, WhatCouldNotBeOpenedIsNamedInPolish)
     EXPECT_FALSE(Shell::openOrTell(dir.filePath("opis.pdf")));
     EXPECT_EQ(shell.opened().size(), 2);
     EXPECT_EQ(prompt.texts(), QStringList{Shell::failureText(dir.filePath("opis.pdf"))});
+}
+
+// The desktop's opener answers by its exit code once open() has returned: a fake xdg-open on
+// PATH stands in for it, writing what it was given.
+TEST(Shell, DesktopShellTellsWhenTheOpenerFoundNothingToOpenWith)
+{
+    QTemporaryDir dir;
+    const QString given = dir.filePath("given.txt");
+    makeFile(dir.filePath("opis.pdf"), "%PDF-1.4", false);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + oldPath);
+    struct Case
+    {
+        QString target;
+        int exitCode;
+        QString handedOn;
+        bool told;
+    };
+    const std::vector<Case> cases = {
+        {"https://example.com/a b", 3, "https://example.com/a%20b", true},
+        {"https://example.com/", 0, "https://example.com/", false},
+        {dir.filePath("opis.pdf"), 4, dir.filePath("opis.pdf"), true},
+        {dir.path(), 0, dir.path(), false},
+        {dir.filePath("opis.pdf"), 1, dir.filePath("opis.pdf"), false}, // its own usage error: not the user's
+    };
+    DesktopShell desktop;
+    Shell *previous = Shell::install(&desktop);
+    for (const Case &c : cases) {
+        QFile::remove(given);
+        makeFile(dir.filePath("xdg-open"), QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(given).arg(c.exitCode).toUtf8(), true);
+        ScriptedPrompt prompt;
+        EXPECT_TRUE(Shell::openOrTell(c.target)) << c.target.toStdString();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(given), 5000);
+        QFile file(given);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), c.handedOn);
+        const QStringList expected = c.told ? QStringList{Shell::failureText(c.target)} : QStringList();
+        if (c.told)
+            QTRY_COMPARE_WITH_TIMEOUT(prompt.texts(), expected, 5000);
+        else
+            QTest::qWait(300);
+        EXPECT_EQ(prompt.texts(), expected) << c.target.toStdString();
+    }
+    // a missing file is never handed on
+    QFile::remove(given);
+    EXPECT_FALSE(desktop.open(dir.filePath("brak.pdf")));
+    QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(given));
+    Shell::install(previous);
+    qputenv("PATH", oldPath);
 }

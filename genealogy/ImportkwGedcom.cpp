@@ -147,8 +147,11 @@ int KW_Baza::ConvertGedcomPerson(int readerIndex)
         if (picture->Xref == record.PrimaryPicture)
             person.DefaultPictureId = id;
     }
-    if (!gedcomPersonIds_.contains(person.SourceId))
-        gedcomPersonIds_.insert(person.SourceId, person.Id);
+    // the first person of a cross-reference id keeps it: one look-up, the id set only when new
+    const qsizetype known = gedcomPersonIds_.size();
+    int &firstId = gedcomPersonIds_[person.SourceId];
+    if (gedcomPersonIds_.size() != known)
+        firstId = person.Id;
     personIndex_.insert(person.Id, qsizetype(Persons.size()) - 1);
     return person.Id;
 }

@@ -450,6 +450,39 @@ struct _Gedcom::MediaFolders {
     }
 };
 
+namespace {
+
+// Longer values are seldom repeated: they are not looked up.
+constexpr qsizetype kLongestSharedText = 64;
+
+} // namespace
+
+QString _Gedcom::Shared(QStringView text)
+{
+    if (text.isEmpty() || text.size() > kLongestSharedText)
+        return text.toString();
+    return sharedTexts_.Find(text, [](const QString &key) { return key; });
+}
+
+QString _Gedcom::SharedSubValue(int index, QStringView tag)
+{
+    const int line = FindSubLine(index + 1, tag, 1);
+    return line < 0 ? QString() : SharedValue(line);
+}
+
+QString _Gedcom::DateText(QStringView value)
+{
+    if (value.isEmpty() || value.size() > kLongestSharedText)
+        return GedcomDateToText(value.toString());
+    return dateTexts_.Find(value, [](const QString &key) { return GedcomDateToText(key); });
+}
+
+QString _Gedcom::SubDate(int index, QStringView tag)
+{
+    const int line = FindSubLine(index + 1, tag, 1);
+    return DateText(line < 0 ? QStringView() : ValueOfLine(line));
+}
+
 _Gedcom::~_Gedcom() = default;
 
 _Gedcom::_Gedcom()
@@ -606,15 +639,21 @@ void _Gedcom::SplitLine(const QString &line, QString &level, QString &tag, QStri
 
 QString _Gedcom::FindSubTag(int start, QStringView wanted, int bound)
 {
+    const int line = FindSubLine(start, wanted, bound);
+    return line < 0 ? QString() : ValueOf(Value(line));
+}
+
+int _Gedcom::FindSubLine(int start, QStringView wanted, int bound) const
+{
     const int count = SplitCount();
     for (int i = std::max(start, 0); i < count; ++i) {
         int level = 0;
         if (!LevelNumber(i, level))
             continue; // a wrapped line neither ends the search nor answers it
         if (TagOf(i) == wanted)
-            return ValueOf(Value(i));
+            return i;
         if (level <= bound)
-            return QString();
+            return -1;
         if (TagOf(i) == u"SOUR") {
             // the dates of a citation are no dates of the event
             while (i + 1 < count) {
@@ -625,7 +664,7 @@ QString _Gedcom::FindSubTag(int start, QStringView wanted, int bound)
             }
         }
     }
-    return QString();
+    return -1;
 }
 
 QString _Gedcom::ReadNote(int start, int bound, int noteLevel)
@@ -723,4 +762,7 @@ void _Gedcom::Parse()
     ParseFamilies();
     ParseSources();
     ParsePictures();
+    // the records hold the shared texts; the tables go
+    sharedTexts_.Clear();
+    dateTexts_.Clear();
 }

@@ -4,6 +4,8 @@
 // families, sources and pictures. Only the tags listed in the passes are read; the rest is passed
 // over. Qt Core only: no widgets, no message boxes (damaged records are collected in Errors).
 
+#include "genealogy/TextTable.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,6 +14,29 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+// A tag of one to eight characters below 0x80 as one number, 0 for any other tag: a line's tag
+// is compared with the many tags a pass knows as a number.
+constexpr quint64 PackedTag(QStringView tag)
+{
+    if (tag.isEmpty() || tag.size() > 8)
+        return 0;
+    quint64 key = 0;
+    for (QChar c : tag) {
+        if (c.unicode() == 0 || c.unicode() >= 0x80)
+            return 0;
+        key = key << 8 | c.unicode();
+    }
+    return key;
+}
+
+consteval quint64 operator""_tag(const char *tag, size_t size)
+{
+    quint64 key = 0;
+    for (size_t i = 0; i < size; ++i)
+        key = key << 8 | quint64(static_cast<unsigned char>(tag[i]));
+    return size > 0 && size <= 8 ? key : throw "a tag of one to eight characters";
+}
 
 // One row of the event-tag table.
 struct _gedcom_event {
@@ -315,6 +340,16 @@ private:
     }
     QString Value(int index) const { return ValueOfLine(index).toString(); }
     QString SubValue(int index, QStringView tag) { return FindSubTag(index + 1, tag, 1); }
+    // The index of the line FindSubTag takes its value from; -1 for none.
+    int FindSubLine(int start, QStringView wanted, int bound) const;
+    // A value that many records repeat (a name, a place, a sex, a form): one string per distinct
+    // text in this parse, shared by every record that holds it.
+    QString Shared(QStringView text);
+    QString SharedValue(int index) { return Shared(ValueOfLine(index)); }
+    QString SharedSubValue(int index, QStringView tag);
+    // GedcomDateToText of SubValue, each distinct date converted once in this parse.
+    QString SubDate(int index, QStringView tag);
+    QString DateText(QStringView value);
     _ODWOLANIE ReadCitation(int index, const QString &label);
     _event ReadEvent(int index);
     _Multimedia ReadMultimedia(int index);
@@ -322,6 +357,9 @@ private:
 
     // The folders media files were looked up in during this load, each listed once.
     struct MediaFolders;
+    // the shared texts and the converted dates of this parse
+    TextTable<QString> sharedTexts_;
+    TextTable<QString> dateTexts_;
     std::unique_ptr<MediaFolders> mediaFolders_;
     _GedcomLines lines_; // shares its data with Lines; never changed between loads
     bool hasHeader_ = false;

@@ -196,7 +196,9 @@ bool KW_Baza::LoadFromGedcom(const QString &fileName)
         return false;
     }
     gGedcom->Parse();
-    return ConvertParsedGedcom();
+    const bool converted = ConvertParsedGedcom();
+    gGedcom->ReleaseLines(); // the records are made: the file's text is not needed any more
+    return converted;
 }
 
 bool KW_Baza::ConvertParsedGedcom()
@@ -212,6 +214,13 @@ bool KW_Baza::ConvertParsedGedcom()
         if (!gedcomPictures_.contains(gGedcom->Pictures[i].Xref))
             gedcomPictures_.insert(gGedcom->Pictures[i].Xref, qsizetype(i));
     }
+    // every link may take a picture entry: the entries are not moved as they grow
+    size_t links = 0;
+    for (const _Osoba &record : gGedcom->Persons)
+        links += record.Multimedia.size();
+    for (const _Fam &record : gGedcom->Families)
+        links += record.Multimedia.size();
+    Pictures.reserve(links);
     Persons.reserve(gGedcom->Persons.size());
     Memory::PreferLargePages(Persons.data(), Persons.capacity() * sizeof(KW_Osoba));
     gedcomPersonIds_.reserve(qsizetype(gGedcom->Persons.size()));

@@ -2,6 +2,8 @@
 // A table from texts to values, looked up by a view of the characters: a reader finds a value
 // from its place in a line and makes a string only for a text it has not seen before.
 
+#include "platform/MemoryAdvice.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QStringView>
@@ -55,7 +57,10 @@ private:
     {
         std::vector<Slot> old;
         old.swap(slots_);
-        slots_.resize(old.empty() ? 1024 : old.size() * 2);
+        const size_t size = old.empty() ? 1024 : old.size() * 2;
+        slots_.reserve(size);
+        Memory::PreferLargePages(slots_.data(), size * sizeof(Slot));
+        slots_.resize(size);
         const size_t mask = slots_.size() - 1;
         for (Slot &slot : old) {
             if (slot.key.isNull())

@@ -434,9 +434,9 @@ bool IsUnreadGedcomDate(const QString &value)
            || value.startsWith(QLatin1Char('('));
 }
 
-// "5 MAR 1918" or "05 mar 1918" as "05-03-1918", what the general reading below makes of it; false
-// for any other form.
-bool PlainGedcomDate(const QString &value, QString &text)
+} // namespace
+
+bool PlainGedcomDateToText(QStringView value, QString &text)
 {
     const qsizetype size = value.size();
     if (size != 10 && size != 11)
@@ -484,12 +484,10 @@ bool PlainGedcomDate(const QString &value, QString &text)
     return false;
 }
 
-} // namespace
-
 QString GedcomDateToText(const QString &value)
 {
     QString plain;
-    if (PlainGedcomDate(value, plain))
+    if (PlainGedcomDateToText(value, plain))
         return plain;
     const QString upper = value.toUpper();
     if (upper.isEmpty())

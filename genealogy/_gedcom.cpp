@@ -472,6 +472,10 @@ QString _Gedcom::SharedSubValue(int index, QStringView tag)
 
 QString _Gedcom::DateText(QStringView value)
 {
+    // the plain day form is the most common and the most varied: made directly, not looked up
+    QString text;
+    if (PlainGedcomDateToText(value, text))
+        return text;
     if (value.isEmpty() || value.size() > kLongestSharedText)
         return GedcomDateToText(value.toString());
     return dateTexts_.Find(value, [](const QString &key) { return GedcomDateToText(key); });
@@ -545,6 +549,35 @@ QString _Gedcom::EventName(QStringView tag) const
     return QString();
 }
 
+namespace {
+
+// The whole of an open file. A file of tens of megabytes is read into a block backed by large
+// pages where the system has them, not paid for in a page fault per four kilobytes.
+QByteArray ReadWholeFile(QFile &file)
+{
+    const qint64 size = file.size();
+    if (size <= 0 || file.isSequential())
+        return file.readAll();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    Memory::PreferLargePages(bytes.data(), size_t(size));
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 read = file.read(bytes.data() + done, size - done);
+        if (read < 0)
+            return QByteArray();
+        if (read == 0)
+            break; // shorter than it was: what was there
+        done += read;
+    }
+    bytes.truncate(qsizetype(done));
+    // a file that grew while it was read: the rest too
+    if (done == size && !file.atEnd())
+        bytes += file.readAll();
+    return bytes;
+}
+
+} // namespace
+
 bool _Gedcom::LoadFromFile(const QString &path)
 {
     FileName = path;
@@ -556,7 +589,7 @@ bool _Gedcom::LoadFromFile(const QString &path)
         SetLines(_GedcomLines());
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadWholeFile(file);
     if (file.error() != QFileDevice::NoError) {
         SetLines(_GedcomLines());
         return false;
@@ -745,6 +778,12 @@ void _Gedcom::Clear()
     Sources.clear();
     Pictures.clear();
     Errors.clear();
+}
+
+void _Gedcom::ReleaseLines()
+{
+    lines_ = _GedcomLines();
+    Lines = _GedcomLines();
 }
 
 void _Gedcom::Parse()

@@ -277,6 +277,9 @@ public:
     void Parse();
     // Empties the four vectors and Errors.
     void Clear();
+    // Lets go of the lines of the last load (Lines and the split lines emptied) once its records
+    // are made; the records, Errors, LineCount and what the header said stay.
+    void ReleaseLines();
 
     void SplitLine(const QString &line, QString &level, QString &tag, QString &value);
     // The value of the first line with the tag below start (any depth, citations excepted)

@@ -15,30 +15,44 @@
 template <typename Value>
 class TextTable {
 public:
-    // The value held for key, made by make(the key as a string) on the key's first use.
+    // The value held for key (not empty), made by make(the key as a string) on the key's first use.
     template <typename Make>
     const Value &Find(QStringView key, Make make)
     {
-        if ((count_ + 1) * 2 > slots_.size())
-            Grow();
-        const size_t hash = qHash(key);
+        return FindOrAdd(key, [key] { return key.toString(); }, make);
+    }
+    // The same, a new entry keeping key itself (shared, not copied).
+    template <typename Make>
+    const Value &Find(const QString &key, Make make)
+    {
+        return FindOrAdd(QStringView(key), [&key] { return key; }, make);
+    }
+    // The value held for key; null when it has none.
+    const Value *Lookup(QStringView key) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        const size_t hash = qHash(key, QHashSeed::globalSeed());
         const size_t mask = slots_.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot &slot = slots_[i];
-            if (slot.key.isNull()) {
-                slot.hash = hash;
-                slot.key = key.toString();
-                slot.value = make(slot.key);
-                ++count_;
-                return slot.value;
-            }
-            // the same characters in memory need no comparison
-            if (slot.hash == hash
-                && ((slot.key.constData() == key.data() && slot.key.size() == key.size()) || slot.key == key))
-                return slot.value;
+            const Slot &slot = slots_[i];
+            if (slot.key.isNull())
+                return nullptr;
+            if (Matches(slot, hash, key))
+                return &slot.value;
         }
     }
 
+    // Room for count texts without growing.
+    void Reserve(size_t count)
+    {
+        size_t size = 1024;
+        while (size < 2 * count)
+            size *= 2;
+        if (size > slots_.size())
+            Resize(size);
+    }
+    size_t Count() const { return count_; }
     void Clear()
     {
         slots_.clear();
@@ -53,15 +67,43 @@ private:
         size_t hash = 0;
     };
 
-    void Grow()
+    static bool Matches(const Slot &slot, size_t hash, QStringView key)
+    {
+        // the same characters in memory need no comparison
+        return slot.hash == hash
+               && ((slot.key.constData() == key.data() && slot.key.size() == key.size()) || slot.key == key);
+    }
+
+    template <typename KeyString, typename Make>
+    const Value &FindOrAdd(QStringView key, KeyString keyString, Make make)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            Resize(slots_.empty() ? 1024 : slots_.size() * 2);
+        // the process's random seed: a file of crafted texts cannot make every look-up collide
+        const size_t hash = qHash(key, QHashSeed::globalSeed());
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot &slot = slots_[i];
+            if (slot.key.isNull()) {
+                slot.hash = hash;
+                slot.key = keyString();
+                slot.value = make(slot.key);
+                ++count_;
+                return slot.value;
+            }
+            if (Matches(slot, hash, key))
+                return slot.value;
+        }
+    }
+
+    void Resize(size_t size)
     {
         std::vector<Slot> old;
         old.swap(slots_);
-        const size_t size = old.empty() ? 1024 : old.size() * 2;
         slots_.reserve(size);
         Memory::PreferLargePages(slots_.data(), size * sizeof(Slot));
         slots_.resize(size);
-        const size_t mask = slots_.size() - 1;
+        const size_t mask = size - 1;
         for (Slot &slot : old) {
             if (slot.key.isNull())
                 continue;

@@ -78,7 +78,7 @@ void KW_Baza::Clear()
     Families.clear();
     Persons.clear();
     Pictures.clear();
-    gedcomPersonIds_.clear();
+    gedcomPersonIds_.Clear();
     personIndex_.clear();
     gedcomPictures_.clear();
 }

@@ -3,6 +3,7 @@
 // database (".kw", ".kw8") or a GEDCOM file, the texts shown for a person, and the person sort.
 // Qt Core only: no widgets, no QApplication.
 
+#include "genealogy/TextTable.h"
 #include "genealogy/Unitdata.h"
 
 #include <QByteArray>
@@ -116,7 +117,7 @@ private:
     void ConvertGedcomFamily(int readerIndex);
     // Built once per GEDCOM load, first match wins: cross-reference id to person id, and person
     // id to its index in Persons, the reader's pictures by cross-reference id.
-    QHash<QString, int> gedcomPersonIds_;
+    TextTable<int> gedcomPersonIds_;
     QHash<QString, qsizetype> gedcomPictures_;
     QHash<int, qsizetype> personIndex_;
 };

@@ -9,18 +9,37 @@
 
 namespace {
 
+// The extension of a file name (from its last dot, after its last slash) in capitals is one of
+// the picture extensions.
+bool HasPictureExtension(QStringView file)
+{
+    qsizetype dot = -1;
+    for (qsizetype i = file.size() - 1; i >= 0 && dot < 0; --i) {
+        const char16_t c = file[i].unicode();
+        if (c == u'/' || c == u'\\')
+            return false;
+        if (c == u'.')
+            dot = i;
+    }
+    if (dot < 0)
+        return false;
+    const QStringView extension = file.sliced(dot);
+    // the usual extension, plain ASCII, compared without making a string; any other letter as
+    // QString::toUpper reads it
+    bool ascii = true;
+    for (QChar c : extension)
+        ascii = ascii && c.unicode() < 0x80;
+    const QString upper = ascii ? QString() : extension.toString().toUpper();
+    for (const char *known : {".JPG", ".JPEG", ".PNG", ".GIF", ".BMP"}) {
+        if (ascii ? extension.compare(QLatin1String(known), Qt::CaseInsensitive) == 0 : upper == QLatin1String(known))
+            return true;
+    }
+    return false;
+}
+
 bool IsPictureLink(const _Multimedia &link)
 {
-    const qsizetype slash = std::max(link.File.lastIndexOf(QLatin1Char('/')), link.File.lastIndexOf(QLatin1Char('\\')));
-    const qsizetype dot = link.File.lastIndexOf(QLatin1Char('.'));
-    if (dot > slash) {
-        const QString extension = link.File.mid(dot).toUpper();
-        for (const char *known : {".JPG", ".JPEG", ".PNG", ".GIF", ".BMP"}) {
-            if (extension == QLatin1String(known))
-                return true;
-        }
-    }
-    return link.Form == u"image/jpeg" || link.Form == u"image/png";
+    return HasPictureExtension(link.File) || link.Form == u"image/jpeg" || link.Form == u"image/png";
 }
 
 // The items of a PICTURES list: separated by commas and blanks, a double-quoted part kept whole.
@@ -107,7 +126,8 @@ int SexOf(const QString &sex)
 
 int KW_Baza::FindGedcomPerson(const QString &xref) const
 {
-    return gedcomPersonIds_.value(xref, -1);
+    const int *id = gedcomPersonIds_.Lookup(xref);
+    return id ? *id : -1;
 }
 
 int KW_Baza::ConvertGedcomPerson(int readerIndex)
@@ -147,8 +167,8 @@ int KW_Baza::ConvertGedcomPerson(int readerIndex)
         if (picture->Xref == record.PrimaryPicture)
             person.DefaultPictureId = id;
     }
-    if (!gedcomPersonIds_.contains(person.SourceId))
-        gedcomPersonIds_.insert(person.SourceId, person.Id);
+    // the first person of a cross-reference id keeps it
+    gedcomPersonIds_.Find(person.SourceId, [&person](const QString &) { return person.Id; });
     personIndex_.insert(person.Id, qsizetype(Persons.size()) - 1);
     return person.Id;
 }
@@ -193,7 +213,9 @@ bool KW_Baza::LoadFromGedcom(const QString &fileName)
         return false;
     }
     gGedcom->Parse();
-    return ConvertParsedGedcom();
+    const bool converted = ConvertParsedGedcom();
+    gGedcom->ReleaseLines(); // the records are made: the file's text is not needed any more
+    return converted;
 }
 
 bool KW_Baza::ConvertParsedGedcom()
@@ -209,9 +231,16 @@ bool KW_Baza::ConvertParsedGedcom()
         if (!gedcomPictures_.contains(gGedcom->Pictures[i].Xref))
             gedcomPictures_.insert(gGedcom->Pictures[i].Xref, qsizetype(i));
     }
+    // every link may take a picture entry: the entries are not moved as they grow
+    size_t links = 0;
+    for (const _Osoba &record : gGedcom->Persons)
+        links += record.Multimedia.size();
+    for (const _Fam &record : gGedcom->Families)
+        links += record.Multimedia.size();
+    Pictures.reserve(links);
     Persons.reserve(gGedcom->Persons.size());
     Memory::PreferLargePages(Persons.data(), Persons.capacity() * sizeof(KW_Osoba));
-    gedcomPersonIds_.reserve(qsizetype(gGedcom->Persons.size()));
+    gedcomPersonIds_.Reserve(gGedcom->Persons.size());
     personIndex_.reserve(qsizetype(gGedcom->Persons.size()));
     for (size_t i = 0; i < gGedcom->Persons.size(); ++i)
         gGedcom->Persons[i].Id = ConvertGedcomPerson(int(i));

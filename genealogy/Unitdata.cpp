@@ -253,22 +253,23 @@ void KWData::FromText(const QString &text)
     Clear();
     if (text.isEmpty())
         return;
-    const qsizetype dash = text.indexOf(QLatin1String(" - "));
+    // a date without a blank (the usual "05-03-1918") has neither a range nor a qualifier word
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        First.FromText(TrimText(text));
+        return;
+    }
+    const qsizetype dash = text.indexOf(QLatin1String(" - "), blank);
     if (dash >= 0) {
         Qualifier = '4';
         First.FromText(TrimText(text.left(dash)));
         Second.FromText(TrimText(MidText(text, dash + 4, 100)));
         return;
     }
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    if (blank >= 0) {
-        char qualifier = '1';
-        if (QualifierFromWord(TrimText(text.left(blank)), qualifier))
-            Qualifier = qualifier;
-        First.FromText(TrimText(MidText(text, blank + 2, 100)));
-        return;
-    }
-    First.FromText(TrimText(text));
+    char qualifier = '1';
+    if (QualifierFromWord(TrimText(text.left(blank)), qualifier))
+        Qualifier = qualifier;
+    First.FromText(TrimText(MidText(text, blank + 2, 100)));
 }
 
 bool KWData::QualifierFromWord(const QString &word, char &qualifier)
@@ -434,9 +435,9 @@ bool IsUnreadGedcomDate(const QString &value)
            || value.startsWith(QLatin1Char('('));
 }
 
-// "5 MAR 1918" or "05 mar 1918" as "05-03-1918", what the general reading below makes of it; false
-// for any other form.
-bool PlainGedcomDate(const QString &value, QString &text)
+} // namespace
+
+bool PlainGedcomDateToText(QStringView value, QString &text)
 {
     const qsizetype size = value.size();
     if (size != 10 && size != 11)
@@ -484,12 +485,10 @@ bool PlainGedcomDate(const QString &value, QString &text)
     return false;
 }
 
-} // namespace
-
 QString GedcomDateToText(const QString &value)
 {
     QString plain;
-    if (PlainGedcomDate(value, plain))
+    if (PlainGedcomDateToText(value, plain))
         return plain;
     const QString upper = value.toUpper();
     if (upper.isEmpty())

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 
 // One part of a date: the day, month and year as given (0 = not given) and the calendar day,
 // set only together with all three when they form a valid date (a null QDate: none).
@@ -77,3 +78,6 @@ QString YearSuffix();
 // "ABT 5 MAY 1918" gives "około 05-05-1918", "BET 1900 AND 1910" gives "1900 - 1910".
 // What it does not read comes back in capitals; a four-character value that is no number gives "".
 QString GedcomDateToText(const QString &value);
+// The same for a value of the plain form "5 MAR 1918" or "05 mar 1918" ("05-03-1918"); false, text
+// untouched, for any other form.
+bool PlainGedcomDateToText(QStringView value, QString &text);

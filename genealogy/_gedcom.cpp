@@ -173,6 +173,20 @@ bool IsBlank(QChar c)
     return c == QLatin1Char(' ');
 }
 
+// The number of a level text of size characters (not empty) into parts.
+void ReadLevel(const QChar *data, int size, _GedcomLines::Split &parts)
+{
+    const int p = size;
+    parts.levelIsNumber = TextToInt(QStringView(data, p), parts.levelNumber);
+    if (parts.levelIsNumber) {
+        const int digitsFrom = data[0] == QLatin1Char('-') ? 1 : 0;
+        bool digits = p > digitsFrom && (p - digitsFrom == 1 || data[digitsFrom] != QLatin1Char('0'));
+        for (int k = digitsFrom; digits && k < p; ++k)
+            digits = data[k] >= QLatin1Char('0') && data[k] <= QLatin1Char('9');
+        parts.levelIsPlain = digits && !(digitsFrom == 1 && parts.levelNumber == 0);
+    }
+}
+
 // A trimmed line split at its first blanks into level, tag and value.
 _GedcomLines::Split SplitLineText(const QChar *data, int size)
 {
@@ -195,14 +209,7 @@ _GedcomLines::Split SplitLineText(const QChar *data, int size)
     while (v < size && IsBlank(data[v]))
         ++v;
     parts.valueStart = v;
-    parts.levelIsNumber = TextToInt(QStringView(data, p), parts.levelNumber);
-    if (parts.levelIsNumber) {
-        const int digitsFrom = data[0] == QLatin1Char('-') ? 1 : 0;
-        bool digits = p > digitsFrom && (p - digitsFrom == 1 || data[digitsFrom] != QLatin1Char('0'));
-        for (int k = digitsFrom; digits && k < p; ++k)
-            digits = data[k] >= QLatin1Char('0') && data[k] <= QLatin1Char('9');
-        parts.levelIsPlain = digits && !(digitsFrom == 1 && parts.levelNumber == 0);
-    }
+    ReadLevel(data, p, parts);
     return parts;
 }
 
@@ -240,7 +247,7 @@ QString DecodeGedcomBytes(const QByteArray &bytes)
 // lies. The buffer may be the text itself: nothing is written ahead of what was read.
 class _GedcomLines::Cutter {
 public:
-    Cutter(QChar *out, std::vector<Span> &spans) : out_(out), spans_(spans) {}
+    Cutter(QChar *out, Storage &lines) : out_(out), lines_(lines) {}
 
     void Put(char16_t c)
     {
@@ -273,11 +280,25 @@ private:
         while (last > first && IsBlank(out_[last - 1]))
             --last;
         if (last > first)
-            spans_.push_back({first, last - first, SplitLineText(out_ + first, int(last - first))});
+            Add(first, last - first);
+    }
+    void Add(qsizetype start, qsizetype length)
+    {
+        const Split split = SplitLineText(out_ + start, int(length));
+        if (length >= kLongLine) [[unlikely]] {
+            lines_.spans.push_back({start, kLongLine, 0, 0, 0, 0, kNoPlainLevel, quint32(lines_.longLines.size())});
+            lines_.longLines.push_back({length, split});
+            return;
+        }
+        const bool plainLevel = split.levelIsNumber && split.levelIsPlain && split.levelNumber >= 0
+                                && split.levelNumber < kNoPlainLevel;
+        lines_.spans.push_back({start, quint16(length), quint16(split.levelLength), quint16(split.tagStart),
+                                quint16(split.tagLength), quint16(split.valueStart),
+                                plainLevel ? quint16(split.levelNumber) : kNoPlainLevel, 0});
     }
 
     QChar *out_;
-    std::vector<Span> &spans_;
+    Storage &lines_;
     qsizetype write_ = 0;
     qsizetype lineStart_ = 0;
 };
@@ -300,17 +321,17 @@ _GedcomLines::_GedcomLines(QString text)
 {
     // sized once: millions of lines are not moved in growth (a reservation no line reaches is
     // never touched)
-    auto spans = std::make_shared<std::vector<Span>>();
-    spans->reserve(MostLines(reinterpret_cast<const char16_t *>(text.constData()), text.size()));
-    Memory::PreferLargePages(spans->data(), spans->capacity() * sizeof(Span));
+    auto lines = std::make_shared<Storage>();
+    lines->spans.reserve(MostLines(reinterpret_cast<const char16_t *>(text.constData()), text.size()));
+    Memory::PreferLargePages(lines->spans.data(), lines->spans.capacity() * sizeof(Span));
     QChar *data = text.data(); // cleaned in place
-    Cutter cutter(data, *spans);
+    Cutter cutter(data, *lines);
     const qsizetype size = text.size();
     for (qsizetype read = 0; read < size; ++read)
         cutter.Put(data[read].unicode());
     text.truncate(cutter.Finish());
     text_ = std::move(text);
-    spans_ = std::move(spans);
+    data_ = std::move(lines);
 }
 
 bool _GedcomLines::FromUtf8(const QByteArray &bytes, _GedcomLines &lines)
@@ -327,12 +348,12 @@ bool _GedcomLines::FromUtf8(const QByteArray &bytes, _GedcomLines &lines)
     const qsizetype start = isMark(0) ? 3 : 0;
     if (isMark(start))
         return false;
-    auto spans = std::make_shared<std::vector<Span>>();
-    spans->reserve(MostLines(data + start, size - start));
-    Memory::PreferLargePages(spans->data(), spans->capacity() * sizeof(Span));
+    auto storage = std::make_shared<Storage>();
+    storage->spans.reserve(MostLines(data + start, size - start));
+    Memory::PreferLargePages(storage->spans.data(), storage->spans.capacity() * sizeof(Span));
     QString text(size - start, Qt::Uninitialized);
     Memory::PreferLargePages(text.data(), size_t(text.size()) * sizeof(QChar));
-    Cutter cutter(text.data(), *spans);
+    Cutter cutter(text.data(), *storage);
     const auto continuation = [&](qsizetype at) { return at < size && (data[at] & 0xC0) == 0x80; };
     for (qsizetype i = start; i < size;) {
         const unsigned char b = data[i];
@@ -368,8 +389,30 @@ bool _GedcomLines::FromUtf8(const QByteArray &bytes, _GedcomLines &lines)
     }
     text.truncate(cutter.Finish());
     lines.text_ = std::move(text);
-    lines.spans_ = std::move(spans);
+    lines.data_ = std::move(storage);
     return true;
+}
+
+_GedcomLines::Split _GedcomLines::SplitOf(qsizetype index) const
+{
+    const Span &span = SpanAt(index);
+    if (IsLong(span))
+        return LongOf(span).split;
+    Split split;
+    if (span.levelLength == 0)
+        return split; // no blank: no level, no tag, no value
+    split.levelLength = span.levelLength;
+    split.tagStart = span.tagStart;
+    split.tagLength = span.tagLength;
+    split.valueStart = span.valueStart;
+    if (span.level != kNoPlainLevel) {
+        split.levelNumber = span.level;
+        split.levelIsNumber = true;
+        split.levelIsPlain = true;
+    } else {
+        ReadLevel(text_.constData() + span.start, span.levelLength, split);
+    }
+    return split;
 }
 
 QStringList _GedcomLines::toStringList() const
@@ -450,6 +493,43 @@ struct _Gedcom::MediaFolders {
     }
 };
 
+namespace {
+
+// Longer values are seldom repeated: they are not looked up.
+constexpr qsizetype kLongestSharedText = 64;
+
+} // namespace
+
+QString _Gedcom::Shared(QStringView text)
+{
+    if (text.isEmpty() || text.size() > kLongestSharedText)
+        return text.toString();
+    return sharedTexts_.Find(text, [](const QString &key) { return key; });
+}
+
+QString _Gedcom::SharedSubValue(int index, QStringView tag)
+{
+    const int line = FindSubLine(index + 1, tag, 1);
+    return line < 0 ? QString() : SharedValue(line);
+}
+
+QString _Gedcom::DateText(QStringView value)
+{
+    // the plain day form is the most common and the most varied: made directly, not looked up
+    QString text;
+    if (PlainGedcomDateToText(value, text))
+        return text;
+    if (value.isEmpty() || value.size() > kLongestSharedText)
+        return GedcomDateToText(value.toString());
+    return dateTexts_.Find(value, [](const QString &key) { return GedcomDateToText(key); });
+}
+
+QString _Gedcom::SubDate(int index, QStringView tag)
+{
+    const int line = FindSubLine(index + 1, tag, 1);
+    return DateText(line < 0 ? QStringView() : ValueOfLine(line));
+}
+
 _Gedcom::~_Gedcom() = default;
 
 _Gedcom::_Gedcom()
@@ -512,6 +592,35 @@ QString _Gedcom::EventName(QStringView tag) const
     return QString();
 }
 
+namespace {
+
+// The whole of an open file. A file of tens of megabytes is read into a block backed by large
+// pages where the system has them, not paid for in a page fault per four kilobytes.
+QByteArray ReadWholeFile(QFile &file)
+{
+    const qint64 size = file.size();
+    if (size <= 0 || file.isSequential())
+        return file.readAll();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    Memory::PreferLargePages(bytes.data(), size_t(size));
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 read = file.read(bytes.data() + done, size - done);
+        if (read < 0)
+            return QByteArray();
+        if (read == 0)
+            break; // shorter than it was: what was there
+        done += read;
+    }
+    bytes.truncate(qsizetype(done));
+    // a file that grew while it was read: the rest too
+    if (done == size && !file.atEnd())
+        bytes += file.readAll();
+    return bytes;
+}
+
+} // namespace
+
 bool _Gedcom::LoadFromFile(const QString &path)
 {
     FileName = path;
@@ -523,7 +632,7 @@ bool _Gedcom::LoadFromFile(const QString &path)
         SetLines(_GedcomLines());
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadWholeFile(file);
     if (file.error() != QFileDevice::NoError) {
         SetLines(_GedcomLines());
         return false;
@@ -558,15 +667,14 @@ void _Gedcom::SetLines(_GedcomLines lines)
     lines_ = std::move(lines);
     Lines = lines_;
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const _GedcomLines::Split &parts = lines_.SplitOf(i);
-        if (parts.levelLength == 0)
+        const QStringView level = lines_.LevelAt(i);
+        if (level.isEmpty())
             continue;
-        const QStringView line = lines_.at(i);
-        const QStringView tag = line.sliced(parts.tagStart, parts.tagLength);
-        if (tag.size() == 4 && tag == u"SOUR" && line.sliced(parts.valueStart) == u"AgelongTree")
+        const QStringView tag = lines_.TagAt(i);
+        if (tag.size() == 4 && tag == u"SOUR" && lines_.ValueAt(i) == u"AgelongTree")
             FromAgelongTree = true;
-        if (parts.levelLength == 1 && line.front() == QLatin1Char('0')) {
-            const QStringView value = line.sliced(parts.valueStart);
+        if (level.size() == 1 && level.front() == QLatin1Char('0')) {
+            const QStringView value = lines_.ValueAt(i);
             if (tag == u"HEAD")
                 hasHeader_ = true;
             else if (value == u"INDI")
@@ -606,15 +714,21 @@ void _Gedcom::SplitLine(const QString &line, QString &level, QString &tag, QStri
 
 QString _Gedcom::FindSubTag(int start, QStringView wanted, int bound)
 {
+    const int line = FindSubLine(start, wanted, bound);
+    return line < 0 ? QString() : ValueOf(Value(line));
+}
+
+int _Gedcom::FindSubLine(int start, QStringView wanted, int bound) const
+{
     const int count = SplitCount();
     for (int i = std::max(start, 0); i < count; ++i) {
         int level = 0;
         if (!LevelNumber(i, level))
             continue; // a wrapped line neither ends the search nor answers it
         if (TagOf(i) == wanted)
-            return ValueOf(Value(i));
+            return i;
         if (level <= bound)
-            return QString();
+            return -1;
         if (TagOf(i) == u"SOUR") {
             // the dates of a citation are no dates of the event
             while (i + 1 < count) {
@@ -625,7 +739,7 @@ QString _Gedcom::FindSubTag(int start, QStringView wanted, int bound)
             }
         }
     }
-    return QString();
+    return -1;
 }
 
 QString _Gedcom::ReadNote(int start, int bound, int noteLevel)
@@ -708,6 +822,12 @@ void _Gedcom::Clear()
     Errors.clear();
 }
 
+void _Gedcom::ReleaseLines()
+{
+    lines_ = _GedcomLines();
+    Lines = _GedcomLines();
+}
+
 void _Gedcom::Parse()
 {
     LineCount = SplitCount();
@@ -723,4 +843,7 @@ void _Gedcom::Parse()
     ParseFamilies();
     ParseSources();
     ParsePictures();
+    // the records hold the shared texts; the tables go
+    sharedTexts_.Clear();
+    dateTexts_.Clear();
 }

@@ -4,6 +4,8 @@
 // families, sources and pictures. Only the tags listed in the passes are read; the rest is passed
 // over. Qt Core only: no widgets, no message boxes (damaged records are collected in Errors).
 
+#include "genealogy/TextTable.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,6 +14,29 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+// A tag of one to eight characters below 0x80 as one number, 0 for any other tag: a line's tag
+// is compared with the many tags a pass knows as a number.
+constexpr quint64 PackedTag(QStringView tag)
+{
+    if (tag.isEmpty() || tag.size() > 8)
+        return 0;
+    quint64 key = 0;
+    for (QChar c : tag) {
+        if (c.unicode() == 0 || c.unicode() >= 0x80)
+            return 0;
+        key = key << 8 | c.unicode();
+    }
+    return key;
+}
+
+consteval quint64 operator""_tag(const char *tag, size_t size)
+{
+    quint64 key = 0;
+    for (size_t i = 0; i < size; ++i)
+        key = key << 8 | quint64(static_cast<unsigned char>(tag[i]));
+    return size > 0 && size <= 8 ? key : throw "a tag of one to eight characters";
+}
 
 // One row of the event-tag table.
 struct _gedcom_event {
@@ -159,15 +184,62 @@ public:
         bool levelIsPlain = false; // written as QString::number writes it: no "+", no leading zero
     };
 
-    qsizetype size() const { return spans_ ? qsizetype(spans_->size()) : 0; }
+    qsizetype size() const { return data_ ? qsizetype(data_->spans.size()) : 0; }
     bool isEmpty() const { return size() == 0; }
     QStringView at(qsizetype index) const
     {
-        const Span &span = (*spans_)[size_t(index)];
-        return QStringView(text_.constData() + span.start, span.length);
+        const Span &span = SpanAt(index);
+        return QStringView(text_.constData() + span.start, IsLong(span) ? LongOf(span).length : span.length);
     }
     QStringView operator[](qsizetype index) const { return at(index); }
-    const Split &SplitOf(qsizetype index) const { return (*spans_)[size_t(index)].split; }
+    Split SplitOf(qsizetype index) const;
+    // The parts of a line as its split gives them; the value of a line without a blank is null.
+    QStringView LevelAt(qsizetype index) const
+    {
+        const Span &span = SpanAt(index);
+        if (IsLong(span)) [[unlikely]]
+            return at(index).first(LongOf(span).split.levelLength);
+        return QStringView(text_.constData() + span.start, span.levelLength);
+    }
+    QStringView TagAt(qsizetype index) const
+    {
+        const Span &span = SpanAt(index);
+        if (IsLong(span)) [[unlikely]]
+            return at(index).sliced(LongOf(span).split.tagStart, LongOf(span).split.tagLength);
+        return QStringView(text_.constData() + span.start + span.tagStart, span.tagLength);
+    }
+    QStringView ValueAt(qsizetype index) const
+    {
+        const Span &span = SpanAt(index);
+        if (IsLong(span)) [[unlikely]] {
+            const Split &split = LongOf(span).split;
+            return split.levelLength == 0 ? QStringView() : at(index).sliced(split.valueStart);
+        }
+        if (span.levelLength == 0)
+            return QStringView();
+        return QStringView(text_.constData() + span.start + span.valueStart, span.length - span.valueStart);
+    }
+    // The level as a whole number; false when it is none (empty included).
+    bool LevelNumberAt(qsizetype index, int &level) const
+    {
+        const Span &span = SpanAt(index);
+        if (span.level != kNoPlainLevel) {
+            level = span.level;
+            return true;
+        }
+        const Split split = SplitOf(index);
+        level = split.levelNumber;
+        return split.levelIsNumber;
+    }
+    // The level is written exactly as the number in decimal ("2", not "02" or "+2").
+    bool LevelIsExactlyAt(qsizetype index, int number) const
+    {
+        const Span &span = SpanAt(index);
+        if (span.level != kNoPlainLevel)
+            return span.level == number;
+        const Split split = SplitOf(index);
+        return split.levelIsPlain && split.levelNumber == number;
+    }
     // Every line as a string of its own.
     QStringList toStringList() const;
 
@@ -190,14 +262,37 @@ public:
     const_iterator end() const { return const_iterator(this, size()); }
 
 private:
+    // A line of fewer than kLongLine characters: its length, the offsets of its split and the
+    // number of its level when that is written plainly and below kNoPlainLevel. A longer line has
+    // the length kLongLine and its length and split in longLines at longIndex. Millions of lines
+    // are held: a line takes 24 bytes.
+    static constexpr quint16 kLongLine = 0xFFFF;
+    static constexpr quint16 kNoPlainLevel = 0xFFFF;
     struct Span {
         qsizetype start;
+        quint16 length;
+        quint16 levelLength;
+        quint16 tagStart;
+        quint16 tagLength;
+        quint16 valueStart;
+        quint16 level;
+        quint32 longIndex;
+    };
+    struct LongLine {
         qsizetype length;
         Split split;
     };
+    struct Storage {
+        std::vector<Span> spans;
+        std::vector<LongLine> longLines;
+    };
+    static bool IsLong(const Span &span) { return span.length == kLongLine; }
+    const Span &SpanAt(qsizetype index) const { return data_->spans[size_t(index)]; }
+    const LongLine &LongOf(const Span &span) const { return data_->longLines[span.longIndex]; }
+
     class Cutter;
     QString text_;
-    std::shared_ptr<const std::vector<Span>> spans_;
+    std::shared_ptr<const Storage> data_;
 };
 
 struct _SOURCE {
@@ -252,6 +347,9 @@ public:
     void Parse();
     // Empties the four vectors and Errors.
     void Clear();
+    // Lets go of the lines of the last load (Lines and the split lines emptied) once its records
+    // are made; the records, Errors, LineCount and what the header said stay.
+    void ReleaseLines();
 
     void SplitLine(const QString &line, QString &level, QString &tag, QString &value);
     // The value of the first line with the tag below start (any depth, citations excepted)
@@ -281,26 +379,11 @@ public:
     bool HasHeader() const { return hasHeader_; }
 
     // The parts of line index as SplitLine gives them, from the split made once per load.
-    QStringView LevelOf(int index) const { return lines_.at(index).first(lines_.SplitOf(index).levelLength); }
-    QStringView TagOf(int index) const
-    {
-        const _GedcomLines::Split &parts = lines_.SplitOf(index);
-        return lines_.at(index).sliced(parts.tagStart, parts.tagLength);
-    }
-    QStringView ValueOfLine(int index) const
-    {
-        const _GedcomLines::Split &parts = lines_.SplitOf(index);
-        if (parts.levelLength == 0)
-            return QStringView();
-        return lines_.at(index).sliced(parts.valueStart);
-    }
+    QStringView LevelOf(int index) const { return lines_.LevelAt(index); }
+    QStringView TagOf(int index) const { return lines_.TagAt(index); }
+    QStringView ValueOfLine(int index) const { return lines_.ValueAt(index); }
     // The level as a whole number; false when it is none (empty included).
-    bool LevelNumber(int index, int &level) const
-    {
-        const _GedcomLines::Split &parts = lines_.SplitOf(index);
-        level = parts.levelNumber;
-        return parts.levelIsNumber;
-    }
+    bool LevelNumber(int index, int &level) const { return lines_.LevelNumberAt(index, level); }
     // The number of lines split by the last load.
     int SplitCount() const { return int(lines_.size()); }
 
@@ -308,13 +391,19 @@ private:
     void SetLines(_GedcomLines lines);
     bool LevelIs(int index, char level) const;
     // The level text is exactly the number as written in decimal ("2", not "02" or "+2").
-    bool LevelIsExactly(int index, int number) const
-    {
-        const _GedcomLines::Split &parts = lines_.SplitOf(index);
-        return parts.levelIsPlain && parts.levelNumber == number;
-    }
+    bool LevelIsExactly(int index, int number) const { return lines_.LevelIsExactlyAt(index, number); }
     QString Value(int index) const { return ValueOfLine(index).toString(); }
     QString SubValue(int index, QStringView tag) { return FindSubTag(index + 1, tag, 1); }
+    // The index of the line FindSubTag takes its value from; -1 for none.
+    int FindSubLine(int start, QStringView wanted, int bound) const;
+    // A value that many records repeat (a name, a place, a sex, a form): one string per distinct
+    // text in this parse, shared by every record that holds it.
+    QString Shared(QStringView text);
+    QString SharedValue(int index) { return Shared(ValueOfLine(index)); }
+    QString SharedSubValue(int index, QStringView tag);
+    // GedcomDateToText of SubValue, each distinct date converted once in this parse.
+    QString SubDate(int index, QStringView tag);
+    QString DateText(QStringView value);
     _ODWOLANIE ReadCitation(int index, const QString &label);
     _event ReadEvent(int index);
     _Multimedia ReadMultimedia(int index);
@@ -322,6 +411,9 @@ private:
 
     // The folders media files were looked up in during this load, each listed once.
     struct MediaFolders;
+    // the shared texts and the converted dates of this parse
+    TextTable<QString> sharedTexts_;
+    TextTable<QString> dateTexts_;
     std::unique_ptr<MediaFolders> mediaFolders_;
     _GedcomLines lines_; // shares its data with Lines; never changed between loads
     bool hasHeader_ = false;

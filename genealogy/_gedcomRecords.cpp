@@ -112,7 +112,7 @@ void _Osoba::SplitName(const QString &name, QString &givenNames, QString &surnam
 _ODWOLANIE _Gedcom::ReadCitation(int index, const QString &label)
 {
     _ODWOLANIE citation;
-    citation.SourceXref = Value(index);
+    citation.SourceXref = SharedValue(index);
     int n = 0;
     LevelNumber(index, n);
     citation.Event = n == 2 ? label : QString();
@@ -125,19 +125,20 @@ _ODWOLANIE _Gedcom::ReadCitation(int index, const QString &label)
         if (level <= n)
             break;
         const QStringView tag = TagOf(j);
-        if (tag == u"PAGE") {
-            citation.Page = Value(j);
-        } else if (tag == u"EVEN") {
-            citation.Event = Value(j);
-        } else if (tag == u"DATE" && LevelIsExactly(j, n + 2)) {
-            citation.Date = GedcomDateToText(Value(j));
-        } else if (tag == u"TEXT" && LevelIsExactly(j, n + 2)) {
+        const quint64 key = PackedTag(tag);
+        if (key == "PAGE"_tag) {
+            citation.Page = SharedValue(j);
+        } else if (key == "EVEN"_tag) {
+            citation.Event = SharedValue(j);
+        } else if (key == "DATE"_tag && LevelIsExactly(j, n + 2)) {
+            citation.Date = DateText(ValueOfLine(j));
+        } else if (key == "TEXT"_tag && LevelIsExactly(j, n + 2)) {
             citation.Text = Value(j);
-        } else if (tag == u"CONC" && (LevelIsExactly(j, n + 3) || LevelIsExactly(j, n + 1))) {
+        } else if (key == "CONC"_tag && (LevelIsExactly(j, n + 3) || LevelIsExactly(j, n + 1))) {
             citation.Text += ValueOfLine(j);
-        } else if (tag == u"CONT" && (LevelIsExactly(j, n + 3) || LevelIsExactly(j, n + 1))) {
+        } else if (key == "CONT"_tag && (LevelIsExactly(j, n + 3) || LevelIsExactly(j, n + 1))) {
             AppendContinuationLine(citation.Text, ValueOfLine(j));
-        } else if (tag == u"QUAY") {
+        } else if (key == "QUAY"_tag) {
             int quality = 0;
             if (TextToInt(ValueOfLine(j), quality))
                 citation.Quality = quality;
@@ -149,10 +150,10 @@ _ODWOLANIE _Gedcom::ReadCitation(int index, const QString &label)
 _event _Gedcom::ReadEvent(int index)
 {
     _event event;
-    event.Date = SubValue(index, u"DATE");
-    event.Place = SubValue(index, u"PLAC");
-    event.Type = SubValue(index, u"TYPE");
-    event.Tag = TagOf(index).toString();
+    event.Date = SharedSubValue(index, u"DATE");
+    event.Place = SharedSubValue(index, u"PLAC");
+    event.Type = SharedSubValue(index, u"TYPE");
+    event.Tag = Shared(TagOf(index));
     event.Name = EventName(event.Tag);
     if (event.Tag == u"EVEN" && !event.Type.isEmpty())
         event.Name = event.Type;
@@ -163,8 +164,8 @@ _event _Gedcom::ReadEvent(int index)
 _Multimedia _Gedcom::ReadMultimedia(int index)
 {
     _Multimedia link;
-    link.Form = SubValue(index, u"FORM");
-    link.Title = SubValue(index, u"TITL");
+    link.Form = SharedSubValue(index, u"FORM");
+    link.Title = SharedSubValue(index, u"TITL");
     link.File = FindMediaFile(SubValue(index, u"FILE"));
     link.Note = ReadNote(index + 1, 1, 2);
     return link;
@@ -206,90 +207,91 @@ void _Gedcom::ParseIndividuals()
         [&](int i) {
             _Osoba &person = *current;
             const QStringView tag = TagOf(i);
+            const quint64 key = PackedTag(tag);
             const QStringView level = LevelOf(i);
             const bool level1 = IsLevel(level, '1');
             const bool level2 = IsLevel(level, '2');
             if (level1)
                 label.clear();
-            if (level1 && tag == u"NAME") {
+            if (level1 && key == "NAME"_tag) {
                 nameType = SubValue(i, u"TYPE").trimmed();
                 if (nameType.toUpper() == u"BIRTH")
                     nameType.clear();
                 if (nameType.isEmpty())
-                    person.Name = Value(i);
+                    person.Name = SharedValue(i);
                 else if (nameType == u"MAIDEN" || nameType == u"3")
                     person.MaidenName = RemoveSlashes(Value(i));
-            } else if (level2 && tag == u"GIVN" && nameType.isEmpty()) {
-                person.GivenNames = Value(i);
-            } else if (level2 && tag == u"NPFX" && nameType.isEmpty()) {
-                person.NamePrefix = Value(i);
-            } else if (level2 && tag == u"NSFX" && nameType.isEmpty()) {
-                person.NameSuffix = Value(i);
-            } else if (level2 && tag == u"MIDDLE" && nameType.isEmpty()) {
+            } else if (level2 && key == "GIVN"_tag && nameType.isEmpty()) {
+                person.GivenNames = SharedValue(i);
+            } else if (level2 && key == "NPFX"_tag && nameType.isEmpty()) {
+                person.NamePrefix = SharedValue(i);
+            } else if (level2 && key == "NSFX"_tag && nameType.isEmpty()) {
+                person.NameSuffix = SharedValue(i);
+            } else if (level2 && key == "MIDDLE"_tag && nameType.isEmpty()) {
                 person.GivenNames += QLatin1Char(' ') + Value(i);
-            } else if (level2 && tag == u"SURN") {
+            } else if (level2 && key == "SURN"_tag) {
                 if (nameType == u"MAIDEN" || nameType == u"3")
-                    person.MaidenName = Value(i);
+                    person.MaidenName = SharedValue(i);
                 else if (nameType.isEmpty())
-                    person.Surname = Value(i);
-            } else if (level2 && (tag == u"_MARNM" || tag == u"_MAR") && nameType.isEmpty()) {
-                person.MarriedName = Value(i);
-            } else if (level1 && tag == u"SEX") {
-                person.Sex = Value(i);
-            } else if (level1 && tag == u"BIRT") {
+                    person.Surname = SharedValue(i);
+            } else if (level2 && (key == "_MARNM"_tag || key == "_MAR"_tag) && nameType.isEmpty()) {
+                person.MarriedName = SharedValue(i);
+            } else if (level1 && key == "SEX"_tag) {
+                person.Sex = SharedValue(i);
+            } else if (level1 && key == "BIRT"_tag) {
                 label = CitationLabels.at(4);
-                person.BirthDate = SubValue(i, u"DATE");
-                person.BirthPlace = SubValue(i, u"PLAC");
+                person.BirthDate = SubDate(i, u"DATE");
+                person.BirthPlace = SharedSubValue(i, u"PLAC");
                 person.BirthNote = ReadNote(i + 1, 1, 2);
             }
             if (level1 && IsEventTag(tag))
                 person.Events.push_back(ReadEvent(i));
-            if (level1 && (tag == u"BAPM" || tag == u"CHR")) {
+            if (level1 && (key == "BAPM"_tag || key == "CHR"_tag)) {
                 label = CitationLabels.at(5);
-                person.BaptismDate = SubValue(i, u"DATE");
-                person.BaptismPlace = SubValue(i, u"PLAC");
-                person.Godparents = SubValue(i, u"_GODP");
+                person.BaptismDate = SubDate(i, u"DATE");
+                person.BaptismPlace = SharedSubValue(i, u"PLAC");
+                person.Godparents = SharedSubValue(i, u"_GODP");
                 person.BaptismNote = ReadNote(i + 1, 1, 2);
-            } else if (level1 && tag == u"DEAT") {
+            } else if (level1 && key == "DEAT"_tag) {
                 label = CitationLabels.at(6);
                 person.Deceased = true;
-                person.DeathDate = SubValue(i, u"DATE");
-                person.DeathPlace = SubValue(i, u"PLAC");
-                person.DeathCause = SubValue(i, u"CAUS");
+                person.DeathDate = SubDate(i, u"DATE");
+                person.DeathPlace = SharedSubValue(i, u"PLAC");
+                person.DeathCause = SharedSubValue(i, u"CAUS");
                 person.DeathNote = ReadNote(i + 1, 1, 2);
-            } else if (level1 && tag == u"BURI") {
+            } else if (level1 && key == "BURI"_tag) {
                 label = CitationLabels.at(7);
-                person.BurialDate = SubValue(i, u"DATE");
-                person.BurialPlace = SubValue(i, u"PLAC");
+                person.BurialDate = SubDate(i, u"DATE");
+                person.BurialPlace = SharedSubValue(i, u"PLAC");
                 person.BurialNote = ReadNote(i + 1, 1, 2);
-            } else if (level1 && tag == u"OCCU") {
-                person.Occupation = Value(i);
-            } else if (level1 && tag == u"NATI") {
-                person.Nationality = Value(i);
-            } else if (level1 && tag == u"RELI") {
-                person.Religion = Value(i);
-            } else if (level1 && tag == u"RESI") {
+            } else if (level1 && key == "OCCU"_tag) {
+                person.Occupation = SharedValue(i);
+            } else if (level1 && key == "NATI"_tag) {
+                person.Nationality = SharedValue(i);
+            } else if (level1 && key == "RELI"_tag) {
+                person.Religion = SharedValue(i);
+            } else if (level1 && key == "RESI"_tag) {
                 _Adres &address = person.Residence;
-                address.City = SubValue(i, u"CITY");
-                address.AddressLine = SubValue(i, u"ADDR");
-                const QString adr1 = SubValue(i, u"ADR1");
+                address.City = SharedSubValue(i, u"CITY");
+                address.AddressLine = SharedSubValue(i, u"ADDR");
+                const QString adr1 = SharedSubValue(i, u"ADR1");
                 if (!adr1.isEmpty())
                     address.AddressLine = adr1;
-                address.State = SubValue(i, u"STAE");
-                address.PostalCode = SubValue(i, u"POST");
-                address.Country = SubValue(i, u"CTRY");
+                address.State = SharedSubValue(i, u"STAE");
+                address.PostalCode = SharedSubValue(i, u"POST");
+                address.Country = SharedSubValue(i, u"CTRY");
                 if (address.City.isEmpty())
-                    address.City = SubValue(i, u"PLAC");
-            } else if (level1 && tag == u"ADOPT") {
+                    address.City = SharedSubValue(i, u"PLAC");
+            } else if (level1 && key == "ADOPT"_tag) {
                 label = CitationLabels.at(8);
-                person.AdoptionFamily = SubValue(i, u"FAMC");
-            } else if (level1 && tag == u"NOTE") {
+                person.AdoptionFamily = SharedSubValue(i, u"FAMC");
+            } else if (level1 && key == "NOTE"_tag) {
                 person.Note = ReadNote(i, 1, 1);
-            } else if (level1 && tag == u"OBJE") {
+            } else if (level1 && key == "OBJE"_tag) {
                 person.Multimedia.push_back(ReadMultimedia(i));
-            } else if (level1 && tag == u"PICTURES") {
+            } else if (level1 && key == "PICTURES"_tag) {
                 ReadPictures(i, person);
-            } else if ((level1 || level2) && tag == u"SOUR") {
+            } else if ((level1 || level2) && key == "SOUR"_tag) {
                 person.Citations.push_back(ReadCitation(i, label));
             }
         },
@@ -297,10 +299,6 @@ void _Gedcom::ParseIndividuals()
             _Osoba &person = *current;
             person.LastLine = last;
             person.SplitName();
-            person.BirthDate = GedcomDateToText(person.BirthDate);
-            person.DeathDate = GedcomDateToText(person.DeathDate);
-            person.BaptismDate = GedcomDateToText(person.BaptismDate);
-            person.BurialDate = GedcomDateToText(person.BurialDate);
             if (damaged)
                 Errors.append(QStringLiteral("Error GEDCOM! ") + person.Name + QStringLiteral(" line: ")
                               + QString::number(person.FirstLine));
@@ -323,52 +321,50 @@ void _Gedcom::ParseFamilies()
         [&](int i) {
             _Fam &family = *current;
             const QStringView tag = TagOf(i);
+            const quint64 key = PackedTag(tag);
             const QStringView level = LevelOf(i);
             const bool level1 = IsLevel(level, '1');
-            if (level1 && tag == u"HUSB")
+            if (level1 && key == "HUSB"_tag)
                 family.Husband = Value(i);
-            else if (level1 && tag == u"WIFE")
+            else if (level1 && key == "WIFE"_tag)
                 family.Wife = Value(i);
-            else if (level1 && tag == u"CHIL")
+            else if (level1 && key == "CHIL"_tag)
                 family.Children.push_back(Value(i));
             if (level1)
                 label.clear();
-            if (level1 && tag == u"MARR") {
+            if (level1 && key == "MARR"_tag) {
                 family.Married = 1;
                 label = CitationLabels.at(0);
-                family.MarriageDate = SubValue(i, u"DATE");
-                family.MarriagePlace = SubValue(i, u"PLAC");
+                family.MarriageDate = SubDate(i, u"DATE");
+                family.MarriagePlace = SharedSubValue(i, u"PLAC");
                 family.MarriageNote = ReadNote(i + 1, 1, 2);
-            } else if (level1 && tag == u"ENGA") {
+            } else if (level1 && key == "ENGA"_tag) {
                 label = CitationLabels.at(1);
                 family.Engaged = 1;
-                family.EngagementDate = SubValue(i, u"DATE");
-                family.EngagementPlace = SubValue(i, u"PLAC");
+                family.EngagementDate = SubDate(i, u"DATE");
+                family.EngagementPlace = SharedSubValue(i, u"PLAC");
                 family.EngagementNote = ReadNote(i + 1, 1, 2);
-            } else if (level1 && (tag == u"ANUL" || tag == u"DIV")) {
+            } else if (level1 && (key == "ANUL"_tag || key == "DIV"_tag)) {
                 // an annulment and a divorce share the end fields: the later line wins
-                const bool annulment = tag == u"ANUL";
+                const bool annulment = key == "ANUL"_tag;
                 label = CitationLabels.at(annulment ? 2 : 3);
                 family.EndType = annulment ? 1 : 2;
-                family.EndDate = SubValue(i, u"DATE");
-                family.EndPlace = SubValue(i, u"PLAC");
+                family.EndDate = SubDate(i, u"DATE");
+                family.EndPlace = SharedSubValue(i, u"PLAC");
                 family.EndNote = ReadNote(i + 1, 1, 2);
             }
             if (level1 && IsEventTag(tag))
                 family.Events.push_back(ReadEvent(i));
-            if (level1 && tag == u"NOTE")
+            if (level1 && key == "NOTE"_tag)
                 family.Note = ReadNote(i, 1, 1);
-            else if (level1 && tag == u"OBJE")
+            else if (level1 && key == "OBJE"_tag)
                 family.Multimedia.push_back(ReadMultimedia(i));
-            else if ((level1 || IsLevel(level, '2')) && tag == u"SOUR")
+            else if ((level1 || IsLevel(level, '2')) && key == "SOUR"_tag)
                 family.Citations.push_back(ReadCitation(i, label));
         },
         [&](int last, bool damaged) {
             _Fam &family = *current;
             family.LastLine = last;
-            family.MarriageDate = GedcomDateToText(family.MarriageDate);
-            family.EngagementDate = GedcomDateToText(family.EngagementDate);
-            family.EndDate = GedcomDateToText(family.EndDate);
             if (damaged)
                 Errors.append(QStringLiteral("Error GEDCOM!  line: ") + QString::number(family.FirstLine));
         });

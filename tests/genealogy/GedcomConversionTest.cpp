@@ -101,6 +101,32 @@ TEST_F(GedcomConversion, PictureLinks)
     EXPECT_EQ(data.LastId, 10);
 }
 
+TEST_F(GedcomConversion, PictureExtensions)
+{
+    // the extension is what follows the last dot after the last slash, in any letter case
+    struct Case {
+        const char16_t *file;
+        bool picture;
+    };
+    const Case cases[] = {
+        {u"a.JPG", true},          {u"b.Jpeg", true},        {u"c.bmp", true},        {u"d.gif", true},
+        {u"e.tiff", false},        {u"f.jpg.txt", false},    {u"g\\h.png", true},     {u"dir.png\\plik", false},
+        {u"dir.png/plik", false},  {u"bez_kropki", false},   {u".png", true},         {u"x.g\u0131f", true},
+        {u"x.jpg/", false},
+    };
+    QByteArray text;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        text += "0 @I" + QByteArray::number(qsizetype(i)) + "@ INDI\n1 OBJE\n2 FILE "
+                + QString::fromUtf16(cases[i].file).toUtf8() + "\n";
+    KW_Baza &data = Load(text);
+    ASSERT_EQ(data.Persons.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(QString::fromUtf16(cases[i].file).toStdString());
+        const KW_Osoba &person = data.Persons[i];
+        EXPECT_EQ(person.DefaultPictureId, cases[i].picture ? person.Id + 1 : -1);
+    }
+}
+
 TEST_F(GedcomConversion, Families)
 {
     KW_Baza &data = Load("0 @I1@ INDI\n0 @I2@ INDI\n0 @I1@ INDI\n1 NAME Drugi /Tego Samego/\n"

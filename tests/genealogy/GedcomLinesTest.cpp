@@ -134,33 +134,55 @@ TEST_F(GedcomLines, SplitLine)
 {
     struct Case {
         QString line;
-        const char *level;
-        const char *tag;
-        const char *value;
+        QString level;
+        QString tag;
+        QString value;
     };
     const QString longNote = QStringLiteral("1 NOTE ") + QString(5000, QLatin1Char('x'));
+    // lines just below, at and above the length from which a line's split is held apart
+    const auto note = [](qsizetype length) { return QString(length - 7, QLatin1Char('x')); };
+    const QString longLevel(70000, QLatin1Char('7'));
     const Case cases[] = {
         {"0 @I1@ INDI", "0", "@I1@", "INDI"},
         {"1 BIRT", "1", "BIRT", ""},
         {"1 NAME Jan /Kowalski/", "1", "NAME", "Jan /Kowalski/"},
         {"1  NAME  Jan  /Kowalski/", "1", "NAME", "Jan  /Kowalski/"},
+        {"02 NAME x", "02", "NAME", "x"},
+        {"-1 NAME x", "-1", "NAME", "x"},
+        {"65534 NAME x", "65534", "NAME", "x"},
+        {"65535 NAME x", "65535", "NAME", "x"},
         // no blank: nothing of the line is taken, so it matches no rule
         {"Kraków", "", "", ""},
+        {"1 NOTE " + note(65534), "1", "NOTE", note(65534)},
+        {"1 NOTE " + note(65535), "1", "NOTE", note(65535)},
+        {"2 NOTE " + note(65536), "2", "NOTE", note(65536)},
+        {"02 NOTE " + note(70000), "02", "NOTE", note(70000)},
+        {longLevel + " NOTE v", longLevel, "NOTE", "v"},
+        {QString(70000, QLatin1Char('x')), "", "", ""},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.line.toStdString());
+        SCOPED_TRACE(c.line.left(40).toStdString());
         QString level = QStringLiteral("1");
         QString tag = QStringLiteral("BIRT");
         QString value = QStringLiteral("old");
         gGedcom->SplitLine(c.line, level, tag, value);
-        EXPECT_EQ(level, QString::fromUtf8(c.level));
-        EXPECT_EQ(tag, QString::fromUtf8(c.tag));
-        EXPECT_EQ(value, QString::fromUtf8(c.value));
-        // the split made once per load agrees
+        EXPECT_EQ(level, c.level);
+        EXPECT_EQ(tag, c.tag);
+        EXPECT_EQ(value, c.value);
+        // the split made once per load agrees, the level's number too
         gGedcom->LoadFromBytes(c.line.toUtf8());
+        ASSERT_EQ(gGedcom->SplitCount(), 1);
+        EXPECT_EQ(gGedcom->Lines.at(0), c.line);
         EXPECT_EQ(gGedcom->LevelOf(0), level);
         EXPECT_EQ(gGedcom->TagOf(0), tag);
         EXPECT_EQ(gGedcom->ValueOfLine(0), value);
+        int expected = 0;
+        const bool number = !level.isEmpty() && TextToInt(level, expected);
+        int read = -7;
+        EXPECT_EQ(gGedcom->LevelNumber(0, read), number);
+        if (number) {
+            EXPECT_EQ(read, expected);
+        }
     }
     QString level;
     QString tag;

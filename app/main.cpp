@@ -6,6 +6,7 @@
 #include "platform/QtTexts.h"
 #include "platform/SafeFile.h"
 #include "platform/widgets/DesktopShell.h"
+#include "platform/widgets/FocusReturn.h"
 #include "platform/widgets/MessageBoxPrompt.h"
 #include "shell/ProgramStartup.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     // and so do Qt's own buttons and dialogs ("Tak", "Nie", "Anuluj")
     InstallPolishQtTexts();
+    ReturnFocusAfterDialogs(app);
     // the name the program was started by picks the edition and is the one a restart uses
     Paths::setExecutable(QString::fromLocal8Bit(argv[0]));
     DesktopShell shell;

@@ -52,7 +52,13 @@ e2e_temp_home() {
   export QT_QPA_PLATFORM=xcb
   openbox --sm-disable >/dev/null 2>&1 &
   E2E_WM_PID=$!
-  e2e_wait_for "openbox did not start" xprop -root _NET_SUPPORTING_WM_CHECK
+  e2e_window_manager
+}
+
+# openbox manages the screen: a window mapped before that would never get the focus. xprop ends
+# with 0 whether the property is there or not, so its output tells.
+e2e_wm_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
 
 e2e_cleanup() {
@@ -147,10 +153,9 @@ e2e_close_confirmed() {
   [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
 }
 
-# e2e_window_manager: kept for the scripts that ask for one; e2e_temp_home has started openbox
-# already, so this only waits until it runs
+# e2e_window_manager: waits until the openbox that e2e_temp_home started runs
 e2e_window_manager() {
-  e2e_wait_for "openbox did not start" xprop -root _NET_SUPPORTING_WM_CHECK
+  e2e_wait_for "openbox did not start" e2e_wm_running
 }
 
 # e2e_start <program> <caption regex>: starts the program as a user would (its output into

@@ -17,10 +17,7 @@ e2e_own_display "$0" "$@"
 e2e_temp_home
 
 mounted=""
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null; [ -n "$mounted" ] && umount "$mounted"; e2e_cleanup' EXIT
-e2e_wait_for "openbox did not start" xprop -root _NET_SUPPORTING_WM_CHECK
+trap '[ -n "$mounted" ] && umount "$mounted"; e2e_cleanup' EXIT
 : >"$E2E_LOG"
 
 key() {

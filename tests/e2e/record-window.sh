@@ -21,10 +21,6 @@ e2e_need_tools xvfb-run xdotool import python3 openbox xprop
 
 e2e_own_display "$0" "$@"
 e2e_temp_home
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-trap 'kill $wm 2>/dev/null; e2e_cleanup' EXIT
-e2e_wait_for "openbox did not start" xprop -root _NET_SUPPORTING_WM_CHECK
 
 "$app_dir/ZbiorexNV" >"$E2E_LOG" 2>&1 &
 E2E_PID=$!

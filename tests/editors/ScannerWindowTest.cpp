@@ -219,7 +219,9 @@ TEST_F(ScannerWindowTest, CancelEndsASlowScanWithTheWindowAnswering)
     ASSERT_TRUE(script.ran());
     ASSERT_TRUE(sinceCancel.isValid());
     EXPECT_LT(sinceCancel.elapsed(), 1000);
-    EXPECT_GE(ticks, 10) << "the event loop ran while the scan did";
+    // about 20 ticks in the 400 ms before the cancel; a loop blocked by the scan fires a missed
+    // timer once, so a handful proves it ran even on a machine too busy to keep the pace
+    EXPECT_GE(ticks, 4) << "the event loop ran while the scan did";
     EXPECT_EQ(Calls, (std::vector<std::pair<QWidget *, int>>{{nullptr, -1}}));
     EXPECT_TRUE(Prompts->texts().isEmpty());
     EXPECT_TRUE(TempFiles().isEmpty());

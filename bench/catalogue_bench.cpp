@@ -167,6 +167,18 @@ int main(int argc, char **argv)
             ResetCoreGlobals();
         })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->DisplayAggregatesOnly(true);
 
+        // the quick-search texts of every object of a loaded catalogue, a part of the load
+        benchmark::RegisterBenchmark(("SearchTexts/" + input.label).c_str(), [input](benchmark::State &state) {
+            ResetCoreGlobals();
+            DM->LoadDatabase(input.path, *gCatalogue->Objects, false);
+            for (auto _ : state) {
+                for (const auto &object : gCatalogue->Objects->Items)
+                    object->BuildSearchText();
+            }
+            state.SetBytesProcessed(int64_t(state.iterations()) * input.size);
+            ResetCoreGlobals();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->DisplayAggregatesOnly(true);
+
         const QString target = folder.path() + "/saved-" + QString::fromStdString(input.label) + ".xml";
         benchmark::RegisterBenchmark(("Save/" + input.label).c_str(), [input, target](benchmark::State &state) {
             ResetCoreGlobals();
@@ -194,6 +206,8 @@ int main(int argc, char **argv)
         std::printf("%-8s %10.1f %10.1f %10.1f %8.2f %8.2f %6.2f (%4.0f MB) %6.2f (%4.0f MB)%s\n", input.label.c_str(),
                     raw * 1e3, load * 1e3, save * 1e3, raw > 0 ? load / raw : 0, raw > 0 ? save / raw : 0,
                     m.heldMb / fileMb, m.heldMb, m.peakMb / fileMb, m.peakMb, m.peakKnown ? "" : " (peak of the process)");
+        std::printf("%-8s of the load, the search texts: %.1f ms\n", "",
+                    reporter.seconds["SearchTexts/" + input.label] * 1e3);
         std::printf("%-8s heap held after the load: %.0f MB (%.2f x the file)\n", "", m.heapMb, m.heapMb / fileMb);
         std::printf("%-8s first run in a fresh process: raw %.1f ms, load %.1f ms, load/raw %.2f\n", "",
                     m.coldRawSeconds * 1e3, m.coldLoadSeconds * 1e3,

@@ -9,7 +9,12 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -60,11 +65,6 @@ constexpr char32_t kSeparatorCharacter = 0x2333;
 constexpr char kSeparatorByte = char(0xFF);
 
 // The UTF-8 bytes of one character; a lone surrogate gets the three bytes its number would have.
-inline int Utf8Length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c == kSeparatorCharacter ? 1 : c < 0x10000 ? 3 : 4;
-}
-
 inline char *PutUtf8(char *out, char32_t c)
 {
     if (c < 0x80) {
@@ -87,29 +87,117 @@ inline char *PutUtf8(char *out, char32_t c)
     return out;
 }
 
-// The length of FoldedUtf8(text), and its bytes written at out.
-qsizetype FoldedUtf8Length(QStringView text)
+// The folded UTF-8 of every code unit below 0x800 (ASCII, the Latin letters of Polish and their
+// neighbours, Greek, Cyrillic): its bytes from the lowest up and, in the top byte, how many.
+// Nearly every character of a catalogue is one of these, so folding it is one look-up.
+const std::array<quint32, 0x800> &SmallUnitFolds()
 {
-    qsizetype length = 0;
-    const QChar *data = text.data();
-    for (qsizetype i = 0; i < text.size();) {
-        const CodePoint c = CodePointAt(data, text.size(), i);
-        length += c.value < 0x80 ? 1 : Utf8Length(Folded(c.value));
-        i += c.length;
-    }
-    return length;
+    static const std::array<quint32, 0x800> table = [] {
+        std::array<quint32, 0x800> folds{};
+        for (char32_t unit = 0; unit < 0x800; ++unit) {
+            char bytes[4];
+            const int count = int(PutUtf8(bytes, Folded(unit)) - bytes);
+            quint32 packed = quint32(count) << 24;
+            for (int k = 0; k < count; ++k)
+                packed |= quint32(static_cast<unsigned char>(bytes[k])) << (8 * k);
+            folds[unit] = count <= 3 ? packed : 0; // 0: folded one character at a time
+        }
+        return folds;
+    }();
+    return table;
 }
 
-char *PutFoldedUtf8(char *out, QStringView text)
+// Four code units below 0x80, one in each 16 bits of a little-endian word, as four bytes.
+inline quint64 PackAsciiUnits(quint64 units)
 {
-    const QChar *data = text.data();
-    for (qsizetype i = 0; i < text.size();) {
-        const CodePoint c = CodePointAt(data, text.size(), i);
-        out = PutUtf8(out, Folded(c.value));
-        i += c.length;
+    units = (units | (units >> 8)) & 0x0000FFFF0000FFFFull;
+    return (units | (units >> 16)) & 0x00000000FFFFFFFFull;
+}
+
+// Eight ASCII bytes with the capitals made small; no byte carries into the next, as none is
+// above 0x7F.
+inline quint64 LowerAsciiBytes(quint64 bytes)
+{
+    const quint64 atLeastA = bytes + 0x3F3F3F3F3F3F3F3Full;    // high bit where the byte >= 'A'
+    const quint64 aboveZ = bytes + 0x2525252525252525ull;      // high bit where the byte > 'Z'
+    const quint64 capitals = atLeastA & ~aboveZ & 0x8080808080808080ull;
+    return bytes | (capitals >> 2); // 0x20 where a capital stands
+}
+
+// The most bytes folding may make of a text of this many code units (a unit of the basic plane
+// folds to at most three bytes, a pair of surrogates to four), and the spare bytes the writer
+// below may run over its end by.
+constexpr qsizetype kFoldedBytesPerUnit = 3;
+constexpr qsizetype kFoldSlack = 8;
+
+// FoldedUtf8 of text written at out; out has room for kFoldedBytesPerUnit bytes per unit and
+// kFoldSlack more. Runs of ASCII go eight units at a time, the rest of the first 0x800 units
+// through the table; only other characters are decoded and folded one by one.
+inline char *PutFoldedUtf8(char *out, QStringView text, const std::array<quint32, 0x800> &folds)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p != end) {
+        while (end - p >= 8) {
+            quint64 low;
+            quint64 high;
+            std::memcpy(&low, p, 8);
+            std::memcpy(&high, p + 4, 8);
+            low = qFromLittleEndian(low);
+            high = qFromLittleEndian(high);
+            if ((low | high) & 0xFF80FF80FF80FF80ull)
+                break;
+            const quint64 bytes = qToLittleEndian(LowerAsciiBytes(PackAsciiUnits(low) | (PackAsciiUnits(high) << 32)));
+            std::memcpy(out, &bytes, 8);
+            out += 8;
+            p += 8;
+        }
+        // the next eight units (they hold another character) one by one: a branch taken
+        // the same way most of the time costs less than finding where the ASCII ends
+        const char16_t *const stop = end - p > 8 ? p + 8 : end;
+        while (p < stop) {
+            const char16_t unit = *p;
+            const quint32 packed = unit < 0x800 ? folds[unit] : 0;
+            if (packed != 0) {
+                const quint32 bytes = qToLittleEndian(packed);
+                std::memcpy(out, &bytes, 4); // the top byte lands in the slack or is written over
+                out += packed >> 24;
+                ++p;
+                continue;
+            }
+            const CodePoint c = CodePointAt(reinterpret_cast<const QChar *>(p), end - p, 0);
+            out = PutUtf8(out, Folded(c.value));
+            p += c.length;
+        }
     }
     return out;
 }
+
+// Folded texts are written into this buffer first and then copied out at their exact size.
+// A text too large for it gets a buffer of its own, so that no thread keeps a huge one.
+class FoldBuffer
+{
+public:
+    explicit FoldBuffer(qsizetype units)
+    {
+        const qsizetype bytes = units * kFoldedBytesPerUnit + kFoldSlack;
+        if (bytes > kShared) {
+            own_ = std::make_unique<char[]>(size_t(bytes));
+            data_ = own_.get();
+        } else {
+            thread_local std::unique_ptr<char[]> shared;
+            if (!shared)
+                shared = std::make_unique<char[]>(size_t(kShared));
+            data_ = shared.get();
+        }
+    }
+    char *data() const { return data_; }
+
+private:
+    static constexpr qsizetype kShared = 64 * 1024;
+    std::unique_ptr<char[]> own_;
+    char *data_ = nullptr;
+};
 
 inline bool IsUtf8Continuation(char c)
 {
@@ -132,9 +220,9 @@ QString CollapseStars(QString pattern)
 
 QByteArray FoldedUtf8(QStringView text)
 {
-    QByteArray folded(FoldedUtf8Length(text), Qt::Uninitialized);
-    PutFoldedUtf8(folded.data(), text);
-    return folded;
+    const FoldBuffer buffer(text.size());
+    const char *end = PutFoldedUtf8(buffer.data(), text, SmallUnitFolds());
+    return QByteArray(buffer.data(), end - buffer.data());
 }
 
 TWildcardMask::TWildcardMask(const QString &pattern)
@@ -429,24 +517,36 @@ void TObiektySK::QuickSearch(int attrId, const QString &text, bool reset, bool e
 
 void TObiektSK::BuildSearchText()
 {
-    // sized once: a catalogue holds one of these per object, so no growth slack may stay behind
-    const qsizetype separator = FoldedUtf8Length(gSearchSeparator);
-    qsizetype length = 0;
+    // folded into a buffer and copied out at its size: a catalogue holds one of these per object,
+    // so no growth slack may stay behind
+    qsizetype units = 0;
+    qsizetype searched = 0;
     for (const TDaneAtr &value : Values) {
-        if (IsSearched(value))
-            length += FoldedUtf8Length(value.Value) + separator;
+        if (IsSearched(value)) {
+            units += value.Value.size();
+            ++searched;
+        }
     }
     SearchText = QByteArray();
-    if (length == 0)
+    if (searched == 0)
         return;
-    SearchText = QByteArray(length + separator, Qt::Uninitialized);
-    char *out = PutFoldedUtf8(SearchText.data(), gSearchSeparator);
+    const QString &separator = gSearchSeparator;
+    const FoldBuffer buffer(units + (searched + 1) * separator.size());
+    const auto &folds = SmallUnitFolds();
+    char *out = PutFoldedUtf8(buffer.data(), separator, folds);
+    const qsizetype separatorBytes = out - buffer.data();
     for (const TDaneAtr &value : Values) {
         if (!IsSearched(value))
             continue;
-        out = PutFoldedUtf8(out, value.Value);
-        out = PutFoldedUtf8(out, gSearchSeparator);
+        out = PutFoldedUtf8(out, value.Value, folds);
+        if (separatorBytes == 1) {
+            *out++ = *buffer.data();
+        } else {
+            std::memcpy(out, buffer.data(), size_t(separatorBytes));
+            out += separatorBytes;
+        }
     }
+    SearchText = QByteArray(buffer.data(), out - buffer.data());
 }
 
 namespace {

@@ -124,6 +124,62 @@ TEST(MatchesMask, FoldedUtf8MatchingAgreesWithMatchingTheText)
     EXPECT_TRUE(FoldedUtf8(QString()).isEmpty());
 }
 
+namespace {
+
+// FoldedUtf8 spelled out one character at a time, with Qt's own UTF-8 writer.
+QByteArray FoldedOneByOne(QStringView text)
+{
+    QByteArray folded;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        c = QChar::toCaseFolded(c);
+        if (c == 0x2333) {
+            folded += char(0xFF);
+        } else if (QChar::isSurrogate(c)) {
+            folded += char(0xE0 | (c >> 12));
+            folded += char(0x80 | ((c >> 6) & 0x3F));
+            folded += char(0x80 | (c & 0x3F));
+        } else {
+            folded += QString::fromUcs4(&c, 1).toUtf8();
+        }
+    }
+    return folded;
+}
+
+} // namespace
+
+// Every character of the basic plane, and a few beyond it, folds as it does alone wherever it
+// stands among runs of ASCII capitals and small letters (those go several at a time).
+TEST(MatchesMask, FoldedUtf8OfEveryCharacterAmongAsciiRuns)
+{
+    const QString ascii = QString::fromLatin1("@AZ[`az{\x7F" "09 Ab-ZyQ@[`{");
+    QString text;
+    for (char32_t c = 1; c < 0x10000 + 64; ++c) {
+        if (c >= 0x10000 && c < 0x10400 - 32)
+            c = 0x10400 - 32; // Deseret: letters of both cases beyond the basic plane
+        text.clear();
+        text += ascii.left(qsizetype(c % 19));
+        text += QChar::isSurrogate(c) ? QString(QChar(char16_t(c))) : QString::fromUcs4(&c, 1);
+        text += ascii.right(qsizetype(c % 23));
+        ASSERT_EQ(FoldedUtf8(text), FoldedOneByOne(text)) << "U+" << std::hex << quint32(c);
+    }
+    // surrogates left alone or in pairs across the places where a run of eight ends
+    const QChar high(0xD801), low(0xDC00);
+    for (qsizetype before = 0; before < 18; ++before) {
+        for (const QString &tail : {QString(high) + low, QString(high), QString(low), QString(low) + high, QString(high) + "A"}) {
+            text = ascii.left(before) + tail + ascii.left(11);
+            ASSERT_EQ(FoldedUtf8(text), FoldedOneByOne(text)) << before;
+        }
+    }
+    // a text far longer than any value of a catalogue
+    text = QString(300000, QChar(u'Ż')) + QString(300000, QChar(u'Q'));
+    EXPECT_EQ(FoldedUtf8(text), FoldedOneByOne(text));
+}
+
 TEST_F(SearchTest, SearchTextJoinsStoredValuesWithoutTheDates)
 {
     AddModule("M");

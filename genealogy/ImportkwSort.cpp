@@ -235,12 +235,20 @@ std::vector<double> TextRanks(const KW_Baza &data, int kind)
     std::vector<size_t> byText(distinct.texts.size());
     for (size_t i = 0; i < byText.size(); ++i)
         byText[i] = i;
-    std::sort(byText.begin(), byText.end(),
-              [&](size_t a, size_t b) { return collationKeys[a].compare(collationKeys[b]) < 0; });
+    // The collator's compare puts an empty text before any other, even one of characters it
+    // ignores (a control character, say), whose collation key equals the empty text's.
+    const auto compareTexts = [&](size_t a, size_t b) {
+        const bool emptyA = distinct.texts[a].isEmpty();
+        const bool emptyB = distinct.texts[b].isEmpty();
+        if (emptyA || emptyB)
+            return int(emptyB) - int(emptyA);
+        return collationKeys[a].compare(collationKeys[b]);
+    };
+    std::sort(byText.begin(), byText.end(), [&](size_t a, size_t b) { return compareTexts(a, b) < 0; });
     std::vector<double> rank(distinct.texts.size());
     double current = 0;
     for (size_t i = 0; i < byText.size(); ++i) {
-        if (i > 0 && collationKeys[byText[i - 1]].compare(collationKeys[byText[i]]) != 0)
+        if (i > 0 && compareTexts(byText[i - 1], byText[i]) != 0)
             ++current;
         rank[byText[i]] = current;
     }

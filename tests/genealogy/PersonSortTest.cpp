@@ -148,6 +148,25 @@ TEST_F(PersonSort, PicturesInOneFolder)
     EXPECT_EQ(Names(data), descending);
 }
 
+// A text of characters the collation ignores has the empty text's collation key, but the
+// comparison still puts the empty text first: the sort must agree with it.
+TEST_F(PersonSort, IgnoredCharactersSortAfterTheEmptyText)
+{
+    KW_Baza &data = *gGenealogyData;
+    const std::pair<const char *, QString> persons[] = {
+        {"c1", QString(QChar(0x81))}, {"pusta", QString()}, {"a", QStringLiteral("a")}, {"c2", QString(QChar(0x01)) + QChar(0x81)}};
+    for (const auto &[name, maiden] : persons) {
+        data.Persons.push_back(Named(name));
+        data.Persons.back().MaidenName = maiden;
+    }
+    for (bool ascending : {true, false}) {
+        SortPersons(data, 20, ascending);
+        EXPECT_EQ(Names(data).indexOf("pusta"), ascending ? 0 : 3);
+        for (size_t i = 1; i < data.Persons.size(); ++i)
+            EXPECT_FALSE(ComparePersons(data.Persons[i], data.Persons[i - 1])) << ascending << " " << i;
+    }
+}
+
 TEST_F(PersonSort, EqualKeysKeepTheirOrder)
 {
     KW_Baza &data = *gGenealogyData;

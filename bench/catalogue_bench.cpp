@@ -171,10 +171,8 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(("SearchTexts/" + input.label).c_str(), [input](benchmark::State &state) {
             ResetCoreGlobals();
             DM->LoadDatabase(input.path, *gCatalogue->Objects, false);
-            for (auto _ : state) {
-                for (const auto &object : gCatalogue->Objects->Items)
-                    object->BuildSearchText();
-            }
+            for (auto _ : state)
+                BuildSearchTexts(gCatalogue->Objects->Items);
             state.SetBytesProcessed(int64_t(state.iterations()) * input.size);
             ResetCoreGlobals();
         })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->DisplayAggregatesOnly(true);

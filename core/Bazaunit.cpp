@@ -248,20 +248,19 @@ const TDaneAtr *TObiektSK::FindValue(int attrId) const
     return const_cast<TObiektSK *>(this)->FindValue(attrId);
 }
 
-void TObiektSK::SetValue(int attrId, const QString &text, bool replace, int currency)
+void TObiektSK::SetValue(int attrId, QString text, bool replace, int currency)
 {
     if (replace) {
         if (TDaneAtr *existing = FindValue(attrId)) {
-            existing->Value = text;
+            existing->Value = std::move(text);
             existing->SetCurrency(currency);
             return;
         }
     }
-    TDaneAtr value;
+    TDaneAtr &value = Values.emplace_back();
     value.AttrId = attrId;
-    value.Value = text;
+    value.Value = std::move(text);
     value.SetCurrency(currency);
-    Values.push_back(std::move(value));
 }
 
 QString TObiektSK::GetRawValue(int attrId) const

@@ -285,7 +285,7 @@ public:
     const TDaneAtr *GetValue(int index) const { return InRange(Values, index) ? &Values[size_t(index)] : nullptr; }
     TDaneAtr *FindValue(int attrId);
     const TDaneAtr *FindValue(int attrId) const;
-    void SetValue(int attrId, const QString &text, bool replace, int currency);
+    void SetValue(int attrId, QString text, bool replace, int currency);
     QString GetRawValue(int attrId) const;
     bool IsVisible(bool moduleCheck) const;
     void SetVisible(int flag) { Visible = flag; }
@@ -315,6 +315,10 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// BuildSearchText for every object, the objects shared among the processor's cores: a
+// catalogue's load builds them all at once.
+void BuildSearchTexts(const std::vector<std::unique_ptr<TObiektSK>> &objects);
+
 // The object store.
 
 struct TSortSpec {

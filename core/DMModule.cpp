@@ -31,10 +31,10 @@ namespace {
 enum class Kind { Id, Kod, KodI, Value, Currency, Pictures, PicName, PicPath, PicFlag, Documents, DocName, DocPath, DocFlag, Other };
 
 struct Field {
-    Kind kind;
-    int number; // attribute id or picture/document position
+    Kind kind = Kind::Other;
+    int number = 0; // attribute id or picture/document position
     pugi::xml_attribute attr;
-    bool used;
+    bool used = false;
 };
 
 struct ModuleIndex {
@@ -55,17 +55,22 @@ bool Numbered(const char *name, size_t prefixSize, int &number)
     return ParseCanonicalInt(name + prefixSize, std::strlen(name + prefixSize), number);
 }
 
-Field Classify(pugi::xml_attribute attr)
+// Sets the kind and number of a field whose attribute is set; what it is not stays Kind::Other.
+// The members are written one by one: a whole Field built elsewhere and copied in costs a stall
+// per attribute, and objects have tens of them.
+void Classify(Field &field)
 {
-    const char *name = attr.name();
-    Field field{Kind::Other, 0, attr, false};
+    const char *name = field.attr.name();
     int number = 0;
     switch (name[0]) {
     case 'F':
-        if (StartsWith(name, "F_W_", 4) && Numbered(name, 4, number))
-            field = {Kind::Currency, number, attr, false};
-        else if (StartsWith(name, "F_", 2) && Numbered(name, 2, number))
-            field = {Kind::Value, number, attr, false};
+        if (StartsWith(name, "F_W_", 4) && Numbered(name, 4, number)) {
+            field.kind = Kind::Currency;
+            field.number = number;
+        } else if (StartsWith(name, "F_", 2) && Numbered(name, 2, number)) {
+            field.kind = Kind::Value;
+            field.number = number;
+        }
         break;
     case 'I':
         if (std::strcmp(name, "ID") == 0)
@@ -86,20 +91,20 @@ Field Classify(pugi::xml_attribute attr)
         if (name[3] == '\0') {
             field.kind = pictures ? Kind::Pictures : Kind::Documents;
         } else if (name[4] == '_' && Numbered(name, 5, number) && number > 0) {
-            field.number = number;
             if (name[3] == 'N')
                 field.kind = pictures ? Kind::PicName : Kind::DocName;
             else if (name[3] == 'P')
                 field.kind = pictures ? Kind::PicPath : Kind::DocPath;
             else if (name[3] == 'S')
                 field.kind = pictures ? Kind::PicFlag : Kind::DocFlag;
+            if (field.kind != Kind::Other)
+                field.number = number;
         }
         break;
     }
     default:
         break;
     }
-    return field;
 }
 
 class CatalogueReader {
@@ -218,7 +223,6 @@ public:
             object->ID = ++LastId;
             if (object->FindValue(FixedAttr::ID))
                 object->SetValue(FixedAttr::ID, QString::number(object->ID), true, 0);
-            object->BuildSearchText();
         }
         Report.NewNumbers += int(WithoutNumber.size());
     }
@@ -339,16 +343,17 @@ private:
         Fields.clear();
         First.fill(-1);
         for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
-            Field field = Classify(attr);
+            Field &field = Fields.emplace_back();
+            field.attr = attr;
+            Classify(field);
             if (IsSingle(field.kind)) {
                 field.used = true;
                 int &first = First[size_t(field.kind)];
                 if (first < 0)
-                    first = int(Fields.size());
+                    first = int(Fields.size() - 1);
                 else
                     ++Report.LeftOut; // a name twice: the first counts
             }
-            Fields.push_back(field);
         }
 
         const Field *idField = Single(Kind::Id);
@@ -432,8 +437,6 @@ private:
 
         if (!Append && !numbered)
             WithoutNumber.push_back(object.get());
-        else
-            object->BuildSearchText();
         Items.push_back(std::move(object));
     }
 
@@ -682,6 +685,7 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
     }
     if (!append)
         reader.NumberObjectsWithoutOne();
+    BuildSearchTexts(reader.Items);
     // as the writer will put them, so that a second load reads them in the same order
     std::stable_sort(reader.KeptXml.begin(), reader.KeptXml.end(),
                      [](const TKeptXml &a, const TKeptXml &b) { return a.Where < b.Where; });

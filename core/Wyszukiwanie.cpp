@@ -3,6 +3,7 @@
 
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
+#include "core/Parallel.h"
 #include "core/Porownania.h"
 #include "core/Zmienneglobalne.h"
 
@@ -547,6 +548,18 @@ void TObiektSK::BuildSearchText()
         }
     }
     SearchText = QByteArray(buffer.data(), out - buffer.data());
+}
+
+void BuildSearchTexts(const std::vector<std::unique_ptr<TObiektSK>> &objects)
+{
+    // each object's text is its own, and what it is built from is only read
+    constexpr size_t kMinObjectsPerPiece = 10000;
+    const std::vector<size_t> bounds =
+        Parallel::EvenBounds(objects.size(), Parallel::PieceCount(objects.size(), kMinObjectsPerPiece));
+    Parallel::RunPieces(bounds, [&objects](size_t, size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k)
+            objects[k]->BuildSearchText();
+    });
 }
 
 namespace {

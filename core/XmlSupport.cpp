@@ -1,19 +1,56 @@
 #include "core/XmlSupport.h"
 
+#include "core/Parallel.h"
+
 #include <QIODevice>
 #include <QStringDecoder>
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace XmlSupport {
 
+namespace {
+
+// Runs scan(begin, end) over pieces of [0, size) and returns the results in piece order. One pass
+// over the 50 MB of a catalogue of 100,000 objects costs tens of milliseconds, split among a few
+// cores a few.
+// boundary(position) moves a piece's start to where a scan may begin.
+template <typename Result, typename Scan, typename Boundary>
+std::vector<Result> ScanInPieces(size_t size, Boundary boundary, Scan scan)
+{
+    std::vector<size_t> bounds = Parallel::EvenBounds(size, Parallel::PieceCount(size, kScanPieceBytes));
+    for (size_t k = 1; k + 1 < bounds.size(); ++k)
+        bounds[k] = std::clamp(boundary(bounds[k]), bounds[k - 1], size);
+    std::vector<Result> results(bounds.size() - 1);
+    Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) { results[k] = scan(begin, end); });
+    return results;
+}
+
+} // namespace
+
 bool IsValidUtf8(const char *data, size_t size)
 {
-    return QByteArrayView(data, qsizetype(size)).isValidUtf8();
+    // UTF-8 splits cleanly before any byte that is not a continuation byte (10xxxxxx), and no
+    // character has more than three of them: four in a row make the text invalid on their own.
+    bool fourContinuations = false;
+    const auto boundary = [&](size_t at) {
+        for (size_t step = 0; step < 4 && at < size; ++step, ++at) {
+            if ((static_cast<unsigned char>(data[at]) & 0xC0) != 0x80)
+                return at;
+        }
+        fourContinuations = at < size;
+        return at;
+    };
+    const std::vector<char> valid = ScanInPieces<char>(size, boundary, [data](size_t begin, size_t end) {
+        return char(QByteArrayView(data + begin, qsizetype(end - begin)).isValidUtf8());
+    });
+    return !fourContinuations && std::all_of(valid.begin(), valid.end(), [](char piece) { return piece != 0; });
 }
 
 QString Utf8(const char *text, qsizetype size)
@@ -184,33 +221,45 @@ size_t ForbiddenAt(const char *data, size_t size, size_t at)
     return (code > 0x10FFFF || !AllowedCode(uint32_t(code))) ? i + 1 - at : 0;
 }
 
-} // namespace
-
-int RemoveForbiddenCharacters(QByteArray &bytes)
+// The first position in [begin, end) where a forbidden character starts, or end. What starts
+// there may reach past end.
+size_t FirstForbidden(const char *data, size_t size, size_t begin, size_t end)
 {
-    const size_t size = size_t(bytes.size());
-    const char *data = bytes.constData();
-    // the common case: nothing to remove, nothing copied
-    size_t at = 0;
-    size_t length = 0;
+    size_t at = begin;
     for (;;) {
-        while (at + 8 <= size) {
+        while (at + 8 <= end) {
             uint64_t word;
             std::memcpy(&word, data + at, 8);
             if (Suspicious(word))
                 break;
             at += 8;
         }
-        const size_t end = std::min(size, at + 8);
-        for (; at < end; ++at) {
-            if ((length = ForbiddenAt(data, size, at)) != 0)
-                break;
+        const size_t stop = std::min(end, at + 8);
+        for (; at < stop; ++at) {
+            if (ForbiddenAt(data, size, at) != 0)
+                return at;
         }
-        if (length != 0 || at >= size)
-            break;
+        if (at >= end)
+            return end;
     }
-    if (length == 0)
+}
+
+} // namespace
+
+int RemoveForbiddenCharacters(QByteArray &bytes)
+{
+    const size_t size = size_t(bytes.size());
+    const char *data = bytes.constData();
+    // the common case: nothing to remove, nothing copied; any position can start a piece
+    const std::vector<size_t> firsts = ScanInPieces<size_t>(
+        size, [](size_t position) { return position; }, [data, size](size_t begin, size_t end) {
+            const size_t first = FirstForbidden(data, size, begin, end);
+            return first < end ? first : size;
+        });
+    size_t at = *std::min_element(firsts.begin(), firsts.end());
+    if (at >= size)
         return 0;
+    size_t length = 0;
     char *out = bytes.data();
     data = out;
     size_t write = at;

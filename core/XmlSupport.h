@@ -18,6 +18,10 @@ class xml_node;
 
 namespace XmlSupport {
 
+// A text of at least twice this many bytes is checked in pieces of at least this size, each on a
+// core of its own (IsValidUtf8, RemoveForbiddenCharacters).
+inline constexpr size_t kScanPieceBytes = size_t(4) << 20;
+
 bool IsValidUtf8(const char *data, size_t size);
 
 // UTF-8 as text, every character kept: QString::fromUtf8 would drop a leading U+FEFF.

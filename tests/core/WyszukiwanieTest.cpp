@@ -201,6 +201,31 @@ TEST_F(SearchTest, SearchTextJoinsStoredValuesWithoutTheDates)
     EXPECT_EQ(bare.SearchText, "");
 }
 
+TEST_F(SearchTest, SearchTextsOfACatalogueBuiltAtOnceAreThoseBuiltOneByOne)
+{
+    // enough objects to be shared among several cores
+    AddModule("M");
+    std::vector<QByteArray> alone;
+    for (int k = 0; k < 30000; ++k) {
+        TObiektSK *object = AddObject("M");
+        if (k % 7 == 3)
+            object->Values.clear(); // nothing to search
+        else
+            object->SetValue(FixedAttr::Nazwa, QString("Żółw %1 ŁÓDŹ").arg(k), true, 0);
+        object->SearchText = "stale";
+        TObiektSK copy(gCatalogue->Objects.get());
+        copy.Values = object->Values;
+        copy.BuildSearchText();
+        alone.push_back(copy.SearchText);
+    }
+    BuildSearchTexts(gCatalogue->Objects->Items);
+    ASSERT_EQ(gCatalogue->Objects->Items.size(), alone.size());
+    for (size_t k = 0; k < alone.size(); ++k)
+        ASSERT_EQ(gCatalogue->Objects->Items[k]->SearchText, alone[k]) << k;
+    EXPECT_TRUE(alone[3].isEmpty());
+    EXPECT_TRUE(alone[4].contains("\xFF" + QByteArray("żółw 4 łódź") + "\xFF"));
+}
+
 TEST_F(SearchTest, QuickSearchOnOneAttribute)
 {
     AddModule("M");

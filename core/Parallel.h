@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -29,7 +30,8 @@ inline std::vector<size_t> EvenBounds(size_t size, size_t count)
 }
 
 // Calls work(k, bounds[k], bounds[k + 1]) for every piece, piece 0 on the calling thread and each
-// other on a thread of its own, and returns when all are done.
+// other on a thread of its own, and returns when all are done. A piece the system gives no thread
+// for is done on the calling thread too.
 template <typename Work>
 void RunPieces(const std::vector<size_t> &bounds, Work work)
 {
@@ -37,10 +39,17 @@ void RunPieces(const std::vector<size_t> &bounds, Work work)
     if (count == 0)
         return;
     std::vector<std::thread> threads;
+    std::vector<size_t> here{0};
     threads.reserve(count - 1);
-    for (size_t k = 1; k < count; ++k)
-        threads.emplace_back([&work, &bounds, k] { work(k, bounds[k], bounds[k + 1]); });
-    work(size_t(0), bounds[0], bounds[1]);
+    for (size_t k = 1; k < count; ++k) {
+        try {
+            threads.emplace_back([&work, &bounds, k] { work(k, bounds[k], bounds[k + 1]); });
+        } catch (const std::system_error &) {
+            here.push_back(k);
+        }
+    }
+    for (size_t k : here)
+        work(k, bounds[k], bounds[k + 1]);
     for (std::thread &thread : threads)
         thread.join();
 }

@@ -4,6 +4,7 @@
 
 #include "core/Bazaunit.h"
 #include "core/DMModuleRead.h"
+#include "core/Parallel.h"
 #include "core/XmlSupport.h"
 #include "core/Zmienneglobalne.h"
 #include "platform/Prompt.h"
@@ -165,11 +166,13 @@ public:
                 progress.Step(position, total);
             if (child.type() == pugi::node_element && std::strcmp(child.name(), "Item") == 0) {
                 const size_t keptBefore = Kept.size();
+                const size_t deferredBefore = Deferred.size();
                 try {
                     ReadObject(child);
                 } catch (const TReadError &) {
                     // one object that cannot be read stays in the file as it is
                     Kept.resize(keptBefore);
+                    Deferred.resize(deferredBefore);
                     KeepWhole(child, child.attribute("ID"), LastId);
                     ++Report.KeptObjects;
                 }
@@ -213,6 +216,21 @@ public:
         QString xml = KeepNode(node, Report);
         if (!xml.isEmpty())
             KeptXml.push_back(TKeptXml{where, std::move(xml)});
+    }
+
+    // The long values, each made from the file's bytes on one of the processor's cores. They are
+    // most of the text a catalogue holds, and one thread making them all is a large part of the
+    // load.
+    // Called once every object is read, before anything reads the values.
+    void MakeLongValues()
+    {
+        const std::vector<size_t> bounds =
+            Parallel::EvenBounds(Deferred.size(), Parallel::PieceCount(Deferred.size(), 50000));
+        Parallel::RunPieces(bounds, [this](size_t, size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k)
+                *Deferred[k].Target = Utf8(Deferred[k].Utf8Text);
+        });
+        Deferred.clear();
     }
 
     // Objects whose own number could not be read take the next free ones, in file order, once
@@ -263,6 +281,15 @@ private:
             entry.text = text;
         }
         return text;
+    }
+
+    static bool LongerThanPooled(const char *text)
+    {
+        for (size_t k = 0; k <= kPooledSize; ++k) {
+            if (text[k] == '\0')
+                return false;
+        }
+        return true;
     }
 
     const ModuleIndex *FindModule(const char *code) const
@@ -417,7 +444,13 @@ private:
                     }
                 }
             }
-            object->SetValue(def->ID, Text(value->attr.value()), false, currency);
+            const char *text = value->attr.value();
+            if (LongerThanPooled(text)) {
+                object->SetValue(def->ID, QString(), false, currency);
+                Deferred.push_back(TDeferredText{&object->Values.back().Value, text});
+            } else {
+                object->SetValue(def->ID, Text(text), false, currency);
+            }
         }
 
         ReadFiles(Kind::Pictures, Kind::PicName, Kind::PicPath, Kind::PicFlag, object->Pictures);
@@ -496,6 +529,13 @@ private:
     std::vector<const Field *> Slots;
     std::vector<const char *> FileNames, FilePaths, FileFlags;
     std::vector<TObiektSK *> WithoutNumber;
+    // A value read but not made yet: its text lies in the file's bytes, which outlive the reader,
+    // and its object's values are not added to until it is made.
+    struct TDeferredText {
+        QString *Target;
+        const char *Utf8Text;
+    };
+    std::vector<TDeferredText> Deferred;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -683,6 +723,7 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
         else if (std::strcmp(name, "Types") != 0)
             reader.Keep(TKeptXml::Database, child);
     }
+    reader.MakeLongValues();
     if (!append)
         reader.NumberObjectsWithoutOne();
     BuildSearchTexts(reader.Items);

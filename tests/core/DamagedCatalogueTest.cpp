@@ -2,6 +2,8 @@
 // what had to be mended is told once, and what a save writes loads again as it was.
 #include "CatalogueFileFixture.h"
 
+#include "core/Wyszukiwanie.h"
+
 #include "fuzz/CatalogueDescription.h"
 #include "support/ScriptedPrompt.h"
 
@@ -150,6 +152,28 @@ TEST_F(DamagedCatalogueTest, WhatWasMendedOrKeptIsWhereTheUserExpectsIt)
     EXPECT_TRUE(saved.contains("<Item ID=\"100009\" KOD=\"M\" KOD_I=\"\" F_2=\"x\" ZDJ=\"0\" DOK=\"0\"><Notatka>tekst</Notatka></Item>"))
         << saved.constData();
     EXPECT_FALSE(saved.contains("&#1;"));
+}
+
+TEST_F(DamagedCatalogueTest, LongValuesLoadWhole)
+{
+    // values longer than the shared short texts are made once the whole file is read: the object
+    // that cannot be read takes its values with it, and a number given afterwards stays
+    const QByteArray name = "Zażółć gęślą jaźń – nazwa dłuższa niż szesnaście bajtów";
+    const QString path = Path("baza.xml");
+    WriteBytes(path, Catalogue("<Objects Number=\"3\">",
+                               "<Item ID=\"100002\" KOD=\"M\" F_1=\"" + name + " 1\" ZDJ=\"2\" ZDJN_1=\"a\" ZDJP_1=\"#a.jpg\"/>"
+                               "<Item ID=\"bez numeru\" KOD=\"M\" F_1=\"" + name + " 2\" F_2=\"numer dłuższy niż szesnaście\"/>"
+                               "<Item ID=\"100004\" KOD=\"M\" F_1=\"" + name + " 3\" F_2=\"100004\"/>"));
+    ScriptedPrompt prompt;
+    ASSERT_EQ(LoadFresh(path), 1);
+    const TObiektySK &objects = *gCatalogue->Objects;
+    ASSERT_EQ(objects.GetCount(false), 2);
+    EXPECT_EQ(objects.KeptItems.size(), 1u);
+    EXPECT_EQ(objects.GetItem(0, false)->GetRawValue(FixedAttr::Nazwa), QString::fromUtf8(name + " 2"));
+    EXPECT_EQ(objects.GetItem(0, false)->ID, 100005);
+    EXPECT_EQ(objects.GetItem(0, false)->GetRawValue(FixedAttr::ID), "100005");
+    EXPECT_EQ(objects.GetItem(1, false)->GetRawValue(FixedAttr::Nazwa), QString::fromUtf8(name + " 3"));
+    EXPECT_TRUE(objects.GetItem(1, false)->SearchText.contains(FoldedUtf8(QString::fromUtf8(name + " 3"))));
 }
 
 TEST_F(DamagedCatalogueTest, DeepNestingIsLeftOutWithoutRecursion)

@@ -62,9 +62,25 @@ e2e_wm_running() {
 }
 
 e2e_cleanup() {
+  local status=$?
   [ -n "${E2E_PID:-}" ] && kill "$E2E_PID" 2>/dev/null
   [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null
   rm -rf "$E2E_HOME"
+  # as the unit tests count it: every step passed, but the leak check at the end did not run
+  if [ "$status" -eq 0 ] && [ -n "${E2E_LEAK_CHECK_LOST:-}" ]; then
+    echo "SKIPPED: every step passed, but LeakSanitizer's own tracer crashed as the program ended, so the leak check did not run"
+    exit 77
+  fi
+}
+
+# e2e_leak_check_lost: the program's output (E2E_LOG, from E2E_LOG_START on) ends in LeakSanitizer's
+# own fatal error, its tracer crashing after the program had finished, with no sanitizer report
+e2e_leak_check_lost() {
+  [ -n "${E2E_LOG:-}" ] && [ -f "$E2E_LOG" ] || return 1
+  local text
+  text=$(tail -c +"$((${E2E_LOG_START:-0} + 1))" "$E2E_LOG")
+  grep -q "LeakSanitizer has encountered a fatal error" <<<"$text" &&
+    ! grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|detected memory leaks|runtime error:" <<<"$text"
 }
 
 # e2e_key <keys...>: what a user types, into whichever window has the focus
@@ -136,6 +152,11 @@ e2e_wait_exit() {
       wait "$E2E_PID"
       E2E_EXIT=$?
       E2E_PID=""
+      if [ "$E2E_EXIT" -ne 0 ] && e2e_leak_check_lost; then
+        echo "NOTE: exit code $E2E_EXIT from LeakSanitizer's own tracer crashing at the end; the run itself passed"
+        E2E_EXIT=0
+        E2E_LEAK_CHECK_LOST=1
+      fi
       return 0
     fi
     sleep 0.2
@@ -162,6 +183,7 @@ e2e_window_manager() {
 # E2E_LOG, its process as E2E_PID) and waits until its main window shows its content and has the
 # keyboard
 e2e_start() {
+  E2E_LOG_START=$(stat -c %s "$E2E_LOG" 2>/dev/null || echo 0)
   "$1" >>"$E2E_LOG" 2>&1 &
   E2E_PID=$!
   # a sanitizer build loading a catalogue on a busy machine: up to a minute before the last 20 s

@@ -145,6 +145,52 @@ int DateTextToDayNumber(const QString &text)
     return int(QDate(1899, 12, 30).daysTo(date));
 }
 
+namespace {
+// A run of 1 .. maxDigits ASCII digits as a number, else -1.
+int ReadDigits(QStringView text, int maxDigits)
+{
+    if (text.isEmpty() || text.size() > maxDigits)
+        return -1;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+} // namespace
+
+QString NormalizeDateText(const QString &text)
+{
+    const QString trimmed = TrimText(text);
+    QChar separator;
+    for (const QChar c : trimmed) {
+        if (c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-')) {
+            separator = c;
+            break;
+        }
+    }
+    if (separator.isNull())
+        return text;
+    const QList<QStringView> parts = QStringView(trimmed).split(separator);
+    if (parts.size() != 2 && parts.size() != 3)
+        return text;
+    const bool withDay = parts.size() == 3;
+    const int day = withDay ? ReadDigits(parts.at(0), 2) : 1;
+    const int month = ReadDigits(parts.at(withDay ? 1 : 0), 2);
+    const QStringView yearText = parts.last();
+    const int year = yearText.size() == 4 ? ReadDigits(yearText, 4) : -1;
+    if (day < 1 || month < 1 || year < 1 || !QDate(year, month, day).isValid())
+        return text;
+    const QString yearDigits = yearText.toString();
+    const QString monthDigits = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    if (!withDay)
+        return monthDigits + QLatin1Char('-') + yearDigits;
+    return QStringLiteral("%1-").arg(day, 2, 10, QLatin1Char('0')) + monthDigits + QLatin1Char('-')
+           + yearDigits;
+}
+
 QString TodayDateText()
 {
     return Clock::today().toString(QStringLiteral("dd-MM-yyyy"));

@@ -43,6 +43,10 @@ QString JoinNonEmpty(const QString &first, const QString &second, const QString 
 bool IsValidDayNumber(int dayNumber);
 // "yyyy", "MM-yyyy" or "dd-MM-yyyy" as whole days from 30-12-1899, else kInvalidDayNumber.
 int DateTextToDayNumber(const QString &text);
+// A date as Polish users and spreadsheets write it ("15.03.2021", "15/03/2021", "1.3.2021",
+// "1-3-2021", "03.2021") in the program's own form "dd-MM-yyyy" (or "MM-yyyy"). Any other text,
+// a date already in the program's form or one that names no real day comes back as it stands.
+QString NormalizeDateText(const QString &text);
 // Today (platform Clock) as the program writes dates: "dd-MM-yyyy".
 QString TodayDateText();
 QString TextToHtml(const QString &text);

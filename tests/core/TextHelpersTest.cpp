@@ -61,6 +61,33 @@ TEST(TextHelpers, DayNumbers)
     EXPECT_FALSE(IsValidDayNumber(kInvalidDayNumber));
 }
 
+TEST(TextHelpers, NormalizeDateTextTakesPolishForms)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"15.03.2021", "15-03-2021"},
+        {"15/03/2021", "15-03-2021"},
+        {"1.3.2021", "01-03-2021"},
+        {"1-3-2021", "01-03-2021"},
+        {" 5.11.1999 ", "05-11-1999"},
+        {"03.2021", "03-2021"},
+        {"15-03-2021", "15-03-2021"},
+        {"2021", "2021"},
+        {"32.13.2021", "32.13.2021"},
+        {"29.02.2021", "29.02.2021"},
+        {"15.03.21", "15.03.21"},
+        {"15.03/2021", "15.03/2021"},
+        {"1.250,00", "1.250,00"},
+        {"abc", "abc"},
+        {"", ""},
+        {"+1.3.2021", "+1.3.2021"},
+    };
+    for (const auto &[text, expected] : cases) {
+        EXPECT_EQ(NormalizeDateText(text), expected) << text.toStdString();
+        if (expected != text || expected == QLatin1String("15-03-2021"))
+            EXPECT_NE(DateTextToDayNumber(NormalizeDateText(text)), kInvalidDayNumber) << text.toStdString();
+    }
+}
+
 TEST(TextHelpers, TextToHtmlEscapesFirst)
 {
     const std::pair<QString, QString> cases[] = {

@@ -17,41 +17,57 @@ bool OpenerFailed(int exitCode)
     return exitCode >= 2 && exitCode <= 4;
 }
 
-// xdg-open may wait for the browser it started; an end later than this is the browser's own
-constexpr qint64 kOpenerAnswerMs = 10000;
+QString Opener()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+}
 
 } // namespace
 
 bool DesktopShell::open(const QString &text)
 {
     const Target target = classify(text);
-    if (target.kind == Kind::Program)
-        return startProgram(target.path);
+    if (startsProgram(target.kind))
+        return false;
     // A missing file is not handed on: the desktop would report it somewhere nobody looks.
     if (target.kind != Kind::WebAddress && !QFileInfo::exists(target.path))
         return false;
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const QString opener = Opener();
     if (opener.isEmpty())
         return QDesktopServices::openUrl(target.url);
-    return handToOpener(opener, target, text);
+    return handToOpener(opener, target.kind == Kind::WebAddress ? target.url.toString(QUrl::FullyEncoded) : target.path,
+                        text);
 }
 
-bool DesktopShell::handToOpener(const QString &opener, const Target &target, const QString &text)
+bool DesktopShell::startTool(const QString &text)
+{
+    const Target target = classify(text);
+    if (target.kind == Kind::Program)
+        return startProgram(target.path);
+    if (target.kind != Kind::Launcher)
+        return open(text);
+    const QString opener = Opener();
+    return !opener.isEmpty() && handToOpener(opener, target.path, text);
+}
+
+bool DesktopShell::handToOpener(const QString &opener, const QString &argument, const QString &text) const
 {
     // no parent: a browser the opener waits for is not ended when the program ends
     auto *process = new QProcess;
     process->setProgram(opener);
-    process->setArguments({target.kind == Kind::WebAddress ? target.url.toString(QUrl::FullyEncoded) : target.path});
+    process->setArguments({argument});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer running;
     running.start();
-    QObject::connect(process, &QProcess::finished, process, [process, text, running](int exitCode, QProcess::ExitStatus status) {
-        if (status == QProcess::NormalExit && OpenerFailed(exitCode) && running.elapsed() < kOpenerAnswerMs)
-            Prompt::error(Shell::failureText(text));
-        process->deleteLater();
-    });
+    const int answerMs = m_openerAnswerMs;
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, text, running, answerMs](int exitCode, QProcess::ExitStatus status) {
+                         if (status == QProcess::NormalExit && OpenerFailed(exitCode) && running.elapsed() < answerMs)
+                             Prompt::error(Shell::failureText(text));
+                         process->deleteLater();
+                     });
     process->start();
     if (!process->waitForStarted()) {
         delete process;

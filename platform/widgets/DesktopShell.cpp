@@ -17,6 +17,11 @@ bool OpenerFailed(int exitCode)
     return exitCode >= 2 && exitCode <= 4;
 }
 
+// How long xdg-open may take to say it found nothing to open the target with. One still running by
+// then has started a program, and how that program ends is its own affair: xdg-open passes on the
+// exit status of the viewer it ran once the user closes it, which is no failure of the opening.
+constexpr qint64 kOpenerAnswerMs = 2000;
+
 QString Opener()
 {
     return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
@@ -50,7 +55,7 @@ bool DesktopShell::startTool(const QString &text)
     return !opener.isEmpty() && handToOpener(opener, target.path, text);
 }
 
-bool DesktopShell::handToOpener(const QString &opener, const QString &argument, const QString &text) const
+bool DesktopShell::handToOpener(const QString &opener, const QString &argument, const QString &text)
 {
     // no parent: a browser the opener waits for is not ended when the program ends
     auto *process = new QProcess;
@@ -61,10 +66,9 @@ bool DesktopShell::handToOpener(const QString &opener, const QString &argument, 
     process->setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer running;
     running.start();
-    const int answerMs = m_openerAnswerMs;
     QObject::connect(process, &QProcess::finished, process,
-                     [process, text, running, answerMs](int exitCode, QProcess::ExitStatus status) {
-                         if (status == QProcess::NormalExit && OpenerFailed(exitCode) && running.elapsed() < answerMs)
+                     [process, text, running](int exitCode, QProcess::ExitStatus status) {
+                         if (status == QProcess::NormalExit && OpenerFailed(exitCode) && running.elapsed() < kOpenerAnswerMs)
                              Prompt::error(Shell::failureText(text));
                          process->deleteLater();
                      });

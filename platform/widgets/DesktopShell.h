@@ -14,15 +14,8 @@ public:
     // The user's tool: a program starts, a launcher goes to the opener, which starts its program.
     bool startTool(const QString &target) override;
 
-    // How long the opener may take to say it found nothing to open the target with. An opener
-    // still running by then has started a program, and how that program ends is its own affair:
-    // xdg-open passes on the exit status of the viewer it ran, once the user closes it.
-    void setOpenerAnswerMs(int ms) { m_openerAnswerMs = ms; }
-
 private:
     // Hands the target to xdg-open. It answers only by its exit code, after open() has returned:
     // when it found nothing that could open the target, the user is told so then.
-    bool handToOpener(const QString &opener, const QString &argument, const QString &text) const;
-
-    int m_openerAnswerMs = 2000;
+    static bool handToOpener(const QString &opener, const QString &argument, const QString &text);
 };

@@ -137,8 +137,7 @@ bool TfrmPreview::ExportPreviewToPdf(const QString &fileName, bool openAfter)
         Prompt::error(ReportNotSavedMessage(fileName));
         return false;
     }
-    // the report is there whatever the opener makes of it
     if (openAfter)
-        Shell::tellWrittenAndOpen(fileName);
+        Shell::openOrTell(fileName);
     return true;
 }

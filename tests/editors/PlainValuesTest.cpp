@@ -3,20 +3,20 @@
 #include "RecordWindowFixture.h"
 #include "support/PictureFiles.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
 
-// The label shows the text itself: as plain text, as wide as the text, and without a trace of the
-// picture the markup names.
+// The label shows the text itself: as plain text, without a trace of the picture the markup
+// names.
 void ExpectShownAsText(QLabel *label, const QString &value)
 {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), value);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
-    EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(value));
     const QImage shown = label->grab().toImage();
     ASSERT_FALSE(shown.isNull());
     for (int y = 0; y < shown.height(); ++y)

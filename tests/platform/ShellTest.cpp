@@ -31,7 +31,7 @@ TEST(Shell, ClassifiesWhatOpenIsGiven)
     makeFile(dir.filePath("opis.pdf"), "%PDF-1.4", false);
     makeFile(dir.filePath("album.desktop"), "[Desktop Entry]\nType=Application\nExec=true\n", false);
     makeFile(dir.filePath("umowa.pdf"), "#!/usr/bin/env xdg-open\n\n[Desktop Entry]\nExec=true\n", false);
-    makeFile(dir.filePath("setup.exe"), QByteArray("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF", 16), false);
+    makeFile(dir.filePath("setup.exe"), QByteArray("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF", 14), false);
     // an ELF program whose permission to run was lost on the way
     QByteArray elf("\x7F" "ELF\x02\x01\x01", 7);
     elf.resize(64, '\0');

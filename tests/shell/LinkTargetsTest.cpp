@@ -126,29 +126,41 @@ TEST_F(LinkTargetsTest, NothingACatalogueNamesStartsAProgram)
 TEST_F(LinkTargetsTest, AWrittenReportSaysWhereItIsBeforeAnyOpenerFails)
 {
     ASSERT_NO_FATAL_FAILURE(startWithCatalogue(QStringLiteral("MON")));
+    // the desktop's own shell, on a PATH without an opener; both put back however the case ends
     QTemporaryDir noOpener;
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(noOpener.path()));
     DesktopShell desktop;
-    Shell *previous = Shell::install(&desktop);
-
-    ModalScript generate([](QDialog *dialog) {
-        dialog->findChild<QRadioButton *>(QStringLiteral("RadioButtonZbiorczyWszystko"))->setChecked(true);
-        dialog->findChild<QPushButton *>(QStringLiteral("BitBtnPDF"))->click();
-        dialog->reject();
-    });
-    FormSlownikDrzew->Raportszczegowywybranapozycja1MClick(3);
-    Shell::install(previous);
-    qputenv("PATH", oldPath);
-
-    ASSERT_TRUE(generate.ran());
+    struct Restore {
+        QByteArray path;
+        Shell *shell;
+        ~Restore()
+        {
+            Shell::install(shell);
+            qputenv("PATH", path);
+        }
+    } restore{qgetenv("PATH"), Shell::install(&desktop)};
+    qputenv("PATH", QFile::encodeName(noOpener.path()));
     const QString pdf = gReportsFolder + QStringLiteral("Lista obiektów_ Monety.pdf");
-    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
-    const QStringList texts = prompt_->texts();
-    ASSERT_GE(texts.size(), 1);
-    EXPECT_EQ(texts.front(), QStringLiteral("Zapisano plik:\n\n") + pdf);
-    EXPECT_EQ(prompt_->shown().front().icon, Prompt::Icon::Information);
-    // and whatever the system made of opening it comes after
-    if (texts.size() > 1)
-        EXPECT_EQ(texts.at(1), Shell::failureText(pdf));
+
+    // the list report of the module (3) and its detail report (6)
+    for (const int tag : {3, 6}) {
+        SCOPED_TRACE(tag);
+        QFile::remove(pdf);
+        prompt_->clear();
+        ModalScript generate([](QDialog *dialog) {
+            dialog->findChild<QRadioButton *>(QStringLiteral("RadioButtonZbiorczyWszystko"))->setChecked(true);
+            dialog->findChild<QPushButton *>(QStringLiteral("BitBtnPDF"))->click();
+            dialog->reject();
+        });
+        FormSlownikDrzew->Raportszczegowywybranapozycja1MClick(tag);
+        ASSERT_TRUE(generate.ran());
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        const QStringList texts = prompt_->texts();
+        ASSERT_GE(texts.size(), 1);
+        EXPECT_EQ(texts.front(), QStringLiteral("Zapisano plik:\n\n") + pdf);
+        EXPECT_EQ(prompt_->shown().front().icon, Prompt::Icon::Information);
+        // and whatever the system made of opening it comes after
+        if (texts.size() > 1)
+            EXPECT_EQ(texts.at(1), Shell::failureText(pdf));
+        ActivateWindow(FormSlownikDrzew);
+    }
 }

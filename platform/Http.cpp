@@ -98,9 +98,8 @@ QString AcceptHeader()
 
 Result Get(const QString &url, const Options &options)
 {
-    Result result;
     QByteArray body;
-    result = GetInto(
+    Result result = GetInto(
         url,
         [&body](const QByteArray &bytes) {
             body += bytes;

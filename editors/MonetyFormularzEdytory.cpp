@@ -6,6 +6,7 @@
 
 #include "core/Funkcjegeo.h"
 #include "editors/LookupComboBox.h"
+#include "widgets/PlainText.h"
 #include "widgets/URysowanie.h"
 
 #include <QCheckBox>
@@ -266,9 +267,10 @@ QLabel *AddRowLabel(QWidget *content, const QString &text, const QString &editor
 {
     auto *label = new QLabel(text, content);
     label->setObjectName(QStringLiteral("Label") + editorName);
+    label->setTextFormat(Qt::PlainText);
     SetFontSize(label, fontSize);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setToolTip(text);
+    label->setToolTip(PlainToolTip(text));
     label->move(left, 0);
     label->resize(width, label->sizeHint().height());
     label->show();
@@ -377,8 +379,9 @@ QWidget *TFormDMonety::CreateMemoEditor(const QString &name, const QString &labe
     if (!label.isEmpty()) {
         auto *caption = new QLabel(label, content);
         caption->setObjectName(QStringLiteral("Label") + name);
+        caption->setTextFormat(Qt::PlainText);
         SetFontSize(caption, LabelFontSize);
-        caption->setToolTip(label);
+        caption->setToolTip(PlainToolTip(label));
         if (labelLeft) {
             caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
             caption->setGeometry(LeftMargin, LayoutY + 3, leftOffset - kLabelMargin, caption->sizeHint().height());
@@ -408,7 +411,7 @@ QWidget *TFormDMonety::CreateDictionaryButton(const QString &attrName, int attrI
 {
     auto *button = new QPushButton(QStringLiteral("…"), ui->ScrollBoxContContents);
     button->setObjectName(QStringLiteral("Slownik_%1").arg(attrId));
-    button->setToolTip(QStringLiteral("Słownik: ") + attrName);
+    button->setToolTip(PlainToolTip(QStringLiteral("Słownik: ") + attrName));
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(editor->x() + editor->width() + kDictionaryButtonWidth / 10, editor->y(),

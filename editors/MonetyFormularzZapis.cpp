@@ -229,6 +229,9 @@ bool TFormDMonety::ZapiszDane()
             return false;
         }
     }
+    // a document that cannot be copied is no silent link to where it lay
+    if (!CopyNewDocuments())
+        return false;
 
     for (const auto &attrOwner : module->Attributes) {
         const TOpisAtr &attr = *attrOwner;

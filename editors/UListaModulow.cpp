@@ -4,6 +4,7 @@
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
 #include "widgets/MiniaturyUnit.h"
+#include "widgets/PlainText.h"
 #include "widgets/URysowanie.h"
 
 #include "ui_UListaModulow.h"
@@ -155,7 +156,7 @@ void TFormListaModulow::BuildTiles()
         tile->TileCaption = TemplateCaption(path);
         tile->TemplatePath = path;
         tile->setObjectName(kTileName + QString::number(i + 1));
-        tile->setToolTip(tile->TileCaption);
+        tile->setToolTip(PlainToolTip(tile->TileCaption));
         tile->OnToggled = [this] { UpdateAddButton(); };
         tile->move(left, top);
         tile->show();

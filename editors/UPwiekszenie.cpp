@@ -144,7 +144,7 @@ bool TFormPwiekszenie::PaintBoxMiniaturyMouseDown(const QPoint &at)
 void TFormPwiekszenie::ButtonZdjecie_1Click()
 {
     if (CurrentIndex >= 0 && size_t(CurrentIndex) < PicturePaths.size())
-        Shell::current().open(PicturePaths[size_t(CurrentIndex)]);
+        Shell::openOrTell(PicturePaths[size_t(CurrentIndex)]);
 }
 
 bool TFormPwiekszenie::eventFilter(QObject *watched, QEvent *event)

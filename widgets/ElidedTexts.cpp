@@ -1,5 +1,7 @@
 #include "widgets/ElidedTexts.h"
 
+#include "widgets/PlainText.h"
+
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -36,7 +38,7 @@ bool TElidedLabel::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         if (isElided())
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this);
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), PlainToolTip(text()), this);
         else
             QToolTip::hideText();
         return true;
@@ -94,7 +96,7 @@ bool TCaptionHeader::viewportEvent(QEvent *event)
         const QString tip = logicalIndex < 0 ? QString() : model()->headerData(logicalIndex, orientation(), Qt::ToolTipRole).toString();
         const QString caption = logicalIndex < 0 ? QString() : model()->headerData(logicalIndex, orientation()).toString();
         if (!tip.isEmpty() || !caption.isEmpty())
-            QToolTip::showText(help->globalPos(), tip.isEmpty() ? caption : tip, viewport());
+            QToolTip::showText(help->globalPos(), PlainToolTip(tip.isEmpty() ? caption : tip), viewport());
         else
             QToolTip::hideText();
         return true;
@@ -129,7 +131,7 @@ protected:
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect rect = View->visualRect(index);
         if (!text.isEmpty() && IsCut(index, rect))
-            QToolTip::showText(help->globalPos(), text, View->viewport(), rect);
+            QToolTip::showText(help->globalPos(), PlainToolTip(text), View->viewport(), rect);
         else
             QToolTip::hideText();
         return true;

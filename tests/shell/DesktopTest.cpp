@@ -9,6 +9,7 @@
 #include "platform/widgets/MessageBoxPrompt.h"
 #include "widgets/ElidedTexts.h"
 #include "widgets/UPytanie.h"
+#include "widgets/UZestawyParametrow.h"
 
 #include <QAction>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -145,6 +147,103 @@ TEST_F(DesktopTest, EnterOnTheSaveQuestionSaves)
     const QByteArray after = ReadTextFile(catalogue);
     EXPECT_NE(after, before);
     EXPECT_TRUE(after.contains("Dukat koronny"));
+}
+
+// A deletion, then the save question at close: it offers "Anuluj" beside TAK and NIE, and Escape
+// answers it. The program stays open with its caption marked, the deletion still made and nothing
+// written; the next close's Enter saves it.
+TEST_F(DesktopTest, EscapeOnTheSaveQuestionKeepsTheProgramOpenAndItsChange)
+{
+    startWithCatalogue();
+    showAt(1000, 700);
+    const QString catalogue = gDatabaseFolder + QStringLiteral("baza.xml");
+    const QByteArray before = ReadTextFile(catalogue);
+    const int deleted = model()->IdAt(0);
+    ASSERT_TRUE(before.contains("ID=\"" + QByteArray::number(deleted) + '"'));
+    selectRows({0});
+    ModalScript yes([](QDialog *dialog) { dialog->findChild<QPushButton *>(QStringLiteral("ButtonTak"))->click(); });
+    FormSlownikDrzew->BitBtnUsunOsobeClick();
+    ASSERT_TRUE(yes.ran());
+    ASSERT_EQ(gCatalogue->Objects->FindByID(deleted), nullptr);
+    ActivateWindow(FormSlownikDrzew);
+    ASSERT_TRUE(FormSlownikDrzew->windowTitle().endsWith(u'*'));
+
+    QStringList buttons;
+    QString focused;
+    ModalScript escape([&](QDialog *dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->isVisible())
+                buttons.append(button->text());
+        focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(FormSlownikDrzew->close());
+    ASSERT_TRUE(escape.ran());
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Anuluj", "NIE", "TAK"}));
+    EXPECT_EQ(focused, QStringLiteral("ButtonTak"));
+    EXPECT_TRUE(FormSlownikDrzew->isVisible());
+    EXPECT_TRUE(FormSlownikDrzew->windowTitle().endsWith(u'*')) << FormSlownikDrzew->windowTitle().toStdString();
+    EXPECT_TRUE(gCatalogue->IsModified());
+    EXPECT_EQ(gCatalogue->Objects->FindByID(deleted), nullptr);
+    EXPECT_EQ(ReadTextFile(catalogue), before);
+    EXPECT_TRUE(prompt_->texts().isEmpty()) << "the close went on to its next question";
+
+    // Enter on the same question saves the deletion
+    ActivateWindow(FormSlownikDrzew);
+    ModalScript enter([](QDialog *dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    });
+    prompt_->answer(Prompt::Yes);
+    EXPECT_TRUE(FormSlownikDrzew->close());
+    ASSERT_TRUE(enter.ran());
+    EXPECT_FALSE(ReadTextFile(catalogue).contains("ID=\"" + QByteArray::number(deleted) + '"'));
+}
+
+// "Słowniki" after an edit: Escape asks as "Zamknij" does; Escape on the question (Anuluj) keeps
+// the dialog and the edit, and the next Escape's TAK stores it.
+TEST_F(DesktopTest, EscapeInSlownikiAfterAnEditAsks)
+{
+    startWithCatalogue();
+    showAt(1000, 700);
+    TOpisAtr *stan = gCatalogue->FindAttr(QStringLiteral("KOL"), 1003);
+    ASSERT_NE(stan, nullptr);
+    stan->Dictionary = 1;
+    stan->DictionaryValue = QStringList{QStringLiteral("dobry"), QStringLiteral("bardzo dobry")};
+
+    bool openAfterCancel = false;
+    QString memoAfterCancel;
+    QStringList storedAfterCancel;
+    ModalScript edit([&](QDialog *dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("ListViewSlowniki"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        auto *memo = dialog->findChild<QPlainTextEdit *>(QStringLiteral("MemoSlownikWartosci"));
+        ASSERT_TRUE(memo->isVisible());
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("menniczy"));
+        prompt_->answer(Prompt::Cancel);
+        QTest::keyClick(memo, Qt::Key_Escape);
+        openAfterCancel = dialog->isVisible();
+        memoAfterCancel = memo->toPlainText();
+        storedAfterCancel = stan->DictionaryValue;
+        prompt_->answer(Prompt::Yes);
+        QTest::keyClick(memo, Qt::Key_Escape);
+    });
+    FormSlownikDrzew->MenuItem("Usugi1")->trigger();
+    ASSERT_TRUE(edit.ran());
+    EXPECT_TRUE(openAfterCancel);
+    EXPECT_EQ(memoAfterCancel, QStringLiteral("dobry\nbardzo dobry\nmenniczy"));
+    EXPECT_EQ(storedAfterCancel, (QStringList{"dobry", "bardzo dobry"}));
+    EXPECT_EQ(prompt_->texts(), QStringList(2, QStringLiteral("Słownik został zmieniony! Czy zapisać zmiany?")));
+    EXPECT_EQ(stan->DictionaryValue, (QStringList{"dobry", "bardzo dobry", "menniczy"}));
+    EXPECT_FALSE(FormZestawyParametrow->isVisible());
+    EXPECT_TRUE(FormSlownikDrzew->windowTitle().endsWith(u'*'));
 }
 
 TEST_F(DesktopTest, TabWalksTheControlsAndLeavesTheList)

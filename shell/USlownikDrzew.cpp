@@ -339,6 +339,9 @@ bool TFormSlownikDrzew::FormClose()
     if (Prompt::yesNoCancel(question) != Prompt::Yes)
         return false;
     SaveColumnLayout(GetModuleCode(), CurrentColumnSetName());
+    // sort keys of the last clicks that have not found an idle moment yet
+    if (gCatalogue)
+        gCatalogue->Objects->FlushSortKeys();
     WriteSettings();
     if (RestartAfterClose)
         RelaunchRequested = true;

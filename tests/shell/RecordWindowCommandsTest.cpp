@@ -8,7 +8,10 @@
 #include "editors/UPwiekszenie.h"
 #include "shell/SzczegolyPanel.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -199,4 +202,49 @@ TEST_F(RecordWindowCommandsTest, PictureViewerShowsThePictureAndEndsWithTheProgr
     QApplication::exec();
     QApplication::setQuitOnLastWindowClosed(false);
     EXPECT_FALSE(timedOut);
+}
+
+// Three new objects in a row, as a collector enters them: whatever page the previous one ended on,
+// each opens on "Ogólne" with the keyboard in "Nazwa", and a page chosen by a click takes the
+// keyboard to its first field.
+TEST_F(RecordWindowCommandsTest, EveryNewObjectOpensOnTheGeneralPageWithTheNameFocused)
+{
+    startWithCatalogue();
+    Activate();
+    const char *pageUsed[] = {"TabSheetNabSprzWyc", "TabSheetDokumenty", nullptr};
+    for (int n = 0; n < 3; ++n) {
+        const int id = gCatalogue->Objects->LastID + 1;
+        QString page;
+        QString focused;
+        QString pageFieldFocused;
+        ModalScript script([&](QDialog *dialog) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            auto *pages = dialog->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+            page = pages->currentWidget()->objectName();
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClicks(nullptr, QStringLiteral("Moneta %1").arg(n + 1));
+            if (pageUsed[n]) {
+                QWidget *target = dialog->findChild<QWidget *>(QLatin1String(pageUsed[n]));
+                QTabBar *bar = pages->tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(target)).center());
+                EXPECT_EQ(pages->currentWidget(), target);
+                QWidget *field = QApplication::focusWidget();
+                pageFieldFocused = field && target->isAncestorOf(field) ? field->objectName() : QStringLiteral("<none>");
+            }
+            dialog->findChild<QPushButton *>(QStringLiteral("BitBtnZapisz"))->click();
+            dialog->reject();
+        });
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_Insert);
+        ASSERT_TRUE(script.ran()) << n;
+        EXPECT_EQ(page, "TabSheetAtrList") << n;
+        EXPECT_EQ(focused, "ATR_1") << n;
+        const TObiektSK *object = gCatalogue->Objects->FindByID(id);
+        ASSERT_NE(object, nullptr) << n;
+        EXPECT_EQ(object->GetRawValue(FixedAttr::Nazwa), QStringLiteral("Moneta %1").arg(n + 1));
+        if (n == 0)
+            EXPECT_EQ(pageFieldFocused, "ATR_30"); // "Sposób" of the purchase
+        if (n == 1)
+            EXPECT_EQ(pageFieldFocused, "ListViewPlikiDodatkowe");
+    }
 }

@@ -415,6 +415,8 @@ void TFormSlownikDrzew::Drzewa1Click()
         item->setData(root);
         connect(item, &QAction::triggered, this, [this, item] { ZmienFolderMenu(item); });
     }
+    // an empty submenu would open onto nothing: it is shown greyed out instead
+    recent->menuAction()->setEnabled(!recent->isEmpty());
     ui->Zapisz1->setEnabled(true);
 }
 

@@ -446,9 +446,13 @@ void TFormSlownikDrzew::ListViewOsobyColumnClick(int column)
         selectedId = ListModel->IdAt(first.row());
     }
     TWaitCursor wait;
+    // the column just clicked stays in sight: the list keeps its horizontal place
+    QScrollBar *across = ui->ListViewOsoby->horizontalScrollBar();
+    const int horizontal = across->value();
     ToggleSortKey(gCatalogue->Objects->SortSpec, attrId);
     gCatalogue->Objects->Sort();
     FillList(selectedId, true);
+    across->setValue(horizontal);
 }
 
 void TFormSlownikDrzew::ApplySort()

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -201,7 +203,8 @@ TEST_F(ObjectListTest, HeaderClicksSortAscendingThenDescendingAndStoreTheKeys)
     EXPECT_EQ(model()->Columns()[size_t(nameColumn)].Image, 15);
     EXPECT_EQ(model()->Columns()[2].Image, -1);
 
-    // the keys went to the user's settings for the module
+    // the keys go to the user's settings for the module once the program is idle again
+    QCoreApplication::processEvents();
     TObiektySK stored;
     stored.LoadSortKeys(QStringLiteral("KOL"));
     EXPECT_EQ(stored.SortSpec.Kol1, FixedAttr::Nazwa);
@@ -213,6 +216,31 @@ TEST_F(ObjectListTest, HeaderClicksSortAscendingThenDescendingAndStoreTheKeys)
     FormSlownikDrzew->ListViewOsobyColumnClick(0);
     EXPECT_EQ(sortSpec.Kol1, FixedAttr::Nazwa);
     EXPECT_EQ(sortSpec.Kol1K, 1);
+}
+
+TEST_F(ObjectListTest, AHeaderClickKeepsTheListsHorizontalPlace)
+{
+    startWithCatalogue();
+    reveal();
+    QTest::mouseClick(button("SBLVLista"), Qt::LeftButton);
+    ASSERT_TRUE(list()->isVisible());
+    QHeaderView *header = list()->horizontalHeader();
+    // columns wider than the list, scrolled to their right end
+    for (int k = 2; k < model()->columnCount(); ++k)
+        list()->setColumnWidth(k, 300);
+    QScrollBar *across = list()->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    across->setValue(across->maximum());
+    const int place = across->value();
+    const int last = header->logicalIndex(header->count() - 1);
+    ASSERT_GE(header->sectionViewportPosition(last), 0);
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(last) + header->sectionSize(last) / 2, header->height() / 2));
+        EXPECT_EQ(gCatalogue->Objects->SortSpec.Kol1, model()->Columns()[size_t(last)].AttrId) << click;
+        EXPECT_EQ(gCatalogue->Objects->SortSpec.Kol1K, click) << click;
+        EXPECT_EQ(across->value(), place) << click;
+    }
 }
 
 TEST(ObjectListSortKeys, HeaderPictureAndToggleFollowTheThreeKeys)

@@ -242,9 +242,10 @@ TEST_F(RecordWindowCommandsTest, EveryNewObjectOpensOnTheGeneralPageWithTheNameF
         const TObiektSK *object = gCatalogue->Objects->FindByID(id);
         ASSERT_NE(object, nullptr) << n;
         EXPECT_EQ(object->GetRawValue(FixedAttr::Nazwa), QStringLiteral("Moneta %1").arg(n + 1));
-        if (n == 0)
+        if (n == 0) {
             EXPECT_EQ(pageFieldFocused, "ATR_30"); // "Sposób" of the purchase
-        if (n == 1)
+        } else if (n == 1) {
             EXPECT_EQ(pageFieldFocused, "ListViewPlikiDodatkowe");
+        }
     }
 }

@@ -179,6 +179,8 @@ public:
     void PaintBoxOcenaPaint(QPainter &painter);
     // A press at x in the marks' box sets the rating (the first mark at 1 clears it).
     void PaintBoxOcenaMouseDown(int x);
+    // A new rating 0..10, shown; a change of the record unless loading.
+    void SetRating(int rating);
     // The person page's texts and its button's caption.
     void PageControl1Change();
     // Links a person chosen in the genealogy program's picker, or unlinks the linked one.

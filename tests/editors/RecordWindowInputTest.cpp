@@ -201,3 +201,24 @@ TEST_F(RecordWindowInputTest, TheDictionaryOpensByKeyFromItsField)
     EXPECT_EQ(metal->text(), "Au");
     EXPECT_TRUE(Form->IsChanged());
 }
+
+TEST_F(RecordWindowInputTest, TheRatingIsSetByKeysToo)
+{
+    QWidget *marks = Find<QWidget>(QStringLiteral("PaintBoxOcena"));
+    ASSERT_TRUE(marks->isVisible());
+    EXPECT_TRUE(marks->focusPolicy() & Qt::TabFocus);
+    marks->setFocus();
+    const struct {
+        Qt::Key key;
+        int rating;
+    } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_End, 10},
+                 {Qt::Key_Right, 10}, {Qt::Key_Home, 0}, {Qt::Key_Left, 0}, {Qt::Key_Plus, 1}};
+    for (const auto &step : steps) {
+        QTest::keyClick(marks, step.key);
+        EXPECT_EQ(Form->Rating, step.rating) << step.key;
+    }
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("LabelOcenaText"))->text(), "(1/10)");
+    EXPECT_TRUE(Form->IsChanged());
+    EXPECT_TRUE(Form->ZapiszDane());
+    EXPECT_EQ(Object->GetRawValue(FixedAttr::Ocena), "1");
+}

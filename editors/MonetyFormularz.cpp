@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QWheelEvent>
 
@@ -71,6 +72,21 @@ TFormDMonety::TFormDMonety(QWidget *parent)
     connect(ui->SpeedButtonNext, &QPushButton::clicked, this, &TFormDMonety::SpeedButtonNextClick);
 
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+    // Ctrl+Tab turns the pages from any field: lists and memos would keep the key to themselves
+    const auto turnPage = [this](int step) {
+        QTabWidget *pages = ui->PageControl1;
+        const int count = pages->count();
+        for (int i = 1; i < count; ++i) {
+            const int index = ((pages->currentIndex() + step * i) % count + count) % count;
+            if (pages->isTabVisible(index) && pages->isTabEnabled(index)) {
+                pages->setCurrentIndex(index);
+                return;
+            }
+        }
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this, [turnPage] { turnPage(1); });
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [turnPage] { turnPage(-1); });
     ui->ScrollBoxCont->viewport()->installEventFilter(this);
     ui->ScrollBoxCont->verticalScrollBar()->setSingleStep(kWheelStep);
     SetUpFixedPage();

@@ -57,9 +57,10 @@ tabs() {
 }
 # F4 in the field opens its dictionary; the n-th entry is chosen by arrows and Space, Enter takes it
 choose_from_dictionary() {
+  import -window root "$out_dir/e2e-coin-entry-before-f4.png"
   e2e_key F4
-  e2e_wait_for "no dictionary window" e2e_window_named "^Słownik"
-  e2e_wait_active "the dictionary does not have the focus" "^Słownik"
+  e2e_wait_for "no dictionary window" e2e_window_named "^Wybierz ze słownika$"
+  e2e_wait_active "the dictionary does not have the focus" "^Wybierz ze słownika$"
   sleep 0.5
   local n
   for n in $(seq 1 "$1"); do

@@ -217,6 +217,7 @@ TEST_F(RecordWindowCommandsTest, EveryNewObjectOpensOnTheGeneralPageWithTheNameF
         QString page;
         QString focused;
         QString pageFieldFocused;
+        QString afterCtrlTab;
         ModalScript script([&](QDialog *dialog) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
             auto *pages = dialog->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
@@ -230,6 +231,10 @@ TEST_F(RecordWindowCommandsTest, EveryNewObjectOpensOnTheGeneralPageWithTheNameF
                 EXPECT_EQ(pages->currentWidget(), target);
                 QWidget *field = QApplication::focusWidget();
                 pageFieldFocused = field && target->isAncestorOf(field) ? field->objectName() : QStringLiteral("<none>");
+                // Ctrl+Tab turns the page also from the document list, which would keep the key
+                QTest::keyClick(nullptr, Qt::Key_Tab, Qt::ControlModifier);
+                afterCtrlTab = pages->currentWidget()->objectName() + u'/'
+                               + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
             }
             dialog->findChild<QPushButton *>(QStringLiteral("BitBtnZapisz"))->click();
             dialog->reject();
@@ -246,6 +251,7 @@ TEST_F(RecordWindowCommandsTest, EveryNewObjectOpensOnTheGeneralPageWithTheNameF
             EXPECT_EQ(pageFieldFocused, "ATR_30"); // "Sposób" of the purchase
         } else if (n == 1) {
             EXPECT_EQ(pageFieldFocused, "ListViewPlikiDodatkowe");
+            EXPECT_EQ(afterCtrlTab, "TabSheetNabSprzWyc/ATR_30");
         }
     }
 }

@@ -256,6 +256,12 @@ bool TObiektySK::FlushSortKeys()
 void TObiektySK::LoadSortKeys(const QString &moduleCode)
 {
     int *fields[] = {&SortSpec.Kol1, &SortSpec.Kol2, &SortSpec.Kol3, &SortSpec.Kol1K, &SortSpec.Kol2K, &SortSpec.Kol3K};
+    // keys still waiting to be written are the module's latest
+    if (const auto queued = QueuedSortKeys.find(moduleCode); queued != QueuedSortKeys.end()) {
+        for (size_t i = 0; i < std::size(fields); ++i)
+            *fields[i] = queued->second[i];
+        return;
+    }
     const QString key = SortKeysName(moduleCode);
     for (size_t i = 0; i < std::size(fields); ++i) {
         // a missing value, or one that is no whole number, ends the reading there

@@ -269,6 +269,8 @@ TEST_F(SortTest, AnyStoredDirectionOtherThanZeroIsDescending)
         gCatalogue->Objects->Sort();
         EXPECT_EQ(Column(1001), QStringList({"2020", "1990", "1805"})) << stored;
         EXPECT_EQ(gCatalogue->GetSortDescription(), "Rok [Malejąco]") << stored;
+        // the sort's keys are written (as when the program is idle) before the next hand edit
+        ASSERT_TRUE(gCatalogue->Objects->FlushSortKeys());
     }
     ASSERT_TRUE(Registry::writeInteger("sort_M", "Kol1K", 0));
     gCatalogue->Objects->LoadSortKeys("M");

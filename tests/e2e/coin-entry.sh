@@ -44,7 +44,7 @@ wait_record() {
 }
 # text as typed; letters the keyboard map lacks go one by one, with time for the program
 type_text() {
-  xdotool type --delay 120 "$1"
+  xdotool type --delay 120 -- "$1"
   sleep 0.4
 }
 tabs() {
@@ -55,9 +55,9 @@ tabs() {
   done
   sleep 0.3
 }
-# F4 in the field opens its dictionary; the n-th entry is chosen by arrows and Space, Enter takes it
+# F4 in the field opens its dictionary, on its first entry; n arrows down and Space choose entry n
+# (counted from 0), Enter takes it
 choose_from_dictionary() {
-  import -window root "$out_dir/e2e-coin-entry-before-f4.png"
   e2e_key F4
   e2e_wait_for "no dictionary window" e2e_window_named "^Wybierz ze słownika$"
   e2e_wait_active "the dictionary does not have the focus" "^Wybierz ze słownika$"
@@ -151,11 +151,11 @@ attrs = coin.find("Attributes") if coin.find("Attributes") is not None else coin
 dictionary = next(a for a in attrs.iter("Item") if a.get("ID") == "1005").get("DictionaryValue").split("\r\n")
 items = {i.get("F_1"): i.attrib for i in root.find("Objects").findall("Item")}
 expected = {
-    "Dukat gdański": {"F_1008": "10", "F_1005": dictionary[0], "F_1001": "15-03-2021", "F_1002": "1000", "F_1004": "1250,00"},
-    "Talar": {"F_1008": "1", "F_1005": dictionary[1], "F_1001": "01-03-1923", "F_1002": "250", "F_1004": "99,90",
+    "Dukat gdański": {"F_1008": "10", "F_1005": dictionary[1], "F_1001": "15-03-2021", "F_1002": "1000", "F_1004": "1250,00"},
+    "Talar": {"F_1008": "1", "F_1005": dictionary[2], "F_1001": "01-03-1923", "F_1002": "250", "F_1004": "99,90",
               "F_30": "Aukcja", "F_31": "1250,50", "F_32": "01-03-2021"},
     # a price takes no minus: the "-" typed into the face value is kept (LR), the year stays a year
-    "Grosz": {"F_1008": "-5", "F_1005": dictionary[2], "F_1001": "2021", "F_1002": "12", "F_1004": "0,5"},
+    "Grosz": {"F_1008": "-5", "F_1005": dictionary[3], "F_1001": "2021", "F_1002": "12", "F_1004": "0,5"},
 }
 assert set(items) == set(expected), sorted(items)
 for name, values in expected.items():

@@ -473,3 +473,18 @@ TEST_F(ObjectListTest, DraggedColumnsAreStoredAsTheCurrentSet)
                                            "*|1003=90,Stan",
                                        }));
 }
+
+TEST_F(ObjectListTest, TabFromTheListLandsWhereTheFocusShows)
+{
+    startWithCatalogue();
+    reveal();
+    QTest::mouseClick(button("SBLVLista"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ActivateWindow(FormSlownikDrzew));
+    QWidget *next = button("SBLVLista");
+    list()->setFocus();
+    const QImage unfocused = next->grab().toImage();
+    QTest::keyClick(list(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), next);
+    // the flat button draws a frame while it has the keyboard
+    EXPECT_NE(next->grab().toImage(), unfocused);
+}

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QCoreApplication>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace {
 
@@ -487,4 +489,32 @@ TEST_F(ObjectListTest, TabFromTheListLandsWhereTheFocusShows)
     ASSERT_EQ(QApplication::focusWidget(), next);
     // the flat button draws a frame while it has the keyboard
     EXPECT_NE(next->grab().toImage(), unfocused);
+}
+
+TEST_F(ObjectListTest, ATileWithACutNameShowsItWholeWhenHovered)
+{
+    startWithCatalogue();
+    reveal();
+    QTest::mouseClick(button("SBLVKafelki"), Qt::LeftButton);
+    ASSERT_TRUE(tiles()->isVisible());
+    const QString longName = QStringLiteral("Zegarek kieszonkowy dziadka Jana <z Krakowa> & syna");
+    TObiektSK *object = gCatalogue->Objects->FindByID(model()->IdAt(0));
+    ASSERT_NE(object, nullptr);
+    object->SetValue(FixedAttr::Nazwa, longName, true, 0);
+    tiles()->viewport()->update();
+    QApplication::processEvents();
+    const auto tipAt = [](int row) {
+        QToolTip::hideText();
+        const QPoint at = tiles()->visualRect(model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, tiles()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tiles()->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // the whole name, as text: the brackets and the ampersand are no markup
+    QTextDocument shown;
+    shown.setHtml(tipAt(0));
+    EXPECT_EQ(shown.toPlainText(), longName);
+    // a name that fits needs no tooltip: the one shown goes
+    tipAt(1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }

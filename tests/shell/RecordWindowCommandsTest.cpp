@@ -195,10 +195,14 @@ TEST_F(RecordWindowCommandsTest, PictureViewerShowsThePictureAndEndsWithTheProgr
     bool timedOut = false;
     QApplication::setQuitOnLastWindowClosed(true);
     QTimer::singleShot(0, FormSlownikDrzew, [] { FormSlownikDrzew->close(); });
-    QTimer::singleShot(5000, qApp, [&] {
+    // a timer of this test's own: one left running would fire into a later test
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, qApp, [&] {
         timedOut = true;
         QApplication::quit();
     });
+    limit.start(5000);
     QApplication::exec();
     QApplication::setQuitOnLastWindowClosed(false);
     EXPECT_FALSE(timedOut);

@@ -118,7 +118,7 @@ QString EditorSearchText(QWidget *focus)
 } // namespace
 
 const QString TFormDMonety::kPictureFilter = QStringLiteral(
-    "All (*.jpg *.jpeg *.bmp *.png *.gif);;JPEG Image File (*.jpg *.jpeg);;Bitmaps (*.bmp);;PNG (*.png);;GIF (*.gif)");
+    "Wszystkie obrazy (*.jpg *.jpeg *.bmp *.png *.gif);;Obrazy JPEG (*.jpg *.jpeg);;Mapy bitowe BMP (*.bmp);;Obrazy PNG (*.png);;Obrazy GIF (*.gif)");
 
 void TFormDMonety::SetUpPictureCommands()
 {

@@ -10,6 +10,8 @@
 #include "ui_UListaModulow.h"
 
 #include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -111,9 +113,36 @@ QStringList TFormListaModulow::TemplateFiles()
     return files;
 }
 
+namespace {
+
+// The module's name as the template gives it on its root element; empty when it gives none.
+QString TemplateModuleName(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader reader(&file);
+    // only the root element is read, however large the file
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            if (reader.name() != QLatin1String("Template"))
+                return QString();
+            return TrimText(reader.attributes().value(QLatin1String("Name")).toString());
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
 QString TFormListaModulow::TemplateCaption(const QString &path)
 {
+    const QString name = TemplateModuleName(path);
+    if (!name.isEmpty())
+        return name;
+    // a template without a name: its file name, without the language prefix and the underscores
     QString caption = CapitalizeFirst(QFileInfo(path).completeBaseName().mid(3, 100), true);
+    caption.replace(QLatin1Char('_'), QLatin1Char(' '));
     if (caption == QLatin1String("Ksiazki"))
         caption = QStringLiteral("Książki");
     else if (caption == QLatin1String("Pocztowki"))

@@ -84,8 +84,12 @@ void TCaptionHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int log
     int room = sectionSize(logicalIndex) - 2 * margin - 2;
     if (!option->icon.isNull())
         room -= style()->pixelMetric(QStyle::PM_SmallIconSize, option, this) + margin;
+    // a right-aligned caption keeps a blank's width from its neighbour, which starts at its left
+    const bool right = option->textAlignment & Qt::AlignRight;
+    const QString gap = right ? QString(QChar(0x2002)) : QString();
+    room -= option->fontMetrics.horizontalAdvance(gap);
     // cut at its end, so a right-aligned caption keeps its beginning
-    option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, qMax(0, room));
+    option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, qMax(0, room)) + gap;
 }
 
 bool TCaptionHeader::viewportEvent(QEvent *event)

@@ -185,7 +185,9 @@ TEST_F(RecordWindowPicturesTest, ChosenFilesAndDeletingTheOnlyPicture)
     // cancelled: nothing
     Form->BitBtn4Click();
     EXPECT_FALSE(Form->IsChanged());
-    EXPECT_TRUE(filter.startsWith(QStringLiteral("All (*.jpg *.jpeg *.bmp *.png *.gif)")));
+    // the kinds named in Polish, every picture kind first
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("Wszystkie obrazy (*.jpg *.jpeg *.bmp *.png *.gif);;Obrazy JPEG (*.jpg *.jpeg)")))
+        << filter.toStdString();
 
     chosen = files;
     Form->BitBtn4Click();

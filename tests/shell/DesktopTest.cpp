@@ -315,11 +315,13 @@ TEST_F(DesktopTest, HeaderCaptionsFitTheirHeightAndEndInAnEllipsisWhenCut)
         ASSERT_GE(column, 0) << attrId;
         const QString caption = model()->headerData(column, Qt::Horizontal).toString();
         header->resizeSection(column, 200);
-        EXPECT_EQ(header->shownCaption(column), caption);
+        // a right-aligned caption keeps a gap before the caption at its right
+        const bool right = model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight;
+        EXPECT_EQ(header->shownCaption(column), right ? caption + QChar(0x2002) : caption);
         // a pixel short of the room the caption needs
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         header->resizeSection(column, 2 * margin + 2 + header->fontMetrics().horizontalAdvance(caption) - 1);
-        const QString shown = header->shownCaption(column);
+        const QString shown = header->shownCaption(column).trimmed();
         ASSERT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString() << " of " << caption.toStdString();
         EXPECT_TRUE(caption.startsWith(shown.chopped(1))) << shown.toStdString();
 

@@ -274,3 +274,22 @@ TEST_F(SlownikDialogsTest, DocumentDialogNeedsANameAndAPath)
     EXPECT_FALSE(FormEdycjaPliku->Saved);
     EXPECT_EQ(FormEdycjaPliku->windowTitle(), "Dokumenty / Strony WWW");
 }
+
+TEST_F(SlownikDialogsTest, EnterInTheDocumentDialogSavesFromEitherField)
+{
+    for (const char *field : {"AdvEditNazwa", "path"}) {
+        FormEdycjaPliku->SetData(QStringLiteral("Umowa"), QStringLiteral("/tmp/umowa.pdf"), QString(), QString());
+        ModalScript script([&](QDialog *dialog) {
+            QWidget *target = QByteArray(field) == "path"
+                                  ? static_cast<QWidget *>(Child<TFileNameEdit>(dialog, "AdvFileNameEditProgram")->lineEdit())
+                                  : Child<QLineEdit>(dialog, field);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        FormEdycjaPliku->exec();
+        EXPECT_TRUE(FormEdycjaPliku->Saved) << field;
+        EXPECT_EQ(FormEdycjaPliku->DocName, "Umowa") << field;
+    }
+}

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/CatalogueGenerator.h"
+#include "support/MedianReporter.h"
 #include "support/ProcessMemory.h"
 
 #include "core/Bazaunit.h"
@@ -24,6 +25,8 @@
 #include "core/Statystyka.h"
 #include "core/Zmienneglobalne.h"
 #include "reports/PreviewFrm.h"
+#include "reports/ReportPreviewView.h"
+#include "reports/ReportProgress.h"
 #include "reports/PrzygotujWydruk.h"
 #include "reports/RtfWriter.h"
 #include "reports/StatisticsRows.h"
@@ -37,6 +40,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -131,9 +137,28 @@ void BM_FitPicturesAlone(benchmark::State &state)
         for (const QString &path : paths)
             benchmark::DoNotOptimize(FitPictureToJpeg(path, 145, 350));
     state.counters["per_object"] = PerItem(count);
+    state.counters["per_picture"] = PerItem(double(paths.size()));
     state.counters["pictures"] = paths.size();
 }
 BENCHMARK(BM_FitPicturesAlone)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scaling without the temporary file: what the report does for each of its pictures.
+void BM_FitPicturesInMemory(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const TObiektSK *object = gCatalogue->Objects->Items[size_t(i)].get();
+        for (size_t p = 0; p < object->Pictures.size(); ++p)
+            paths << object->GetPictureInfo(int(p), 2);
+    }
+    for (auto _ : state)
+        for (const QString &path : paths)
+            benchmark::DoNotOptimize(FitPictureInMemory(path, 145, 350).Jpeg.size());
+    state.counters["per_picture"] = PerItem(double(paths.size()));
+    state.counters["pictures"] = paths.size();
+}
+BENCHMARK(BM_FitPicturesInMemory)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Paginate(benchmark::State &state)
 {
@@ -341,11 +366,15 @@ void BM_StatisticsBuild(benchmark::State &state)
     EnsureObjects(count);
     const TStatisticsRun run(1);
     const RaportStatystyka request = StatisticsRequest();
+    // an empty report first, so that what the last build held does not count
+    gBuilder->BuildStatisticsReport(request, {});
+    const long before = ProcessMemory::StatusKilobytes("VmRSS");
     ProcessMemory::ResetPeak();
     for (auto _ : state)
         gBuilder->BuildStatisticsReport(request, run.Groups);
     state.counters["groups"] = double(run.Groups.size());
     state.counters["per_group"] = PerItem(double(run.Groups.size()));
+    state.counters["peak_added_mb"] = double(ProcessMemory::StatusKilobytes("VmHWM") - before) / 1024;
     PeakCounter(state);
 }
 BENCHMARK(BM_StatisticsBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -372,20 +401,38 @@ void BM_StatisticsPaginate(benchmark::State &state)
 }
 BENCHMARK(BM_StatisticsPaginate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// What opening the preview costs once the report is built: its pages formatted and shown.
+// What opening the preview costs once the report is built: its pages formatted and the first
+// one shown in the window; then the last one (scrolled to) shown. pages_drawn counts the pages
+// the window drew for both.
 void BM_StatisticsPreviewOpen(benchmark::State &state)
 {
     const int count = int(state.range(0));
     EnsureObjects(count);
     const TStatisticsRun run(1);
     gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
+    TfrmPreview *preview = gBuilder->Preview();
+    preview->resize(769, 570);
     int pages = 0;
+    double lastPage = 0;
     for (auto _ : state) {
         gBuilder->RichViewEdit1->setPageSize(QSizeF(0, 0));
         gBuilder->RVPrint1.FormatPages();
-        gBuilder->Preview()->SetRVPrint(&gBuilder->RVPrint1);
+        preview->SourceDocument = gBuilder->RichViewEdit1.get();
+        preview->SetRVPrint(&gBuilder->RVPrint1);
+        preview->Button1Click();
+        preview->show();
+        preview->rvpp->viewport()->repaint();
         pages = gBuilder->RVPrint1.PageCount();
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        preview->Button4Click();
+        preview->rvpp->viewport()->repaint();
+        lastPage = SecondsSince(start);
+        state.ResumeTiming();
     }
+    state.counters["pages_drawn"] = preview->rvpp->PagesDrawn();
+    state.counters["last_page_s"] = lastPage;
+    preview->hide();
     state.counters["pages"] = pages;
     state.counters["groups"] = double(run.Groups.size());
 }
@@ -399,8 +446,11 @@ void BM_StatisticsPdf(benchmark::State &state)
     gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
     gBuilder->RVPrint1.FormatPages();
     const QString file = gFolder + QStringLiteral("statystyka.pdf");
+    const long before = ProcessMemory::StatusKilobytes("VmRSS");
+    ProcessMemory::ResetPeak();
     for (auto _ : state)
         gBuilder->ExportDetailReportToPdf(file, false);
+    state.counters["peak_added_mb"] = double(ProcessMemory::StatusKilobytes("VmHWM") - before) / 1024;
     state.counters["groups"] = double(run.Groups.size());
     state.counters["pages"] = gBuilder->RVPrint1.PageCount();
     state.counters["per_group"] = PerItem(double(run.Groups.size()));
@@ -541,6 +591,43 @@ void BM_ListScope(benchmark::State &state)
     state.SetLabel(selected ? "Zaznaczone, all selected" : "Wszystkie");
 }
 BENCHMARK(BM_ListScope)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Przerwij" pressed once the progress window shows, during the build, the PDF export and the
+// PDF list of 100,000: stop_s is the time from the press to the work's return.
+void BM_StopLatency(benchmark::State &state)
+{
+    const int which = int(state.range(0));
+    EnsureObjects(kObjects);
+    const TStatisticsRun run(1);
+    if (which == 1)
+        gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
+    QuietShell shell;
+    Shell *previous = Shell::install(&shell);
+    const TListRun list(false);
+    std::chrono::steady_clock::time_point pressed;
+    TReportProgress::Shown = [&](QWidget *window) {
+        QTimer::singleShot(300, window, [&, window] {
+            pressed = std::chrono::steady_clock::now();
+            window->findChild<QPushButton *>(QStringLiteral("Przerwij"))->click();
+        });
+    };
+    double stop = 0;
+    for (auto _ : state) {
+        if (which == 0)
+            gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
+        else if (which == 1)
+            gBuilder->ExportDetailReportToPdf(gFolder + QStringLiteral("przerwany.pdf"), false);
+        else
+            gBuilder->ListReportToPdf(ListRequest(), list.Groups, false, true);
+        stop = SecondsSince(pressed);
+    }
+    TReportProgress::Shown = nullptr;
+    Shell::install(previous);
+    state.counters["stop_s"] = stop;
+    state.SetLabel(which == 0 ? "statistics build" : (which == 1 ? "statistics PDF" : "PDF list"));
+}
+
+BENCHMARK(BM_StopLatency)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

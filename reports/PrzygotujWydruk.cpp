@@ -122,7 +122,8 @@ bool TFormCreateWydruk::ExportDetailReportToPdf(const QString &fileName, bool op
 {
     Printer();
     TfrmPreview *preview = m_preview.get();
-    if (!preview)
+    // no preview, or a build the user stopped
+    if (!preview || RichViewEdit1->isEmpty())
         return false;
     preview->ContentWidth = 100;
     preview->SourceDocument = RichViewEdit1.get();

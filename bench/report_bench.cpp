@@ -37,7 +37,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -123,42 +126,106 @@ void BM_BuildDetail(benchmark::State &state)
 }
 BENCHMARK(BM_BuildDetail)->Args({100, 1})->Args({1000, 1})->Args({100, 0})->Args({1000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same pictures scaled as the report scales them, and nothing else.
+// The pictures of the first objects, as the report takes them.
+QStringList PicturePaths(int objects)
+{
+    QStringList paths;
+    for (int i = 0; i < objects; ++i) {
+        const TObiektSK *object = gCatalogue->Objects->Items[size_t(i)].get();
+        for (size_t p = 0; p < object->Pictures.size(); ++p)
+            paths << object->GetPictureInfo(int(p), 2);
+    }
+    return paths;
+}
+
+// The same pictures scaled as the report scales them, and nothing else: decoded once at the size
+// they are printed, encoded for the document.
 void BM_FitPicturesAlone(benchmark::State &state)
 {
-    const int count = int(state.range(0));
-    QStringList paths;
-    for (int i = 0; i < count; ++i) {
-        const TObiektSK *object = gCatalogue->Objects->Items[size_t(i)].get();
-        for (size_t p = 0; p < object->Pictures.size(); ++p)
-            paths << object->GetPictureInfo(int(p), 2);
-    }
-    for (auto _ : state)
-        for (const QString &path : paths)
-            benchmark::DoNotOptimize(FitPictureToJpeg(path, 145, 350));
-    state.counters["per_object"] = PerItem(count);
-    state.counters["per_picture"] = PerItem(double(paths.size()));
-    state.counters["pictures"] = paths.size();
-}
-BENCHMARK(BM_FitPicturesAlone)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same scaling without the temporary file: what the report does for each of its pictures.
-void BM_FitPicturesInMemory(benchmark::State &state)
-{
-    const int count = int(state.range(0));
-    QStringList paths;
-    for (int i = 0; i < count; ++i) {
-        const TObiektSK *object = gCatalogue->Objects->Items[size_t(i)].get();
-        for (size_t p = 0; p < object->Pictures.size(); ++p)
-            paths << object->GetPictureInfo(int(p), 2);
-    }
+    const QStringList paths = PicturePaths(int(state.range(0)));
     for (auto _ : state)
         for (const QString &path : paths)
             benchmark::DoNotOptimize(FitPictureInMemory(path, 145, 350).Jpeg.size());
     state.counters["per_picture"] = PerItem(double(paths.size()));
     state.counters["pictures"] = paths.size();
 }
-BENCHMARK(BM_FitPicturesInMemory)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FitPicturesAlone)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference in the same run: each picture decoded whole, then drawn smaller and encoded, as
+// the report did before it decoded at the printed size.
+void BM_FitPicturesDecodedWhole(benchmark::State &state)
+{
+    const QStringList paths = PicturePaths(int(state.range(0)));
+    for (auto _ : state) {
+        for (const QString &path : paths) {
+            QImageReader reader(path);
+            reader.setAutoTransform(false);
+            const QImage picture = reader.read();
+            const int width = std::min(145, picture.width());
+            QImage scaled(width, std::max(1, picture.height() * width / std::max(1, picture.width())), QImage::Format_RGB32);
+            scaled.fill(Qt::white);
+            QPainter painter(&scaled);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(scaled.rect(), picture);
+            painter.end();
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter(&buffer, "jpeg").write(scaled);
+            benchmark::DoNotOptimize(bytes.size());
+        }
+    }
+    state.counters["per_picture"] = PerItem(double(paths.size()));
+    state.counters["pictures"] = paths.size();
+}
+BENCHMARK(BM_FitPicturesDecodedWhole)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Photographs as a camera takes them (3000 x 2000 JPEG): decoded at the printed size, against
+// decoded whole and drawn smaller (label "whole").
+void BM_FitPhotos(benchmark::State &state)
+{
+    const bool whole = state.range(0) != 0;
+    const QString path = gFolder + QStringLiteral("zdjecie.jpg");
+    if (!QFile::exists(path)) {
+        QImage photo(3000, 2000, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        for (int band = 0; band < 40; ++band)
+            painter.fillRect(0, band * 50, 3000, 50, QColor::fromHsv(band * 9, 90, 200));
+        painter.end();
+        photo.save(path, "jpeg", 90);
+    }
+    for (auto _ : state) {
+        if (!whole) {
+            benchmark::DoNotOptimize(FitPictureInMemory(path, 145, 350).Jpeg.size());
+            continue;
+        }
+        QImageReader reader(path);
+        const QImage picture = reader.read();
+        QImage scaled(145, 145 * picture.height() / picture.width(), QImage::Format_RGB32);
+        QPainter painter(&scaled);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(scaled.rect(), picture);
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "jpeg").write(scaled);
+        benchmark::DoNotOptimize(bytes.size());
+    }
+    state.SetLabel(whole ? "whole" : "at the printed size");
+}
+BENCHMARK(BM_FitPhotos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// FitPictureToJpeg: the same with "tempfile.jpg" written and synced to disk every time.
+void BM_FitPictureToJpegFile(benchmark::State &state)
+{
+    const QStringList paths = PicturePaths(int(state.range(0)));
+    for (auto _ : state)
+        for (const QString &path : paths)
+            benchmark::DoNotOptimize(FitPictureToJpeg(path, 145, 350));
+    state.counters["per_picture"] = PerItem(double(paths.size()));
+}
+BENCHMARK(BM_FitPictureToJpegFile)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Paginate(benchmark::State &state)
 {
@@ -421,12 +488,12 @@ void BM_StatisticsPreviewOpen(benchmark::State &state)
         preview->SetRVPrint(&gBuilder->RVPrint1);
         preview->Button1Click();
         preview->show();
-        preview->rvpp->viewport()->repaint();
+        benchmark::DoNotOptimize(preview->rvpp->viewport()->grab().size());
         pages = gBuilder->RVPrint1.PageCount();
         state.PauseTiming();
         const auto start = std::chrono::steady_clock::now();
         preview->Button4Click();
-        preview->rvpp->viewport()->repaint();
+        benchmark::DoNotOptimize(preview->rvpp->viewport()->grab().size());
         lastPage = SecondsSince(start);
         state.ResumeTiming();
     }

@@ -13,6 +13,7 @@
 #include "widgets/WaitCursor.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -77,7 +78,7 @@ bool TfrmPreview::ExportPreviewToPdf(const QString &fileName, bool openAfter)
         pageWidthPt = printerLandscape ? 842 : 595;
         pageHeightPt = printerLandscape ? 595 : 842;
         // 4. room for the content between the margins: turned, else a larger page
-        const int Wmm = int(std::ceil(contentWidth * 25.4 / 96));
+        const int Wmm = int(contentWidth * 25.4 / 96);
         const int Wpt = MmToPt(Wmm);
         const int needed = contentWidth + Lp + Rp;
         if (PtToPx(pageWidthPt) < needed) {
@@ -144,7 +145,8 @@ bool TfrmPreview::ExportPreviewToPdf(const QString &fileName, bool openAfter)
                 painter.restore();
                 painter.setPen(Qt::black);
                 const QString pageText = QStringLiteral("-- Strona %1 z %2 --").arg(i).arg(n);
-                const qreal top = Tp + h + 7;
+                // on the page however narrow its bottom margin
+                const qreal top = qMin<qreal>(Tp + h + 7, PtToPx(pageHeightPt) - QFontMetricsF(footerFont, ReportLayoutDevice()).height() - 1);
                 DrawReportText(painter, footerFont, pageText, QPointF(Lp + w - ReportTextWidth(footerFont, pageText), top));
                 DrawReportText(painter, footerFont, programText, QPointF(Lp, top));
                 if (!progress.Step(i)) {

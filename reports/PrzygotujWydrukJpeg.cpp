@@ -79,15 +79,14 @@ TReportPicture FitPictureInMemory(const QString &picturePath, int maxWidth, int 
     }
     // a sliver keeps one row or column
     const QSize fit(int(qMax<qint64>(1, fitWidth)), int(qMax<qint64>(1, fitHeight)));
-    QImage picture;
-    if (whole.isNull()) {
-        // decoded once, at the size it is printed (a JPEG decodes straight at a fraction of its
-        // size), never whole and scaled afterwards
-        if (fit != size)
+    QImage picture = whole;
+    if (picture.isNull()) {
+        // a JPEG decodes straight at a fraction of its size (an eighth, a quarter, a half), so it
+        // is decoded once, near the size it is printed; other formats decode whole either way,
+        // and are drawn smaller from that
+        if (fit != size && reader.format() == "jpeg")
             reader.setScaledSize(fit);
         picture = reader.read();
-    } else {
-        picture = whole;
     }
     if (picture.isNull())
         return TReportPicture();

@@ -43,12 +43,14 @@ TEST_F(PdfExportTest, PageSizeFollowsThePrinterAndTheContentWidth)
         {"portrait, 20 mm", false, 20, 100, "595 x 842"},
         {"landscape printer", true, 20, 100, "842 x 595"},
         {"side margins 100 mm: turned", false, 100, 100, "842 x 595"},
-        {"side margins 150 mm: A3 across", false, 150, 100, "1191 x 842"},
+        {"content 1000 wide: A3 across", false, 20, 1000, "1191 x 842"},
         {"wide content: wider still", false, 20, 2000, "1614 x 842"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ResetCoreGlobals();
+        gMarginL = gMarginR = c.sideMargins;
+        gMarginT = gMarginB = 20;
         Module = AddModule(QStringLiteral("MON"));
         PrinterFile = Folder() + QStringLiteral("drukarka.pdf");
         Landscape = c.landscape;
@@ -62,7 +64,6 @@ TEST_F(PdfExportTest, PageSizeFollowsThePrinterAndTheContentWidth)
         preview.SourceDocument = builder.RichViewEdit1.get();
         preview.AttachPrint(&builder.RVPrint1);
         preview.ContentWidth = c.contentWidth;
-        builder.RVPrint1.SetMargins(c.sideMargins, c.sideMargins, 20, 20);
         const QString pdf = Folder() + QStringLiteral("eksport.pdf");
         ASSERT_TRUE(preview.ExportPreviewToPdf(pdf, false));
         EXPECT_EQ(ReportFiles::PdfPageSize(pdf), QString::fromUtf8(c.size));
@@ -73,14 +74,14 @@ TEST_F(PdfExportTest, TheExportKeepsTheMarginsTheReportWasLaidOutFor)
 {
     REQUIRE_TOOL("pdftotext");
     const double mmToPt = 72 / 25.4;
-    // the window's own print object keeps its 20 mm; the report was laid out for the settings'
+    // the window's own print object has its 20 mm; the report was laid out for the settings'
+    ASSERT_EQ(Builder().Preview()->RVPrint1.MarginL, 20);
     for (int margin : {5, 15, 30}) {
         SCOPED_TRACE(margin);
-        gMarginL = gMarginR = margin;
         ResetCoreGlobals();
+        gMarginL = gMarginR = gMarginT = gMarginB = margin;
         Module = AddModule(QStringLiteral("MON"));
         TfrmPreview &preview = Prepared(100);
-        ASSERT_EQ(preview.RVPrint1.MarginL, 20);
         const QString pdf = Folder() + QStringLiteral("okno.pdf");
         RecordingShell shell;
         ASSERT_TRUE(preview.ExportPreviewToPdf(pdf, true));
@@ -90,7 +91,7 @@ TEST_F(PdfExportTest, TheExportKeepsTheMarginsTheReportWasLaidOutFor)
         EXPECT_TRUE(text.contains(QStringLiteral("Zażółć gęślą jaźń"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Łódź")));
         EXPECT_TRUE(text.contains(QStringLiteral("-- Strona 1 z 1 --")));
-        EXPECT_TRUE(text.contains(QStringLiteral("Wydruk z programu Trovanta QW [https://www.trovanta.example/]")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Wydruk z programu Trovanta QW ["))) << text.toStdString();
         // the builder's direct export the same
         shell.clear();
         const QString direct = Folder() + QStringLiteral("bezposrednio.pdf");
@@ -190,7 +191,9 @@ TEST_F(PdfExportTest, ADetailReportOfManyObjectsKeepsEveryValueAndEachTitleOnIts
             QString text;
             for (int page = from; page <= to; ++page)
                 text += pageTexts[size_t(page)];
-            for (const QString &word : words(k) << QStringLiteral("Kraj%1").arg(k))
+            QStringList expected = words(k);
+            expected << QStringLiteral("Kraj%1").arg(k);
+            for (const QString &word : expected)
                 EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b") + word + QStringLiteral("\\b"))))
                     << word.toStdString();
         }

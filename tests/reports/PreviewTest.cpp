@@ -286,11 +286,11 @@ TEST_F(PreviewTest, ALongReportDrawsOnlyThePagesShownAndPrintsThemAll)
     preview.SetRVPrint(&Builder().RVPrint1);
     preview.Button1Click();
     preview.show();
-    preview.rvpp->viewport()->repaint();
+    preview.rvpp->viewport()->grab();
     EXPECT_GE(preview.rvpp->PagesDrawn(), 1);
     EXPECT_LE(preview.rvpp->PagesDrawn(), 2);
     preview.Button4Click();
-    preview.rvpp->viewport()->repaint();
+    preview.rvpp->viewport()->grab();
     EXPECT_EQ(preview.CurrentPage(), pages);
     EXPECT_EQ(preview.PageLabel(), QStringLiteral("%1 z %1").arg(pages));
     EXPECT_LE(preview.rvpp->PagesDrawn(), 4);

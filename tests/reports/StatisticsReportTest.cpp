@@ -256,6 +256,7 @@ TEST_F(StatisticsReportTest, ALongReportIsASlicePerPageWithEveryRowWhole)
 TEST_F(StatisticsReportTest, ARowTallerThanAPageIsCutBetweenItsLines)
 {
     REQUIRE_TOOL("pdftotext");
+    PrinterFile = Folder() + QStringLiteral("dluga.pdf");
     QStringList words;
     for (int k = 0; k < 900; ++k)
         words << QStringLiteral("słowo%1").arg(k);
@@ -265,7 +266,6 @@ TEST_F(StatisticsReportTest, ARowTallerThanAPageIsCutBetweenItsLines)
                                     {{words.join(QLatin1Char(' ')), &row}, {QStringLiteral("Krótka"), &row}});
     ASSERT_TRUE(Builder().RVPrint1.FormatPages());
     ASSERT_GE(Builder().RVPrint1.PageCount(), 2);
-    PrinterFile = Folder() + QStringLiteral("dluga.pdf");
     QString error;
     ASSERT_TRUE(Builder().RVPrint1.Print(Builder().Printer(), 1, Builder().RVPrint1.PageCount(), QStringLiteral("x"), &error));
     // every word once, none cut at a page's edge
@@ -274,8 +274,9 @@ TEST_F(StatisticsReportTest, ARowTallerThanAPageIsCutBetweenItsLines)
         EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\bsłowo%1\\b").arg(k))), 1) << k;
     const double bottom = (297 - 20) * 72 / 25.4;
     for (const ReportFiles::Word &w : ReportFiles::PdfWords(PrinterFile))
-        if (w.text.startsWith(QStringLiteral("słowo")))
+        if (w.text.startsWith(QStringLiteral("słowo"))) {
             EXPECT_LE(w.yMax, bottom + 0.5) << w.text.toStdString();
+        }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -417,9 +418,10 @@ void ExpectWholeTable(const QString &pdf, const TRuledTable &table, int margin, 
     const double width = landscape ? 842 : 595;
     const double height = landscape ? 595 : 842;
     const double left = margin * mm, right = width - margin * mm, top = margin * mm, bottom = height - margin * mm;
+    // (a point of tolerance: the export's footer stands on margins rounded to whole pixels)
     for (const ReportFiles::Word &w : ReportFiles::PdfWords(pdf)) {
-        EXPECT_GE(w.xMin, left - 0.5) << w.text.toStdString();
-        EXPECT_LE(w.xMax, right + 0.5) << w.text.toStdString();
+        EXPECT_GE(w.xMin, left - 1) << w.text.toStdString();
+        EXPECT_LE(w.xMax, right + 1) << w.text.toStdString();
         // the page footer stands under the print area, as it should
         if (w.yMin >= bottom - 1)
             continue;
@@ -487,8 +489,9 @@ TEST_F(StatisticsReportTest, EveryColumnAndAmountIsPrintedExportedAndWrittenWith
             EXPECT_FALSE(landscape);
             EXPECT_EQ(table->FontScale, 1);
         }
-        if (c.columns == 2 && c.large && c.margin == 25)
+        if (c.columns == 2 && c.large && c.margin == 25) {
             EXPECT_TRUE(landscape);
+        }
 
         // printed
         ASSERT_TRUE(Builder().RVPrint1.FormatPages());

@@ -251,7 +251,7 @@ void TFormCreateWydruk::BuildListReport(const RaportStatystyka &request, const T
             out->AddNL(group.Text.isEmpty() ? QStringLiteral("[?]") : group.Text, 1, 9);
         if (columns == 0)
             continue;
-        if (!tables[g]->MeasureRows(&progress)) {
+        if (!tables[g]->MeasureRows(&progress, done)) {
             ClearDocument();
             return;
         }
@@ -351,7 +351,7 @@ void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, c
     table->AddRow(totals);
 
     FitTables({table.get()});
-    if (!table->MeasureRows(&progress)) {
+    if (!table->MeasureRows(&progress, rows)) {
         ClearDocument();
         return;
     }

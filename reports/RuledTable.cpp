@@ -197,7 +197,7 @@ bool TRuledTable::OneLine(const QString &text, const QFont &font, qreal width) c
     return estimate >= 0 && estimate <= width - 1;
 }
 
-bool TRuledTable::MeasureRows(TReportProgress *progress)
+bool TRuledTable::MeasureRows(TReportProgress *progress, int done)
 {
     m_heights.assign(m_rows.size(), 0);
     const int rows = RowCount();
@@ -206,7 +206,7 @@ bool TRuledTable::MeasureRows(TReportProgress *progress)
     const qreal labelLine = QFontMetricsF(m_totalLabel, ReportLayoutDevice()).height();
     QTextLayout layout;
     for (int row = 0; row < rows; ++row) {
-        if (progress && row % 200 == 199 && !progress->Step(row))
+        if (progress && row % 200 == 199 && !progress->Step(done + row))
             return false;
         qreal content = 0;
         for (int column = 0; column < columns; ++column) {

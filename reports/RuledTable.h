@@ -73,8 +73,9 @@ public:
     bool Borderless(int row, int column) const { return IsTotal(row) && column < 2; }
     qreal SpaceBefore(int row) const { return row == 0 ? 0 : BodySpaceBefore; }
 
-    // Row heights at the fitted widths; false when the user stopped it.
-    bool MeasureRows(TReportProgress *progress = nullptr);
+    // Row heights at the fitted widths, the progress stepped on from done; false when the user
+    // stopped it.
+    bool MeasureRows(TReportProgress *progress = nullptr, int done = 0);
     qreal RowHeight(int row) const { return m_heights[size_t(row)]; }
     // The slices of pages: the first with firstRoom pixels, the others with pageRoom each.
     std::vector<TRuledSlice> Slices(qreal firstRoom, qreal pageRoom) const;

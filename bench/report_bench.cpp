@@ -50,6 +50,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -433,8 +434,10 @@ void BM_StatisticsBuild(benchmark::State &state)
     EnsureObjects(count);
     const TStatisticsRun run(1);
     const RaportStatystyka request = StatisticsRequest();
-    // an empty report first, so that what the last build held does not count
+    // an empty report first, so that what the last build held does not count, and the free
+    // memory given back, so that what this build takes shows in the resident size
     gBuilder->BuildStatisticsReport(request, {});
+    malloc_trim(0);
     const long before = ProcessMemory::StatusKilobytes("VmRSS");
     ProcessMemory::ResetPeak();
     for (auto _ : state)
@@ -513,6 +516,7 @@ void BM_StatisticsPdf(benchmark::State &state)
     gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
     gBuilder->RVPrint1.FormatPages();
     const QString file = gFolder + QStringLiteral("statystyka.pdf");
+    malloc_trim(0);
     const long before = ProcessMemory::StatusKilobytes("VmRSS");
     ProcessMemory::ResetPeak();
     for (auto _ : state)
@@ -595,6 +599,7 @@ void BM_ListPdf(benchmark::State &state)
     const TListRun run(grouped);
     const RaportStatystyka request = ListRequest();
     const QString file = gReportsFolder + SanitizeFileName(request.Title) + QStringLiteral(".pdf");
+    malloc_trim(0);
     const long before = ProcessMemory::StatusKilobytes("VmRSS");
     ProcessMemory::ResetPeak();
     for (auto _ : state)

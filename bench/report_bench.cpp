@@ -43,6 +43,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -491,8 +492,14 @@ void BM_StatisticsPreviewOpen(benchmark::State &state)
         preview->SetRVPrint(&gBuilder->RVPrint1);
         preview->Button1Click();
         preview->show();
-        benchmark::DoNotOptimize(preview->rvpp->viewport()->grab().size());
+        const QPixmap shown = preview->rvpp->viewport()->grab();
         pages = gBuilder->RVPrint1.PageCount();
+        state.PauseTiming();
+        // the window as the user sees it, kept with the files
+        if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP"))
+            preview->grab().save(gFolder + QStringLiteral("podglad_%1.png").arg(count));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(shown.size());
         state.PauseTiming();
         const auto start = std::chrono::steady_clock::now();
         preview->Button4Click();

@@ -440,9 +440,15 @@ void BM_StatisticsBuild(benchmark::State &state)
     gBuilder->BuildStatisticsReport(request, {});
     malloc_trim(0);
     const long before = ProcessMemory::StatusKilobytes("VmRSS");
+    const struct mallinfo2 heapBefore = mallinfo2();
     ProcessMemory::ResetPeak();
     for (auto _ : state)
         gBuilder->BuildStatisticsReport(request, run.Groups);
+    // what the built report holds, counted by the allocator (the resident size of a small build
+    // hides in memory the process had already)
+    const struct mallinfo2 heapAfter = mallinfo2();
+    state.counters["held_added_mb"] =
+        (double(heapAfter.uordblks + heapAfter.hblkhd) - double(heapBefore.uordblks + heapBefore.hblkhd)) / 1048576;
     state.counters["groups"] = double(run.Groups.size());
     state.counters["per_group"] = PerItem(double(run.Groups.size()));
     state.counters["peak_added_mb"] = double(ProcessMemory::StatusKilobytes("VmHWM") - before) / 1024;

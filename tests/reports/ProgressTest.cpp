@@ -57,12 +57,19 @@ protected:
         Builder().BuildStatisticsReport(request, m_groups);
     }
 
-    // Stopped: pressed, and back within half a second of the press.
+    // Stopped: pressed, and back within half a second of the press in the program as built for
+    // users (the report benchmark's BM_StopLatency); the sanitizers' build runs several times
+    // slower, the closing of a half-written PDF most of all, and gets four times as long.
     void ExpectStoppedQuickly()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr qint64 kBoundMs = 2000;
+#else
+        constexpr qint64 kBoundMs = 500;
+#endif
         ASSERT_GT(Shown, 0);
         ASSERT_TRUE(Pressed.isValid()) << "the work ended before Przerwij was pressed";
-        EXPECT_LT(Pressed.elapsed(), 500);
+        EXPECT_LT(Pressed.elapsed(), kBoundMs);
     }
 
     int Shown = 0;

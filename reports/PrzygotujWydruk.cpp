@@ -71,6 +71,10 @@ QPrinter &TFormCreateWydruk::Printer()
 
 void TFormCreateWydruk::ClearDocument()
 {
+    // a page turned for one report's wide tables does not carry over to the next report
+    if (m_turnedForTables && m_printer)
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+    m_turnedForTables = false;
     RichViewEdit1->clear();
     // a null page size while a report is built: the document is laid out once, when it is paged
     RichViewEdit1->setPageSize(QSizeF(0, 0));

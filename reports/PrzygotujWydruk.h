@@ -95,6 +95,8 @@ private:
     void WriteLastPicture();
 
     std::unique_ptr<QPrinter> m_printer;
+    // the page was turned only because the last report's tables needed it
+    bool m_turnedForTables = false;
     std::unique_ptr<TfrmPreview> m_preview;
     std::unique_ptr<TReportCursor> m_cursor; // the end of the document while a build runs
     int m_pictureSerial = 0;

@@ -145,6 +145,7 @@ void TFormCreateWydruk::FitTables(const std::vector<TRuledTable *> &tables)
     // too wide at the smallest font: the page turns
     if (printer.pageLayout().orientation() == QPageLayout::Portrait) {
         printer.setPageOrientation(QPageLayout::Landscape);
+        m_turnedForTables = true;
         if (FitRuledTables(tables, RVPrint1.PrintableWidth(), RVStyle1))
             return;
     }

@@ -198,6 +198,28 @@ TEST_F(StatisticsReportTest, ThePrinterStaysPortraitAfterAStatisticsReport)
     EXPECT_LT(Builder().RVPrint1.PaperPx().width(), Builder().RVPrint1.PaperPx().height());
 }
 
+TEST_F(StatisticsReportTest, APageTurnedForWideTablesDoesNotCarryOverToTheNextReport)
+{
+    PrinterFile = Folder() + QStringLiteral("druk.pdf");
+    gMarginL = gMarginR = gMarginT = gMarginB = 25;
+    TObStat row;
+    row.ObjectCount = 1234;
+    row.CurrentValueSum = row.PurchaseValueSum = row.SaleValueSum = 123456789.5;
+    for (int id : {1003, 1004, 1005})
+        row.AddToSum(id, 987654321.25);
+    Builder().BuildStatisticsReport(
+        StatRequest({{QStringLiteral("Liczba wpisów"), 2}, {QStringLiteral("Liczba egzemplarzy"), 3},
+                     {QStringLiteral("[Wycena] Cena"), 21}, {QStringLiteral("[Zakup] Cena"), 31},
+                     {QStringLiteral("[Sprzedaż] Cena"), 41}, {QStringLiteral("Cena katalogowa"), 1003},
+                     {QStringLiteral("Cena aukcyjna"), 1004}, {QStringLiteral("Cena sklepowa"), 1005},
+                     {QStringLiteral("Zysk"), 4}, {QStringLiteral("Stopa zysku"), 5}}),
+        {{QStringLiteral("Łódź"), &row}});
+    ASSERT_EQ(Builder().Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    AddObject(QStringLiteral("Talar"));
+    Build(Request({1}), {100001});
+    EXPECT_EQ(Builder().Printer().pageLayout().orientation(), QPageLayout::Portrait);
+}
+
 TEST_F(StatisticsReportTest, ALongReportIsASlicePerPageWithEveryRowWhole)
 {
     // 150 groups, every seventh with a name that wraps onto several lines

@@ -44,6 +44,7 @@ e2e_own_display() {
   # clients of the run's display alone: no session bus, session manager or other display
   unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY DISPLAY
   export XAUTHORITY="$E2E_X_DIR/Xauthority"
+  : >"$XAUTHORITY"
   local cookie number=""
   cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
   # the server takes every cookie of its file whatever display it names; the clients' entry for

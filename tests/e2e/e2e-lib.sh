@@ -41,6 +41,9 @@ e2e_own_display() {
   e2e_need_tools Xvfb xauth openbox xprop xdotool
   E2E_X_DIR=$(mktemp -d "${TMPDIR:-/tmp}/trovanta-e2e-x.XXXXXX")
   trap e2e_cleanup EXIT
+  # the program's leak check as in the unit tests, whatever the run was registered with (see
+  # tests/CMakeLists.txt)
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
   # clients of the run's display alone: no session bus, session manager or other display
   unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY DISPLAY
   export XAUTHORITY="$E2E_X_DIR/Xauthority"

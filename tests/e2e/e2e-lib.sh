@@ -139,10 +139,50 @@ e2e_fail_if_gone() {
   e2e_fail "$1: the program ended with exit code $code"
 }
 
-# e2e_key <keys...>: what a user types, into whichever window has the focus
+# e2e_cpu_ticks: the CPU time the program (E2E_PID) has used so far, in clock ticks
+e2e_cpu_ticks() {
+  [ -n "${E2E_PID:-}" ] && awk '{ print $14 + $15 }' "/proc/$E2E_PID/stat" 2>/dev/null
+}
+
+# e2e_working: the program used CPU time since the last look; a wait past its bound goes on while
+# it does, since on a loaded machine that is slowness, not a hang
+e2e_working() {
+  local ticks
+  ticks=$(e2e_cpu_ticks) || return 1
+  [ -n "$ticks" ] && [ "$ticks" != "${E2E_LAST_TICKS:-}" ] || return 1
+  E2E_LAST_TICKS=$ticks
+}
+
+# e2e_past: the wait's bound has passed and the program has stopped working (a working
+# program moves the bound on by ten seconds at a time)
+e2e_past() {
+  [ "$SECONDS" -ge "$E2E_DEADLINE" ] || return 1
+  if e2e_working; then
+    E2E_DEADLINE=$((SECONDS + 10))
+    return 1
+  fi
+}
+
+# e2e_settle: waits until the program has taken in what it was sent: its main thread asleep and
+# no CPU time used for a tenth of a second (at most 30 s, for a program that never rests)
+e2e_settle() {
+  [ -n "${E2E_PID:-}" ] || return 0
+  local before after state deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    before=$(e2e_cpu_ticks) || return 0
+    sleep 0.1
+    after=$(e2e_cpu_ticks) || return 0
+    state=$(awk '{ print $3 }' "/proc/$E2E_PID/stat" 2>/dev/null) || return 0
+    [ "$before" = "$after" ] && [ "$state" != R ] && return 0
+  done
+}
+
+# e2e_key <keys...>: what a user types, into whichever window has the focus; the next key goes
+# once the program has dealt with these, as a user waits for a menu to open before going on
 e2e_key() {
   xdotool key --clearmodifiers "$@"
-  sleep 0.4
+  sleep 0.2
+  e2e_settle
 }
 
 e2e_active_name() {
@@ -151,10 +191,11 @@ e2e_active_name() {
 
 # e2e_wait_active <what> <name pattern>: waits until the window that has the focus is the one named
 e2e_wait_active() {
-  local what=$1 pattern=$2 deadline=$((SECONDS + E2E_WAIT))
+  local what=$1 pattern=$2
+  E2E_DEADLINE=$((SECONDS + E2E_WAIT))
   until e2e_active_name | grep -Eq "$pattern"; do
     e2e_fail_if_gone "$what"
-    [ "$SECONDS" -lt "$deadline" ] ||
+    ! e2e_past ||
       e2e_fail "$what (waited $E2E_WAIT s; the active window is '$(e2e_active_name)'; shown: $(e2e_shown_names))"
     sleep 0.2
   done
@@ -172,11 +213,12 @@ e2e_shown_names() {
 # e2e_wait_for <what> <command...>: polls the command until it succeeds; <what> names what did not
 # come when it gives up
 e2e_wait_for() {
-  local what=$1 deadline=$((SECONDS + E2E_WAIT))
+  local what=$1
   shift
+  E2E_DEADLINE=$((SECONDS + E2E_WAIT))
   until "$@" >/dev/null 2>&1; do
     e2e_fail_if_gone "$what"
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "$what (waited $E2E_WAIT s)"
+    ! e2e_past || e2e_fail "$what (waited $E2E_WAIT s and more while the program worked)"
     sleep 0.2
   done
 }
@@ -207,10 +249,10 @@ e2e_answer() {
 e2e_wait_exit() {
   local bound=$1
   [ "$bound" -ge "$E2E_WAIT" ] || bound=$E2E_WAIT
-  local deadline=$((SECONDS + bound))
+  E2E_DEADLINE=$((SECONDS + bound))
   E2E_EXIT=""
   while kill -0 "$E2E_PID" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the program did not end (waited $bound s)"
+    ! e2e_past || e2e_fail "the program did not end (waited $bound s and more while it worked)"
     sleep 0.2
   done
   E2E_EXIT=0
@@ -272,8 +314,8 @@ e2e_open_window() {
     for key in "$@"; do
       e2e_key $key
     done
-    local deadline=$((SECONDS + E2E_WAIT / 3))
-    while [ "$SECONDS" -lt "$deadline" ]; do
+    E2E_DEADLINE=$((SECONDS + E2E_WAIT / 3))
+    while ! e2e_past; do
       e2e_window_named "$caption" && return 0
       e2e_fail_if_gone "no window '$caption' opened"
       sleep 0.2

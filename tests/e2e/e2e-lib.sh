@@ -9,6 +9,11 @@ e2e_skip() {
 
 e2e_fail() {
   echo "FAILED: $*"
+  # what the screen showed when the run gave up, beside the program's output
+  if [ -n "${E2E_XVFB_PID:-}" ] && [ -n "${E2E_LOG:-}" ] && command -v import >/dev/null &&
+     import -window root "${E2E_LOG%.log}-failed.png" 2>/dev/null; then
+    echo "screen at the failure: ${E2E_LOG%.log}-failed.png (windows shown: $(e2e_shown_names))"
+  fi
   if [ -n "${E2E_LOG:-}" ] && [ -f "$E2E_LOG" ]; then
     echo "--- program output:"
     cat "$E2E_LOG"
@@ -252,7 +257,7 @@ e2e_wait_exit() {
   E2E_DEADLINE=$((SECONDS + bound))
   E2E_EXIT=""
   while kill -0 "$E2E_PID" 2>/dev/null; do
-    ! e2e_past || e2e_fail "the program did not end (waited $bound s and more while it worked)"
+    ! e2e_past || e2e_fail "the program did not end (waited $bound s and more while it worked; shown: $(e2e_shown_names))"
     sleep 0.2
   done
   E2E_EXIT=0

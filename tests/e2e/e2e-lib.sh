@@ -129,6 +129,21 @@ e2e_leak_check_lost() {
     ! grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|detected memory leaks|runtime error:" <<<"$text"
 }
 
+# e2e_threads: where each thread of a program that stopped working waits, for a failure's message
+# (with gdb where there is one)
+e2e_threads() {
+  [ -n "${E2E_PID:-}" ] || return 0
+  echo "--- threads of the program (pid $E2E_PID):"
+  if command -v gdb >/dev/null; then
+    timeout 60 gdb -p "$E2E_PID" -batch -nx -ex "thread apply all bt 30" 2>/dev/null | grep -E '^(Thread|#)'
+  else
+    local task
+    for task in /proc/"$E2E_PID"/task/*; do
+      echo "$(cat "$task/comm" 2>/dev/null) $(awk '{ print $3 }' "$task/stat" 2>/dev/null) $(cat "$task/wchan" 2>/dev/null)"
+    done
+  fi
+}
+
 # e2e_program_gone: the program started as E2E_PID has ended while the run still expects it
 e2e_program_gone() {
   [ -n "${E2E_PID:-}" ] && ! kill -0 "$E2E_PID" 2>/dev/null
@@ -144,9 +159,17 @@ e2e_fail_if_gone() {
   e2e_fail "$1: the program ended with exit code $code"
 }
 
-# e2e_cpu_ticks: the CPU time the program (E2E_PID) has used so far, in clock ticks
+# e2e_cpu_ticks: the CPU time the program (E2E_PID) and its child processes have used so far, in
+# clock ticks. The children count: the leak check at the program's end runs in a process of its
+# own that holds every thread of the program stopped while it scans, which on a big heap and a
+# loaded machine takes a while.
 e2e_cpu_ticks() {
-  [ -n "${E2E_PID:-}" ] && awk '{ print $14 + $15 }' "/proc/$E2E_PID/stat" 2>/dev/null
+  [ -n "${E2E_PID:-}" ] && [ -e "/proc/$E2E_PID/stat" ] || return 1
+  local pid ticks=0 used
+  for pid in "$E2E_PID" $(pgrep -P "$E2E_PID"); do
+    used=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) && ticks=$((ticks + used))
+  done
+  echo "$ticks"
 }
 
 # e2e_working: the program used CPU time since the last look; a wait past its bound goes on while
@@ -257,7 +280,10 @@ e2e_wait_exit() {
   E2E_DEADLINE=$((SECONDS + bound))
   E2E_EXIT=""
   while kill -0 "$E2E_PID" 2>/dev/null; do
-    ! e2e_past || e2e_fail "the program did not end (waited $bound s and more while it worked; shown: $(e2e_shown_names))"
+    if e2e_past; then
+      e2e_threads
+      e2e_fail "the program did not end (waited $bound s and more while it worked; shown: $(e2e_shown_names))"
+    fi
     sleep 0.2
   done
   E2E_EXIT=0

@@ -191,17 +191,23 @@ e2e_past() {
   fi
 }
 
-# e2e_settle: waits until the program has taken in what it was sent: its main thread asleep and
-# no CPU time used for a tenth of a second (at most 30 s, for a program that never rests)
+# e2e_settle: waits until the program has taken in what it was sent: the X server has dealt with
+# what came before (a round trip), then the program's main thread asleep and no CPU time used for
+# two tenths of a second running (at most 30 s, for a program that never rests)
 e2e_settle() {
   [ -n "${E2E_PID:-}" ] || return 0
-  local before after state deadline=$((SECONDS + 30))
-  while [ "$SECONDS" -lt "$deadline" ]; do
+  xprop -root _NET_ACTIVE_WINDOW >/dev/null 2>&1
+  local before after state idle=0 deadline=$((SECONDS + 30))
+  while [ "$idle" -lt 2 ] && [ "$SECONDS" -lt "$deadline" ]; do
     before=$(e2e_cpu_ticks) || return 0
     sleep 0.1
     after=$(e2e_cpu_ticks) || return 0
     state=$(awk '{ print $3 }' "/proc/$E2E_PID/stat" 2>/dev/null) || return 0
-    [ "$before" = "$after" ] && [ "$state" != R ] && return 0
+    if [ "$before" = "$after" ] && [ "$state" != R ]; then
+      idle=$((idle + 1))
+    else
+      idle=0
+    fi
   done
 }
 

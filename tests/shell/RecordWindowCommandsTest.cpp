@@ -192,7 +192,8 @@ TEST_F(RecordWindowCommandsTest, PictureViewerShowsThePictureAndEndsWithTheProgr
     bool timedOut = false;
     QApplication::setQuitOnLastWindowClosed(true);
     QTimer::singleShot(0, FormSlownikDrzew, [] { FormSlownikDrzew->close(); });
-    QTimer::singleShot(5000, qApp, [&] {
+    // a bound for a program that never ends, not for a slow one: a loaded machine can take its time
+    QTimer::singleShot(60000, qApp, [&] {
         timedOut = true;
         QApplication::quit();
     });

@@ -464,7 +464,8 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
         Prompt::error(CannotWriteText(fileName));
         return false;
     }
-    Shell::openOrTell(fileName);
+    // the report is there whatever the opener makes of it
+    Shell::tellWrittenAndOpen(fileName);
     return true;
 }
 

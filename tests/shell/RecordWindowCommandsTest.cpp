@@ -195,14 +195,15 @@ TEST_F(RecordWindowCommandsTest, PictureViewerShowsThePictureAndEndsWithTheProgr
     bool timedOut = false;
     QApplication::setQuitOnLastWindowClosed(true);
     QTimer::singleShot(0, FormSlownikDrzew, [] { FormSlownikDrzew->close(); });
-    // a timer of this test's own: one left running would fire into a later test
+    // a timer of this test's own: one left running would fire into a later test; a bound for a
+    // program that never ends, not for a slow one, since a loaded machine can take its time
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, qApp, [&] {
         timedOut = true;
         QApplication::quit();
     });
-    limit.start(5000);
+    limit.start(60000);
     QApplication::exec();
     QApplication::setQuitOnLastWindowClosed(false);
     EXPECT_FALSE(timedOut);

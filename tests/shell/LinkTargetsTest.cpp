@@ -159,8 +159,9 @@ TEST_F(LinkTargetsTest, AWrittenReportSaysWhereItIsBeforeAnyOpenerFails)
         EXPECT_EQ(texts.front(), QStringLiteral("Zapisano plik:\n\n") + pdf);
         EXPECT_EQ(prompt_->shown().front().icon, Prompt::Icon::Information);
         // and whatever the system made of opening it comes after
-        if (texts.size() > 1)
+        if (texts.size() > 1) {
             EXPECT_EQ(texts.at(1), Shell::failureText(pdf));
+        }
         ActivateWindow(FormSlownikDrzew);
     }
 }

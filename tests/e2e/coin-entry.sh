@@ -44,16 +44,13 @@ wait_record() {
 }
 # text as typed; letters the keyboard map lacks go one by one, with time for the program
 type_text() {
-  xdotool type --delay 120 -- "$1"
-  sleep 0.4
+  e2e_type --delay 120 -- "$1"
 }
 tabs() {
   local n
   for n in $(seq 1 "$1"); do
-    xdotool key --clearmodifiers Tab
-    sleep 0.1
+    e2e_key Tab
   done
-  sleep 0.3
 }
 # F4 in the field opens its dictionary, on its first entry; n arrows down and Space choose entry n
 # (counted from 0), Enter takes it
@@ -64,23 +61,17 @@ choose_from_dictionary() {
   sleep 0.5
   local n
   for n in $(seq 1 "$1"); do
-    xdotool key --clearmodifiers Down
-    sleep 0.15
+    e2e_key Down
   done
   e2e_key space
   e2e_key Return
-  sleep 0.5
   e2e_wait_active "the record window did not get the focus back" '^Moneta - nowy wpis$'
 }
 # Escape asks "Czy zapisać dane?"; Enter answers with its default, Yes
 save_record() {
   e2e_key Escape
   e2e_answer '^Uwaga$' Return
-  for _ in $(seq 1 50); do
-    e2e_window_named '^Moneta - nowy wpis$' || return 0
-    sleep 0.2
-  done
-  e2e_fail "the record window stayed open after Yes"
+  e2e_wait_for "the record window stayed open after Yes" e2e_window_gone '^Moneta - nowy wpis$'
 }
 new_coin() {
   e2e_wait_active "the main window does not have the focus" "$main_name"

@@ -77,10 +77,7 @@ e2e_key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 e2e_key Down
 sleep 1
 e2e_key Tab
-e2e_key space
-e2e_key Down
-e2e_key Right
-e2e_key Return
+e2e_menu space Down Right Return
 e2e_wait_active "the field choice did not take the focus" '^Wybór pól$'
 e2e_key Down
 import -window root "$shots-grouping.png" || e2e_fail "no screenshot of the field choice"

@@ -212,11 +212,88 @@ e2e_settle() {
 }
 
 # e2e_key <keys...>: what a user types, into whichever window has the focus; the next key goes
-# once the program has dealt with these, as a user waits for a menu to open before going on
+# once the program has dealt with these. Keys that open a window or a menu go alone, followed by
+# a wait for what they open (e2e_answer, e2e_wait_active, e2e_menu).
 e2e_key() {
   xdotool key --clearmodifiers "$@"
   sleep 0.2
   e2e_settle
+}
+
+# e2e_type [--delay ms] <text>: text typed into the control that has the keyboard, a letter every
+# 80 ms unless told otherwise; the next step goes once the program has taken it in
+e2e_type() {
+  local delay=80
+  if [ "$1" = --delay ]; then
+    delay=$2
+    shift 2
+  fi
+  [ "$1" != -- ] || shift
+  xdotool type --delay "$delay" -- "$1"
+  sleep 0.2
+  e2e_settle
+}
+
+# e2e_menus: the program's menus that show (the menu bar's menus, their submenus, a pop-up), a
+# window id a line
+e2e_menus() {
+  [ -n "${E2E_PID:-}" ] || return 0
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | sort); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && echo "$id"
+  done
+}
+
+# e2e_menu_key <key>: one key of a menu path, sent once the menus it acts on show. In an open
+# menu the arrows up and down move within it and every other key (Left, Right, Return, Escape, a
+# letter) opens, switches or closes a menu, so the next key waits until the menus have changed.
+# With no menu open, Up and Down open the menu of the bar's chosen title, and the arrows left
+# and right walk the bar's titles.
+e2e_menu_key() {
+  local key=$1 before
+  before=$(e2e_menus)
+  e2e_key "$key"
+  if [ -n "$before" ]; then
+    case $key in
+      Up|Down|Home|End|Prior|Next) return 0 ;;
+    esac
+  else
+    case $key in
+      Up|Down) ;;
+      *) return 0 ;;
+    esac
+  fi
+  e2e_menus_change "$key" "$before"
+}
+
+# e2e_menus_change <key> <menus before>: waits until the menus that show differ from those before
+# the key (a menu opened when there was none)
+e2e_menus_change() {
+  local key=$1 before=$2 after
+  E2E_DEADLINE=$((SECONDS + E2E_WAIT))
+  while :; do
+    after=$(e2e_menus)
+    [ "$after" != "$before" ] && break
+    e2e_fail_if_gone "the menus did not change after $key"
+    ! e2e_past ||
+      e2e_fail "the menus did not change after $key (waited $E2E_WAIT s; menus shown: $(grep -c . <<<"$after"); the active window is '$(e2e_active_name)')"
+    sleep 0.1
+  done
+  e2e_settle
+}
+
+# e2e_menu <opening key> <keys...>: a menu path as a user walks it: the first key (Alt+letter, the
+# Menu key, a key that offers a choice) opens a menu, each further key goes once the menu it acts
+# on shows. A word of several keys ("Down Down") is split.
+e2e_menu() {
+  local opening=$1 before key
+  shift
+  before=$(e2e_menus)
+  e2e_key "$opening"
+  e2e_menus_change "$opening" "$before"
+  for key in $*; do
+    e2e_menu_key "$key"
+  done
 }
 
 e2e_active_name() {
@@ -233,6 +310,7 @@ e2e_wait_active() {
       e2e_fail "$what (waited $E2E_WAIT s; the active window is '$(e2e_active_name)'; shown: $(e2e_shown_names))"
     sleep 0.2
   done
+  e2e_settle
 }
 
 # the names of the windows that show, for a failure's message
@@ -261,6 +339,11 @@ e2e_wait_for() {
 # its window, unmapped, and does not count)
 e2e_window_named() {
   xdotool search --onlyvisible --name "$1" | head -1 | grep -q .
+}
+
+# e2e_window_gone <name pattern>: no window of that name shows
+e2e_window_gone() {
+  ! e2e_window_named "$1"
 }
 
 # e2e_answer <name pattern> [keys...]: waits until the window (a question, a message) shows and
@@ -339,47 +422,35 @@ e2e_start() {
   sleep 2 # the content shows half a second after the first activation
 }
 
-# e2e_open_window <caption regex> <keys...>: presses the keys (a menu path, say) until a window
-# of that caption shows; on a loaded machine the first presses can reach a window still busy
-# showing itself, so a path that opened nothing in a while is closed with Escape and tried again
+# e2e_open_window <caption regex> <keys...>: opens the window of that caption by a key (Ctrl+E,
+# say) or by a menu path (the first key opens the menu, see e2e_menu) and waits until it shows
 e2e_open_window() {
   local caption=$1
   shift
-  local try
-  for try in 1 2 3; do
-    local key
-    for key in "$@"; do
-      e2e_key $key
-    done
-    E2E_DEADLINE=$((SECONDS + E2E_WAIT / 3))
-    while ! e2e_past; do
-      e2e_window_named "$caption" && return 0
-      e2e_fail_if_gone "no window '$caption' opened"
-      sleep 0.2
-    done
-    e2e_key Escape Escape Escape
-  done
-  e2e_fail "no window '$caption' opened (three tries of $((E2E_WAIT / 3)) s)"
+  if [ $# -gt 1 ]; then
+    e2e_menu "$@"
+  else
+    e2e_key $1
+  fi
+  e2e_wait_for "no window '$caption' opened" e2e_window_named "$caption"
 }
 
 # e2e_preview_export <screenshot> <pdf>: Return on the dialog's default button opens the print
 # preview, which is photographed; its "Eksportuj (DOC, PDF) ..." (four Tabs from the zoom box)
 # writes the PDF through the file dialog
 e2e_preview_export() {
-  xdotool key --clearmodifiers Return
+  e2e_key Return
   # the pages are built before the window shows: slow under the sanitizers on a busy machine
   e2e_wait_for "no window titled 'Podgląd wydruku'" e2e_window_named '^Podgląd wydruku$'
   e2e_wait_active "the preview does not have the focus" '^Podgląd wydruku$'
   sleep 2 # the pages are drawn once the window shows
   import -window root "$1" || e2e_fail "no screenshot of the preview"
-  xdotool key --clearmodifiers Tab Tab Tab Tab
-  sleep 0.3
-  xdotool key --clearmodifiers space
+  e2e_key Tab Tab Tab Tab
+  e2e_key space
   e2e_wait_for "no file dialog 'Eksport to pliku DOC lub PDF'" e2e_window_named '^Eksport to pliku DOC lub PDF$'
   e2e_wait_active "the file dialog does not have the focus" '^Eksport to pliku DOC lub PDF$'
-  sleep 1
-  xdotool type --delay 30 "$2"
-  xdotool key --clearmodifiers Return
+  e2e_type --delay 30 "$2"
+  e2e_key Return
   e2e_wait_for "no $2 written" test -s "$2"
-  sleep 1
+  e2e_settle
 }

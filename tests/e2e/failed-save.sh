@@ -23,7 +23,7 @@ trap 'status=$?; [ -n "$mounted" ] && umount "$mounted"; (exit $status); e2e_cle
 : >"$E2E_LOG"
 
 key() {
-  xdotool key --clearmodifiers "$@"
+  e2e_key "$@"
   sleep 0.4
 }
 

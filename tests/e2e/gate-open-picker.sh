@@ -38,7 +38,7 @@ e2e_key Tab Tab space
 e2e_wait_for "no window 'Wybierz osobę'" e2e_window_named '^Wybierz osobę$'
 e2e_wait_active "the picker does not have the focus" '^Wybierz osobę$'
 sleep 1
-xdotool type --delay 120 'kowalska'
+e2e_type --delay 120 'kowalska'
 sleep 1.5
 import -window root "$out_dir/e2e-gate-open-picker.png" || e2e_fail "no screenshot of the picker"
 e2e_key Down Return

@@ -27,7 +27,7 @@ E2E_PID=$!
 e2e_wait_for "no window titled 'Wybierz osobę'" e2e_window_named '^Wybierz osobę$'
 e2e_wait_active "the picker does not have the focus" '^Wybierz osobę$'
 sleep 1
-xdotool type --delay 120 'kowalska'
+e2e_type --delay 120 'kowalska'
 sleep 1.5 # the picture and caption follow a quarter of a second after the selection rests
 e2e_key Down
 sleep 1

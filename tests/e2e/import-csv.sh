@@ -45,7 +45,7 @@ e2e_wait_active "'Import danych' does not have the focus" '^Import danych$'
 sleep 1
 
 # the focus starts in the file box: the path, then "Wczytaj" (after browse and separator)
-xdotool type --delay 30 "$csv_dir/monety.csv"
+e2e_type --delay 30 "$csv_dir/monety.csv"
 e2e_key Tab Tab Tab
 e2e_key space
 # list, module box, attribute box, "Połącz według nazw"

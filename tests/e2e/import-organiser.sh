@@ -52,10 +52,8 @@ for n in 1 2 3 4 5 6 7 8; do
   [ "$n" = 1 ] && { import -window root "$out_dir/e2e-import-organiser-message.png" || e2e_fail "no screenshot of the message"; }
   answered=$(xdotool getactivewindow)
   e2e_key Return
-  for _ in $(seq 1 50); do
-    [ "$(xdotool getactivewindow 2>/dev/null)" != "$answered" ] && break
-    sleep 0.2
-  done
+  e2e_wait_for "message $n kept the focus after Return" \
+    sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" != $answered ]"
 done
 e2e_wait_active "the import window does not have the focus after the messages" '^Import danych$'
 e2e_key Escape

@@ -33,10 +33,8 @@ e2e_wait_active "the main window does not have the focus" '^Trovanta'
 tabs() {
   local i
   for i in $(seq 1 "$1"); do
-    xdotool key --clearmodifiers Tab
-    sleep 0.15
+    e2e_key Tab
   done
-  sleep 0.3
 }
 # the window of that caption takes the keyboard, opened by the keys
 open_with() {
@@ -51,13 +49,13 @@ open_with() {
 open_with 'Edytor zbiorów' Insert Up Return
 # no module yet: the keyboard is on "new module"
 e2e_key space
-xdotool type --delay 80 'Znaczki'
+e2e_type --delay 80 'Znaczki'
 e2e_key Tab
-xdotool type --delay 80 'Znaczek'
+e2e_type --delay 80 'Znaczek'
 # Kod, the five switches, the table, "Pomoc", "Dodaj"
 tabs 9
 open_with 'Nowy atrybut' space
-xdotool type --delay 80 'Kraj'
+e2e_type --delay 80 'Kraj'
 # type, group, width, lookup list, dictionary, unique values, alignment, "Pokaż [widok Lista]"
 tabs 8
 e2e_key Down

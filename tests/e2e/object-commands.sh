@@ -102,22 +102,20 @@ no_window_but_main() {
 }
 
 # "Edycja", reached from "Plik" by the arrow keys, and the pop-up by the Menu key
-e2e_key alt+p
-e2e_key Right
-sleep 0.5
+e2e_menu alt+p Right
 import -window root "$out_dir/e2e-object-commands-edycja.png" || e2e_fail "no screenshot of Edycja"
-e2e_key Escape Escape
+e2e_menu_key Escape
+e2e_menu_key Escape
 e2e_key ctrl+Home
-e2e_key Menu
-sleep 0.5
+e2e_menu Menu
 import -window root "$out_dir/e2e-object-commands-popup.png" || e2e_fail "no screenshot of the pop-up"
-e2e_key Escape
+e2e_menu_key Escape
 e2e_wait_active "the pop-up kept the focus" "$main"
 
 # a quick search for "Quo" in the name box (four Shift+Tab from the list), F2 at once, the
 # keyboard back in the list: Ctrl+A and Delete remove only what was found
 e2e_key shift+Tab shift+Tab shift+Tab shift+Tab
-xdotool type --delay 60 'Quo'
+e2e_type --delay 60 'Quo'
 e2e_key F2
 e2e_key Tab Tab Tab Tab
 e2e_key ctrl+a
@@ -144,14 +142,12 @@ e2e_wait_active "the copy's record window kept the focus" "$main"
 
 # the second and third coin moved to the books through the pop-up
 e2e_key ctrl+Home Down shift+Down
-e2e_key Menu
-e2e_key Down Down Down Down Down Down Down Right Return
+e2e_menu Menu Down Down Down Down Down Down Down Right Return
 answer TAK
 
 # the first coin marked: "Wyróżnij" is the last but one item of the pop-up
 e2e_key ctrl+Home
-e2e_key Menu
-e2e_key Up Up Right Return
+e2e_menu Menu Up Up Right Return
 no_window_but_main "marking"
 
 # Delete answered NIE, then Ctrl+U on the fourth coin answered TAK
@@ -180,11 +176,8 @@ for key in F3 F5; do
 done
 
 # "Plik" > "Adminstracja" > the renumbering, confirmed in "Uwaga" by its default Yes
-e2e_key alt+p
-e2e_key Up Up Right Return
-e2e_wait_for "no question 'Uwaga'" e2e_window_named '^Uwaga$'
-e2e_wait_active "the question 'Uwaga' does not have the focus" '^Uwaga$'
-e2e_key Return
+e2e_menu alt+p Up Up Right Return
+e2e_answer '^Uwaga$' Return
 e2e_wait_active "the main window did not get the focus back" "$main"
 
 rm -f "$data_root/BazaDanych/baza.xml"

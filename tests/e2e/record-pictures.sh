@@ -64,7 +64,7 @@ e2e_wait_active "the main window does not have the focus" '^Trovanta \[Monety\] 
 e2e_key Insert
 e2e_wait_active "the record window does not have the focus" '^Moneta - nowy wpis$'
 sleep 1
-xdotool type --delay 80 'Dukat'
+e2e_type --delay 80 'Dukat'
 sleep 0.3
 
 # the scanner: its window takes the focus on "Rozpocznij skanowanie"
@@ -82,7 +82,7 @@ for _ in 1 2 3 4 5; do e2e_key shift+Tab; done
 e2e_key space
 sleep 1
 for _ in 1 2 3 4 5; do e2e_key Tab; done
-xdotool type --delay 80 'Skan awersu'
+e2e_type --delay 80 'Skan awersu'
 sleep 0.7
 import -window root "$shot_scanner" || e2e_fail "no screenshot"
 e2e_key Return
@@ -117,13 +117,8 @@ e2e_answer '^Uwaga$' Return
 data_root="$HOME/Documents/Monety"
 catalogue="$data_root/BazaDanych/baza.xml"
 e2e_wait_active "the main window does not have the focus" '^Trovanta \[Monety\]'
-for _ in 1 2 3 4; do
-  e2e_key ctrl+s
-  for _ in $(seq 1 25); do
-    grep -q 'ZDJ' "$catalogue" 2>/dev/null && break 2
-    sleep 0.2
-  done
-done
+e2e_key ctrl+s
+e2e_wait_for "Ctrl+S wrote no pictures to $catalogue" grep -q 'ZDJ' "$catalogue"
 
 python3 - "$catalogue" "$data_root/BazaDanych/Multimedia" "$scan_w" "$scan_h" <<'PY' || e2e_fail "the catalogue's pictures"
 import re, struct, sys, xml.etree.ElementTree as ET

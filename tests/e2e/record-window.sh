@@ -38,52 +38,41 @@ wait_record() {
 # the question box "Uwaga" answered with its default button, Yes
 answer_yes() {
   e2e_answer '^Uwaga$' Return
-  for _ in $(seq 1 50); do
-    e2e_window_named "$1" || return 0
-    sleep 0.2
-  done
-  e2e_fail "the window '$1' stayed open after Yes"
+  e2e_wait_for "the window '$1' stayed open after Yes" e2e_window_gone "$1"
 }
 
 # "Złoty dukat" and a suffix. xdotool types a letter the keyboard map lacks by mapping it onto a
 # spare key for a moment and back, which a busy program can see only after the mapping is gone:
 # that letter is pasted instead, through the run's own clipboard.
 type_name() {
-  xdotool type --delay 80 'Z'
+  e2e_type --delay 80 'Z'
   e2e_settle
   printf 'ł' | xclip -selection clipboard
   e2e_key ctrl+v
-  xdotool type --delay 80 "oty dukat$1"
+  e2e_type --delay 80 "oty dukat$1"
 }
 
 e2e_wait_active "the main window does not have the focus" '^Trovanta \[Monety\] \['
 e2e_open_window '^Moneta - nowy wpis$' Insert
 wait_record 'Moneta - nowy wpis'
 type_name ''
-xdotool key --clearmodifiers Return
-xdotool type --delay 60 '1234567'
-xdotool key --clearmodifiers Return
+e2e_key Return
+e2e_type --delay 60 '1234567'
+e2e_key Return
 sleep 0.7
 import -window root "$shot_new" || e2e_fail "no screenshot"
-xdotool key --clearmodifiers Escape
+e2e_key Escape
 data_root="$HOME/Documents/Monety"
 catalogue="$data_root/BazaDanych/baza.xml"
 # the file as written last: every save puts a new file in place
 stamp() { stat -c %i.%Y.%s "$catalogue" 2>/dev/null; }
-# Ctrl+S once the main window has the keyboard again; pressed again while nothing was written
+# Ctrl+S once the main window has the keyboard again
 save_catalogue() {
   local before
   before=$(stamp)
   e2e_wait_active "the main window does not have the focus before Ctrl+S" '^Trovanta \[Monety\] \['
-  for _ in 1 2 3 4; do
-    sleep 0.5
-    xdotool key --clearmodifiers ctrl+s
-    for _ in $(seq 1 25); do
-      [ "$(stamp)" != "$before" ] && return 0
-      sleep 0.2
-    done
-  done
-  e2e_fail "Ctrl+S wrote nothing to $catalogue"
+  e2e_key ctrl+s
+  e2e_wait_for "Ctrl+S wrote nothing to $catalogue" sh -c "[ \"\$(stat -c %i.%Y.%s '$catalogue' 2>/dev/null)\" != '$before' ]"
 }
 
 answer_yes '^Moneta - nowy wpis$'
@@ -116,13 +105,13 @@ check 'Złoty dukat' || e2e_fail "the catalogue after adding"
 
 # the listed row: Enter edits it
 sleep 1
-xdotool key --clearmodifiers Return
+e2e_key Return
 wait_record 'Moneta - edycja wpisu'
-xdotool key --clearmodifiers ctrl+a
+e2e_key ctrl+a
 type_name ' 1923'
 sleep 0.5
 import -window root "$shot_edit" || e2e_fail "no screenshot"
-xdotool key --clearmodifiers Escape
+e2e_key Escape
 answer_yes '^Moneta - edycja wpisu$'
 save_catalogue
 sleep 0.5

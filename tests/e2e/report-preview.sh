@@ -20,11 +20,7 @@ report_dir="$HOME/raporty"
 
 "$renderer" "$data_root" "$report_dir" --preview >"$E2E_LOG" 2>&1 &
 E2E_PID=$!
-# building 300 detail pages takes a while on a busy machine: up to a minute before the last 20 s
-for _ in $(seq 1 60); do
-  e2e_window_named '^Podgląd wydruku$' && break
-  sleep 1
-done
+# building 300 detail pages takes a while on a busy machine: the wait goes on while it works
 e2e_wait_for "no window titled 'Podgląd wydruku'" e2e_window_named '^Podgląd wydruku$'
 sleep 2 # the pages are drawn once the window shows
 import -window root "$out_dir/e2e-report-preview.png" || e2e_fail "no screenshot of the preview"
@@ -32,7 +28,7 @@ import -window root "$out_dir/e2e-report-preview.png" || e2e_fail "no screenshot
 # the preview has the focus as the window manager gave it; Escape closes it
 e2e_wait_active "the preview does not have the focus" '^Podgląd wydruku$'
 e2e_key Escape
-e2e_wait_for "the preview did not close on Escape" sh -c "! xdotool search --onlyvisible --name '^Podgląd wydruku$' | grep -q ."
+e2e_wait_for "the preview did not close on Escape" e2e_window_gone '^Podgląd wydruku$'
 e2e_wait_exit 120
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "render_report ended with $E2E_EXIT"
 pages=$(tail -1 "$E2E_LOG")

@@ -52,15 +52,13 @@ wydruk="alt+p Escape Right Right Right Down"
 # ---- the detail report of the chosen object
 e2e_open_window '^Raport szczegóły$' $wydruk Return
 e2e_wait_active "'Raport szczegóły' does not have the focus" '^Raport szczegóły$'
-sleep 1
 import -window root "$out_dir/e2e-reports-detail-dialog.png" || e2e_fail "no screenshot of the dialog"
 # "Podgląd" is the default button
 e2e_preview_export "$out_dir/e2e-reports-preview.png" "$detail_pdf"
 e2e_window_named '^Podgląd wydruku$' || e2e_fail "the preview closed with the export"
-xdotool key --clearmodifiers Escape
-sleep 1
+e2e_key Escape
 e2e_wait_active "the dialog does not have the focus after the preview" '^Raport szczegóły$'
-xdotool key --clearmodifiers Escape
+e2e_key Escape
 e2e_wait_active "the main window does not have the focus after the detail dialog" '^Trovanta \['
 e2e_window_named '^Raport szczegóły$' && e2e_fail "the detail dialog is still open"
 
@@ -77,10 +75,9 @@ grep -q -- "-- Strona 1 z" "$HOME/szczegoly.txt" || e2e_fail "the detail PDF has
 e2e_wait_active "the main window does not have the focus" '^Trovanta \['
 e2e_open_window '^Raport lista$' $wydruk Down Down Down Return
 e2e_wait_active "'Raport lista' does not have the focus" '^Raport lista$'
-sleep 1
 import -window root "$out_dir/e2e-reports-list-dialog.png" || e2e_fail "no screenshot of the list dialog"
 # "Generuj PDF" is the default button
-xdotool key --clearmodifiers Return
+e2e_key Return
 reports="$data_root/Raporty"
 e2e_wait_for "no list PDF in $reports" sh -c "ls '$reports'/'Lista obiektów_ '*.pdf"
 list_pdf=$(ls "$reports"/'Lista obiektów_ '*.pdf | head -1)
@@ -92,15 +89,13 @@ import -window root "$out_dir/e2e-reports-pdf-written.png" || true
 e2e_key Return
 e2e_wait_active "the list dialog does not have the focus after the PDF" '^Raport lista$'
 # "Zapisz jako CSV": back from the title, past "Zamknij"
-xdotool key --clearmodifiers shift+Tab shift+Tab
-sleep 0.3
-xdotool key --clearmodifiers space
+e2e_key shift+Tab shift+Tab
+e2e_key space
 e2e_wait_for "no file dialog 'Zapisz plik z danymi w formacie CSV'" e2e_window_named '^Zapisz plik z danymi w formacie CSV$'
 e2e_wait_active "the file dialog does not have the focus" '^Zapisz plik z danymi w formacie CSV$'
-sleep 1
 import -window root "$out_dir/e2e-reports-csv-dialog.png" || true
-xdotool type --delay 30 "$csv"
-xdotool key --clearmodifiers Return
+e2e_type --delay 30 "$csv"
+e2e_key Return
 e2e_wait_for "no $csv written" test -s "$csv"
 # "Plik został utworzony", confirmed
 e2e_wait_for "no message after the CSV" e2e_window_named '^Trovanta$'
@@ -109,7 +104,7 @@ sleep 0.5
 import -window root "$out_dir/e2e-reports-csv-done.png" || true
 e2e_key Return
 e2e_wait_active "the list dialog does not have the focus after the CSV" '^Raport lista$'
-xdotool key --clearmodifiers Escape
+e2e_key Escape
 e2e_wait_active "the main window does not have the focus after the list dialog" '^Trovanta \['
 e2e_window_named '^Raport lista$' && e2e_fail "the list dialog is still open"
 

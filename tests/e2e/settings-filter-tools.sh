@@ -55,12 +55,11 @@ e2e_start "$app_dir/trovanta" "$main"
 e2e_wait_active "the main window does not have the focus" "$main"
 
 # the menus by the arrow keys, leftwards from "Plik" round to the last ones: Pomoc, Narzędzia,
-# Ustawienia
+# Ustawienia; then the keys within it
 open_menu() {
-  e2e_key alt+p
-  for _ in $(seq 1 "$1"); do
-    e2e_key Left
-  done
+  local lefts=$1
+  shift
+  e2e_menu alt+p $(printf 'Left %.0s' $(seq 1 "$lefts")) "$@"
 }
 
 # a text with Polish letters pasted with Ctrl+V: xdotool types a letter outside the keyboard's
@@ -74,18 +73,17 @@ paste_text() {
 # ---- "Narzędzia" > "Konfiguracja narzędzi...": "Dodaj ..." (a Tab from the list), the name, the
 # path one Tab further, Return on "Zapisz"
 open_menu 2
-sleep 0.3
 import -window root "$shots-narzedzia.png" || e2e_fail "no screenshot of Narzędzia"
-e2e_key Down
-e2e_key Return
+e2e_menu_key Down
+e2e_menu_key Return
 e2e_wait_for "no configurator" e2e_window_named '^Konfigurator narzędzi$'
 e2e_wait_active "the configurator does not have the focus" '^Konfigurator narzędzi$'
-e2e_key Tab space
-e2e_wait_active "the edit dialog does not have the focus" '^Edycja$'
-xdotool type --delay 40 'Znacznik'
 e2e_key Tab
-xdotool type --delay 20 "$tool"
-sleep 0.3
+e2e_key space
+e2e_wait_active "the edit dialog does not have the focus" '^Edycja$'
+e2e_type --delay 40 'Znacznik'
+e2e_key Tab
+e2e_type --delay 20 "$tool"
 import -window root "$shots-edit.png" || e2e_fail "no screenshot of the edit dialog"
 e2e_key Return
 e2e_wait_active "the configurator did not get the focus back" '^Konfigurator narzędzi$'
@@ -95,12 +93,9 @@ e2e_key Escape
 e2e_wait_active "the main window did not get the focus back" "$main"
 
 # "Narzędzia" > "Narzędzia" > the second tool (the first is the edition's web page)
-open_menu 2
-e2e_key Right
-e2e_key Down
-sleep 0.3
+open_menu 2 Right Down
 import -window root "$shots-tools-menu.png" || e2e_fail "no screenshot of the tools menu"
-e2e_key Return
+e2e_menu_key Return
 e2e_wait_for "the tool did not run: no $marker" test -s "$marker"
 e2e_wait_active "the main window does not have the focus after the tool" "$main"
 
@@ -113,16 +108,13 @@ e2e_wait_active "the filter dialog does not have the focus" '^Wyszukiwanie$'
 e2e_key Tab Tab Tab Tab
 e2e_key Down
 e2e_key shift+Tab shift+Tab shift+Tab
-xdotool type --delay 80 'Metal'
-sleep 1
+e2e_type 'Metal'
 e2e_key Tab
-xdotool type --delay 80 '='
-sleep 1
+e2e_type '='
 e2e_key Tab
 paste_text 'złoto'
 e2e_key Tab Tab Tab Tab Tab
 paste_text 'Złote'
-sleep 0.3
 import -window root "$shots-filter.png" || e2e_fail "no screenshot of the filter dialog"
 e2e_key Tab space
 e2e_wait_for "no [Złote] in all.filters" grep -q '^\[Złote\]' "$data_root/Ustawienia/all.filters"
@@ -135,16 +127,14 @@ e2e_wait_active "the main window did not get the focus back from the filter dial
 
 # ---- "Ustawienia" > "Ustawienia programu ...": the page "Ustawienia" two to the right in the tab
 # bar, nine Tabs to "Dolny", 3 typed and left with Tab, Return on "Zastosuj"
-open_menu 3
-e2e_key Return
+open_menu 3 Return
 e2e_wait_for "no settings dialog" e2e_window_named '^Ustawienia programu$'
 e2e_wait_active "the settings dialog does not have the focus" '^Ustawienia programu$'
 e2e_key Right Right
 e2e_key Tab Tab Tab Tab Tab Tab Tab Tab Tab
 e2e_key ctrl+a
-xdotool type --delay 60 '3'
+e2e_type --delay 60 '3'
 e2e_key Tab
-sleep 0.3
 import -window root "$shots-settings.png" || e2e_fail "no screenshot of the settings dialog"
 e2e_key Return
 e2e_wait_active "the main window did not get the focus back from the settings" "$main"

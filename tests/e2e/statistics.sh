@@ -36,20 +36,15 @@ e2e_start "$program" '^Trovanta \[.*baza\.xml'
 
 e2e_open_window '^Zestawienia ilościowe$' ctrl+p
 e2e_wait_active "'Zestawienia ilościowe' does not have the focus" '^Zestawienia ilościowe$'
-sleep 1
 # the module, then the grouping attribute, each by its label's letter and a typed name
-xdotool key --clearmodifiers alt+b
-xdotool type --delay 80 'Mon'
-sleep 0.5
-xdotool key --clearmodifiers alt+g
-xdotool type --delay 80 'Kat'
-sleep 0.5
+e2e_key alt+b
+e2e_type 'Mon'
+e2e_key alt+g
+e2e_type 'Kat'
 # every statistics field ticked: the ticked defaults, then "Stopa zysku" (the last) and "Zysk"
 # above it, by the list's label letter, End, Up and the space bar
-xdotool key --clearmodifiers alt+d
-sleep 0.3
-xdotool key --clearmodifiers End space Up space
-sleep 0.5
+e2e_key alt+d
+e2e_key End space Up space
 import -window root "$out_dir/e2e-statistics-dialog.png" || e2e_fail "no screenshot of the dialog"
 # "Generuj raport" is the default button
 e2e_preview_export "$out_dir/e2e-statistics-preview.png" "$pdf"

@@ -49,7 +49,7 @@ e2e_wait_active "Słowniki does not have the focus" '^Słowniki$'
 e2e_key Down
 e2e_key Tab
 e2e_key ctrl+End Return
-xdotool type --delay 40 'menniczy'
+e2e_type --delay 40 'menniczy'
 sleep 0.3
 e2e_key Escape
 e2e_wait_for "Escape in Słowniki asked nothing" e2e_window_named '^Uwaga$'

@@ -99,7 +99,7 @@ TEST_F(DesktopTest, TheCloseQuestionSpeaksPolishTakesTheKeyboardAndReturnCloses)
         auto *box = qobject_cast<QMessageBox *>(dialog);
         ASSERT_NE(box, nullptr);
         // the box makes itself the active window; the wait only gives the platform its turn
-        active = QTest::qWaitForWindowActive(box);
+        active = ModalScript::waitActive(box);
         text = box->text();
         for (QAbstractButton *button : box->buttons())
             buttons.append(withoutMnemonic(button->text()));
@@ -133,8 +133,8 @@ TEST_F(DesktopTest, EnterOnTheSaveQuestionSaves)
     QString focused;
     bool active = false;
     ModalScript enter([&](QDialog *dialog) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        active = dialog->isActiveWindow();
+        // Return goes once the question is the active window, as a user waits to see it
+        active = ModalScript::waitActive(dialog);
         focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     });
@@ -171,7 +171,7 @@ TEST_F(DesktopTest, EscapeOnTheSaveQuestionKeepsTheProgramOpenAndItsChange)
     QStringList buttons;
     QString focused;
     ModalScript escape([&](QDialog *dialog) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(ModalScript::waitActive(dialog));
         for (QPushButton *button : dialog->findChildren<QPushButton *>())
             if (button->isVisible())
                 buttons.append(button->text());
@@ -193,7 +193,7 @@ TEST_F(DesktopTest, EscapeOnTheSaveQuestionKeepsTheProgramOpenAndItsChange)
     // Enter on the same question saves the deletion
     ActivateWindow(FormSlownikDrzew);
     ModalScript enter([](QDialog *dialog) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(ModalScript::waitActive(dialog));
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     });
     prompt_->answer(Prompt::Yes);
@@ -217,7 +217,7 @@ TEST_F(DesktopTest, EscapeInSlownikiAfterAnEditAsks)
     QString memoAfterCancel;
     QStringList storedAfterCancel;
     ModalScript edit([&](QDialog *dialog) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(ModalScript::waitActive(dialog));
         auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("ListViewSlowniki"));
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 
 ModalScript::ModalScript(std::function<void(QDialog *)> action, int limitMs)
     : action_(std::move(action)), limitMs_(limitMs)
@@ -16,12 +17,23 @@ ModalScript::ModalScript(std::function<void(QDialog *)> action, int limitMs)
 
 ModalScript::~ModalScript() = default;
 
+bool ModalScript::waitActive(QWidget *dialog)
+{
+    return QTest::qWaitForWindowActive(dialog, 60000);
+}
+
 void ModalScript::tick()
 {
+    // the action's own waits run this timer again; the dialog is the action's until it returns
+    if (acting_)
+        return;
     auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
     if (dialog && !ran_) {
         ran_ = true;
+        acting_ = true;
         action_(dialog);
+        acting_ = false;
+        clock_.restart();
         return;
     }
     if (clock_.elapsed() > limitMs_) {

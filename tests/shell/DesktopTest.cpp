@@ -149,6 +149,23 @@ TEST_F(DesktopTest, EnterOnTheSaveQuestionSaves)
     EXPECT_TRUE(after.contains("Dukat koronny"));
 }
 
+// A script that waits for its question (as on a loaded machine) keeps the question open for its
+// answer, however long the wait: the time allowed counts from the answer on.
+TEST_F(DesktopTest, AQuestionStaysOpenWhileItsScriptWaits)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Uwaga"), QStringLiteral("Czy zapisać dane?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    bool openAfterTheWait = false;
+    ModalScript yes([&](QDialog *dialog) {
+        QTest::qWait(400);
+        openAfterTheWait = dialog->isVisible();
+        static_cast<QMessageBox *>(dialog)->button(QMessageBox::Yes)->click();
+    }, 100);
+    EXPECT_EQ(box.exec(), QMessageBox::Yes);
+    ASSERT_TRUE(yes.ran());
+    EXPECT_TRUE(openAfterTheWait);
+}
+
 // A deletion, then the save question at close: it offers "Anuluj" beside TAK and NIE, and Escape
 // answers it. The program stays open with its caption marked, the deletion still made and nothing
 // written; the next close's Enter saves it.

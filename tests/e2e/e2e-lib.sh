@@ -192,22 +192,27 @@ e2e_past() {
 }
 
 # e2e_settle: waits until the program has taken in what it was sent: the X server has dealt with
-# what came before (a round trip), then the program's main thread asleep and no CPU time used for
-# two tenths of a second running (at most 30 s, for a program that never rests)
+# what came before (a round trip), then two looks a tenth of a second apart in a row find the
+# program's main thread asleep and at most one clock tick used since the last look (a caret's
+# blink costs that much; taking in a key, a menu or a window costs more). At most 30 s, for a
+# program that never rests. The looks read /proc without starting a process: on a loaded
+# machine every process started costs more than the look itself.
 e2e_settle() {
   [ -n "${E2E_PID:-}" ] || return 0
   xprop -root _NET_ACTIVE_WINDOW >/dev/null 2>&1
-  local before after state idle=0 deadline=$((SECONDS + 30))
+  local -a stat
+  local ticks last="" idle=0 deadline=$((SECONDS + 30))
   while [ "$idle" -lt 2 ] && [ "$SECONDS" -lt "$deadline" ]; do
-    before=$(e2e_cpu_ticks) || return 0
-    sleep 0.1
-    after=$(e2e_cpu_ticks) || return 0
-    state=$(awk '{ print $3 }' "/proc/$E2E_PID/stat" 2>/dev/null) || return 0
-    if [ "$before" = "$after" ] && [ "$state" != R ]; then
+    # the name, the second field, has no spaces: the program's name is ours
+    read -r -a stat 2>/dev/null <"/proc/$E2E_PID/stat" || return 0
+    ticks=$((stat[13] + stat[14]))
+    if [ -n "$last" ] && [ "${stat[2]}" != R ] && [ $((ticks - last)) -le 1 ]; then
       idle=$((idle + 1))
     else
       idle=0
     fi
+    last=$ticks
+    [ "$idle" -lt 2 ] && sleep 0.1
   done
 }
 

@@ -43,7 +43,7 @@ E2E_WAIT=${E2E_WAIT:-120}
 # cookie keeps every other client out.
 e2e_own_display() {
   [ -n "${E2E_XVFB_PID:-}" ] && return 0
-  e2e_need_tools Xvfb xauth openbox xprop xdotool
+  e2e_need_tools Xvfb xauth openbox xprop xwininfo xdotool
   E2E_X_DIR=$(mktemp -d "${TMPDIR:-/tmp}/trovanta-e2e-x.XXXXXX")
   trap e2e_cleanup EXIT
   # the program's leak check as in the unit tests, whatever the run was registered with (see
@@ -172,13 +172,18 @@ e2e_cpu_ticks() {
   echo "$ticks"
 }
 
-# e2e_working: the program used CPU time since the last look; a wait past its bound goes on while
-# it does, since on a loaded machine that is slowness, not a hang
+# e2e_working: the program has used a tenth of a CPU second for every second since the last
+# look or more; a wait past its bound goes on while it does, since on a loaded machine that is
+# slowness, not a hang. Less (a caret's blink, a timer's tick) is a program at rest.
 e2e_working() {
-  local ticks
+  local ticks last=${E2E_LAST_TICKS:-} since=$((SECONDS - ${E2E_LAST_LOOK:-0}))
   ticks=$(e2e_cpu_ticks) || return 1
-  [ -n "$ticks" ] && [ "$ticks" != "${E2E_LAST_TICKS:-}" ] || return 1
   E2E_LAST_TICKS=$ticks
+  E2E_LAST_LOOK=$SECONDS
+  [ -n "$last" ] || return 0
+  [ "$since" -gt 0 ] || since=1
+  # clock ticks are hundredths of a second
+  [ $((ticks - last)) -ge $((10 * since)) ]
 }
 
 # e2e_past: the wait's bound has passed and the program has stopped working (a working
@@ -239,13 +244,15 @@ e2e_type() {
   e2e_settle
 }
 
-# e2e_menus: the program's menus that show (the menu bar's menus, their submenus, a pop-up), a
-# window id a line
+# e2e_menus: the program's menus that show (the menu bar's menus, their submenus, a pop-up, a
+# box's drop-down list), a window id a line: the windows of its own that the window manager
+# does not manage (override-redirect), tooltips aside
 e2e_menus() {
   [ -n "${E2E_PID:-}" ] || return 0
   local id
   for id in $(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | sort); do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && echo "$id"
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+      ! xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && echo "$id"
   done
 }
 

@@ -239,9 +239,24 @@ e2e_type() {
     shift 2
   fi
   [ "$1" != -- ] || shift
-  xdotool type --delay "$delay" -- "$1"
-  sleep 0.2
-  e2e_settle
+  # xdotool types a letter the keyboard map lacks (ą, ł, ń...) by mapping it onto a spare key for
+  # a moment, which a busy program reads only after the mapping is gone: such letters are pasted
+  # through the run's own clipboard instead, the rest typed
+  local text=$1 LC_ALL=C
+  while [ -n "$text" ]; do
+    if [[ $text =~ ^([ -~]+)(.*)$ ]]; then
+      xdotool type --delay "$delay" -- "${BASH_REMATCH[1]}"
+    elif [[ $text =~ ^([^ -~]+)(.*)$ ]]; then
+      printf '%s' "${BASH_REMATCH[1]}" | xclip -selection clipboard
+      sleep 0.2
+      xdotool key --clearmodifiers ctrl+v
+    else
+      e2e_fail "e2e_type cannot split the text '$text'"
+    fi
+    text=${BASH_REMATCH[2]}
+    sleep 0.2
+    e2e_settle
+  done
 }
 
 # e2e_menus: the program's menus that show (the menu bar's menus, their submenus, a pop-up, a

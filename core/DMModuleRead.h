@@ -5,6 +5,7 @@
 #include "core/DMModule.h"
 #include "core/XmlSupport.h"
 
+#include <QSet>
 #include <QString>
 
 #include <pugixml.hpp>
@@ -68,6 +69,9 @@ inline bool HasOnly(pugi::xml_node node, std::initializer_list<const char *> nam
 inline void KeepUnknownAttributes(pugi::xml_node node, std::initializer_list<const char *> known,
                                   std::vector<TKeptAttribute> &kept, TLoadReport &report)
 {
+    QSet<QString> names;
+    for (const TKeptAttribute &k : kept)
+        names.insert(k.Name);
     for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
         bool isKnown = false;
         for (const char *name : known)
@@ -75,8 +79,10 @@ inline void KeepUnknownAttributes(pugi::xml_node node, std::initializer_list<con
         if (isKnown)
             continue;
         const QString name = XmlSupport::Utf8(attr.name());
-        const bool repeated = std::any_of(kept.begin(), kept.end(), [&name](const TKeptAttribute &k) { return k.Name == name; });
-        if (!XmlSupport::IsSimpleName(name) || repeated) {
+        const qsizetype before = names.size();
+        if (XmlSupport::IsSimpleName(name))
+            names.insert(name);
+        if (names.size() == before) {
             ++report.LeftOut;
             continue;
         }
@@ -90,7 +96,7 @@ inline void KeepUnknownAttributes(pugi::xml_node node, std::initializer_list<con
 inline QString KeepNode(pugi::xml_node node, TLoadReport &report)
 {
     QString xml;
-    if (!XmlSupport::KeepAsXml(node, true, xml)) {
+    if (!XmlSupport::KeepAsXml(node, true, xml, &report.LeftOut)) {
         ++report.TooDeep;
         return QString();
     }

@@ -95,7 +95,8 @@ TEST_F(MainWindowTest, DataFolderChangeThatCannotBeWrittenChangesNothing)
     ASSERT_EQ(prompt.texts().size(), 1);
     EXPECT_TRUE(prompt.texts()[0].startsWith(QStringLiteral("Nie udało się zapisać nowego folderu danych do pliku [")
                                              + configIni()));
-    EXPECT_TRUE(prompt.texts()[0].endsWith(QStringLiteral("Folder danych nie został zmieniony.")));
+    EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("]. Folder danych nie został zmieniony.\n\n")));
+    EXPECT_TRUE(prompt.texts()[0].endsWith(QStringLiteral("jest tylko do odczytu."))) << prompt.texts()[0].toStdString();
     EXPECT_TRUE(FormSlownikDrzew->isVisible());
     EXPECT_FALSE(FormSlownikDrzew->RestartAfterClose);
     QFile::setPermissions(configIni(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -112,6 +112,39 @@ void Classify(Field &field)
     }
 }
 
+// The attribute names met in one element: a short list while there are few, a hash set once
+// there are many (an object may carry a hundred thousand), so that finding a repeated name never
+// costs a pass over all the others.
+class TNamesMet {
+public:
+    // False when the name was met already.
+    bool Insert(std::string_view name)
+    {
+        if (!Many.empty())
+            return Many.insert(name).second;
+        if (std::find(Few.begin(), Few.end(), name) != Few.end())
+            return false;
+        Few.push_back(name);
+        if (Few.size() > kFew) {
+            Many.insert(Few.begin(), Few.end());
+            Few.clear();
+        }
+        return true;
+    }
+    void Clear()
+    {
+        Few.clear();
+        // a large table goes: clearing it would cost its size again for every element after it
+        if (!Many.empty())
+            std::unordered_set<std::string_view>().swap(Many);
+    }
+
+private:
+    static constexpr size_t kFew = 16;
+    std::vector<std::string_view> Few;
+    std::unordered_set<std::string_view> Many;
+};
+
 class CatalogueReader {
 public:
     CatalogueReader(TObiektySK &objects, bool append)
@@ -482,12 +515,12 @@ private:
         ReadFiles(Kind::Pictures, Kind::PicName, Kind::PicPath, Kind::PicFlag, object->Pictures);
         ReadFiles(Kind::Documents, Kind::DocName, Kind::DocPath, Kind::DocFlag, object->Documents);
 
-        KeptNames.clear();
+        KeptNames.Clear();
         for (const Field &field : Fields) {
             if (field.used)
                 continue;
             const QString name = Utf8(field.attr.name());
-            if (!IsSimpleName(name) || !KeptNames.insert(field.attr.name()).second) {
+            if (!IsSimpleName(name) || !KeptNames.Insert(field.attr.name())) {
                 ++Report.LeftOut;
                 continue;
             }
@@ -512,7 +545,8 @@ private:
         }
         if (!xml.isEmpty()) {
             kept.push_back(TKeptAttribute{kKeptContentName, xml});
-            ++Report.KeptElements;
+            if (!HoldsOnlyNotes(node))
+                ++Report.KeptElements;
         }
     }
 
@@ -521,10 +555,10 @@ private:
     void KeepWhole(pugi::xml_node node, pugi::xml_attribute idAttr, int id)
     {
         std::vector<TKeptAttribute> attributes;
-        KeptNames.clear();
+        KeptNames.Clear();
         for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
             const QString name = Utf8(attr.name());
-            if (!IsSimpleName(name) || !KeptNames.insert(attr.name()).second) {
+            if (!IsSimpleName(name) || !KeptNames.Insert(attr.name())) {
                 ++Report.LeftOut;
                 continue;
             }
@@ -552,7 +586,7 @@ private:
     std::vector<const Field *> Slots;
     std::vector<const char *> FileNames, FilePaths, FileFlags;
     // names of the attributes kept from one element: the first of a name is kept
-    std::unordered_set<std::string_view> KeptNames;
+    TNamesMet KeptNames;
     std::vector<TObiektSK *> WithoutNumber;
     // A value read but not made yet: its text lies in the file's bytes, which outlive the reader,
     // and its object's values are not added to until it is made.
@@ -769,7 +803,9 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
         report = TLoadReport();
         if (!ReadForParser(path, bytes, report))
             return 0;
-        cut = FindCut(bytes, qsizetype(parsed.offset));
+        // at the very end the parser names the last byte, which may still close a tag
+        const qsizetype damage = qsizetype(parsed.offset) + 1 >= bytes.size() ? bytes.size() : qsizetype(parsed.offset);
+        cut = FindCut(bytes, damage);
         bytes = CloseAtCut(bytes, cut);
         if (!document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), KeepingParseOptions(), pugi::encoding_utf8))
             return 0;

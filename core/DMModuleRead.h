@@ -90,6 +90,23 @@ inline void KeepUnknownAttributes(pugi::xml_node node, std::initializer_list<con
     }
 }
 
+// A comment or processing instruction: kept and written back like the rest, but no data the
+// user needs to hear about.
+inline bool IsNote(pugi::xml_node node)
+{
+    return node.type() == pugi::node_comment || node.type() == pugi::node_pi;
+}
+
+// Only notes inside the element.
+inline bool HoldsOnlyNotes(pugi::xml_node node)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (!IsNote(child))
+            return false;
+    }
+    return true;
+}
+
 // An element or text that the reader does not know, as XML text to keep ("" for blank text).
 // Text standing between elements loses the blanks at its ends, which the writer's indentation
 // would otherwise add to at every save.
@@ -102,7 +119,7 @@ inline QString KeepNode(pugi::xml_node node, TLoadReport &report)
     }
     if (node.type() != pugi::node_element)
         xml = xml.trimmed();
-    if (!xml.isEmpty())
+    if (!xml.isEmpty() && !IsNote(node))
         ++report.KeptElements;
     return xml;
 }

@@ -737,11 +737,36 @@ void AppendEscaped(std::string &out, const char *text, bool attribute)
     }
 }
 
-void OpenTag(std::string &out, pugi::xml_node node)
+// A name a strict parser takes as an element or attribute name (the parser we read with takes
+// any byte past ASCII in one).
+bool IsWritableName(const char *name)
+{
+    bool ascii = true;
+    for (const char *s = name; *s && ascii; ++s)
+        ascii = static_cast<unsigned char>(*s) < 0x80;
+    if (!ascii) {
+        QString text = Utf8(name);
+        return IsSimpleName(text.replace(u':', u'_'));
+    }
+    if (!*name || !(IsNameStart(*name)))
+        return false;
+    for (const char *s = name + 1; *s; ++s) {
+        if (!IsNameChar(*s))
+            return false;
+    }
+    return true;
+}
+
+void OpenTag(std::string &out, pugi::xml_node node, int *leftOut)
 {
     out += '<';
     out += node.name();
     for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+        if (!IsWritableName(attr.name())) {
+            if (leftOut)
+                ++*leftOut;
+            continue;
+        }
         out += ' ';
         out += attr.name();
         out += "=\"";
@@ -785,14 +810,20 @@ bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml, int *leftOut)
         if (current.type() == pugi::node_element) {
             if (depth > kMaxElementDepth)
                 return false;
-            OpenTag(out, current);
-            if (current.first_child()) {
-                out += '>';
-                current = current.first_child();
-                ++depth;
-                continue;
+            if (!IsWritableName(current.name())) {
+                // left out with everything inside it
+                if (leftOut)
+                    ++*leftOut;
+            } else {
+                OpenTag(out, current, leftOut);
+                if (current.first_child()) {
+                    out += '>';
+                    current = current.first_child();
+                    ++depth;
+                    continue;
+                }
+                out += "/>";
             }
-            out += "/>";
         } else if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata) {
             AppendEscaped(out, current.value(), false);
         } else if (current.type() == pugi::node_comment && CommentCanStand(current.value())) {

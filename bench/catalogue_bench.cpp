@@ -223,7 +223,7 @@ int main(int argc, char **argv)
                     state.SkipWithError("load failed");
             }
             ResetCoreGlobals();
-        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(3)->DisplayAggregatesOnly(true);
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3)->DisplayAggregatesOnly(true);
         const QString target = folder.path() + "/unknown-saved-" + QString::number(count) + ".xml";
         benchmark::RegisterBenchmark(("UnknownAttributes/Save/" + label).c_str(), [path, target](benchmark::State &state) {
             ResetCoreGlobals();
@@ -233,7 +233,7 @@ int main(int argc, char **argv)
                     state.SkipWithError("save failed");
             }
             ResetCoreGlobals();
-        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(3)->DisplayAggregatesOnly(true);
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3)->DisplayAggregatesOnly(true);
     }
 
     MedianReporter reporter;

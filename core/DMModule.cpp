@@ -19,8 +19,8 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string_view>
-#include <unordered_set>
 
 TDM *DM = nullptr;
 
@@ -112,37 +112,59 @@ void Classify(Field &field)
     }
 }
 
-// The attribute names met in one element: a short list while there are few, a hash set once
-// there are many (an object may carry a hundred thousand), so that finding a repeated name never
-// costs a pass over all the others.
-class TNamesMet {
+// Which attribute names of one element stand there for the first time. An object may carry a
+// hundred thousand names: they go into an open-addressed table whose slots are fetched ahead of
+// use, so that the cost of a name does not grow with how many there are.
+class TFirstNames {
 public:
-    // False when the name was met already.
-    bool Insert(std::string_view name)
+    // firsts[k] is 1 for the first of each name, 0 for a repeat.
+    void Mark(const std::vector<std::string_view> &names, std::vector<uint8_t> &firsts)
     {
-        if (!Many.empty())
-            return Many.insert(name).second;
-        if (std::find(Few.begin(), Few.end(), name) != Few.end())
-            return false;
-        Few.push_back(name);
-        if (Few.size() > kFew) {
-            Many.insert(Few.begin(), Few.end());
-            Few.clear();
+        const size_t count = names.size();
+        firsts.assign(count, 1);
+        if (count <= kFew) {
+            for (size_t k = 1; k < count; ++k)
+                firsts[k] = std::find(names.begin(), names.begin() + qsizetype(k), names[k]) == names.begin() + qsizetype(k);
+            return;
         }
-        return true;
-    }
-    void Clear()
-    {
-        Few.clear();
-        // a large table goes: clearing it would cost its size again for every element after it
-        if (!Many.empty())
-            std::unordered_set<std::string_view>().swap(Many);
+        size_t size = 64;
+        while (size < count * 2)
+            size *= 2;
+        const size_t mask = size - 1;
+        Slots.assign(size, 0);
+        Hashes.resize(count);
+        for (size_t k = 0; k < count; ++k)
+            Hashes[k] = std::hash<std::string_view>()(names[k]);
+        for (size_t k = 0; k < count; ++k) {
+            if (k + kAhead < count)
+                __builtin_prefetch(&Slots[Hashes[k + kAhead] & mask]);
+            // the upper half of a slot: part of the name's hash, never 0; the lower: its position
+            const uint64_t tag = uint64_t(uint32_t(Hashes[k] >> 32) | 1u) << 32;
+            for (size_t at = Hashes[k] & mask;; at = (at + 1) & mask) {
+                const uint64_t slot = Slots[at];
+                if (slot == 0) {
+                    Slots[at] = tag | k;
+                    break;
+                }
+                if ((slot & kTagBits) == tag && names[size_t(slot & ~kTagBits)] == names[k]) {
+                    firsts[k] = 0;
+                    break;
+                }
+            }
+        }
+        // a large table goes at once, rather than staying for every element after it
+        if (size > 4096) {
+            std::vector<uint64_t>().swap(Slots);
+            std::vector<size_t>().swap(Hashes);
+        }
     }
 
 private:
     static constexpr size_t kFew = 16;
-    std::vector<std::string_view> Few;
-    std::unordered_set<std::string_view> Many;
+    static constexpr size_t kAhead = 16;
+    static constexpr uint64_t kTagBits = 0xFFFFFFFF00000000ULL;
+    std::vector<uint64_t> Slots;
+    std::vector<size_t> Hashes;
 };
 
 class CatalogueReader {
@@ -515,16 +537,25 @@ private:
         ReadFiles(Kind::Pictures, Kind::PicName, Kind::PicPath, Kind::PicFlag, object->Pictures);
         ReadFiles(Kind::Documents, Kind::DocName, Kind::DocPath, Kind::DocFlag, object->Documents);
 
-        KeptNames.Clear();
+        // what the module does not define is kept, the first of each name
+        Unused.clear();
+        UnusedNames.clear();
         for (const Field &field : Fields) {
-            if (field.used)
-                continue;
-            const QString name = Utf8(field.attr.name());
-            if (!IsSimpleName(name) || !KeptNames.Insert(field.attr.name())) {
+            if (!field.used) {
+                Unused.push_back(&field);
+                UnusedNames.emplace_back(field.attr.name());
+            }
+        }
+        KeptNames.Mark(UnusedNames, Firsts);
+        if (!Unused.empty())
+            object->KeptAttributes.reserve(Unused.size() + 1);
+        for (size_t k = 0; k < Unused.size(); ++k) {
+            const QString name = Utf8(Unused[k]->attr.name());
+            if (!Firsts[k] || !IsSimpleName(name)) {
                 ++Report.LeftOut;
                 continue;
             }
-            object->KeptAttributes.push_back(TKeptAttribute{name, Utf8(field.attr.value())});
+            object->KeptAttributes.push_back(TKeptAttribute{name, Utf8(Unused[k]->attr.value())});
         }
         KeepContent(node, object->KeptAttributes);
 
@@ -555,10 +586,14 @@ private:
     void KeepWhole(pugi::xml_node node, pugi::xml_attribute idAttr, int id)
     {
         std::vector<TKeptAttribute> attributes;
-        KeptNames.Clear();
-        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+        UnusedNames.clear();
+        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
+            UnusedNames.emplace_back(attr.name());
+        KeptNames.Mark(UnusedNames, Firsts);
+        size_t k = 0;
+        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute(), ++k) {
             const QString name = Utf8(attr.name());
-            if (!IsSimpleName(name) || !KeptNames.Insert(attr.name())) {
+            if (!Firsts[k] || !IsSimpleName(name)) {
                 ++Report.LeftOut;
                 continue;
             }
@@ -585,8 +620,11 @@ private:
     std::array<int, size_t(Kind::Other) + 1> First{};
     std::vector<const Field *> Slots;
     std::vector<const char *> FileNames, FilePaths, FileFlags;
-    // names of the attributes kept from one element: the first of a name is kept
-    TNamesMet KeptNames;
+    // the attributes of one element that are kept: the first of a name is
+    TFirstNames KeptNames;
+    std::vector<const Field *> Unused;
+    std::vector<std::string_view> UnusedNames;
+    std::vector<uint8_t> Firsts;
     std::vector<TObiektSK *> WithoutNumber;
     // A value read but not made yet: its text lies in the file's bytes, which outlive the reader,
     // and its object's values are not added to until it is made.

@@ -267,8 +267,9 @@ TEST_F(DamagedCatalogueTest, WhatIsKeptReadsBackTheSameAndWhatCannotBeIsCounted)
         const QByteArray saved = ReadBytes(Path("first.xml"));
         for (const QByteArray &piece : c.saved)
             EXPECT_TRUE(saved.contains(piece)) << piece.constData() << "\n--- in ---\n" << saved.constData();
-        if (!c.notSaved.isEmpty())
+        if (!c.notSaved.isEmpty()) {
             EXPECT_FALSE(saved.contains(c.notSaved)) << saved.constData();
+        }
     }
 }
 

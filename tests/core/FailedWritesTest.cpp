@@ -112,7 +112,9 @@ TEST_F(FailedWritesTest, SettingsColumnSetsFiltersAndTemplates)
         ExpectNoCutReplacesTheFile(c);
     // the filter file's owner says why
     EXPECT_FALSE(TestEnv::writeWithFileSizeLimit(0, [&filters] { return filters.Save(); }));
-    EXPECT_EQ(filters.LastError(), QStringLiteral("Nie można zapisać filtrów w pliku „%1”.").arg(filters.FileName));
+    EXPECT_EQ(filters.LastError(), QStringLiteral("Nie można zapisać filtrów w pliku „%1”.\n\nNie można zapisać pliku [%1]: "
+                                                  "Plik przekroczył największy dozwolony rozmiar")
+                                       .arg(filters.FileName));
 }
 
 TEST_F(FailedWritesTest, CopiesAndWholeFiles)

@@ -4,6 +4,8 @@
 //   TROVANTA_BENCH_FILE=baza.xml catalogue_bench   that file instead
 //   TROVANTA_BENCH_OBJECTS=1000000 TROVANTA_BENCH_FILE=big.xml catalogue_bench
 //                                            writes a generated catalogue of that size there first
+//   catalogue_bench --benchmark_filter=Unknown   only one object with 10,000 and 100,000 attributes
+//                                            its module does not define (kept and written back)
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
 #include "core/DMModule.h"
@@ -82,6 +84,19 @@ Memory MeasureLoad(const Input &input)
     ResetCoreGlobals();
     malloc_trim(0);
     return memory;
+}
+
+// One object with the given number of attributes that its module does not define: each is kept
+// and written back as it came.
+QByteArray UnknownAttributesCatalogue(int count)
+{
+    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Database ID=\"100001\"><Types>"
+                       "<Type Code=\"M\" Name=\"Monety\" NameSingle=\"Moneta\"><Attributes Number=\"0\"/></Type></Types>"
+                       "<Objects Number=\"1\"><Item ID=\"100001\" KOD=\"M\" KOD_I=\"\" F_1=\"obiekt\"";
+    for (int i = 0; i < count; ++i)
+        bytes += " F_" + QByteArray::number(5000 + i) + "=\"warto\xC5\x9B\xC4\x87 " + QByteArray::number(i) + '"';
+    bytes += " ZDJ=\"0\" DOK=\"0\"/></Objects><Groups Number=\"0\"/></Database>\n";
+    return bytes;
 }
 
 } // namespace
@@ -190,8 +205,53 @@ int main(int argc, char **argv)
         })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->DisplayAggregatesOnly(true);
     }
 
+    const std::vector<int> unknownCounts = {10000, 100000};
+    for (const int count : unknownCounts) {
+        const QString path = folder.path() + "/unknown-" + QString::number(count) + ".xml";
+        const QByteArray bytes = UnknownAttributesCatalogue(count);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return 2;
+        file.close();
+        const std::string label = std::to_string(count);
+        benchmark::RegisterBenchmark(("UnknownAttributes/Load/" + label).c_str(), [path](benchmark::State &state) {
+            for (auto _ : state) {
+                state.PauseTiming();
+                ResetCoreGlobals();
+                state.ResumeTiming();
+                if (DM->LoadDatabase(path, *gCatalogue->Objects, false) != 1)
+                    state.SkipWithError("load failed");
+            }
+            ResetCoreGlobals();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3)->DisplayAggregatesOnly(true);
+        const QString target = folder.path() + "/unknown-saved-" + QString::number(count) + ".xml";
+        benchmark::RegisterBenchmark(("UnknownAttributes/Save/" + label).c_str(), [path, target](benchmark::State &state) {
+            ResetCoreGlobals();
+            DM->LoadDatabase(path, *gCatalogue->Objects, false);
+            for (auto _ : state) {
+                if (DM->SaveDatabase(target, *gCatalogue->Objects) != 1)
+                    state.SkipWithError("save failed");
+            }
+            ResetCoreGlobals();
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3)->DisplayAggregatesOnly(true);
+    }
+
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    // the cost of one unknown attribute must not grow with how many there are
+    const auto perAttribute = [&reporter](const char *path, int count) {
+        return reporter.seconds["UnknownAttributes/" + std::string(path) + "/" + std::to_string(count)] / count;
+    };
+    if (perAttribute("Load", 10000) > 0) {
+        std::printf("\none object with attributes its module lacks (median of 3):\n");
+        for (const int count : unknownCounts)
+            std::printf("%8d attributes: load %8.1f ms, save %8.1f ms\n", count, perAttribute("Load", count) * count * 1e3,
+                        perAttribute("Save", count) * count * 1e3);
+        std::printf("per attribute, 100,000 against 10,000: load %.2fx, save %.2fx (target <= 1.5x)\n",
+                    perAttribute("Load", 100000) / perAttribute("Load", 10000),
+                    perAttribute("Save", 10000) > 0 ? perAttribute("Save", 100000) / perAttribute("Save", 10000) : 0.0);
+    }
 
     std::printf("\n%-8s %10s %10s %10s %8s %8s %12s %12s\n", "input", "raw ms", "load ms", "save ms", "load/raw",
                 "save/raw", "held/file", "peak/file");

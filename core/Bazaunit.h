@@ -218,12 +218,14 @@ struct TPlikM {
 // Attribute name of the kept XML text that stood inside an element (child elements, text): not a
 // name XML allows for an attribute, so it never meets a real one.
 inline constexpr QLatin1String kKeptContentName("#content");
+// The same for what stood inside a module's "Attributes" besides the definitions.
+inline constexpr QLatin1String kKeptDefinitionsContentName("#attributes");
 
 // An element or text the reader did not know, kept as XML text (see XmlSupport::KeepAsXml) and
 // written back at the end of the element it stood in.
 struct TKeptXml {
-    // in the order the writer puts them down
-    enum Place { Types, Objects, Groups, Database };
+    // in the order the writer puts them down; Prolog and Epilog stand before and after the root
+    enum Place { Prolog, Types, Objects, Groups, Database, Epilog };
     Place Where = Objects;
     QString Xml;
 };

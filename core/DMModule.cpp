@@ -11,12 +11,16 @@
 #include "platform/SafeFile.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 TDM *DM = nullptr;
 
@@ -108,6 +112,61 @@ void Classify(Field &field)
     }
 }
 
+// Which attribute names of one element stand there for the first time. An object may carry a
+// hundred thousand names: they go into an open-addressed table whose slots are fetched ahead of
+// use, so that the cost of a name does not grow with how many there are.
+class TFirstNames {
+public:
+    // firsts[k] is 1 for the first of each name, 0 for a repeat.
+    void Mark(const std::vector<std::string_view> &names, std::vector<uint8_t> &firsts)
+    {
+        const size_t count = names.size();
+        firsts.assign(count, 1);
+        if (count <= kFew) {
+            for (size_t k = 1; k < count; ++k)
+                firsts[k] = std::find(names.begin(), names.begin() + qsizetype(k), names[k]) == names.begin() + qsizetype(k);
+            return;
+        }
+        size_t size = 64;
+        while (size < count * 2)
+            size *= 2;
+        const size_t mask = size - 1;
+        Slots.assign(size, 0);
+        Hashes.resize(count);
+        for (size_t k = 0; k < count; ++k)
+            Hashes[k] = std::hash<std::string_view>()(names[k]);
+        for (size_t k = 0; k < count; ++k) {
+            if (k + kAhead < count)
+                __builtin_prefetch(&Slots[Hashes[k + kAhead] & mask]);
+            // the upper half of a slot: part of the name's hash, never 0; the lower: its position
+            const uint64_t tag = uint64_t(uint32_t(Hashes[k] >> 32) | 1u) << 32;
+            for (size_t at = Hashes[k] & mask;; at = (at + 1) & mask) {
+                const uint64_t slot = Slots[at];
+                if (slot == 0) {
+                    Slots[at] = tag | k;
+                    break;
+                }
+                if ((slot & kTagBits) == tag && names[size_t(slot & ~kTagBits)] == names[k]) {
+                    firsts[k] = 0;
+                    break;
+                }
+            }
+        }
+        // a large table goes at once, rather than staying for every element after it
+        if (size > 4096) {
+            std::vector<uint64_t>().swap(Slots);
+            std::vector<size_t>().swap(Hashes);
+        }
+    }
+
+private:
+    static constexpr size_t kFew = 16;
+    static constexpr size_t kAhead = 16;
+    static constexpr uint64_t kTagBits = 0xFFFFFFFF00000000ULL;
+    std::vector<uint64_t> Slots;
+    std::vector<size_t> Hashes;
+};
+
 class CatalogueReader {
 public:
     CatalogueReader(TObiektySK &objects, bool append)
@@ -121,6 +180,8 @@ public:
     std::vector<std::unique_ptr<GroupItem>> Groups;
     int LastId = 100000;
     size_t MaxElements = 0; // what the file's size has room for
+    qint64 ObjectsCounted = 0; // what the "Number" of "Objects" says
+    qint64 ObjectElements = 0; // object elements read, whether they could be read or not
 
     void IndexModules()
     {
@@ -150,6 +211,7 @@ public:
         const pugi::xml_attribute number = node.attribute("Number");
         if (!number || !ParseInt(number.value(), hint) || hint < 0)
             hint = 0;
+        ObjectsCounted += hint;
         int total = hint;
         // the store sized once from the count, when the file has room for that many elements
         // ("<Item/>" at the least), instead of growing through every doubling
@@ -165,6 +227,7 @@ public:
             if (progress.Step)
                 progress.Step(position, total);
             if (child.type() == pugi::node_element && std::strcmp(child.name(), "Item") == 0) {
+                ++ObjectElements;
                 const size_t keptBefore = Kept.size();
                 const size_t deferredBefore = Deferred.size();
                 try {
@@ -216,6 +279,24 @@ public:
         QString xml = KeepNode(node, Report);
         if (!xml.isEmpty())
             KeptXml.push_back(TKeptXml{where, std::move(xml)});
+    }
+
+    // In the order the writer puts them down. Pieces of text that the writer would put side by side
+    // read back as one, so they are one from the start: a second load reads what the first did.
+    void ArrangeKeptXml()
+    {
+        std::stable_sort(KeptXml.begin(), KeptXml.end(),
+                         [](const TKeptXml &a, const TKeptXml &b) { return a.Where < b.Where; });
+        std::vector<TKeptXml> arranged;
+        arranged.reserve(KeptXml.size());
+        for (TKeptXml &xml : KeptXml) {
+            if (!arranged.empty() && arranged.back().Where == xml.Where && IsKeptText(arranged.back().Xml)
+                && IsKeptText(xml.Xml))
+                arranged.back().Xml += u'\n' + xml.Xml;
+            else
+                arranged.push_back(std::move(xml));
+        }
+        KeptXml = std::move(arranged);
     }
 
     // The long values, each made from the file's bytes on one of the processor's cores. They are
@@ -456,15 +537,25 @@ private:
         ReadFiles(Kind::Pictures, Kind::PicName, Kind::PicPath, Kind::PicFlag, object->Pictures);
         ReadFiles(Kind::Documents, Kind::DocName, Kind::DocPath, Kind::DocFlag, object->Documents);
 
+        // what the module does not define is kept, the first of each name
+        Unused.clear();
+        UnusedNames.clear();
         for (const Field &field : Fields) {
-            if (field.used)
-                continue;
-            const QString name = Utf8(field.attr.name());
-            if (!IsSimpleName(name) || HasKept(object->KeptAttributes, name)) {
+            if (!field.used) {
+                Unused.push_back(&field);
+                UnusedNames.emplace_back(field.attr.name());
+            }
+        }
+        KeptNames.Mark(UnusedNames, Firsts);
+        if (!Unused.empty())
+            object->KeptAttributes.reserve(Unused.size() + 1);
+        for (size_t k = 0; k < Unused.size(); ++k) {
+            const QString name = Utf8(Unused[k]->attr.name());
+            if (!Firsts[k] || !IsSimpleName(name)) {
                 ++Report.LeftOut;
                 continue;
             }
-            object->KeptAttributes.push_back(TKeptAttribute{name, Utf8(field.attr.value())});
+            object->KeptAttributes.push_back(TKeptAttribute{name, Utf8(Unused[k]->attr.value())});
         }
         KeepContent(node, object->KeptAttributes);
 
@@ -479,19 +570,15 @@ private:
         if (!node.first_child())
             return;
         QString xml;
-        if (!KeepAsXml(node, false, xml)) {
+        if (!KeepAsXml(node, false, xml, &Report.LeftOut)) {
             ++Report.TooDeep;
             return;
         }
         if (!xml.isEmpty()) {
             kept.push_back(TKeptAttribute{kKeptContentName, xml});
-            ++Report.KeptElements;
+            if (!HoldsOnlyNotes(node))
+                ++Report.KeptElements;
         }
-    }
-
-    static bool HasKept(const std::vector<TKeptAttribute> &kept, const QString &name)
-    {
-        return std::any_of(kept.begin(), kept.end(), [&name](const TKeptAttribute &a) { return a.Name == name; });
     }
 
     // An object of a module the catalogue does not have: every attribute as it stands, so that
@@ -499,9 +586,14 @@ private:
     void KeepWhole(pugi::xml_node node, pugi::xml_attribute idAttr, int id)
     {
         std::vector<TKeptAttribute> attributes;
-        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+        UnusedNames.clear();
+        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
+            UnusedNames.emplace_back(attr.name());
+        KeptNames.Mark(UnusedNames, Firsts);
+        size_t k = 0;
+        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute(), ++k) {
             const QString name = Utf8(attr.name());
-            if (!IsSimpleName(name) || HasKept(attributes, name)) {
+            if (!Firsts[k] || !IsSimpleName(name)) {
                 ++Report.LeftOut;
                 continue;
             }
@@ -528,6 +620,11 @@ private:
     std::array<int, size_t(Kind::Other) + 1> First{};
     std::vector<const Field *> Slots;
     std::vector<const char *> FileNames, FilePaths, FileFlags;
+    // the attributes of one element that are kept: the first of a name is
+    TFirstNames KeptNames;
+    std::vector<const Field *> Unused;
+    std::vector<std::string_view> UnusedNames;
+    std::vector<uint8_t> Firsts;
     std::vector<TObiektSK *> WithoutNumber;
     // A value read but not made yet: its text lies in the file's bytes, which outlive the reader,
     // and its object's values are not added to until it is made.
@@ -540,6 +637,14 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // Writing
+
+// False when the text was in the set already.
+bool Insert(QSet<QStringView> &set, const QString &text)
+{
+    const qsizetype before = set.size();
+    set.insert(QStringView(text));
+    return set.size() != before;
+}
 
 // Would a kept attribute stand beside one that the object itself writes?
 bool WrittenByObject(const QString &name, const TObiektSK &object)
@@ -570,13 +675,19 @@ bool WrittenByObject(const QString &name, const TObiektSK &object)
 void WriteKept(TXmlWriter &writer, const std::vector<TKeptAttribute> &kept, const TObiektSK *object)
 {
     const TKeptAttribute *content = nullptr;
+    // the first of a name is written; a set only when there are many to tell apart
+    QSet<QStringView> written;
+    if (kept.size() > 8)
+        written.reserve(qsizetype(kept.size()));
     for (size_t i = 0; i < kept.size(); ++i) {
         const TKeptAttribute &attr = kept[i];
         if (attr.Name == kKeptContentName && !content)
             content = &attr;
         if (!IsSimpleName(attr.Name) || (object && WrittenByObject(attr.Name, *object)))
             continue;
-        const bool repeated = std::any_of(kept.begin(), kept.begin() + qsizetype(i),
+        const bool repeated =
+            kept.size() > 8 ? !Insert(written, attr.Name)
+                            : std::any_of(kept.begin(), kept.begin() + qsizetype(i),
                                           [&attr](const TKeptAttribute &earlier) { return earlier.Name == attr.Name; });
         if (!repeated)
             writer.AttrNamed(attr.Name, attr.Value);
@@ -633,6 +744,78 @@ void WriteObject(TXmlWriter &writer, const TObiektSK &object, std::vector<int> &
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The file's bytes as the parser takes them: UTF-8, the DOCTYPE's entities in place, nothing XML
+// forbids. False when the file cannot be read or is too short to be a catalogue.
+bool ReadForParser(const QString &path, QByteArray &bytes, TLoadReport &report)
+{
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+    }
+    if (bytes.size() <= 10)
+        return false;
+    if (!PrepareUtf8(bytes, false)) {
+        // bytes that are no text of any encoding named: the rest still reads
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        report.ReplacedBytes = MendUtf8(bytes);
+    }
+    report.LeftOut += ApplyDocumentType(bytes);
+    // what XML cannot hold is not read, so the file the next save writes holds what was read
+    report.RemovedCharacters = RemoveForbiddenCharacters(bytes);
+    return true;
+}
+
+bool IsNamed(pugi::xml_node node, const char *name)
+{
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+// After a cut: the element that was cut off inside "Types", "Objects" or "Groups" (or one beside
+// them) is taken out whole, and what was lost there is counted.
+void RemoveUnfinished(const pugi::xml_document &document, pugi::xml_node root, const TCut &cut, TLoadReport &report)
+{
+    report.Cut = 1;
+    // the elements open at the cut end their parents: each is the last child of the one before
+    std::vector<pugi::xml_node> open;
+    for (pugi::xml_node node = document.last_child(); node && open.size() < cut.Open.size(); node = node.last_child()) {
+        if (node.type() != pugi::node_element)
+            break;
+        open.push_back(node);
+    }
+    if (open.empty() || open.front() != root || open.size() != cut.Open.size())
+        return;
+    const auto isList = [](pugi::xml_node node) {
+        return IsNamed(node, "Types") || IsNamed(node, "Objects") || IsNamed(node, "Groups");
+    };
+    const auto count = [&report](pugi::xml_node parent) {
+        if (IsNamed(parent, "Objects"))
+            ++report.CutObjects;
+        else if (IsNamed(parent, "Types"))
+            ++report.CutModules;
+        else
+            ++report.LeftOut;
+    };
+    const size_t unfinished = open.size() >= 2 && isList(open[1]) ? 2 : 1;
+    if (open.size() > unfinished) {
+        const pugi::xml_node node = open[unfinished];
+        const pugi::xml_node parent = node.parent();
+        count(parent);
+        RemoveChildrenFlat(node);
+        pugi::xml_node(parent).remove_child(node);
+    } else if (cut.PartialStartTag) {
+        count(open.back()); // an element cut in its start tag
+    }
+}
+
+} // namespace
+
 int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
 {
     LoadIncomplete = true;
@@ -640,34 +823,44 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
     if (!gCatalogue || path.isEmpty())
         return 0;
     QByteArray bytes;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return 0;
-    }
-    if (bytes.size() <= 10)
-        return 0;
     TLoadReport report;
-    if (!PrepareUtf8(bytes, false)) {
-        // bytes that are no text of any encoding named: the rest still reads
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        report.ReplacedBytes = MendUtf8(bytes);
-    }
-    // what XML cannot hold is not read, so the file the next save writes holds what was read
-    report.RemovedCharacters = RemoveForbiddenCharacters(bytes);
+    if (!ReadForParser(path, bytes, report))
+        return 0;
+    const int strayText = TextOutsideRoot(bytes);
     pugi::xml_document document;
     // the parser works inside our copy of the file; the texts stay where they lie
-    if (!document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8))
-        return 0;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), KeepingParseOptions(), pugi::encoding_utf8);
+    TCut cut;
+    if (parsed) {
+        report.LeftOut += strayText;
+    } else {
+        // Cut off or damaged part-way: what stands whole before the damage is read. The parse
+        // took the bytes apart, so they are read again.
+        document.reset();
+        report = TLoadReport();
+        if (!ReadForParser(path, bytes, report))
+            return 0;
+        // at the very end the parser names the last byte, which may still close a tag
+        const qsizetype damage = qsizetype(parsed.offset) + 1 >= bytes.size() ? bytes.size() : qsizetype(parsed.offset);
+        cut = FindCut(bytes, damage);
+        bytes = CloseAtCut(bytes, cut);
+        if (!document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), KeepingParseOptions(), pugi::encoding_utf8))
+            return 0;
+    }
     const pugi::xml_node root = document.child("Database");
     if (!root) {
-        Prompt::warning(BadStructureMessage(path));
+        // bytes with no element at all are no XML; another root is another kind of file
+        for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+            if (node.type() == pugi::node_element) {
+                Prompt::warning(BadStructureMessage(path));
+                break;
+            }
+        }
         return 0;
     }
+    if (!parsed)
+        RemoveUnfinished(document, root, cut, report);
 
     CatalogueReader reader(objects, append);
     reader.Report = report;
@@ -683,6 +876,16 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
     }
     if (!HasOnly(root, {"ID"}))
         ++reader.Report.LeftOut;
+    // comments and instructions around the root stay where they stood; another element cannot
+    bool beforeRoot = true;
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        if (node == root)
+            beforeRoot = false;
+        else if (node.type() == pugi::node_element)
+            ++reader.Report.LeftOut;
+        else
+            reader.Keep(beforeRoot ? TKeptXml::Prolog : TKeptXml::Epilog, node);
+    }
 
     // every "Types" first, so that objects find their modules whatever the order
     for (pugi::xml_node types = root.child("Types"); types; types = types.next_sibling("Types")) {
@@ -698,7 +901,7 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
             else {
                 // a module that cannot be read stays in the file; its objects are kept whole
                 QString xml;
-                if (KeepAsXml(child, true, xml)) {
+                if (KeepAsXml(child, true, xml, &reader.Report.LeftOut)) {
                     reader.KeptXml.push_back(TKeptXml{TKeptXml::Types, xml});
                     ++reader.Report.KeptModules;
                 } else {
@@ -727,9 +930,11 @@ int TDM::LoadDatabase(const QString &path, TObiektySK &objects, bool append)
     if (!append)
         reader.NumberObjectsWithoutOne();
     BuildSearchTexts(reader.Items);
-    // as the writer will put them, so that a second load reads them in the same order
-    std::stable_sort(reader.KeptXml.begin(), reader.KeptXml.end(),
-                     [](const TKeptXml &a, const TKeptXml &b) { return a.Where < b.Where; });
+    reader.ArrangeKeptXml();
+    // objects that "Objects" counts but the cut took away
+    if (reader.Report.Cut)
+        reader.Report.CutObjects = int(std::clamp<qint64>(
+            std::max<qint64>(reader.Report.CutObjects, reader.ObjectsCounted - reader.ObjectElements), 0, INT_MAX));
 
     // Everything read: only now does the catalogue change.
     if (!append)
@@ -763,6 +968,10 @@ QString LoadReportMessage(const QString &path, const TLoadReport &report)
         if (count > 0)
             text += QStringLiteral("\n- ") + QString::fromUtf8(what) + QStringLiteral(": ") + QString::number(count);
     };
+    if (report.Cut)
+        text += QStringLiteral("\n- plik jest urwany lub uszkodzony: to, co stoi za uszkodzeniem, nie zostało wczytane");
+    line(report.CutObjects, "obiekty niepełne lub brakujące w uszkodzonej części pliku, pominięte");
+    line(report.CutModules, "zbiory niepełne w uszkodzonej części pliku, pominięte");
     line(report.KeptObjects, "obiekty, których nie dało się odczytać, zachowane bez zmian");
     line(report.KeptModules, "zbiory, których nie dało się odczytać, zachowane bez zmian");
     line(report.KeptElements, "nieznane elementy i teksty, zachowane bez zmian");
@@ -779,12 +988,16 @@ QString LoadReportMessage(const QString &path, const TLoadReport &report)
 
 int TDM::SaveDatabase(const QString &path, TObiektySK &objects)
 {
+    SaveError.clear();
     if (path.isEmpty() || !gCatalogue)
         return 0;
     SafeFile file(path);
-    if (!file.Open())
+    if (!file.Open()) {
+        SaveError = file.ErrorString();
         return 0;
+    }
     TXmlWriter writer(file.Device());
+    WriteKeptXml(writer, objects.KeptXml, TKeptXml::Prolog);
     writer.Start("Database");
     writer.Attr("ID", objects.LastID);
 
@@ -825,12 +1038,14 @@ int TDM::SaveDatabase(const QString &path, TObiektySK &objects)
     writer.End();
     WriteKeptXml(writer, objects.KeptXml, TKeptXml::Database);
     writer.End();
+    WriteKeptXml(writer, objects.KeptXml, TKeptXml::Epilog);
 
-    if (!writer.Finish()) {
+    if (!writer.Finish() || !file.Commit()) {
         file.Cancel();
+        SaveError = file.ErrorString();
         return 0;
     }
-    return file.Commit() ? 1 : 0;
+    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------

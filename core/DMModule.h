@@ -36,11 +36,15 @@ struct TLoadReport {
     int RemovedCharacters = 0; // characters XML cannot hold, removed
     int TooDeep = 0;          // elements nested deeper than the readers take, left out
     int LeftOut = 0;          // other attributes and elements left out (repeated, unreadable names)
+    int Cut = 0;              // 1: the file is cut off or damaged, what follows the damage is not read
+    int CutObjects = 0;       // objects cut off there: unfinished, or counted in "Objects" and missing
+    int CutModules = 0;       // modules cut off there
 
     // Something was mended or left out: what is loaded differs from the file.
     bool Changed() const
     {
-        return NewNumbers || NamedByCode || ReplacedBytes || RemovedCharacters || TooDeep || LeftOut;
+        return NewNumbers || NamedByCode || ReplacedBytes || RemovedCharacters || TooDeep || LeftOut || Cut
+               || CutObjects || CutModules;
     }
     bool Any() const { return Changed() || KeptObjects || KeptElements || KeptModules; }
     TLoadReport &operator+=(const TLoadReport &other)
@@ -54,6 +58,9 @@ struct TLoadReport {
         RemovedCharacters += other.RemovedCharacters;
         TooDeep += other.TooDeep;
         LeftOut += other.LeftOut;
+        Cut += other.Cut;
+        CutObjects += other.CutObjects;
+        CutModules += other.CutModules;
         return *this;
     }
 };
@@ -71,12 +78,15 @@ public:
 
     // 1 when loaded, 0 when not. Modules and groupings go into gCatalogue, objects into the list.
     // Only bytes that are not XML, or a root that is not "Database", fail the whole file; what
-    // cannot be read is kept aside or mended, and the user is told once what and how much.
+    // cannot be read is kept aside or mended, and the user is told once what and how much. A file
+    // cut off or damaged part-way loads every module and object that is whole before the damage.
     int LoadDatabase(const QString &path, TObiektySK &objects, bool append);
     // What the last LoadDatabase kept aside, mended or left out.
     const TLoadReport &LastLoadReport() const { return Report; }
     // 1 when written, 0 when not (the old file is then left as it was).
     int SaveDatabase(const QString &path, TObiektySK &objects);
+    // Why the last SaveDatabase failed, naming the file and the cause; empty after a success.
+    const QString &LastSaveError() const { return SaveError; }
     // True when the last LoadDatabase failed or had to drop something: the shell then keeps a
     // copy of the original file before the first save.
     bool LastLoadIncomplete() const { return LoadIncomplete; }
@@ -98,6 +108,7 @@ private:
 
     bool LoadIncomplete = false;
     TLoadReport Report;
+    QString SaveError;
 };
 
 // Created first at start-up, alive for the whole run; not owned here.

@@ -5,6 +5,7 @@
 #include "core/DMModule.h"
 #include "core/XmlSupport.h"
 
+#include <QSet>
 #include <QString>
 
 #include <pugixml.hpp>
@@ -68,6 +69,9 @@ inline bool HasOnly(pugi::xml_node node, std::initializer_list<const char *> nam
 inline void KeepUnknownAttributes(pugi::xml_node node, std::initializer_list<const char *> known,
                                   std::vector<TKeptAttribute> &kept, TLoadReport &report)
 {
+    QSet<QString> names;
+    for (const TKeptAttribute &k : kept)
+        names.insert(k.Name);
     for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
         bool isKnown = false;
         for (const char *name : known)
@@ -75,13 +79,32 @@ inline void KeepUnknownAttributes(pugi::xml_node node, std::initializer_list<con
         if (isKnown)
             continue;
         const QString name = XmlSupport::Utf8(attr.name());
-        const bool repeated = std::any_of(kept.begin(), kept.end(), [&name](const TKeptAttribute &k) { return k.Name == name; });
-        if (!XmlSupport::IsSimpleName(name) || repeated) {
+        const qsizetype before = names.size();
+        if (XmlSupport::IsSimpleName(name))
+            names.insert(name);
+        if (names.size() == before) {
             ++report.LeftOut;
             continue;
         }
         kept.push_back(TKeptAttribute{name, XmlSupport::Utf8(attr.value())});
     }
+}
+
+// A comment or processing instruction: kept and written back like the rest, but no data the
+// user needs to hear about.
+inline bool IsNote(pugi::xml_node node)
+{
+    return node.type() == pugi::node_comment || node.type() == pugi::node_pi;
+}
+
+// Only notes inside the element.
+inline bool HoldsOnlyNotes(pugi::xml_node node)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (!IsNote(child))
+            return false;
+    }
+    return true;
 }
 
 // An element or text that the reader does not know, as XML text to keep ("" for blank text).
@@ -90,13 +113,13 @@ inline void KeepUnknownAttributes(pugi::xml_node node, std::initializer_list<con
 inline QString KeepNode(pugi::xml_node node, TLoadReport &report)
 {
     QString xml;
-    if (!XmlSupport::KeepAsXml(node, true, xml)) {
+    if (!XmlSupport::KeepAsXml(node, true, xml, &report.LeftOut)) {
         ++report.TooDeep;
         return QString();
     }
     if (node.type() != pugi::node_element)
         xml = xml.trimmed();
-    if (!xml.isEmpty())
+    if (!xml.isEmpty() && !IsNote(node))
         ++report.KeptElements;
     return xml;
 }

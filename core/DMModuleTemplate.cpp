@@ -138,9 +138,10 @@ int TDM::ReadModule(pugi::xml_node element, KWModulItem &module, TLoadReport &re
         // the count is a hint: every definition present is read
         if (!HasOnly(attributes, {"Number"}))
             ++report.LeftOut;
+        QString definitionsContent;
         for (pugi::xml_node child = attributes.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element || std::strcmp(child.name(), "Item") != 0) {
-                ++report.LeftOut;
+                definitionsContent += KeepNode(child, report);
                 continue;
             }
             module.Attributes.push_back(ReadDefinition(child, module.LastAttrId));
@@ -150,6 +151,8 @@ int TDM::ReadModule(pugi::xml_node element, KWModulItem &module, TLoadReport &re
                 || child.first_child())
                 ++report.LeftOut;
         }
+        if (!definitionsContent.isEmpty())
+            module.KeptAttributes.push_back(TKeptAttribute{kKeptDefinitionsContentName, definitionsContent});
         return 1;
     } catch (const TReadError &) {
         return -10;
@@ -196,6 +199,10 @@ void TDM::WriteModuleType(TXmlWriter &element, const KWModulItem &module)
         element.Attr("ImportPrice", def->ImportPrice);
         element.End();
     }
+    for (const TKeptAttribute &kept : module.KeptAttributes) {
+        if (kept.Name == kKeptDefinitionsContentName)
+            element.Raw(kept.Value);
+    }
     element.End();
     for (const TKeptAttribute &kept : module.KeptAttributes) {
         if (kept.Name == kKeptContentName)
@@ -222,7 +229,7 @@ int TDM::LoadTemplate(const QString &path, QString &code, QString &name, bool al
     if (!PrepareUtf8(bytes, true))
         return kTemplateUnreadable;
     pugi::xml_document document;
-    if (!document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8))
+    if (!document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), KeepingParseOptions(), pugi::encoding_utf8))
         return kTemplateUnreadable;
     const pugi::xml_node root = document.child("Template");
     if (!root) {

@@ -7,6 +7,7 @@
 #include "core/Wyszukiwanie.h"
 #include "core/Zmienneglobalne.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 
 #include <QCollator>
 
@@ -310,7 +311,7 @@ bool KWFiltry::Save()
     }
     IniFile ini(FileName);
     if (ini.ReadFailed()) {
-        Error = cannotWrite;
+        Error = WriteFailureMessage(cannotWrite, ini.ErrorString());
         return false;
     }
     for (const QString &section : ini.ReadSections())
@@ -334,7 +335,7 @@ bool KWFiltry::Save()
         }
     }
     if (!ini.UpdateFile()) {
-        Error = cannotWrite;
+        Error = WriteFailureMessage(cannotWrite, ini.ErrorString());
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/Parallel.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -269,19 +271,449 @@ int RemoveForbiddenCharacters(QByteArray &bytes)
         if (length != 0) {
             ++removed;
             at += length;
-        } else {
-            out[write++] = data[at++];
+            continue;
+        }
+        const char c = data[at++];
+        out[write++] = c;
+        if (c != ';')
+            continue;
+        // what was removed may have joined a reference together ("&#1" + byte + ";"): the
+        // nearest '&' before the ';' starts the only reference that can end here
+        const size_t from = write > 16 ? write - 16 : 0;
+        for (size_t amp = write - 1; amp-- > from;) {
+            if (out[amp] != '&')
+                continue;
+            if (ForbiddenAt(out, write, amp) == write - amp) {
+                ++removed;
+                write = amp;
+            }
+            break;
         }
     }
     bytes.truncate(qsizetype(write));
     return removed;
 }
 
+unsigned KeepingParseOptions()
+{
+    return pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+}
+
 namespace {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsNameStart(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':';
+}
+
+bool IsNameChar(char c)
+{
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+bool StartsAt(const QByteArray &bytes, qsizetype at, const char *text)
+{
+    return QByteArrayView(bytes).sliced(at).startsWith(QByteArrayView(text));
+}
+
+// The end of what starts at at with opening and ends with closing, before end; -1 when it does
+// not end there.
+qsizetype SkipPast(const QByteArray &bytes, qsizetype at, qsizetype end, const char *opening, const char *closing)
+{
+    const qsizetype found = bytes.indexOf(closing, at + qsizetype(std::strlen(opening)));
+    const qsizetype after = found < 0 ? -1 : found + qsizetype(std::strlen(closing));
+    return (after < 0 || after > end) ? -1 : after;
+}
+
+// Comments, instructions and CDATA sections starting at at: the position after them, -1 when one
+// starts there but does not end before end, at itself when none starts there.
+qsizetype SkipSpecial(const QByteArray &bytes, qsizetype at, qsizetype end)
+{
+    if (StartsAt(bytes, at, "<!--"))
+        return SkipPast(bytes, at, end, "<!--", "-->");
+    if (StartsAt(bytes, at, "<![CDATA["))
+        return SkipPast(bytes, at, end, "<![CDATA[", "]]>");
+    if (StartsAt(bytes, at, "<?"))
+        return SkipPast(bytes, at, end, "<?", "?>");
+    return at;
+}
+
+// A quoted literal at at: the position after its closing quote, -1 when it does not close.
+qsizetype SkipQuoted(const QByteArray &bytes, qsizetype at, qsizetype end)
+{
+    const char quote = bytes[at];
+    const qsizetype close = bytes.indexOf(quote, at + 1);
+    return (close < 0 || close >= end) ? -1 : close + 1;
+}
+
+// A declaration inside the internal subset ("<!ENTITY ...>"): the position after its '>', -1 when
+// it does not end before end.
+qsizetype SkipMarkupDeclaration(const QByteArray &bytes, qsizetype at, qsizetype end)
+{
+    for (qsizetype p = at + 2; p < end;) {
+        const char c = bytes[p];
+        if (c == '"' || c == '\'') {
+            p = SkipQuoted(bytes, p, end);
+            if (p < 0)
+                return -1;
+        } else if (c == '>') {
+            return p + 1;
+        } else {
+            ++p;
+        }
+    }
+    return -1;
+}
+
+// "<!DOCTYPE ...>" at at, with its internal subset; the position after it, -1 when it does not
+// end before end. Each declaration of the subset is given to each, when there is one.
+qsizetype SkipDocumentType(const QByteArray &bytes, qsizetype at, qsizetype end,
+                           const std::function<void(qsizetype, qsizetype)> &each = {})
+{
+    qsizetype p = at + 2;
+    while (p < end) {
+        const char c = bytes[p];
+        if (c == '"' || c == '\'') {
+            p = SkipQuoted(bytes, p, end);
+            if (p < 0)
+                return -1;
+        } else if (c == '>') {
+            return p + 1;
+        } else if (c == '[') {
+            // the internal subset: declarations, comments, instructions, references
+            ++p;
+            while (p < end && bytes[p] != ']') {
+                if (bytes[p] != '<') {
+                    ++p;
+                    continue;
+                }
+                const qsizetype after = SkipSpecial(bytes, p, end);
+                if (after < 0)
+                    return -1;
+                if (after != p) {
+                    p = after;
+                    continue;
+                }
+                if (!StartsAt(bytes, p, "<!"))
+                    return -1;
+                const qsizetype start = p;
+                p = SkipMarkupDeclaration(bytes, p, end);
+                if (p < 0)
+                    return -1;
+                if (each)
+                    each(start, p);
+            }
+            if (p >= end)
+                return -1;
+            ++p;
+        } else {
+            ++p;
+        }
+    }
+    return -1;
+}
+
+struct TEntity {
+    QByteArray Text;
+    bool Plain = false;
+};
+
+// "<!ENTITY name "text">" between start and end, into the table (the first one of a name counts;
+// parameter entities and the five predefined ones are not for the content).
+void ReadEntity(const QByteArray &bytes, qsizetype start, qsizetype end, QHash<QByteArray, TEntity> &entities)
+{
+    if (!StartsAt(bytes, start, "<!ENTITY"))
+        return;
+    qsizetype p = start + 8;
+    while (p < end && IsSpace(bytes[p]))
+        ++p;
+    if (p >= end || bytes[p] == '%')
+        return;
+    const qsizetype nameStart = p;
+    while (p < end && IsNameChar(bytes[p]))
+        ++p;
+    const QByteArray name = bytes.mid(nameStart, p - nameStart);
+    static const QByteArrayList predefined{"lt", "gt", "amp", "apos", "quot"};
+    if (name.isEmpty() || predefined.contains(name) || entities.contains(name))
+        return;
+    while (p < end && IsSpace(bytes[p]))
+        ++p;
+    TEntity entity;
+    if (p < end && (bytes[p] == '"' || bytes[p] == '\'')) {
+        const qsizetype after = SkipQuoted(bytes, p, end);
+        if (after > 0) {
+            entity.Text = bytes.mid(p + 1, after - p - 2);
+            entity.Plain = !entity.Text.contains('&') && !entity.Text.contains('<') && !entity.Text.contains('%');
+        }
+    }
+    entities.insert(name, entity); // an external or unreadable one stands as not plain
+}
+
+} // namespace
+
+int ApplyDocumentType(QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    qsizetype p = 0;
+    // the prolog: blanks, the declaration, comments, instructions, then the DOCTYPE or the root
+    for (;;) {
+        while (p < size && IsSpace(bytes[p]))
+            ++p;
+        if (p >= size || bytes[p] != '<' || StartsAt(bytes, p, "<!DOCTYPE"))
+            break;
+        const qsizetype after = SkipSpecial(bytes, p, size);
+        if (after <= p)
+            break;
+        p = after;
+    }
+    if (p >= size || !StartsAt(bytes, p, "<!DOCTYPE"))
+        return 0;
+    const qsizetype start = p;
+    QHash<QByteArray, TEntity> entities;
+    const qsizetype end = SkipDocumentType(bytes, start, size, [&](qsizetype from, qsizetype to) {
+        ReadEntity(bytes, from, to, entities);
+    });
+    if (end < 0)
+        return 1; // the parser decides what it is; it is not kept either way
+
+    int leftOut = 1;
+    QByteArray out;
+    out.reserve(size);
+    out.append(bytes.constData(), start);
+    qsizetype budget = size; // what the references may add
+    // A reference at p ("&name;"): its entity's text in place, or the reference as it stands.
+    const auto reference = [&](qsizetype at, qsizetype limit) {
+        qsizetype q = at + 1;
+        while (q < limit && q - at < 256 && IsNameChar(bytes[q]))
+            ++q;
+        const auto found = (q < limit && bytes[q] == ';') ? entities.constFind(bytes.mid(at + 1, q - at - 1))
+                                                           : entities.constEnd();
+        if (found == entities.constEnd()) {
+            out += '&';
+            return at + 1;
+        }
+        if (!found->Plain || found->Text.size() > budget) {
+            ++leftOut;
+            out += '&';
+            return at + 1;
+        }
+        budget -= found->Text.size();
+        for (const char c : found->Text) {
+            if (c == '"')
+                out += "&quot;";
+            else if (c == '\'')
+                out += "&apos;";
+            else
+                out += c;
+        }
+        return q + 1;
+    };
+    p = end;
+    while (p < size) {
+        const char c = bytes[p];
+        if (c == '&') {
+            p = reference(p, size);
+        } else if (c != '<') {
+            out += c;
+            ++p;
+        } else {
+            qsizetype after = SkipSpecial(bytes, p, size);
+            if (after < 0)
+                after = size;
+            if (after != p) {
+                out.append(bytes.constData() + p, after - p);
+                p = after;
+                continue;
+            }
+            // a tag: references stand only inside its quoted values
+            char quote = 0;
+            do {
+                const char t = bytes[p];
+                if (quote && t == '&') {
+                    p = reference(p, size);
+                    continue;
+                }
+                if (t == '"' || t == '\'')
+                    quote = quote == t ? 0 : (quote ? quote : t);
+                out += t;
+                ++p;
+            } while (p < size && (quote || bytes[p - 1] != '>'));
+        }
+    }
+    bytes = std::move(out);
+    return leftOut;
+}
+
+int TextOutsideRoot(const QByteArray &bytes)
+{
+    qsizetype p = 0;
+    const qsizetype size = bytes.size();
+    for (;;) {
+        while (p < size && IsSpace(bytes[p]))
+            ++p;
+        if (p >= size)
+            return 0;
+        if (bytes[p] != '<')
+            return 1;
+        const qsizetype after = SkipSpecial(bytes, p, size);
+        if (after < 0)
+            return 0;
+        if (after != p) {
+            p = after;
+            continue;
+        }
+        if (StartsAt(bytes, p, "<!DOCTYPE")) {
+            p = SkipDocumentType(bytes, p, size);
+            if (p < 0)
+                return 0;
+            continue;
+        }
+        break;
+    }
+    // after the root: what follows the last '>' (comments and instructions end with one too)
+    qsizetype q = size;
+    while (q > p && IsSpace(bytes[q - 1]))
+        --q;
+    return (q > p && bytes[q - 1] != '>') ? 1 : 0;
+}
+
+TCut FindCut(const QByteArray &bytes, qsizetype errorOffset)
+{
+    const qsizetype end = std::clamp<qsizetype>(errorOffset, 0, bytes.size());
+    TCut cut;
+    std::vector<std::pair<qsizetype, qsizetype>> open; // name start and size
+    qsizetype p = 0;
+    for (;;) {
+        cut.At = p;
+        if (p >= end) {
+            cut.At = end;
+            break;
+        }
+        if (bytes[p] != '<') {
+            const qsizetype next = bytes.indexOf('<', p);
+            if (next >= 0 && next < end) {
+                p = next;
+                continue;
+            }
+            // text that runs into the damage is cut off with it; blanks do not matter
+            qsizetype q = p;
+            while (q < end && IsSpace(bytes[q]))
+                ++q;
+            cut.At = q == end ? end : p;
+            break;
+        }
+        const qsizetype special = SkipSpecial(bytes, p, end);
+        if (special < 0)
+            break;
+        if (special != p) {
+            p = special;
+            continue;
+        }
+        if (StartsAt(bytes, p, "<!DOCTYPE")) {
+            p = SkipDocumentType(bytes, p, end);
+            if (p < 0)
+                break;
+            continue;
+        }
+        if (StartsAt(bytes, p, "</")) {
+            const qsizetype close = bytes.indexOf('>', p);
+            if (close < 0 || close >= end)
+                break;
+            if (!open.empty())
+                open.pop_back();
+            p = close + 1;
+            continue;
+        }
+        // a start tag: its name, then attributes with quoted values, up to "/>" or ">"
+        qsizetype q = p + 1;
+        if (q >= end || !IsNameStart(bytes[q]))
+            break;
+        while (q < end && IsNameChar(bytes[q]))
+            ++q;
+        const std::pair<qsizetype, qsizetype> name{p + 1, q - p - 1};
+        bool whole = false;
+        bool empty = false;
+        while (q < end) {
+            const char c = bytes[q];
+            if (IsSpace(c)) {
+                ++q;
+            } else if (c == '>') {
+                whole = true;
+                break;
+            } else if (c == '/') {
+                whole = empty = q + 1 < end && bytes[q + 1] == '>';
+                ++q;
+                break;
+            } else if (c == '"' || c == '\'') {
+                q = SkipQuoted(bytes, q, end);
+                if (q < 0)
+                    break;
+            } else if (IsNameChar(c) || c == '=') {
+                ++q;
+            } else {
+                break;
+            }
+        }
+        if (!whole) {
+            cut.PartialStartTag = true;
+            break;
+        }
+        if (!empty)
+            open.push_back(name);
+        p = q + 1;
+    }
+    cut.Open.reserve(open.size());
+    for (const auto &[start, size] : open)
+        cut.Open.push_back(bytes.mid(start, size));
+    return cut;
+}
+
+QByteArray CloseAtCut(const QByteArray &bytes, const TCut &cut)
+{
+    QByteArray closed = bytes.left(cut.At);
+    for (auto name = cut.Open.rbegin(); name != cut.Open.rend(); ++name)
+        closed += "</" + *name + '>';
+    return closed;
+}
+
+namespace {
+
+// Bytes of a character XML forbids at s (a control character, U+FFFE, U+FFFF), 0 for others.
+size_t ForbiddenBytes(const char *s)
+{
+    const auto u = static_cast<unsigned char>(*s);
+    if (u < 0x20 && *s != '\t' && *s != '\n' && *s != '\r')
+        return 1;
+    if (u == 0xEF && static_cast<unsigned char>(s[1]) == 0xBF && (static_cast<unsigned char>(s[2]) & 0xFE) == 0xBE)
+        return 3;
+    return 0;
+}
+
+// What XML forbids never reaches the file, whatever the reader let through.
+void AppendAllowed(std::string &out, const char *text)
+{
+    for (const char *s = text; *s;) {
+        const size_t forbidden = ForbiddenBytes(s);
+        if (forbidden == 0)
+            out += *s++;
+        else
+            s += forbidden;
+    }
+}
 
 void AppendEscaped(std::string &out, const char *text, bool attribute)
 {
     for (const char *s = text; *s; ++s) {
+        if (const size_t forbidden = ForbiddenBytes(s)) {
+            s += forbidden - 1;
+            continue;
+        }
         switch (*s) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -305,11 +737,36 @@ void AppendEscaped(std::string &out, const char *text, bool attribute)
     }
 }
 
-void OpenTag(std::string &out, pugi::xml_node node)
+// A name a strict parser takes as an element or attribute name (the parser we read with takes
+// any byte past ASCII in one).
+bool IsWritableName(const char *name)
+{
+    bool ascii = true;
+    for (const char *s = name; *s && ascii; ++s)
+        ascii = static_cast<unsigned char>(*s) < 0x80;
+    if (!ascii) {
+        QString text = Utf8(name);
+        return IsSimpleName(text.replace(u':', u'_'));
+    }
+    if (!*name || !(IsNameStart(*name)))
+        return false;
+    for (const char *s = name + 1; *s; ++s) {
+        if (!IsNameChar(*s))
+            return false;
+    }
+    return true;
+}
+
+void OpenTag(std::string &out, pugi::xml_node node, int *leftOut)
 {
     out += '<';
     out += node.name();
     for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+        if (!IsWritableName(attr.name())) {
+            if (leftOut)
+                ++*leftOut;
+            continue;
+        }
         out += ' ';
         out += attr.name();
         out += "=\"";
@@ -320,7 +777,28 @@ void OpenTag(std::string &out, pugi::xml_node node)
 
 } // namespace
 
-bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml)
+namespace {
+
+// Whether the comment or instruction can be written back as it was read.
+bool CommentCanStand(const char *text)
+{
+    const size_t size = std::strlen(text);
+    return std::strstr(text, "--") == nullptr && (size == 0 || text[size - 1] != '-');
+}
+
+bool InstructionCanStand(const char *name)
+{
+    return IsSimpleName(Utf8(name)) && QByteArray(name).toLower() != "xml";
+}
+
+} // namespace
+
+bool IsKeptText(const QString &xml)
+{
+    return !xml.isEmpty() && xml.front() != u'<';
+}
+
+bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml, int *leftOut)
 {
     xml.clear();
     std::string out;
@@ -332,16 +810,37 @@ bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml)
         if (current.type() == pugi::node_element) {
             if (depth > kMaxElementDepth)
                 return false;
-            OpenTag(out, current);
-            if (current.first_child()) {
-                out += '>';
-                current = current.first_child();
-                ++depth;
-                continue;
+            if (!IsWritableName(current.name())) {
+                // left out with everything inside it
+                if (leftOut)
+                    ++*leftOut;
+            } else {
+                OpenTag(out, current, leftOut);
+                if (current.first_child()) {
+                    out += '>';
+                    current = current.first_child();
+                    ++depth;
+                    continue;
+                }
+                out += "/>";
             }
-            out += "/>";
         } else if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata) {
             AppendEscaped(out, current.value(), false);
+        } else if (current.type() == pugi::node_comment && CommentCanStand(current.value())) {
+            // no references inside a comment or an instruction: the text goes as it stands
+            out += "<!--";
+            AppendAllowed(out, current.value());
+            out += "-->";
+        } else if (current.type() == pugi::node_pi && InstructionCanStand(current.name())) {
+            out += "<?";
+            out += current.name();
+            if (*current.value()) {
+                out += ' ';
+                AppendAllowed(out, current.value());
+            }
+            out += "?>";
+        } else if (leftOut && (current.type() == pugi::node_comment || current.type() == pugi::node_pi)) {
+            ++*leftOut;
         }
         // up until a sibling follows
         while (current != top && !current.next_sibling()) {

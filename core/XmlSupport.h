@@ -42,18 +42,50 @@ int MendUtf8(QByteArray &bytes);
 
 // Removes from UTF-8 bytes, before parsing, every character XML 1.0 forbids, raw or written as a
 // character reference ("&#1;"): control characters other than tab and line breaks, U+FFFE,
-// U+FFFF, surrogates and references past U+10FFFF. What is read then is what a save writes.
+// U+FFFF, surrogates and references past U+10FFFF. A reference that a removal joins together
+// ("&#1" + byte 0x10 + ";") goes too. What is read then is what a save writes.
 // Returns how many were removed.
 int RemoveForbiddenCharacters(QByteArray &bytes);
+
+// The parser options of the readers that keep what they do not know: comments and processing
+// instructions become nodes of their own, so that they can be kept.
+unsigned KeepingParseOptions();
+
+// A DOCTYPE before the root: the general entities it declares with plain text are put in place of
+// their references ("&b;") in text and attribute values, as an XML parser would (pugixml leaves
+// the reference standing), and the DOCTYPE itself is taken out, since nothing writes it back.
+// Returns how many things were left out: the DOCTYPE, and every reference to a declared entity
+// that is not plain text or would make the file more than twice its size.
+int ApplyDocumentType(QByteArray &bytes);
+
+// Text standing outside the root element, which the parser drops: 1 when there is any.
+int TextOutsideRoot(const QByteArray &bytes);
+
+// Where bytes that are not well-formed XML stop being readable. The parser stopped at
+// errorOffset; every construct that ends before At is whole, and Open names the elements still
+// open there, outermost first.
+struct TCut {
+    qsizetype At = 0;
+    std::vector<QByteArray> Open;
+    // what begins at At is a start tag that does not end (an element cut in its attributes)
+    bool PartialStartTag = false;
+};
+TCut FindCut(const QByteArray &bytes, qsizetype errorOffset);
+// The bytes before the cut, with the elements open there closed: what they hold, well-formed.
+QByteArray CloseAtCut(const QByteArray &bytes, const TCut &cut);
 
 // Readers of outside files take no element nested deeper than this below the element they keep.
 inline constexpr int kMaxElementDepth = 256;
 
 // The XML text of the node's children (keepSelf false) or of the node itself: elements with
-// their attributes and everything inside, text escaped, without added blanks, so that the text
-// parsed again gives the same nodes and the same text. Never recurses. False when an element
-// lies deeper than kMaxElementDepth: the text is then left empty.
-bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml);
+// their attributes and everything inside, comments and processing instructions, text escaped,
+// without added blanks, so that the text parsed again gives the same nodes and the same text.
+// Never recurses. False when an element lies deeper than kMaxElementDepth: the text is then left
+// empty. A comment or instruction that cannot be written as XML ("--" in a comment) is left
+// out and counted in leftOut.
+bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml, int *leftOut = nullptr);
+// A piece that KeepAsXml made of text (not of an element, comment or instruction).
+bool IsKeptText(const QString &xml);
 
 // Frees everything below the node one leaf at a time, so that no nesting depth can exhaust the
 // stack (pugixml frees a removed subtree recursively).

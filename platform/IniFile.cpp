@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -12,6 +13,7 @@
 namespace {
 // Settings files are small; anything this big is not one of ours and is not read.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+constexpr qint64 kReadPiece = 64 * 1024;
 
 bool isBlank(QChar c)
 {
@@ -242,7 +244,15 @@ struct IniFile::Private
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             return fail(file.errorString());
-        const QByteArray bytes = file.read(kMaxFileSize + 1);
+        // in pieces: a read of the whole limit at once would reserve the limit for every small file
+        QByteArray bytes;
+        bytes.reserve(qsizetype(std::min(info.size(), kMaxFileSize)) + 1);
+        while (bytes.size() <= kMaxFileSize) {
+            const QByteArray piece = file.read(std::min<qint64>(kReadPiece, kMaxFileSize + 1 - bytes.size()));
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+        }
         if (file.error() != QFileDevice::NoError)
             return fail(file.errorString());
         if (bytes.size() > kMaxFileSize)

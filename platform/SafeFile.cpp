@@ -3,30 +3,161 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QIODevice>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
-#include <algorithm>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+constexpr int kRandomLength = 8;
+const QLatin1String kLeftoverEnd(".zapis.tmp");
+
+// The temporary file: written in large pieces straight to its descriptor, so that the cause of a
+// failed write (errno) is known, whoever writes through the device.
+class TemporaryFileDevice : public QIODevice
+{
+public:
+    explicit TemporaryFileDevice(int handle) : Handle(handle) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    ~TemporaryFileDevice() override { CloseHandle(); }
+
+    // The errno of the first failed step; 0 while all went well.
+    int Error() const { return ErrorNumber; }
+    int Handle = -1;
+
+    bool WriteOut()
+    {
+        const char *data = Buffer.constData();
+        qsizetype left = Buffer.size();
+        while (left > 0 && ErrorNumber == 0) {
+            const ssize_t written = ::write(Handle, data, size_t(left));
+            if (written < 0) {
+                if (errno != EINTR)
+                    ErrorNumber = errno;
+                continue;
+            }
+            data += written;
+            left -= written;
+        }
+        Buffer.clear();
+        return ErrorNumber == 0;
+    }
+
+    bool Sync()
+    {
+        if (!WriteOut())
+            return false;
+        if (::fsync(Handle) != 0 && errno != EINVAL)
+            ErrorNumber = errno;
+        return ErrorNumber == 0;
+    }
+
+    // Closing reports what some file systems say only then (a full network disk).
+    bool CloseHandle()
+    {
+        if (Handle < 0)
+            return ErrorNumber == 0;
+        if (::close(Handle) != 0 && errno != EINTR && ErrorNumber == 0)
+            ErrorNumber = errno;
+        Handle = -1;
+        return ErrorNumber == 0;
+    }
+
+    bool seek(qint64 position) override
+    {
+        if (!WriteOut() || ::lseek(Handle, off_t(position), SEEK_SET) < 0) {
+            if (ErrorNumber == 0)
+                ErrorNumber = errno;
+            return false;
+        }
+        return QIODevice::seek(position);
+    }
+
+    qint64 size() const override
+    {
+        struct stat info {};
+        return ::fstat(Handle, &info) == 0 ? qint64(info.st_size) + Buffer.size() : 0;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (ErrorNumber != 0 || Handle < 0)
+            return -1;
+        Buffer.append(data, qsizetype(length));
+        if (Buffer.size() >= kPieceBytes && !WriteOut())
+            return -1;
+        return length;
+    }
+
+private:
+    static constexpr qsizetype kPieceBytes = qsizetype(1) << 18;
+    QByteArray Buffer;
+    int ErrorNumber = 0;
+};
+
+QString RandomPart()
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString text;
+    for (int i = 0; i < kRandomLength; ++i)
+        text += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
+    return text;
+}
+
+// "." + name + "." + random + ".zapis.tmp", the name shortened when the whole would be longer than
+// a file name may be.
+QString TemporaryName(QString name)
+{
+    const QString tail = u'.' + RandomPart() + kLeftoverEnd;
+    while (name.size() > 1 && QFile::encodeName(u'.' + name + tail).size() > 255)
+        name.chop(1);
+    return u'.' + name + tail;
+}
+
+} // namespace
 
 struct SafeFile::Private
 {
     QString fileName;
-    std::unique_ptr<QSaveFile> file;
+    QString target; // where the rename goes: a link's own target
+    QString temporary;
+    std::unique_ptr<TemporaryFileDevice> device;
     bool failed = false;
+    QString reason;
     QString error;
 
     bool fail(const QString &why)
     {
         failed = true;
-        if (error.isEmpty())
+        if (error.isEmpty()) {
+            reason = why;
             error = QStringLiteral("Nie można zapisać pliku [%1]: %2").arg(fileName, why);
-        if (file)
-            file->cancelWriting();
+        }
+        drop();
         return false;
+    }
+
+    bool failWith(int errorNumber) { return fail(SafeFile::ReasonFor(errorNumber)); }
+
+    void drop()
+    {
+        if (device) {
+            device->CloseHandle();
+            device.reset();
+        }
+        if (!temporary.isEmpty()) {
+            ::unlink(QFile::encodeName(temporary).constData());
+            temporary.clear();
+        }
     }
 };
 
@@ -42,55 +173,69 @@ SafeFile::~SafeFile()
 
 bool SafeFile::Open()
 {
+    d->drop();
     d->failed = false;
     d->error.clear();
-    d->file = std::make_unique<QSaveFile>(d->fileName);
-    if (QFileInfo(d->fileName).isDir())
-        return d->fail(QStringLiteral("w tym miejscu jest folder"));
-    if (!d->file->open(QIODevice::WriteOnly)) {
-        const QString why = d->file->errorString();
-        d->file.reset();
-        return d->fail(why);
+    d->reason.clear();
+    const QFileInfo info(d->fileName);
+    d->target = info.absoluteFilePath();
+    // a link stays a link: the file it points at is the one replaced
+    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
+        d->target = info.canonicalFilePath();
+    if (QFileInfo(d->target).isDir())
+        return d->fail(QStringLiteral("W tym miejscu jest folder"));
+    const QFileInfo target(d->target);
+    const QString folder = target.absolutePath() + u'/';
+    int handle = -1;
+    for (int attempt = 0; attempt < 16 && handle < 0; ++attempt) {
+        d->temporary = folder + TemporaryName(target.fileName());
+        handle = ::open(QFile::encodeName(d->temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle < 0 && errno != EEXIST)
+            break;
     }
+    if (handle < 0) {
+        const int why = errno;
+        d->temporary.clear();
+        return d->failWith(why);
+    }
+    // the new file keeps the old one's permissions
+    struct stat old {};
+    if (::stat(QFile::encodeName(d->target).constData(), &old) == 0)
+        (void)::fchmod(handle, old.st_mode & 07777);
+    d->device = std::make_unique<TemporaryFileDevice>(handle);
     return true;
 }
 
 QIODevice *SafeFile::Device()
 {
-    return d->file.get();
+    return d->device.get();
 }
 
 bool SafeFile::Write(const QByteArray &bytes)
 {
-    if (!d->file || d->failed)
+    if (!d->device || d->failed)
         return false;
-    if (d->file->write(bytes) != bytes.size())
-        return d->fail(d->file->errorString());
+    if (d->device->write(bytes) != bytes.size())
+        return d->failWith(d->device->Error());
     return true;
 }
 
 bool SafeFile::Commit()
 {
-    if (!d->file)
-        return d->failed ? false : d->fail(QStringLiteral("plik nie został otwarty"));
+    if (!d->device)
+        return d->failed ? false : d->fail(QStringLiteral("Plik nie został otwarty"));
     if (d->failed)
         return false;
-    QSaveFile &file = *d->file;
-    // a write error inside Qt's buffer shows only here
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return d->fail(file.errorString());
-    const int handle = file.handle();
-    if (handle >= 0 && ::fsync(handle) != 0 && errno != EINVAL)
-        return d->fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!file.commit()) {
-        const QString why = file.errorString();
-        d->file.reset();
-        return d->fail(why);
-    }
-    d->file.reset();
+    TemporaryFileDevice &device = *d->device;
+    if (!device.Sync() || !device.CloseHandle())
+        return d->failWith(device.Error());
+    d->device.reset();
+    if (::rename(QFile::encodeName(d->temporary).constData(), QFile::encodeName(d->target).constData()) != 0)
+        return d->failWith(errno);
+    d->temporary.clear();
     // the rename itself becomes durable with its folder
-    const QByteArray folder = QFile::encodeName(QFileInfo(d->fileName).absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    const QByteArray folder = QFile::encodeName(QFileInfo(d->target).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -100,15 +245,21 @@ bool SafeFile::Commit()
 
 void SafeFile::Cancel()
 {
-    if (d->file) {
-        d->file->cancelWriting();
-        d->file.reset();
-    }
+    // a writer that gives up after a failed write still tells why
+    if (d->device && d->device->Error() != 0)
+        d->failWith(d->device->Error());
+    else
+        d->drop();
 }
 
 QString SafeFile::ErrorString() const
 {
     return d->error;
+}
+
+QString SafeFile::Reason() const
+{
+    return d->reason;
 }
 
 QString SafeFile::FileName() const
@@ -152,20 +303,23 @@ bool SafeFile::Copy(const QString &source, const QString &target, QString *error
     return ok;
 }
 
-bool SafeFile::RemoveLeftovers(const QString &fileName, QString *error)
+bool SafeFile::IsLeftoverName(const QString &fileName)
 {
-    const QFileInfo target(fileName);
-    const QString prefix = target.fileName() + u'.';
-    const QDir folder = target.absoluteDir();
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[a-z0-9]{%1}\\.zapis\\.tmp$").arg(kRandomLength),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    return pattern.match(fileName).hasMatch();
+}
+
+bool SafeFile::RemoveLeftovers(const QString &folder, QString *error)
+{
     bool ok = true;
-    for (const QFileInfo &file : folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
-        const QString name = file.fileName();
-        const QStringView tail = QStringView(name).sliced(prefix.size());
-        const bool ours = std::all_of(tail.begin(), tail.end(), [](QChar c) {
-            return c.unicode() < 128 && (c.isLetterOrNumber());
-        });
+    const QDir dir(folder);
+    const auto filters = QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks;
+    for (const QFileInfo &file : dir.entryInfoList({u'*' + kLeftoverEnd}, filters)) {
+        if (!IsLeftoverName(file.fileName()))
+            continue;
         QFile leftover(file.filePath());
-        if (!ours || leftover.remove())
+        if (leftover.remove())
             continue;
         ok = false;
         if (error)
@@ -174,7 +328,35 @@ bool SafeFile::RemoveLeftovers(const QString &fileName, QString *error)
     return ok;
 }
 
+QString SafeFile::ReasonFor(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC: return QStringLiteral("Brak wolnego miejsca na urządzeniu");
+    case EDQUOT: return QStringLiteral("Przekroczony przydział miejsca na dysku");
+    case EACCES:
+    case EPERM: return QStringLiteral("Brak dostępu");
+    case EROFS: return QStringLiteral("Nośnik jest tylko do odczytu");
+    case EFBIG: return QStringLiteral("Plik przekroczył największy dozwolony rozmiar");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("Folder nie istnieje");
+    case EISDIR: return QStringLiteral("W tym miejscu jest folder");
+    case ENAMETOOLONG: return QStringLiteral("Nazwa pliku jest za długa");
+    case EIO: return QStringLiteral("Błąd odczytu lub zapisu urządzenia");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Za dużo otwartych plików");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("Plik jest używany");
+    case 0: return QStringLiteral("Nieznany błąd zapisu");
+    default: return QString::fromLocal8Bit(std::strerror(errorNumber));
+    }
+}
+
 void SafeFile::IgnoreFileSizeSignal()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+QString WriteFailureMessage(const QString &what, const QString &cause)
+{
+    return cause.isEmpty() ? what : what + QStringLiteral("\n\n") + cause;
 }

@@ -10,6 +10,21 @@ bool startsWith(const QByteArray &bytes, const char *mark, qsizetype length)
     return bytes.size() >= length && std::equal(mark, mark + length, bytes.constData());
 }
 
+// A surrogate without its other half is no character: it becomes U+FFFD, as bytes that are not
+// UTF-8 do, so that what is read is what a write puts back (UTF-8 has no way to write it).
+QString withoutLoneSurrogates(QString text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 bool isValidUtf8(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -34,9 +49,9 @@ QString decode(const QByteArray &bytes)
 {
     switch (detect(bytes)) {
     case Encoding::Utf16LE:
-        return QStringDecoder(QStringDecoder::Utf16LE)(QByteArrayView(bytes).sliced(2));
+        return withoutLoneSurrogates(QStringDecoder(QStringDecoder::Utf16LE)(QByteArrayView(bytes).sliced(2)));
     case Encoding::Utf16BE:
-        return QStringDecoder(QStringDecoder::Utf16BE)(QByteArrayView(bytes).sliced(2));
+        return withoutLoneSurrogates(QStringDecoder(QStringDecoder::Utf16BE)(QByteArrayView(bytes).sliced(2)));
     case Encoding::Utf8Bom:
         return QStringDecoder(QStringDecoder::Utf8)(QByteArrayView(bytes).sliced(3));
     case Encoding::Utf8:

@@ -10,7 +10,8 @@ enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1250 };
 // How the bytes are encoded: a byte-order mark decides; else valid UTF-8; else Windows-1250.
 Encoding detect(const QByteArray &bytes);
 
-// The bytes as text, byte-order mark dropped. Never fails: undecodable bytes become U+FFFD.
+// The bytes as text, byte-order mark dropped. Never fails: undecodable bytes, and UTF-16
+// surrogates without their other half, become U+FFFD.
 QString decode(const QByteArray &bytes);
 // The text in the Central European ANSI code page (no byte-order mark). A character the code page
 // lacks becomes "?" and sets replaced, when given.

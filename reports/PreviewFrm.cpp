@@ -40,9 +40,10 @@ QString NoPrinterMessage()
                           "przyciskiem „Eksportuj (DOC, PDF) ...”.");
 }
 
-QString ReportNotSavedMessage(const QString &fileName)
+QString ReportNotSavedMessage(const QString &fileName, const QString &cause)
 {
-    return QStringLiteral("Nie udało się zapisać raportu do pliku [") + fileName + QStringLiteral("].");
+    return WriteFailureMessage(QStringLiteral("Nie udało się zapisać raportu do pliku [") + fileName + QStringLiteral("]."),
+                               cause);
 }
 
 bool CanPrintOn(const QPrinter &printer)
@@ -259,8 +260,9 @@ bool TfrmPreview::SaveRtf(const QString &fileName)
 {
     TWaitCursor wait;
     const QByteArray rtf = RtfWriter::Write(*SourceDocument, m_print ? m_print : &RVPrint1);
-    if (!SafeFile::WriteAll(fileName, rtf)) {
-        Prompt::error(ReportNotSavedMessage(fileName));
+    QString error;
+    if (!SafeFile::WriteAll(fileName, rtf, &error)) {
+        Prompt::error(ReportNotSavedMessage(fileName, error));
         return false;
     }
     return true;

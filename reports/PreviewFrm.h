@@ -84,7 +84,7 @@ extern TfrmPreview *frmPreview;
 
 // The print commands' message when there is no printer to print on.
 QString NoPrinterMessage();
-// The message of a report file that could not be written.
-QString ReportNotSavedMessage(const QString &fileName);
+// The message of a report file that could not be written, ending with the cause.
+QString ReportNotSavedMessage(const QString &fileName, const QString &cause);
 // A printer the print commands can use: an installed one, or a PDF file chosen for it.
 bool CanPrintOn(const QPrinter &printer);

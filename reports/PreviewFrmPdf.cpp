@@ -163,7 +163,7 @@ bool TfrmPreview::ExportPreviewToPdf(const QString &fileName, bool openAfter)
     // 8. the file, only when all of it was written
     QString error;
     if (!painted || !SafeFile::WriteAll(fileName, bytes, &error)) {
-        Prompt::error(ReportNotSavedMessage(fileName));
+        Prompt::error(ReportNotSavedMessage(fileName, error));
         return false;
     }
     if (openAfter)

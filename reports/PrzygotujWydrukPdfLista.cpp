@@ -113,9 +113,9 @@ QByteArray XmpMetadata(const QString &title, const QString &author)
     return xmp.toUtf8();
 }
 
-QString CannotWriteText(const QString &path)
+QString CannotWriteText(const QString &path, const QString &cause)
 {
-    return QStringLiteral("Nie udało się zapisać pliku [") + path + QStringLiteral("].");
+    return WriteFailureMessage(QStringLiteral("Nie udało się zapisać pliku [") + path + QStringLiteral("]."), cause);
 }
 
 // The words of a cell: split at blanks (consecutive blanks give empty words) and line feeds (a
@@ -324,7 +324,7 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
 
     SafeFile file(fileName);
     if (!file.Open()) {
-        Prompt::error(CannotWriteText(fileName));
+        Prompt::error(CannotWriteText(fileName, file.ErrorString()));
         return false;
     }
     MediaBoxDevice device(file.Device());
@@ -341,7 +341,7 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
     QPainter painter(&writer);
     if (!painter.isActive()) {
         file.Cancel();
-        Prompt::error(CannotWriteText(fileName));
+        Prompt::error(CannotWriteText(fileName, file.ErrorString()));
         return false;
     }
     TReportProgress progress(int(std::min<size_t>(rowCount * 2, size_t(INT_MAX))));
@@ -472,7 +472,7 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
     painter.end();
     if (device.Failed() || !file.Commit()) {
         file.Cancel();
-        Prompt::error(CannotWriteText(fileName));
+        Prompt::error(CannotWriteText(fileName, file.ErrorString()));
         return false;
     }
     // the report is there whatever the opener makes of it

@@ -553,7 +553,8 @@ void TFormRaportListaObiektow::BitBtnCSVClick()
         file.Cancel();
     wait.reset();
     if (!written) {
-        Prompt::error(QStringLiteral("Nie udało się zapisać pliku [") + path + QStringLiteral("]."));
+        Prompt::error(WriteFailureMessage(QStringLiteral("Nie udało się zapisać pliku [") + path + QStringLiteral("]."),
+                                          file.ErrorString()));
         return;
     }
     QString done = QStringLiteral("Plik został utworzony");

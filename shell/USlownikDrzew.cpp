@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/SafeFile.h"
 #include "platform/Shell.h"
 #include "reports/UCreateWydruk.h"
 #include "shell/ProgramStartup.h"
@@ -250,7 +251,7 @@ void TFormSlownikDrzew::FormActivate()
     // the window is on screen and painted before the reading keeps the window thread busy
     PaintNow(this);
     if (!LoadOrSaveDatabase(true, false)) {
-        Prompt::error(QStringLiteral("Wystąpił problem z wczytanie danych z pliku [") + gCatalogue->GetFileName()
+        Prompt::error(QStringLiteral("Wystąpił problem z wczytaniem danych z pliku [") + gCatalogue->GetFileName()
                       + QStringLiteral("]\n\nDane nie zostały wczytane."));
     }
 
@@ -393,8 +394,9 @@ void TFormSlownikDrzew::ChangeDataFolder(const QString &newRoot)
     ini.WriteString(QStringLiteral("Foldery"), QStringLiteral("ProgramDataRoot_New"), newRoot);
     if (!ini.UpdateFile()) {
         // without the new root on disk a restart would come back to the old folder
-        Prompt::error(QStringLiteral("Nie udało się zapisać nowego folderu danych do pliku [") + gConfigIniPath
-                      + QStringLiteral("].\n\n") + ini.ErrorString() + QStringLiteral("\n\nFolder danych nie został zmieniony."));
+        Prompt::error(WriteFailureMessage(QStringLiteral("Nie udało się zapisać nowego folderu danych do pliku [")
+                                              + gConfigIniPath + QStringLiteral("]. Folder danych nie został zmieniony."),
+                                          ini.ErrorString()));
         return;
     }
     Prompt::information(QStringLiteral("Dane z nowego folderu zostaną wczytane dopiero podczas ponownego uruchomienia programu."));

@@ -356,12 +356,17 @@ private:
     bool FormClose();
     // Copies the file into gBackupFolder as name + " " + minute + suffix, never over an older
     // copy; false when the file exists and could not be copied. The copy's path goes to copyPath.
-    bool MakeBackupCopy(const QString &path, const QString &suffix, QString *copyPath = nullptr);
+    bool MakeBackupCopy(const QString &path, const QString &suffix, QString *copyPath = nullptr,
+                        QString *error = nullptr);
+    // Removes what writes cut short by a kill left in the folders the program writes.
+    void RemoveWriteLeftovers();
 
     std::unique_ptr<Ui::TFormSlownikDrzew> ui;
     // A load that failed or dropped anything leaves the original file to be kept before the
     // first save.
     bool PreserveOriginalBeforeSave = false;
+    // Why the last save of LoadOrSaveDatabase failed: the file and the cause.
+    QString SaveError;
     // A data root of "config.ini" that is no folder of this machine; the user hears of it once.
     QString RejectedDataRoot;
     bool ActivationQueued = false;

@@ -19,10 +19,7 @@ bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
     TWaitCursor wait;
     const QString path = gDatabaseFolder + DatabaseFileName(*gCatalogue);
     if (load) {
-        // a save cut short by a kill leaves its temporary file beside the catalogue
-        QString leftover;
-        if (!SafeFile::RemoveLeftovers(path, &leftover))
-            Prompt::warning(leftover);
+        RemoveWriteLeftovers();
         if (!QFileInfo(path).isFile()) {
             if (gExeBaseName != QLatin1String("ZbiorexQW") && gExeBaseName != QLatin1String("ZbiorexPK"))
                 return true; // a new catalogue: the first save names and writes the file
@@ -40,11 +37,12 @@ bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
     }
 
     gCatalogue->SetFileName(path);
+    SaveError.clear();
     bool copied = false;
     if (PreserveOriginalBeforeSave && QFileInfo(path).isFile()) {
         // never write over a file that was not read in full before it has been kept
         QString original;
-        if (!MakeBackupCopy(path, QStringLiteral(" oryginał"), &original))
+        if (!MakeBackupCopy(path, QStringLiteral(" oryginał"), &original, &SaveError))
             return false;
         copied = true;
         Prompt::information(QStringLiteral("Oryginalny plik danych zachowano jako [") + original + u']');
@@ -52,10 +50,28 @@ bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
     PreserveOriginalBeforeSave = false;
     if (gMakeBackupBeforeSave && !copied)
         MakeBackupCopy(path, QString()); // a backup that cannot be made does not stop the save
-    return gCatalogue->Save();
+    if (gCatalogue->Save())
+        return true;
+    if (DM)
+        SaveError = DM->LastSaveError();
+    return false;
 }
 
-bool TFormSlownikDrzew::MakeBackupCopy(const QString &path, const QString &suffix, QString *copyPath)
+void TFormSlownikDrzew::RemoveWriteLeftovers()
+{
+    // a write cut short by a kill leaves its temporary file in the folder it wrote to
+    QStringList folders{gDatabaseFolder, gBackupFolder, gMultimediaFolder, gDataSettingsFolder, gReportsFolder,
+                        ThumbnailFolder, gDataRoot, gUserSettingsFolder, gTemplateFolder, UserTemplateFolder()};
+    folders.removeAll(QString());
+    folders.removeDuplicates();
+    for (const QString &folder : folders) {
+        QString leftover;
+        if (!SafeFile::RemoveLeftovers(folder, &leftover))
+            Prompt::warning(leftover);
+    }
+}
+
+bool TFormSlownikDrzew::MakeBackupCopy(const QString &path, const QString &suffix, QString *copyPath, QString *error)
 {
     if (!QFileInfo(path).isFile())
         return true;
@@ -68,7 +84,7 @@ bool TFormSlownikDrzew::MakeBackupCopy(const QString &path, const QString &suffi
         target = gBackupFolder + name + QStringLiteral(" (%1).xml").arg(n);
     if (copyPath)
         *copyPath = target;
-    return SafeFile::Copy(path, target);
+    return SafeFile::Copy(path, target, error);
 }
 
 void TFormSlownikDrzew::CopyDemoData(const QString &folderName)
@@ -100,8 +116,8 @@ bool TFormSlownikDrzew::SaveIfChanged(bool ask, bool force)
         }
     }
     if (!LoadOrSaveDatabase(false, false)) {
-        Prompt::error(QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + gCatalogue->GetFileName()
-                      + QStringLiteral("]"));
+        Prompt::error(WriteFailureMessage(
+            QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + gCatalogue->GetFileName() + u']', SaveError));
         return false;
     }
     UpdateCaption();

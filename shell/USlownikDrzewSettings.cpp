@@ -7,6 +7,7 @@
 #include "core/Zmienneglobalne.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
+#include "platform/SafeFile.h"
 #include "reports/RaportListaObiektow.h"
 #include "shell/UKonfiguratorNarzedzi.h"
 
@@ -195,6 +196,7 @@ void TFormSlownikDrzew::WriteSettings()
         FormKonfiguratorNarzedzi->WriteTools(ini);
 
     if (!ini.UpdateFile())
-        Prompt::error(QStringLiteral("Nie udało się zapisać ustawień programu do pliku [") + gConfigIniPath
-                      + QStringLiteral("].\n\n") + ini.ErrorString());
+        Prompt::error(WriteFailureMessage(
+            QStringLiteral("Nie udało się zapisać ustawień programu do pliku [") + gConfigIniPath + QStringLiteral("]."),
+            ini.ErrorString()));
 }

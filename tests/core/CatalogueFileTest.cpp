@@ -64,7 +64,8 @@ TEST_F(CatalogueFileTest, GoldenFileReadsByEveryRuleAndLosesNothingSilently)
     const QString golden = TestEnv::fixture("catalogue/golden.xml");
     ASSERT_EQ(LoadFresh(golden), 1);
     // the broken module and the objects of modules the catalogue lacks were kept aside: the user
-    // hears of it, and the shell keeps the original
+    // hears of it, and the shell keeps the original (the comment before the root is kept too,
+    // and is no news)
     EXPECT_TRUE(Dm.LastLoadIncomplete());
     const TLoadReport &report = Dm.LastLoadReport();
     EXPECT_EQ(std::make_tuple(report.KeptObjects, report.KeptModules, report.KeptElements, report.LeftOut),
@@ -225,7 +226,8 @@ TEST_F(CatalogueFileTest, ObjectItemCarriesItsAttributesInTheFormatsOrder)
     // each dictionary value followed by CR LF, kept as references so a parser cannot fold them
     EXPECT_TRUE(text.contains("DictionaryValue=\"Polska&#13;&#10;Węgry&#13;&#10;Czechy&#13;&#10;\""));
     EXPECT_TRUE(text.contains("Common=\"false\" SubTitle=\"true\""));
-    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Database ID=\"100020\">"));
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- UTF-8 bytes after a byte-order mark,"));
+    EXPECT_TRUE(text.contains("tells what each line should give. -->\n<Database ID=\"100020\">"));
 }
 
 TEST_F(CatalogueFileTest, ModelSurvivesSaveAndLoad)
@@ -394,10 +396,11 @@ TEST_F(CatalogueFileTest, FailedLoadLeavesTheCatalogueAsItWas)
         QByteArray bytes;
         bool message;
     };
-    // only bytes that are not XML, or another root, fail the whole file
+    // only bytes that are not XML, or another root, fail the whole file (a file damaged part-way
+    // loads what stands before the damage)
     const std::vector<Case> cases = {
         {"exactly ten bytes", "<Database>", false},
-        {"not well-formed", "<Database><Objects Number=\"1\"></Database>", false},
+        {"no XML at all", "to nie jest plik XML, tylko tekst", false},
         {"other root", "<Baza    />", true},
     };
     for (const Case &c : cases) {

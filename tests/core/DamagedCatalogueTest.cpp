@@ -203,3 +203,165 @@ TEST_F(DamagedCatalogueTest, DeepNestingIsLeftOutWithoutRecursion)
         ExpectRoundTrip();
     }
 }
+
+TEST_F(DamagedCatalogueTest, WhatIsKeptReadsBackTheSameAndWhatCannotBeIsCounted)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        std::vector<QByteArray> saved; // what the saved file holds
+        QByteArray notSaved;           // what it must not hold
+        int keptElements;
+        int keptModules;
+        int leftOut;
+        int removed;
+    };
+    const QByteArray items = "<Objects Number=\"3\">";
+    const std::vector<Case> cases = {
+        {"character reference split by a control byte, in a kept module and in a value",
+         Catalogue(items, kFirst + "<Item ID=\"100002\" KOD=\"M\" F_1=\"d&#1\x10;wa\"/>" + kThird,
+                   "<Types>" + kModule.mid(7, kModule.size() - 15) + "<Type Name=\"x&#1\x10;y\"><Attributes Number=\"0\"/></Type></Types>"),
+         {"<Type Name=\"xy\"><Attributes Number=\"0\"/></Type>", "F_1=\"dwa\""}, "&#1;", 0, 1, 0, 4},
+        {"text around a second Types and between items",
+         Catalogue(items, kFirst + "między 1" + kSecond + "między 2" + kThird,
+                   kModule + "przed drugim<Types/>po drugim"),
+         {"przed drugim\npo drugim", "między 1\nmiędzy 2"}, "", 4, 0, 0, 0},
+        {"comments before, among, inside and after",
+         Catalogue(items, kFirst + "<!-- między -->" + kSecond
+                              + "<Item ID=\"100003\" KOD=\"M\" F_1=\"trzeci\"><!--w obiekcie--></Item>")
+                 .replace("<Database", "<!-- na początku -->\n<Database")
+             + "<!-- na końcu -->",
+         {"<!-- na początku -->\n<Database", "<!-- między -->", "<!--w obiekcie--></Item>", "</Database>\n<!-- na końcu -->"},
+         "", 0, 0, 0, 0},
+        {"processing instructions",
+         "<?xml version=\"1.0\"?><?znacznik przed?>" + Catalogue(items, kFirst + "<?znacznik a=\"1\" & b ?>" + kSecond + kThird).mid(38),
+         {"<?znacznik przed?>", "<?znacznik a=\"1\" & b ?>"}, "", 0, 0, 0, 0},
+        {"DOCTYPE with internal entities",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE Database [\n<!ENTITY b \"bee\">\n<!ENTITY q 'cudzy\"słów'>\n"
+         "<!ENTITY obcy SYSTEM \"plik.txt\">\n<!-- [uwaga] -->\n]>"
+             + Catalogue(items, kFirst + "<Item ID=\"100002\" KOD=\"M\" F_1=\"x&b;y&q;z\" F_2=\"&obcy;\"/>" + kThird + "&b;").mid(38),
+         {"F_1=\"xbeeycudzy&quot;słówz\"", "F_2=\"&amp;obcy;\"", "\n\t\tbee\n"}, "DOCTYPE", 1, 0, 2, 0},
+        {"foreign element among the definitions",
+         Catalogue(items, kFirst + kSecond + kThird,
+                   "<Types><Type Code=\"M\" Name=\"Em\" NameSingle=\"E\"><Attributes Number=\"0\"><Obcy a=\"1\">tekst</Obcy>"
+                   "</Attributes></Type></Types>"),
+         {"<Obcy a=\"1\">tekst</Obcy>\n\t\t\t</Attributes>"}, "", 1, 0, 0, 0},
+        {"comment and instruction XML cannot hold",
+         Catalogue(items, kFirst + "<!-- a -- b -->" + kSecond + "<!-- c --->" + kThird), {}, "-- b", 0, 0, 2, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path("baza.xml");
+        WriteBytes(path, c.bytes);
+        ScriptedPrompt prompt;
+        ASSERT_EQ(LoadFresh(path), 1);
+        const TLoadReport &report = Dm.LastLoadReport();
+        EXPECT_EQ(gCatalogue->Objects->GetCount(false), 3);
+        EXPECT_EQ(report.KeptElements, c.keptElements);
+        EXPECT_EQ(report.KeptModules, c.keptModules);
+        EXPECT_EQ(report.LeftOut, c.leftOut);
+        EXPECT_EQ(report.RemovedCharacters, c.removed);
+        // comments and instructions are kept without a word; the rest is told
+        EXPECT_EQ(prompt.texts(), report.Any() ? QStringList{LoadReportMessage(path, report)} : QStringList());
+        ExpectRoundTrip();
+        const QByteArray saved = ReadBytes(Path("first.xml"));
+        for (const QByteArray &piece : c.saved)
+            EXPECT_TRUE(saved.contains(piece)) << piece.constData() << "\n--- in ---\n" << saved.constData();
+        if (!c.notSaved.isEmpty()) {
+            EXPECT_FALSE(saved.contains(c.notSaved)) << saved.constData();
+        }
+    }
+}
+
+TEST_F(DamagedCatalogueTest, CatalogueCutOffLoadsEverythingWholeBeforeTheCut)
+{
+    const QByteArray whole =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Database ID=\"100005\"><Types>"
+        "<Type Code=\"A\" Name=\"Aa\" NameSingle=\"a\"><Attributes Number=\"1\"><Item ID=\"1001\" Name=\"X\" Group=\"\" "
+        "Type=\"TEXT\" Precision=\"0\" Width=\"5\" OnList=\"0\" Align=\"L\" Lookup=\"0\" Dictionary=\"0\" Common=\"false\"/>"
+        "</Attributes></Type>"
+        "<Type Code=\"B\" Name=\"Bb\" NameSingle=\"b\"><Attributes Number=\"0\"/></Type></Types>\n"
+        "<Objects Number=\"5\">\n"
+        "<Item ID=\"100001\" KOD=\"A\" F_1=\"jeden\"/>\n"
+        "<Item ID=\"100002\" KOD=\"B\" F_1=\"dwa\"/>\n"
+        "<Item ID=\"100003\" KOD=\"B\" F_1=\"trzy\"><Notatka>uwaga</Notatka></Item>\n"
+        "<Item ID=\"100004\" KOD=\"B\" F_1=\"cztery\"/>\n"
+        "<Item ID=\"100005\" KOD=\"A\" F_1=\"pięć\"/>\n"
+        "</Objects><Groups Number=\"1\"><Item Modul=\"A\" Atr_1=\"1001\" Atr_2=\"-1\"/></Groups></Database>\n";
+    struct Case {
+        const char *name;
+        QByteArray before; // the file ends right after the first of these...
+        int back;          // ...less this many bytes
+        bool loads;
+        QStringList modules;
+        QStringList objects; // their names
+        int cutObjects;
+        int cutModules;
+        int groups;
+    };
+    const QStringList all = {"jeden", "dwa", "trzy", "cztery", "pięć"};
+    const std::vector<Case> cases = {
+        {"inside the XML declaration", "encoding=", 4, false, {}, {}, 0, 0, 0},
+        {"inside the root's start tag", "<Database ID=\"1000", 0, false, {}, {}, 0, 0, 0},
+        {"right after the root's start tag", "<Database ID=\"100005\">", 0, true, {}, {}, 0, 0, 0},
+        {"inside a definition", "Precision=\"", 0, true, {}, {}, 0, 1, 0},
+        {"inside the second module's start tag", "<Type Code=\"B\" Na", 0, true, {"A"}, {}, 0, 1, 0},
+        {"inside the objects' start tag", "<Objects Numb", 0, true, {"A", "B"}, {}, 0, 0, 0},
+        {"inside the first object", "F_1=\"jed", 0, true, {"A", "B"}, {}, 5, 0, 0},
+        {"between two objects", "<Item ID=\"100003\"", 17, true, {"A", "B"}, {"jeden", "dwa"}, 3, 0, 0},
+        {"inside an object's content", "<Notatka>uwa", 0, true, {"A", "B"}, {"jeden", "dwa"}, 3, 0, 0},
+        {"in the last object's start tag", "<Item ID=\"100005\" K", 0, true, {"A", "B"}, all.mid(0, 4), 1, 0, 0},
+        {"inside the groups", "<Item Modul=\"A\" Atr", 0, true, {"A", "B"}, all, 0, 0, 0},
+        {"without the root's end tag", "</Database>", 11, true, {"A", "B"}, all, 0, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype at = whole.indexOf(c.before);
+        ASSERT_GE(at, 0);
+        const QString path = Path("baza.xml");
+        WriteBytes(path, whole.left(at + c.before.size() - c.back));
+        ScriptedPrompt prompt;
+        ASSERT_EQ(LoadFresh(path), c.loads ? 1 : 0);
+        if (!c.loads) {
+            EXPECT_TRUE(prompt.texts().isEmpty());
+            continue;
+        }
+        QStringList modules;
+        for (const auto &module : gCatalogue->Modules)
+            if (module->Code != kAllModulesCode)
+                modules << module->Code;
+        EXPECT_EQ(modules, c.modules);
+        QStringList objects;
+        for (const auto &object : gCatalogue->Objects->Items)
+            objects << object->GetRawValue(FixedAttr::Nazwa);
+        EXPECT_EQ(objects, c.objects);
+        EXPECT_TRUE(gCatalogue->Objects->KeptItems.empty());
+        EXPECT_EQ(gCatalogue->GroupCount(), c.groups);
+        const TLoadReport &report = Dm.LastLoadReport();
+        EXPECT_EQ(report.Cut, 1);
+        EXPECT_EQ(report.CutObjects, c.cutObjects);
+        EXPECT_EQ(report.CutModules, c.cutModules);
+        EXPECT_TRUE(Dm.LastLoadIncomplete()); // the shell keeps the original before the first save
+        ASSERT_EQ(prompt.texts().size(), 1);
+        const QString message = prompt.texts()[0];
+        EXPECT_TRUE(message.contains("- plik jest urwany lub uszkodzony: to, co stoi za uszkodzeniem, nie zostało wczytane"));
+        EXPECT_EQ(message.contains(QStringLiteral("- obiekty niepełne lub brakujące w uszkodzonej części pliku, pominięte: %1")
+                                       .arg(c.cutObjects)),
+                  c.cutObjects > 0);
+        EXPECT_EQ(message.contains(QStringLiteral("- zbiory niepełne w uszkodzonej części pliku, pominięte: %1").arg(c.cutModules)),
+                  c.cutModules > 0);
+        ExpectRoundTrip();
+    }
+}
+
+TEST_F(DamagedCatalogueTest, DamageInTheMiddleLoadsWhatStandsBeforeIt)
+{
+    // an attribute without its value in the third object: the two before it load, the rest is counted
+    const QString path = Path("baza.xml");
+    WriteBytes(path, ThreeObjects("<Objects Number=\"3\">").replace("KOD=\"M\" F_1=\"trzeci\"", "KOD F_1=\"trzeci\""));
+    ScriptedPrompt prompt;
+    ASSERT_EQ(LoadFresh(path), 1);
+    EXPECT_EQ(gCatalogue->Objects->GetCount(false), 2);
+    EXPECT_EQ(Dm.LastLoadReport().CutObjects, 1);
+    ExpectRoundTrip();
+}

@@ -51,13 +51,15 @@ protected:
         ASSERT_TRUE(c.write());
         const qint64 size = QFileInfo(c.path).size();
         ASSERT_GT(size, qint64(old.size()));
-        const QStringList files = QDir(Dir.path()).entryList(QDir::Files);
+        // the temporary file is hidden: look for it too
+        const auto filesNow = [this] { return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden); };
+        const QStringList files = filesNow();
         for (const qint64 limit : {qint64(0), size / 2, size - 1}) {
             SCOPED_TRACE(limit);
             WriteBytes(c.path, old);
             EXPECT_FALSE(TestEnv::writeWithFileSizeLimit(long(limit), c.write));
             EXPECT_EQ(ReadBytes(c.path), old);
-            EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), files); // nothing left beside it
+            EXPECT_EQ(filesNow(), files); // nothing left beside it
         }
     }
 };
@@ -110,7 +112,9 @@ TEST_F(FailedWritesTest, SettingsColumnSetsFiltersAndTemplates)
         ExpectNoCutReplacesTheFile(c);
     // the filter file's owner says why
     EXPECT_FALSE(TestEnv::writeWithFileSizeLimit(0, [&filters] { return filters.Save(); }));
-    EXPECT_EQ(filters.LastError(), QStringLiteral("Nie można zapisać filtrów w pliku „%1”.").arg(filters.FileName));
+    EXPECT_EQ(filters.LastError(), QStringLiteral("Nie można zapisać filtrów w pliku „%1”.\n\nNie można zapisać pliku [%1]: "
+                                                  "Plik przekroczył największy dozwolony rozmiar")
+                                       .arg(filters.FileName));
 }
 
 TEST_F(FailedWritesTest, CopiesAndWholeFiles)
@@ -136,11 +140,17 @@ TEST_F(FailedWritesTest, LeftoversOfAKilledSaveAreRemovedAndNothingElse)
 {
     const QString path = Path("baza.xml");
     WriteBytes(path, "<Database/>");
+    // names a user may give copies of the catalogue stay, whatever they look like
     for (const char *name : {"baza.xml.a1B2c3", "baza.xml.ZZZZZZ", "baza.xml.part", "baza.xml.abc-12", "baza.xml.1234567",
-                             "inna.xml.a1B2c3", "baza.xml~"})
+                             "inna.xml.a1B2c3", "baza.xml~", ".baza.xml.zz99zz99.zapis.tmp", ".inna.xml.a1b2c3d4.zapis.tmp"})
         WriteBytes(Path(name), "x");
-    EXPECT_TRUE(SafeFile::RemoveLeftovers(path));
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files),
-              QStringList({"baza.xml", "baza.xml.1234567", "baza.xml.abc-12", "baza.xml.part", "baza.xml~",
-                           "inna.xml.a1B2c3"}));
+    EXPECT_TRUE(SafeFile::RemoveLeftovers(Dir.path()));
+    QStringList left = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, QStringList({"baza.xml", "baza.xml.1234567", "baza.xml.ZZZZZZ", "baza.xml.a1B2c3", "baza.xml.abc-12",
+                                 "baza.xml.part", "baza.xml~", "inna.xml.a1B2c3"}));
+    // a failed save says why
+    gCatalogue->SetFileName(Path("brak/baza.xml"));
+    EXPECT_FALSE(gCatalogue->Save());
+    EXPECT_EQ(Dm.LastSaveError(), "Nie można zapisać pliku [" + Path("brak/baza.xml") + "]: Folder nie istnieje");
 }

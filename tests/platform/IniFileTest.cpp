@@ -298,3 +298,39 @@ TEST_F(IniFileTest, WriteFailingHalfwayLeavesTheOldFileIdentical)
     EXPECT_EQ(IniFile(file).ReadString("Ogólne", "Długi").size(), 20000);
     EXPECT_EQ(IniFile(file).ReadString("Ogólne", "Litery"), kLetters);
 }
+
+// A UTF-16 file may hold half a character (a surrogate without its pair): it reads as U+FFFD, so
+// that a section or key keeps its name after a write, where UTF-8 cannot hold the half.
+TEST_F(IniFileTest, HalfACharacterFromUtf16ReadsAsReplacementAndStaysTheSameName)
+{
+    struct Case {
+        const char *name;
+        std::vector<char16_t> section;
+        QString read;
+    };
+    const std::vector<Case> cases = {
+        {"lone high surrogate", {u'A', 0xD800, u'B'}, QStringLiteral("A\uFFFDB")},
+        {"lone low surrogate at the end", {u'A', 0xDC00}, QStringLiteral("A\uFFFD")},
+        {"pair in the wrong order", {0xDC00, 0xD800}, QStringLiteral("\uFFFD\uFFFD")},
+        {"whole pair", {0xD83D, 0xDE00}, QStringLiteral("\U0001F600")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string text = u"[";
+        text.append(c.section.begin(), c.section.end());
+        text += u"]\nKlucz=wartość\n";
+        QByteArray bytes("\xFF\xFE", 2);
+        for (const char16_t unit : text) {
+            bytes += char(unit & 0xFF);
+            bytes += char(unit >> 8);
+        }
+        const QString file = write("utf16.ini", bytes);
+        IniFile ini(file);
+        ASSERT_EQ(ini.ReadSections(), QStringList{c.read});
+        ASSERT_TRUE(ini.WriteString(c.read, QStringLiteral("Nowy"), QStringLiteral("1")));
+        ASSERT_TRUE(ini.UpdateFile());
+        const IniFile again(file);
+        EXPECT_EQ(again.ReadSections(), QStringList{c.read});
+        EXPECT_EQ(again.ReadSectionValues(c.read), QStringList({"Klucz=wartość", "Nowy=1"}));
+    }
+}

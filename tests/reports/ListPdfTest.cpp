@@ -263,8 +263,10 @@ TEST_F(ListPdfTest, EmptyTitleAndUnwritableFolder)
     EXPECT_FALSE(QFileInfo::exists(gReportsFolder + QStringLiteral("Nigdzie.pdf")));
     EXPECT_TRUE(Shell.opened().isEmpty());
     ASSERT_EQ(prompt.shown().size(), 1);
-    EXPECT_EQ(prompt.shown()[0].text,
-              QStringLiteral("Nie udało się zapisać pliku [") + gReportsFolder + QStringLiteral("Nigdzie.pdf]."));
+    const QString target = gReportsFolder + QStringLiteral("Nigdzie.pdf");
+    EXPECT_EQ(prompt.shown()[0].text, QStringLiteral("Nie udało się zapisać pliku [") + target
+                                          + QStringLiteral("].\n\nNie można zapisać pliku [") + target
+                                          + QStringLiteral("]: Folder nie istnieje"));
 }
 
 TEST_F(ListPdfTest, PictureToPdf)

@@ -252,7 +252,8 @@ TEST_F(PreviewTest, AFailedExportKeepsTheOlderFileAndOpensNothing)
             return true;
         });
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Nie udało się zapisać raportu do pliku [") + path
-                                              + QStringLiteral("].")});
+                                              + QStringLiteral("].\n\nNie można zapisać pliku [") + path
+                                              + QStringLiteral("]: Plik przekroczył największy dozwolony rozmiar")});
         EXPECT_TRUE(shell.opened().isEmpty());
         QFile older(path);
         ASSERT_TRUE(older.open(QIODevice::ReadOnly));

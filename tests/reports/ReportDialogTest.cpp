@@ -513,7 +513,9 @@ TEST_F(CsvExportTest, QuotesEmptyScopeAndUnwritableTarget)
     ChooseCsv(target, true);
     ScriptedPrompt prompt;
     Dialog->BitBtnCSVClick();
-    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Nie udało się zapisać pliku [") + target + QStringLiteral("].")});
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Nie udało się zapisać pliku [") + target
+                                          + QStringLiteral("].\n\nNie można zapisać pliku [") + target
+                                          + QStringLiteral("]: Folder nie istnieje")});
     EXPECT_TRUE(Shell.opened().isEmpty());
 
     // cancelled: nothing

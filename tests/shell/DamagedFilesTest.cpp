@@ -95,7 +95,8 @@ TEST_F(MainWindowTest, DataFolderChangeThatCannotBeWrittenChangesNothing)
     ASSERT_EQ(prompt.texts().size(), 1);
     EXPECT_TRUE(prompt.texts()[0].startsWith(QStringLiteral("Nie udało się zapisać nowego folderu danych do pliku [")
                                              + configIni()));
-    EXPECT_TRUE(prompt.texts()[0].endsWith(QStringLiteral("Folder danych nie został zmieniony.")));
+    EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("]. Folder danych nie został zmieniony.\n\n")));
+    EXPECT_TRUE(prompt.texts()[0].endsWith(QStringLiteral("jest tylko do odczytu."))) << prompt.texts()[0].toStdString();
     EXPECT_TRUE(FormSlownikDrzew->isVisible());
     EXPECT_FALSE(FormSlownikDrzew->RestartAfterClose);
     QFile::setPermissions(configIni(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -108,8 +109,9 @@ TEST_F(MainWindowTest, PartlyReadCatalogueIsToldAtTheLoadAndItsCopyNamedAtTheFir
                                "<Objects Number=\"1\"><Item ID=\"100001\" KOD=\"MN\" F_1=\"a\"/>"
                                "<Item ID=\"100002\" KOD=\"MN\" ZDJ=\"2\"/></Objects></Database>";
     WriteTextFile(documents() + QStringLiteral("/Trovanta/BazaDanych/baza.xml"), damaged);
-    // and what a save killed between the link and the rename left beside it
-    WriteTextFile(documents() + QStringLiteral("/Trovanta/BazaDanych/baza.xml.Ab12Cd"), "<Database");
+    // and what a save killed before the rename left beside it
+    const QString leftover = documents() + QStringLiteral("/Trovanta/BazaDanych/.baza.xml.ab12cd34.zapis.tmp");
+    WriteTextFile(leftover, "<Database");
     ScriptedPrompt prompt;
     start();
     FormSlownikDrzew->FormActivate();
@@ -117,6 +119,7 @@ TEST_F(MainWindowTest, PartlyReadCatalogueIsToldAtTheLoadAndItsCopyNamedAtTheFir
     EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("- obiekty, których nie dało się odczytać, zachowane bez zmian: 1")));
     EXPECT_EQ(FilesIn(gDatabaseFolder), (QStringList{QStringLiteral("Archiwum"), QStringLiteral("Multimedia"),
                                                      QStringLiteral("baza.xml")}));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
     EXPECT_EQ(gCatalogue->Objects->GetCount(false), 1);
 
     prompt.clear();
@@ -151,8 +154,10 @@ TEST_F(MainWindowTest, SaveCutShortKeepsTheFileTheMarkAndSaysSo)
     gCatalogue->Objects->SetModified(true);
     FormSlownikDrzew->UpdateCaption();
     EXPECT_FALSE(TestEnv::writeWithFileSizeLimit(20000, [] { return FormSlownikDrzew->SaveIfChanged(false, true); }));
+    // the message ends with what the system said
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + catalogueFile()
-                                          + u']'});
+                                          + QStringLiteral("]\n\nNie można zapisać pliku [") + catalogueFile()
+                                          + QStringLiteral("]: Plik przekroczył największy dozwolony rozmiar")});
     EXPECT_EQ(ReadTextFile(catalogueFile()), QByteArray("<Database ID=\"100000\"/>"));
     EXPECT_TRUE(FormSlownikDrzew->windowTitle().endsWith(QStringLiteral("baza.xml] *")));
     EXPECT_EQ(FilesIn(gDatabaseFolder), (QStringList{QStringLiteral("Archiwum"), QStringLiteral("Multimedia"),

@@ -120,7 +120,9 @@ TEST_F(MainWindowTest, SaveThatCannotWriteReportsAndKeepsTheChanges)
     FormSlownikDrzew->UpdateCaption();
 
     FormSlownikDrzew->Zapisz1Click();
-    const QString message = QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + catalogueFile() + u']';
+    const QString message = QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + catalogueFile()
+                            + QStringLiteral("]\n\nNie można zapisać pliku [") + catalogueFile()
+                            + QStringLiteral("]: W tym miejscu jest folder");
     EXPECT_EQ(prompt.texts(), QStringList{message});
     EXPECT_TRUE(gCatalogue->IsModified());
     EXPECT_TRUE(FormSlownikDrzew->windowTitle().endsWith(QStringLiteral("baza.xml] *")));
@@ -140,12 +142,12 @@ TEST_F(MainWindowTest, SaveThatCannotWriteReportsAndKeepsTheChanges)
 TEST_F(MainWindowTest, UnreadableCatalogueIsKeptInTheArchiveBeforeTheFirstSave)
 {
     ScriptedPrompt prompt;
-    const QByteArray broken = "<?xml version=\"1.0\"?>\n<Database ID=\"100004\"><Types><Type Code=\"MN\"";
+    const QByteArray broken = "\x89PNG\r\n\x1A\n to nie jest plik XML";
     WriteTextFile(documents() + QStringLiteral("/Trovanta/BazaDanych/baza.xml"), broken);
     WriteTextFile(configIni(), "[Ogolne]\ngMakeBackupBeforeSave=0\n");
     start();
     FormSlownikDrzew->FormActivate();
-    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Wystąpił problem z wczytanie danych z pliku [") + catalogueFile()
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Wystąpił problem z wczytaniem danych z pliku [") + catalogueFile()
                                           + QStringLiteral("]\n\nDane nie zostały wczytane.")});
     // the program goes on with what it could read
     EXPECT_FALSE(FormSlownikDrzew->StartupFailed);
@@ -160,6 +162,53 @@ TEST_F(MainWindowTest, UnreadableCatalogueIsKeptInTheArchiveBeforeTheFirstSave)
     // only once
     FormSlownikDrzew->Zapisz1Click();
     EXPECT_EQ(FilesIn(gBackupFolder), QStringList{kept});
+}
+
+TEST_F(MainWindowTest, CatalogueCutOffLoadsWhatItHoldsAndKeepsTheOriginal)
+{
+    ScriptedPrompt prompt;
+    // a copy that ended early: in the third of three objects
+    const QByteArray cut = "<?xml version=\"1.0\"?>\n<Database ID=\"100003\"><Types><Type Code=\"MN\" Name=\"Monety\" "
+                           "NameSingle=\"Moneta\"/></Types><Objects Number=\"3\"><Item ID=\"100001\" KOD=\"MN\" F_1=\"a\"/>"
+                           "<Item ID=\"100002\" KOD=\"MN\" F_1=\"b\"/><Item ID=\"100003\" KOD=\"MN\" F_1=\"c";
+    WriteTextFile(documents() + QStringLiteral("/Trovanta/BazaDanych/baza.xml"), cut);
+    WriteTextFile(configIni(), "[Ogolne]\ngMakeBackupBeforeSave=0\n");
+    start();
+    FormSlownikDrzew->FormActivate();
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("- obiekty niepełne lub brakujące w uszkodzonej części pliku, pominięte: 1")))
+        << prompt.texts()[0].toStdString();
+    ASSERT_NE(gCatalogue->FindModule(QStringLiteral("MN")), nullptr);
+    EXPECT_EQ(gCatalogue->Objects->GetCount(false), 2);
+
+    prompt.clear();
+    FormSlownikDrzew->Zapisz1Click();
+    const QString kept = QStringLiteral("baza 2024-05-17 10-15 oryginał.xml");
+    EXPECT_EQ(FilesIn(gBackupFolder), QStringList{kept});
+    EXPECT_EQ(ReadTextFile(gBackupFolder + kept), cut);
+}
+
+TEST_F(MainWindowTest, StartUpRemovesOnlyWhatItsOwnWritesLeftInEveryFolderItWrites)
+{
+    start();
+    const QStringList folders = {gDatabaseFolder, gBackupFolder, gMultimediaFolder, gDataSettingsFolder, gReportsFolder,
+                                 FormSlownikDrzew->ThumbnailFolder, gDataRoot, gUserSettingsFolder};
+    const QStringList users = {"baza.xml.backup", "baza.xml.kopia1", "baza.xml.STARY2", "baza.xml.bak", "kopia_1",
+                               "baza.xml.Ab12Cd", ".baza.xml.swp"};
+    const QString leftover = QStringLiteral(".baza.xml.k3x9q2m7.zapis.tmp");
+    for (const QString &folder : folders) {
+        for (const QString &name : users + QStringList{leftover})
+            WriteTextFile(folder + u'/' + name, "x");
+    }
+    ScriptedPrompt prompt;
+    FormSlownikDrzew->LoadOrSaveDatabase(true, false);
+    for (const QString &folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        for (const QString &name : users)
+            EXPECT_TRUE(QFileInfo::exists(folder + u'/' + name)) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + u'/' + leftover));
+    }
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
 }
 
 TEST_F(MainWindowTest, CaptionShowsTheFileAndUnsavedChanges)

@@ -1,0 +1,216 @@
+// The one write path: its temporary files are its own and only those are ever cleaned up, and a
+// write that fails says why.
+#include "platform/SafeFile.h"
+#include "support/TestEnv.h"
+#include "support/WriteFailures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Everything in the folder, hidden entries too, sorted by code point.
+QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+TEST(SafeFile, TemporaryFileIsHiddenBesideTheTargetUnderANameOfItsOwn)
+{
+    QTemporaryDir dir;
+    for (const QString &name : {QStringLiteral("baza.xml"), QStringLiteral("Zestaw ąę.columns"), QStringLiteral("a")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString target = dir.filePath(name);
+        SafeFile file(target);
+        ASSERT_TRUE(file.Open());
+        const QStringList during = entries(dir.path());
+        ASSERT_EQ(during.size(), 1);
+        EXPECT_TRUE(during[0].startsWith(u'.' + name + u'.')) << during[0].toStdString();
+        EXPECT_TRUE(SafeFile::IsLeftoverName(during[0])) << during[0].toStdString();
+        ASSERT_TRUE(file.Write("treść"));
+        ASSERT_TRUE(file.Commit()) << file.ErrorString().toStdString();
+        EXPECT_EQ(entries(dir.path()), QStringList{name});
+        EXPECT_EQ(readBytes(target), QByteArray("treść"));
+        QFile::remove(target);
+    }
+    // a target whose own name is near the limit: the temporary name is shortened, still ours
+    QDir().mkpath(dir.filePath("d"));
+    SafeFile file(dir.filePath("d/") + QString(120, u'ż'));
+    ASSERT_TRUE(file.Open()) << file.ErrorString().toStdString();
+    const QStringList during = entries(dir.filePath("d"));
+    ASSERT_EQ(during.size(), 1);
+    EXPECT_TRUE(SafeFile::IsLeftoverName(during[0]));
+    EXPECT_LE(QFile::encodeName(during[0]).size(), 255);
+    file.Cancel();
+    EXPECT_TRUE(entries(dir.filePath("d")).isEmpty());
+}
+
+TEST(SafeFile, ReplacingAFileKeepsItsPermissionsAndALinkStaysALink)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("config.ini");
+    writeBytes(target, "stary");
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    ASSERT_TRUE(SafeFile::WriteAll(target, "nowy"));
+    EXPECT_EQ(readBytes(target), QByteArray("nowy"));
+    // owner, group and others (the "user" bits say what the running user may do)
+    const auto modeBits = [](QFileDevice::Permissions permissions) { return int(permissions) & 0x7077; };
+    EXPECT_EQ(modeBits(QFile::permissions(target)),
+              modeBits(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+
+    const QString link = dir.filePath("skrót.ini");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(SafeFile::WriteAll(link, "przez skrót"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(target), QByteArray("przez skrót"));
+}
+
+TEST(SafeFile, StartUpRemovesOnlyItsOwnLeftovers)
+{
+    QTemporaryDir dir;
+    // what a user or another program may keep beside a file: none of it is ours
+    const QStringList kept = {
+        "baza.xml", "baza.xml.backup", "baza.xml.kopia1", "baza.xml.STARY2", "baza.xml.bak", "kopia_1",
+        "baza.xml.a1B2c3",                    // the pattern of Qt's own save file
+        "baza.xml~", ".baza.xml.tmp", ".baza.xml.abcdefgh.tmp", "baza.xml.abcdefgh.zapis.tmp",
+        ".baza.xml.ABCDEFGH.zapis.tmp", ".baza.xml.abcdefg.zapis.tmp", ".baza.xml.abcdefghi.zapis.tmp",
+        ".abcdefgh.zapis.tmp", ".baza.xml.abcd-fgh.zapis.tmp", ".baza.xml.abcdefgh.zapis.tmp.bak",
+    };
+    // what a write cut short leaves: "." + name + "." + eight random letters or digits + ".zapis.tmp"
+    const QStringList leftovers = {
+        ".baza.xml.k3x9q2m7.zapis.tmp",
+        ".config.ini.00000000.zapis.tmp",
+        ".zdjęcie ż.jpg.abcdefgh.zapis.tmp",
+        "..ukryty.zz99zz99.zapis.tmp",
+    };
+    for (const QString &name : kept + leftovers)
+        writeBytes(dir.filePath(name), "x");
+    // a folder and a link under our own pattern are not files we made
+    QDir().mkpath(dir.filePath(".folder.abcdefgh.zapis.tmp"));
+    ASSERT_TRUE(QFile::link(dir.filePath("baza.xml"), dir.filePath(".link.abcdefgh.zapis.tmp")));
+    // and the name a real write uses now, left as a kill would leave it
+    QString real;
+    {
+        SafeFile file(dir.filePath("Zestawy.set"));
+        ASSERT_TRUE(file.Open());
+        const QStringList now = entries(dir.path());
+        for (const QString &name : now)
+            if (name.startsWith(".Zestawy.set."))
+                real = name;
+        QFile::copy(dir.filePath(real), dir.filePath(real + "-kopia"));
+    }
+    ASSERT_FALSE(real.isEmpty());
+    QFile::rename(dir.filePath(real + "-kopia"), dir.filePath(real));
+
+    for (const QString &name : kept)
+        EXPECT_FALSE(SafeFile::IsLeftoverName(name)) << name.toStdString();
+    for (const QString &name : leftovers + QStringList{real})
+        EXPECT_TRUE(SafeFile::IsLeftoverName(name)) << name.toStdString();
+
+    QString error;
+    EXPECT_TRUE(SafeFile::RemoveLeftovers(dir.path(), &error)) << error.toStdString();
+    QStringList expected = kept + QStringList{".folder.abcdefgh.zapis.tmp", ".link.abcdefgh.zapis.tmp"};
+    expected.sort();
+    EXPECT_EQ(entries(dir.path()), expected);
+}
+
+TEST(SafeFile, FailedWriteLeavesTheOldFileAndSaysWhy)
+{
+    struct Case {
+        const char *name;
+        QString reason;
+        // makes the failure and runs the write in it
+        std::function<void(const QString &folder, const std::function<bool(const QString &)> &write, bool &written)> run;
+    };
+    const std::vector<Case> cases = {
+        {"folder missing", QStringLiteral("Folder nie istnieje"),
+         [](const QString &folder, const auto &write, bool &written) {
+             written = write(folder + QStringLiteral("/brak/plik.txt"));
+         }},
+        {"folder in the file's place", QStringLiteral("W tym miejscu jest folder"),
+         [](const QString &folder, const auto &write, bool &written) {
+             QDir().mkpath(folder + QStringLiteral("/plik.txt"));
+             written = write(folder + QStringLiteral("/plik.txt"));
+         }},
+        {"file-size limit", QStringLiteral("Plik przekroczył największy dozwolony rozmiar"),
+         [](const QString &folder, const auto &write, bool &written) {
+             written = TestEnv::writeWithFileSizeLimit(10 * 1024, [&] { return write(folder + QStringLiteral("/plik.txt")); });
+         }},
+        {"no access", QStringLiteral("Brak dostępu"),
+         [](const QString &folder, const auto &write, bool &written) {
+             written = WriteFailures::writeWithoutAccess(folder, [&] { return write(folder + QStringLiteral("/plik.txt")); });
+         }},
+    };
+    const QByteArray big(200 * 1024, 'x');
+    // whole bytes at once, and piece by piece through the device as the PDF and CSV writers do
+    const std::vector<std::pair<const char *, std::function<bool(SafeFile &)>>> ways = {
+        {"Write", [&big](SafeFile &file) { return file.Write(big); }},
+        {"Device", [&big](SafeFile &file) {
+             for (qsizetype at = 0; at < big.size(); at += 1000)
+                 file.Device()->write(big.constData() + at, std::min<qsizetype>(1000, big.size() - at));
+             return true;
+         }},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[way, fill] : ways) {
+            SCOPED_TRACE(std::string(c.name) + " through " + way);
+            QTemporaryDir dir;
+            QString path;
+            QString error;
+            bool written = true;
+            const auto write = [&](const QString &target) {
+                path = target;
+                SafeFile file(target);
+                const bool ok = file.Open() && fill(file) && file.Commit();
+                error = file.ErrorString();
+                EXPECT_EQ(file.Reason().isEmpty(), ok);
+                return ok;
+            };
+            c.run(dir.path(), write, written);
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error, QStringLiteral("Nie można zapisać pliku [") + path + QStringLiteral("]: ") + c.reason);
+            for (const QString &name : entries(dir.path()))
+                EXPECT_FALSE(SafeFile::IsLeftoverName(name)) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(WriteFailureMessage(QStringLiteral("Nie udało się zapisać pliku [a]."), QStringLiteral("Brak dostępu")),
+              QStringLiteral("Nie udało się zapisać pliku [a].\n\nBrak dostępu"));
+}
+
+TEST(SafeFile, FullDiskIsToldAsSuch)
+{
+    QTemporaryDir dir;
+    WriteFailures::FullDisk disk(dir.filePath("dysk"), 64);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a small tmpfs needs the right to mount";
+    const QString path = disk.folder() + QStringLiteral("/baza.xml");
+    writeBytes(path, "stary plik");
+    QString error;
+    EXPECT_FALSE(SafeFile::WriteAll(path, QByteArray(200 * 1024, 'x'), &error));
+    EXPECT_EQ(error, QStringLiteral("Nie można zapisać pliku [") + path + QStringLiteral("]: Brak wolnego miejsca na urządzeniu"));
+    EXPECT_EQ(readBytes(path), QByteArray("stary plik"));
+    EXPECT_EQ(entries(disk.folder()), QStringList{QStringLiteral("baza.xml")});
+}

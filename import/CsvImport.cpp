@@ -9,13 +9,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <climits>
+#include <memory>
 
 namespace CsvImport {
 namespace {
 
 constexpr int kMaxReportedLines = 10;
+// Currency indexes: 0 the home currency, then USD, EUR, GBP, CHF, JPY.
+constexpr int kCurrencyCount = 6;
 
 // A copy of the field without blanks and control characters at its ends, holding no spare room:
 // the catalogue keeps one such text per value.
@@ -49,6 +53,185 @@ TPlikM MediaEntry(const QString &field, const QString &csvFolder)
     StoreMediaFile(entry.Path, source, true, false); // a failed copy keeps the path
     entry.Name = FileBaseName(field);
     return entry;
+}
+
+// A column of the CSV export's picture and document pairs: "Zdjęcie #3 - plik" is the file of the
+// third picture, "Zdjęcie #3 - nazwa" its name.
+struct TExportFileColumn {
+    int AttrId = 0; // kPicture or kDocument
+    QString Number;
+    bool File = false;
+};
+
+bool ParseExportFileColumn(const QString &caption, TExportFileColumn &column)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(Zdjęcie|Dokument) #([1-9][0-9]*) - (plik|nazwa)$"));
+    const QRegularExpressionMatch match = pattern.match(caption);
+    if (!match.hasMatch())
+        return false;
+    column.AttrId = match.capturedView(1) == QLatin1String("Dokument") ? kDocument : kPicture;
+    column.Number = match.captured(2);
+    column.File = match.capturedView(3) == QLatin1String("plik");
+    return true;
+}
+
+// The column holding the names of the pictures or documents whose files the column gives; -1
+// when the file has none.
+int NameColumnOf(const QStringList &columns, const TColumnLink &link)
+{
+    TExportFileColumn file;
+    if (!ParseExportFileColumn(columns.value(link.Column), file) || !file.File || file.AttrId != link.AttrId)
+        return -1;
+    for (int c = 0; c < columns.size(); ++c) {
+        TExportFileColumn name;
+        if (ParseExportFileColumn(columns.at(c), name) && !name.File && name.AttrId == file.AttrId
+            && name.Number == file.Number)
+            return c;
+    }
+    return -1;
+}
+
+TFieldValue ReadPrice(const QString &field)
+{
+    TFieldValue value;
+    value.Text = field;
+    double number = 0;
+    if (ParseNumber(field, number, true))
+        return value;
+    // "1 234,50 EUR" as the program shows a price; the home currency first, should its name be
+    // one of the other codes
+    const QString trimmed = TrimText(field);
+    for (int currency = 0; currency < kCurrencyCount; ++currency) {
+        const QString code = CurrencyCode(currency);
+        if (code.isEmpty() || trimmed.size() <= code.size() || !trimmed.endsWith(code, Qt::CaseInsensitive))
+            continue;
+        const QString amount = TrimText(trimmed.left(trimmed.size() - code.size()));
+        if (ParseNumber(amount, number, true)) {
+            value.Text = amount;
+            value.Currency = currency;
+            return value;
+        }
+    }
+    value.Read = false;
+    return value;
+}
+
+TFieldValue ReadYesNo(const QString &field)
+{
+    TFieldValue value;
+    const QString trimmed = TrimText(field);
+    if (trimmed == QLatin1String("Y") || trimmed.compare(QLatin1String("tak"), Qt::CaseInsensitive) == 0)
+        value.Text = QStringLiteral("Y");
+    else if (trimmed == QLatin1String("N") || trimmed.compare(QLatin1String("nie"), Qt::CaseInsensitive) == 0)
+        value.Text = QStringLiteral("N");
+    else {
+        value.Text = field;
+        value.Read = false;
+    }
+    return value;
+}
+
+// How a linked column goes into an object.
+enum class TLinkKind { Value, GivenByProgram, Picture, Document, WebPage };
+
+struct TLinkPlan {
+    int Column = 0;
+    int AttrId = 0;
+    TLinkKind Kind = TLinkKind::Value;
+    // null: an attribute the module lacks, whose field is taken as it stands
+    const TOpisAtr *Attr = nullptr;
+    // pictures and documents: the column of their names, -1 for none
+    int NameColumn = -1;
+};
+
+// The request worked out once for all its records.
+struct TImportPlan {
+    QString ModuleCode;
+    QString CsvFolder;
+    std::vector<TLinkPlan> Links;
+};
+
+TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
+{
+    TImportPlan plan;
+    plan.ModuleCode = request.ModuleCode;
+    plan.CsvFolder = QFileInfo(request.FileName).absolutePath();
+    for (const TColumnLink &link : request.Links) {
+        TLinkPlan step;
+        step.Column = link.Column;
+        step.AttrId = link.AttrId;
+        switch (link.AttrId) {
+        case kWebPage:
+            step.Kind = TLinkKind::WebPage;
+            break;
+        case kDocument:
+        case kPicture:
+            step.Kind = link.AttrId == kPicture ? TLinkKind::Picture : TLinkKind::Document;
+            step.NameColumn = NameColumnOf(request.Columns, link);
+            break;
+        default:
+            step.Attr = catalogue.FindAttr(request.ModuleCode, link.AttrId);
+            step.Kind = IsGivenByProgram(step.Attr, link.AttrId) ? TLinkKind::GivenByProgram : TLinkKind::Value;
+            break;
+        }
+        plan.Links.push_back(step);
+    }
+    return plan;
+}
+
+// Fields of each link that did not read as their type.
+using TUnreadCounts = std::vector<int>;
+
+std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, const TImportPlan &plan, const QStringList &fields,
+                                      const QString &today, TUnreadCounts &unread)
+{
+    auto object = std::make_unique<TObiektSK>(&store);
+    object->SetID(store.NextID(), true);
+    object->KOD = plan.ModuleCode;
+    for (size_t l = 0; l < plan.Links.size(); ++l) {
+        const TLinkPlan &link = plan.Links[l];
+        if (link.Column < 0 || link.Column >= fields.size())
+            continue;
+        const QString &field = fields.at(link.Column);
+        if (field.isEmpty())
+            continue;
+        switch (link.Kind) {
+        case TLinkKind::GivenByProgram:
+            break;
+        case TLinkKind::WebPage:
+            object->Documents.push_back(TPlikM{field, field, QString()});
+            break;
+        case TLinkKind::Document:
+        case TLinkKind::Picture: {
+            TPlikM entry = MediaEntry(field, plan.CsvFolder);
+            if (link.NameColumn >= 0)
+                entry.Name = fields.value(link.NameColumn);
+            (link.Kind == TLinkKind::Picture ? object->Pictures : object->Documents).push_back(std::move(entry));
+            break;
+        }
+        case TLinkKind::Value:
+            if (!link.Attr) {
+                object->SetValue(link.AttrId, field, false, 0);
+                break;
+            }
+            TFieldValue value = ReadFieldValue(*link.Attr, field);
+            if (!value.Read && l < unread.size())
+                ++unread[l];
+            object->SetValue(link.AttrId, std::move(value.Text), false, value.Currency);
+            break;
+        }
+    }
+    object->SetValue(FixedAttr::DataWprowadzenia, today, true, 0);
+    return object;
+}
+
+// "„a”, „b”": the file's names of the columns.
+QString ColumnNames(const QStringList &columns, const std::vector<int> &which)
+{
+    QStringList names;
+    for (int column : which)
+        names.append(QStringLiteral("„") + columns.value(column) + QStringLiteral("”"));
+    return names.join(QStringLiteral(", "));
 }
 
 QString AttributeName(const KWBaza &catalogue, const QString &moduleCode, int attrId)
@@ -218,38 +401,54 @@ TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, in
     return scan;
 }
 
+TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field)
+{
+    if (attr.IsPrice())
+        return ReadPrice(field);
+    if (attr.IsYesNo())
+        return ReadYesNo(field);
+    TFieldValue value;
+    value.Text = field;
+    if (attr.IsDate()) {
+        value.Text = NormalizeDateText(field);
+        value.Read = IsValidDayNumber(DateTextToDayNumber(value.Text));
+    } else if (attr.IsInteger()) {
+        int number = 0;
+        value.Read = ParseInteger(field, number, 0);
+    } else if (attr.IsReal()) {
+        double number = 0;
+        value.Read = ParseNumber(field, number, true);
+    }
+    return value;
+}
+
+bool IsGivenByProgram(const TOpisAtr *attr, int attrId)
+{
+    switch (attrId) {
+    case FixedAttr::ID:
+    case FixedAttr::LiczbaZdjec:
+    case FixedAttr::LiczbaDokumentow:
+    case FixedAttr::TypWpisu:
+    case FixedAttr::DataWprowadzenia:
+        return true;
+    default:
+        return attr && attr->IsComplex();
+    }
+}
+
+int ExportFileColumnAttribute(const QString &caption)
+{
+    TExportFileColumn column;
+    return ParseExportFileColumn(caption, column) && column.File ? column.AttrId : 0;
+}
+
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
                         const QString &today)
 {
     TObiektySK &store = *catalogue.Objects;
-    const QString csvFolder = QFileInfo(request.FileName).absolutePath();
-    auto object = std::make_unique<TObiektSK>(&store);
-    object->SetID(store.NextID(), true);
-    object->KOD = request.ModuleCode;
-    for (const TColumnLink &link : request.Links) {
-        const QString field = fields.value(link.Column);
-        if (field.isEmpty())
-            continue;
-        switch (link.AttrId) {
-        case kWebPage:
-            object->Documents.push_back(TPlikM{field, field, QString()});
-            break;
-        case kDocument:
-            object->Documents.push_back(MediaEntry(field, csvFolder));
-            break;
-        case kPicture:
-            object->Pictures.push_back(MediaEntry(field, csvFolder));
-            break;
-        case FixedAttr::ID:
-            // the number text is replaced, as the sibling readers do with their record number
-            object->SetValue(FixedAttr::ID, field, true, 0);
-            break;
-        default:
-            object->SetValue(link.AttrId, field, false, 0);
-            break;
-        }
-    }
-    object->SetValue(FixedAttr::DataWprowadzenia, today, true, 0);
+    const TImportPlan plan = MakePlan(catalogue, request);
+    TUnreadCounts unread;
+    std::unique_ptr<TObiektSK> object = MakeObject(store, plan, fields, today, unread);
     object->BuildSearchText();
     TObiektSK *added = object.get();
     store.Add(std::move(object));
@@ -286,14 +485,27 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     if (showProgress && progress->Start)
         progress->Start();
     const QString today = TodayDateText();
+    const TImportPlan plan = MakePlan(catalogue, request);
+    TUnreadCounts unread(plan.Links.size(), 0);
+    TObiektySK &store = *catalogue.Objects;
+    std::vector<std::unique_ptr<TObiektSK>> made;
+    made.reserve(size_t(total));
     int shownStep = 0;
     for (int i = 0; i < total; ++i) {
-        InsertRecord(catalogue, request, scan.Records[size_t(i)], today);
+        made.push_back(MakeObject(store, plan, scan.Records[size_t(i)], today, unread));
         scan.Records[size_t(i)] = QStringList(); // the object holds the texts now
         const int step = int(qint64(i + 1) * 100 / total);
         if (showProgress && step != shownStep && progress->Step)
             progress->Step(i + 1, total);
         shownStep = step;
+    }
+    // each object's search text is its own: built on several cores, as the load builds them
+    BuildSearchTexts(made);
+    store.Items.reserve(store.Items.size() + made.size());
+    for (std::unique_ptr<TObiektSK> &object : made) {
+        // the sums bar reads the cached totals, which need the object's module and currencies
+        object->UpdateMoneyTotals();
+        store.Add(std::move(object));
     }
     if (showProgress && progress->End)
         progress->End();
@@ -301,7 +513,25 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     TResult result;
     result.Inserted = total;
     result.Skipped = scan.Skipped;
-    result.Message = CountMessage(total, scan, columnCount);
+    std::vector<int> givenColumns;
+    std::vector<int> unreadColumns;
+    for (size_t l = 0; l < plan.Links.size(); ++l) {
+        if (plan.Links[l].Kind == TLinkKind::GivenByProgram)
+            givenColumns.push_back(plan.Links[l].Column);
+        if (unread[l] > 0)
+            unreadColumns.push_back(plan.Links[l].Column);
+        result.Unread += unread[l];
+    }
+    QStringList message{CountMessage(total, scan, columnCount)};
+    if (!givenColumns.empty())
+        message.append(QStringLiteral("Nie wczytano kolumn, których wartości program nadaje lub wylicza sam: ")
+                       + ColumnNames(request.Columns, givenColumns) + QLatin1Char('.'));
+    if (result.Unread > 0)
+        message.append(QStringLiteral("Pola, których nie udało się odczytać jako liczby, ceny, daty ani „tak”/„nie”, "
+                                      "zapisano tak, jak stoją w pliku: %1 (kolumny: %2).")
+                           .arg(result.Unread)
+                           .arg(ColumnNames(request.Columns, unreadColumns)));
+    result.Message = message.join(QLatin1Char('\n'));
     return result;
 }
 

@@ -12,6 +12,7 @@
 
 class KWBaza;
 class TObiektSK;
+class TOpisAtr;
 struct TLoadProgress;
 
 namespace CsvImport {
@@ -21,6 +22,9 @@ constexpr int kPicture = -200;
 constexpr int kDocument = -300;
 constexpr int kWebPage = -400;
 bool IsPseudoAttribute(int attrId);
+// The pseudo-attribute that mapping by names gives a column named as the CSV export names the file
+// of a picture or document ("Zdjęcie #1 - plik", "Dokument #2 - plik"); 0 for any other name.
+int ExportFileColumnAttribute(const QString &caption);
 
 // The lines of the file's text: a byte-order mark selects UTF-8 or UTF-16, else valid UTF-8, else
 // Windows-1250; lines end at CR, LF or CR LF. False when the file cannot be read.
@@ -55,6 +59,23 @@ struct TColumnLink {
     int AttrId = 0;
 };
 
+// A field as a value of its attribute. The forms the program itself writes are read back: a price
+// with grouped digits and a trailing currency code ("1 234,50 EUR"; the code sets the currency
+// when the program knows it), "tak"/"nie", grouped numbers, and dates written "15.03.2021",
+// "15/03/2021" or "1.3.2021" (stored as "15-03-2021"). A field that does not read as its type
+// is kept as it stands; Read then says so. Text attributes take the field unchanged.
+struct TFieldValue {
+    QString Text;
+    int Currency = 0;
+    bool Read = true;
+};
+TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field);
+
+// Attributes whose value the program gives or derives itself: the object's number (2), the
+// counts of pictures and documents (6, 7), the entry type (8), the entry date (10, stamped with
+// today) and composites. A column linked to one of them stores nothing.
+bool IsGivenByProgram(const TOpisAtr *attr, int attrId);
+
 // What the dialog knows when "Importuj" is pressed.
 struct TRequest {
     QString FileName;
@@ -73,6 +94,8 @@ struct TResult {
     QString Message;
     int Inserted = 0;
     int Skipped = 0;
+    // Fields of numbers, prices, dates and yes/no that did not read as their type, kept as text.
+    int Unread = 0;
 };
 
 // At least this many columns must be linked.
@@ -87,9 +110,12 @@ constexpr int kProgressAbove = 5000;
 TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *progress = nullptr);
 
 // One object of the record: numbered by the store (also as attribute 2), of the request's module,
-// its linked fields set (empty ones passed over), attribute 10 = today; then it is added to the
-// store and its money totals are computed. Relative picture and document paths are taken against
-// the CSV file's folder.
+// its linked fields read as values of their attributes (empty ones passed over; see
+// ReadFieldValue and IsGivenByProgram), attribute 10 = today; then it is added to the store and
+// its money totals are computed. Relative picture and document paths are taken against the CSV
+// file's folder. A picture or document column named as the CSV export names it
+// ("Zdjęcie #1 - plik") takes the entry's name from its pair ("Zdjęcie #1 - nazwa") when the file
+// has that column.
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
                         const QString &today);
 

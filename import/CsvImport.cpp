@@ -4,6 +4,7 @@
 #include "core/DMModule.h"
 #include "core/Funkcjegeo.h"
 #include "core/MediaFiles.h"
+#include "core/Parallel.h"
 #include "core/XmlSupport.h"
 #include "platform/TextCodec.h"
 
@@ -11,7 +12,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace CsvImport {
@@ -96,8 +100,6 @@ TFieldValue ReadPrice(const QString &field)
     TFieldValue value;
     value.Text = field;
     double number = 0;
-    if (ParseNumber(field, number, true))
-        return value;
     // "1 234,50 EUR" as the program shows a price; the home currency first, should its name be
     // one of the other codes
     const QString trimmed = TrimText(field);
@@ -112,7 +114,7 @@ TFieldValue ReadPrice(const QString &field)
             return value;
         }
     }
-    value.Read = false;
+    value.Read = ParseNumber(field, number, true);
     return value;
 }
 
@@ -182,11 +184,13 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
 // Fields of each link that did not read as their type.
 using TUnreadCounts = std::vector<int>;
 
-std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, const TImportPlan &plan, const QStringList &fields,
-                                      const QString &today, TUnreadCounts &unread)
+// The object of one record, numbered as given.
+std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan,
+                                      const QStringList &fields, const QString &today, TUnreadCounts &unread)
 {
     auto object = std::make_unique<TObiektSK>(&store);
-    object->SetID(store.NextID(), true);
+    object->Values.reserve(plan.Links.size() + 2);
+    object->SetID(number, true);
     object->KOD = plan.ModuleCode;
     for (size_t l = 0; l < plan.Links.size(); ++l) {
         const TLinkPlan &link = plan.Links[l];
@@ -223,6 +227,36 @@ std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, const TImportPlan &plan
     }
     object->SetValue(FixedAttr::DataWprowadzenia, today, true, 0);
     return object;
+}
+
+// Calls line(text, number) for every line of the pieces, cut as XmlSupport::SplitLines cuts them
+// (at CR, LF or CR LF), numbered from 1, until it returns false.
+template <typename Line>
+void ForEachLine(const std::vector<QString> &pieces, Line line)
+{
+    int number = 0;
+    for (const QString &piece : pieces) {
+        const QChar *data = piece.constData();
+        const qsizetype size = piece.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = data[i].unicode();
+            if (c != u'\r' && c != u'\n')
+                continue;
+            number = number < INT_MAX ? number + 1 : number;
+            if (!line(QStringView(data + start, i - start), number))
+                return;
+            if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        // only the last piece ends without a line feed
+        if (start < size) {
+            number = number < INT_MAX ? number + 1 : number;
+            if (!line(QStringView(data + start, size - start), number))
+                return;
+        }
+    }
 }
 
 // "„a”, „b”": the file's names of the columns.
@@ -328,77 +362,145 @@ QStringList HeaderColumns(const QString &line, QChar separator)
     return columns;
 }
 
+TRecordScanner::TRecordScanner(QChar separator, int columnCount)
+    : Separator(separator), ColumnCount(columnCount)
+{
+    Record.reserve(columnCount);
+}
+
+QString TRecordScanner::TakeField(const QChar *run, qsizetype length)
+{
+    if (Field.isEmpty())
+        return TrimmedField(QString::fromRawData(run, length));
+    Field.append(run, length);
+    QString taken = TrimmedField(Field);
+    Field.resize(0); // keeps its room for the next field
+    return taken;
+}
+
+void TRecordScanner::EndRecord(QString last)
+{
+    ++Scan.Ended;
+    if (Record.isEmpty() && last.isEmpty() && !QuoteSeen) {
+        ++Scan.Blank;
+    } else {
+        Record.append(std::move(last));
+        if (Record.size() == ColumnCount) {
+            Scan.Records.push_back(std::move(Record));
+        } else {
+            ++Scan.Skipped;
+            if (Scan.SkippedLines.size() < kMaxReportedLines)
+                Scan.SkippedLines.append(RecordLine);
+        }
+    }
+    Record = QStringList();
+    Record.reserve(ColumnCount);
+    QuoteSeen = false;
+}
+
+void TRecordScanner::Line(QStringView line, int lineNumber)
+{
+    const QChar quote = QLatin1Char('"');
+    if (!Quoted)
+        RecordLine = lineNumber;
+    const QChar *data = line.data();
+    const qsizetype size = line.size();
+    // What came before `run` on this line (or on earlier lines, inside quotes) is in Field; the
+    // plain characters from `run` on are taken in one piece when the field ends, so a field
+    // without quotes is never copied character by character.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (Quoted) {
+            if (c != quote) {
+                // up to the next quote in one piece
+                qsizetype next = i + 1;
+                while (next < size && data[next] != quote)
+                    ++next;
+                Field.append(data + i, next - i);
+                i = next - 1;
+            } else if (i + 1 < size && data[i + 1] == quote) {
+                Field.append(quote);
+                ++i;
+            } else {
+                Quoted = false;
+                run = i + 1;
+            }
+        } else if (c == quote) {
+            Field.append(data + run, i - run);
+            Quoted = true;
+            QuoteSeen = true;
+            Scan.OpenQuoteLine = lineNumber;
+        } else if (c == Separator) {
+            Record.append(TakeField(data + run, i - run));
+            run = i + 1;
+        }
+    }
+    // every line is followed by CR LF: kept inside quotes, else the end of the record
+    if (Quoted)
+        Field.append(QLatin1String("\r\n"));
+    else
+        EndRecord(TakeField(data + run, size - run));
+}
+
+TScan TRecordScanner::Finish()
+{
+    Scan.EndsQuoted = Quoted;
+    if (!Quoted)
+        Scan.OpenQuoteLine = 0;
+    return std::move(Scan);
+}
+
 TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, int columnCount)
 {
-    TScan scan;
-    const QChar quote = QLatin1Char('"');
-    bool quoted = false;
-    bool quoteSeen = false; // in the current record: a record of quotes only is no blank line
-    int recordLine = 0;
-    QString field;
-    QStringList record;
+    TRecordScanner scanner(separator, columnCount);
+    for (qsizetype l = qMax<qsizetype>(first, 0); l < lines.size(); ++l)
+        scanner.Line(lines.at(l), int(qMin<qsizetype>(l + 1, INT_MAX)));
+    return scanner.Finish();
+}
 
-    const auto endRecord = [&]() {
-        ++scan.Ended;
-        QString last = TrimmedField(field);
-        field.resize(0); // keeps its room for the next field
-        if (record.isEmpty() && last.isEmpty() && !quoteSeen) {
-            ++scan.Blank;
-        } else {
-            record.append(std::move(last));
-            if (record.size() == columnCount) {
-                scan.Records.push_back(std::move(record));
-            } else {
-                ++scan.Skipped;
-                if (scan.SkippedLines.size() < kMaxReportedLines)
-                    scan.SkippedLines.append(recordLine);
-            }
-        }
-        record = QStringList();
-        quoteSeen = false;
-    };
-
-    for (qsizetype l = qMax<qsizetype>(first, 0); l < lines.size(); ++l) {
-        const int lineNumber = int(qMin<qsizetype>(l + 1, INT_MAX));
-        if (!quoted)
-            recordLine = lineNumber;
-        const QString &line = lines.at(l);
-        const QChar *data = line.constData();
-        const qsizetype size = line.size();
-        for (qsizetype i = 0; i < size; ++i) {
-            const QChar c = data[i];
-            if (!quoted) {
-                if (c == quote) {
-                    quoted = true;
-                    quoteSeen = true;
-                    scan.OpenQuoteLine = lineNumber;
-                } else if (c == separator) {
-                    record.append(TrimmedField(field));
-                    field.resize(0);
-                } else {
-                    field.append(c);
-                }
-            } else if (c == quote) {
-                if (i + 1 < size && data[i + 1] == quote) {
-                    field.append(quote);
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field.append(c);
-            }
-        }
-        // every line is followed by CR LF: kept inside quotes, else the end of the record
-        if (quoted)
-            field.append(QLatin1String("\r\n"));
-        else
-            endRecord();
+bool ReadTextPieces(const QString &path, std::vector<QString> &pieces)
+{
+    pieces.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // read at its size, without the regrowing of a buffer read to the end
+    QByteArray bytes(qMax<qint64>(file.size(), 0), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const qint64 read = file.read(bytes.data() + got, bytes.size() - got);
+        if (read <= 0)
+            break;
+        got += read;
     }
-    scan.EndsQuoted = quoted;
-    if (!quoted)
-        scan.OpenQuoteLine = 0;
-    return scan;
+    bytes.truncate(got);
+    bytes.append(file.readAll()); // whatever the file has grown by
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    qsizetype start = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        start = 3;
+    else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+             || !XmlSupport::IsValidUtf8(bytes.constData(), size_t(bytes.size()))) {
+        pieces.push_back(TextCodec::decode(bytes));
+        return true;
+    }
+    // UTF-8 splits cleanly after a line feed: the pieces are decoded on several cores
+    const size_t size = size_t(bytes.size() - start);
+    const char *data = bytes.constData() + start;
+    std::vector<size_t> bounds = Parallel::EvenBounds(size, Parallel::PieceCount(size, XmlSupport::kScanPieceBytes));
+    for (size_t k = 1; k + 1 < bounds.size(); ++k) {
+        const void *feed = bounds[k] < size ? std::memchr(data + bounds[k], '\n', size - bounds[k]) : nullptr;
+        const size_t after = feed ? size_t(static_cast<const char *>(feed) - data) + 1 : size;
+        bounds[k] = std::clamp(after, bounds[k - 1], size);
+    }
+    pieces.resize(bounds.size() - 1);
+    Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
+        pieces[k] = QString::fromUtf8(data + begin, qsizetype(end - begin));
+    });
+    return true;
 }
 
 TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field)
@@ -410,8 +512,12 @@ TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field)
     TFieldValue value;
     value.Text = field;
     if (attr.IsDate()) {
-        value.Text = NormalizeDateText(field);
-        value.Read = IsValidDayNumber(DateTextToDayNumber(value.Text));
+        // a date in the program's own form is taken as it stands
+        value.Read = IsValidDayNumber(DateTextToDayNumber(field));
+        if (!value.Read) {
+            value.Text = NormalizeDateText(field);
+            value.Read = IsValidDayNumber(DateTextToDayNumber(value.Text));
+        }
     } else if (attr.IsInteger()) {
         int number = 0;
         value.Read = ParseInteger(field, number, 0);
@@ -448,7 +554,7 @@ TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStrin
     TObiektySK &store = *catalogue.Objects;
     const TImportPlan plan = MakePlan(catalogue, request);
     TUnreadCounts unread;
-    std::unique_ptr<TObiektSK> object = MakeObject(store, plan, fields, today, unread);
+    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, fields, today, unread);
     object->BuildSearchText();
     TObiektSK *added = object.get();
     store.Add(std::move(object));
@@ -463,17 +569,26 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     if (!requestMessage.isEmpty())
         return Refusal(requestMessage);
 
-    QStringList lines;
-    if (!ReadLines(request.FileName, lines))
+    std::vector<QString> text;
+    if (!ReadTextPieces(request.FileName, text))
         return Refusal(QStringLiteral("Nie można otworzyć pliku: ") + request.FileName);
-    if (lines.isEmpty())
-        return Refusal(QStringLiteral("Plik nie zawiera żadnych danych!"));
-    if (HeaderColumns(lines.first(), request.Separator) != request.Columns)
-        return Refusal(QStringLiteral("Nagłówek pliku różni się od wczytanego. Wczytaj dane z pliku!"));
-
     const int columnCount = int(request.Columns.size());
-    TScan scan = ScanRecords(lines, 1, request.Separator, columnCount);
-    lines.clear();
+    TRecordScanner scanner(request.Separator, columnCount);
+    enum { NoHeader, HeaderChanged, HeaderRead } header = NoHeader;
+    ForEachLine(text, [&](QStringView line, int number) {
+        if (header == HeaderRead) {
+            scanner.Line(line, number);
+            return true;
+        }
+        header = HeaderColumns(line.toString(), request.Separator) == request.Columns ? HeaderRead : HeaderChanged;
+        return header == HeaderRead;
+    });
+    if (header == NoHeader)
+        return Refusal(QStringLiteral("Plik nie zawiera żadnych danych!"));
+    if (header == HeaderChanged)
+        return Refusal(QStringLiteral("Nagłówek pliku różni się od wczytanego. Wczytaj dane z pliku!"));
+    text = std::vector<QString>(); // the records hold the texts now
+    TScan scan = scanner.Finish();
     if (scan.EndsQuoted)
         return Refusal(QStringLiteral("Cudzysłów otwarty w wierszu %1 nie został zamknięty: %2. "
                                       "Nie wstawiono żadnej pozycji.")
@@ -486,26 +601,47 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
         progress->Start();
     const QString today = TodayDateText();
     const TImportPlan plan = MakePlan(catalogue, request);
-    TUnreadCounts unread(plan.Links.size(), 0);
     TObiektySK &store = *catalogue.Objects;
-    std::vector<std::unique_ptr<TObiektSK>> made;
-    made.reserve(size_t(total));
-    int shownStep = 0;
-    for (int i = 0; i < total; ++i) {
-        made.push_back(MakeObject(store, plan, scan.Records[size_t(i)], today, unread));
-        scan.Records[size_t(i)] = QStringList(); // the object holds the texts now
-        const int step = int(qint64(i + 1) * 100 / total);
-        if (showProgress && step != shownStep && progress->Step)
-            progress->Step(i + 1, total);
-        shownStep = step;
-    }
-    // each object's search text is its own: built on several cores, as the load builds them
-    BuildSearchTexts(made);
-    store.Items.reserve(store.Items.size() + made.size());
-    for (std::unique_ptr<TObiektSK> &object : made) {
-        // the sums bar reads the cached totals, which need the object's module and currencies
-        object->UpdateMoneyTotals();
-        store.Add(std::move(object));
+    const int firstNumber = store.LastID + 1;
+    store.LastID += total;
+
+    // Each object is its own and what it is made of is only read, so the records are shared among
+    // the processor's cores; files copied into the media folder are copied one by one.
+    const bool copiesFiles = std::any_of(plan.Links.begin(), plan.Links.end(), [](const TLinkPlan &link) {
+        return link.Kind == TLinkKind::Picture || link.Kind == TLinkKind::Document;
+    });
+    constexpr size_t kMinRecordsPerPiece = 10000;
+    const size_t pieces = copiesFiles ? 1 : Parallel::PieceCount(size_t(total), kMinRecordsPerPiece);
+    const std::vector<size_t> bounds = Parallel::EvenBounds(size_t(total), pieces);
+    std::vector<std::unique_ptr<TObiektSK>> made(static_cast<size_t>(total));
+    std::vector<TUnreadCounts> unreadOfPiece(pieces, TUnreadCounts(plan.Links.size(), 0));
+    Parallel::RunPieces(bounds, [&](size_t piece, size_t begin, size_t end) {
+        // the first piece runs on this thread and alone tells the loading window, for all
+        const bool tells = showProgress && piece == 0 && progress->Step;
+        int shownStep = 0;
+        for (size_t i = begin; i < end; ++i) {
+            std::unique_ptr<TObiektSK> object = MakeObject(store, firstNumber + int(i), plan, scan.Records[i], today,
+                                                           unreadOfPiece[piece]);
+            scan.Records[i] = QStringList(); // the object holds the texts now
+            object->BuildSearchText();
+            // the sums bar reads the cached totals, which need the object's module and currencies
+            object->UpdateMoneyTotals();
+            made[i] = std::move(object);
+            if (!tells)
+                continue;
+            const int done = int(qint64(i + 1 - begin) * total / qint64(end - begin));
+            const int step = int(qint64(done) * 100 / total);
+            if (step != shownStep)
+                progress->Step(done, total);
+            shownStep = step;
+        }
+    });
+    // made for this store, they need no other touch to join it
+    store.Items.insert(store.Items.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    TUnreadCounts unread(plan.Links.size(), 0);
+    for (const TUnreadCounts &counts : unreadOfPiece) {
+        for (size_t l = 0; l < counts.size(); ++l)
+            unread[l] += counts[l];
     }
     if (showProgress && progress->End)
         progress->End();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -47,11 +48,37 @@ struct TScan {
     bool EndsQuoted = false;
     int OpenQuoteLine = 0;
 };
-// Scans lines[first] onwards, every line taken as followed by CR LF. A double quote outside quotes
-// opens quoting wherever it stands; inside, "" gives one quote and a lone one closes. Outside
-// quotes the separator ends a field (trimmed of blanks and control characters) and a line end ends
-// the record.
+// The scan of records, fed line by line, every line taken as followed by CR LF. A double quote
+// outside quotes opens quoting wherever it stands; inside, "" gives one quote and a lone one
+// closes. Outside quotes the separator ends a field (trimmed of blanks and control characters)
+// and a line end ends the record.
+class TRecordScanner
+{
+public:
+    TRecordScanner(QChar separator, int columnCount);
+    void Line(QStringView line, int lineNumber);
+    TScan Finish();
+
+private:
+    QString TakeField(const QChar *run, qsizetype length);
+    void EndRecord(QString last);
+
+    QChar Separator;
+    int ColumnCount = 0;
+    TScan Scan;
+    bool Quoted = false;
+    // in the current record: a record of quotes only is no blank line
+    bool QuoteSeen = false;
+    int RecordLine = 0;
+    QString Field;
+    QStringList Record;
+};
+// Scans lines[first] onwards.
 TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, int columnCount);
+
+// The file's text as ReadLines decodes it, in pieces each ending at a line feed (but the last),
+// UTF-8 decoded on several cores. False when the file cannot be read.
+bool ReadTextPieces(const QString &path, std::vector<QString> &pieces);
 
 // A checked column of the column list that carries an attribute id.
 struct TColumnLink {

@@ -6,6 +6,7 @@
 #include "core/Funkcjegeo.h"
 #include "core/StrictXml.h"
 #include "core/Wyszukiwanie.h"
+#include "core/XmlSupport.h"
 #include "support/PictureFiles.h"
 #include "support/TestEnv.h"
 
@@ -380,14 +381,45 @@ TEST_F(CsvImportTest, ImportedObjectsSurviveSaveAndLoad)
     EXPECT_EQ(Object(0)->KOD, QStringLiteral("MON"));
 }
 
+// A file of several pieces decoded apart (a piece ends at a line feed, here inside a quoted value
+// that runs over many lines) gives the records of the whole file.
+TEST_F(CsvImportTest, LargeFileReadInPiecesGivesTheWholeFilesRecords)
+{
+    QByteArray text = "\xEF\xBB\xBFNazwa;Kraj;Rok\r\nDukat;\"";
+    const QByteArray line = "Łódź, żółć; \"\"gęś\"\" i jaźń\n";
+    const int lines = int((XmlSupport::kScanPieceBytes * 2 + 4096) / size_t(line.size()));
+    for (int i = 0; i < lines; ++i)
+        text += line;
+    text += "\";1923\r\nTalar;Prusy;1790\rGrosz;;1949";
+    const QString file = Write("duzy.csv", text);
+
+    QStringList fileLines;
+    ASSERT_TRUE(CsvImport::ReadLines(file, fileLines));
+    const std::vector<QStringList> records = CsvImport::ScanRecords(fileLines, 1, QLatin1Char(';'), 3).Records;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0][1].count(QStringLiteral("\r\n")), lines - 1);
+    EXPECT_TRUE(records[0][1].startsWith(QStringLiteral("Łódź, żółć; \"gęś\" i jaźń\r\nŁódź")));
+
+    const CsvImport::TResult result =
+        CsvImport::Import(*gCatalogue, Request(file, kThree, {{0, 1}, {1, TestModule::Kraj}, {2, TestModule::Metal}}));
+    ASSERT_EQ(result.Inserted, 3) << result.Message.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Object(i)->GetRawValue(1), records[size_t(i)][0]);
+        EXPECT_EQ(Object(i)->GetRawValue(TestModule::Kraj), records[size_t(i)][1]);
+        EXPECT_EQ(Object(i)->GetRawValue(TestModule::Metal), records[size_t(i)][2]);
+    }
+}
+
+// Long imports share their records among the processor's cores: the objects still come in file
+// order with consecutive numbers, and the loading window hears of at most 100 steps.
 TEST_F(CsvImportTest, LongImportsShowAtMostOneHundredSteps)
 {
-    for (const int records : {CsvImport::kProgressAbove, CsvImport::kProgressAbove + 1, 12345}) {
+    for (const int records : {CsvImport::kProgressAbove, CsvImport::kProgressAbove + 1, 12345, 25001}) {
         SCOPED_TRACE(records);
         FreshCatalogue();
         QByteArray text = "a;b;c\n";
         for (int i = 0; i < records; ++i)
-            text += "x;y;z\n";
+            text += "n" + QByteArray::number(i) + ";y;" + QByteArray::number(i % 7) + "\n";
         int starts = 0;
         int ends = 0;
         QList<int> steps;
@@ -398,9 +430,19 @@ TEST_F(CsvImportTest, LongImportsShowAtMostOneHundredSteps)
             steps.append(position);
         };
         progress.End = [&] { ++ends; };
-        const CsvImport::TResult result =
-            CsvImport::Import(*gCatalogue, Request(Write("d.csv", text), {"a", "b", "c"}, kThreeLinks), &progress);
+        const CsvImport::TResult result = CsvImport::Import(
+            *gCatalogue, Request(Write("d.csv", text), {"a", "b", "c"}, {{0, 1}, {1, TestModule::Kraj}, {2, FixedAttr::Ilosc}}),
+            &progress);
         EXPECT_EQ(result.Inserted, records);
+        ASSERT_EQ(ObjectCount(), records);
+        for (int i = 0; i < records; ++i) {
+            const TObiektSK &object = *Object(i);
+            ASSERT_EQ(object.ID, 100001 + i);
+            ASSERT_EQ(object.GetRawValue(FixedAttr::ID), QString::number(100001 + i));
+            ASSERT_EQ(object.GetRawValue(1), QStringLiteral("n") + QString::number(i));
+            ASSERT_EQ(object.Quantity, i % 7);
+        }
+        EXPECT_EQ(gCatalogue->Objects->LastID, 100000 + records);
         if (records <= CsvImport::kProgressAbove) {
             EXPECT_EQ(starts + ends + steps.size(), 0);
             continue;

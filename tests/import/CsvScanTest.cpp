@@ -130,6 +130,13 @@ TEST(CsvFileTest, EveryEncodingGivesTheSameText)
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(HeaderColumns(lines.first(), QLatin1Char(';')), header);
         EXPECT_EQ(ScanRecords(lines, 1, QLatin1Char(';'), 4).Records, records);
+        // the import's reading gives the same text
+        std::vector<QString> pieces;
+        ASSERT_TRUE(CsvImport::ReadTextPieces(TestEnv::fixture(QStringLiteral("csv/") + QLatin1String(name)), pieces));
+        QString whole;
+        for (const QString &piece : pieces)
+            whole += piece;
+        EXPECT_EQ(XmlSupport::SplitLines(whole), lines);
     }
 }
 
@@ -140,4 +147,7 @@ TEST(CsvFileTest, MissingFileCannotBeRead)
     EXPECT_FALSE(CsvImport::ReadLines(folder.filePath(QStringLiteral("brak.csv")), lines));
     EXPECT_TRUE(lines.isEmpty());
     EXPECT_FALSE(CsvImport::ReadLines(folder.path(), lines));
+    std::vector<QString> pieces{"old"};
+    EXPECT_FALSE(CsvImport::ReadTextPieces(folder.filePath(QStringLiteral("brak.csv")), pieces));
+    EXPECT_TRUE(pieces.empty());
 }

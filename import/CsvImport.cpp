@@ -39,6 +39,60 @@ QString TrimmedField(const QString &field)
     return begin == end ? QString() : QString(data + begin, end - begin);
 }
 
+// Calls line(text, number) for every line of pieces [first, last), cut as XmlSupport::SplitLines
+// cuts them (at CR, LF or CR LF), numbered on from `number`, until it returns false. No line runs
+// over from one piece into the next: each piece but the last ends at a line feed.
+template <typename Line>
+void ForEachLine(const std::vector<QString> &pieces, size_t first, size_t last, int number, Line line)
+{
+    const auto next = [&number] { return number = number < INT_MAX ? number + 1 : number; };
+    for (size_t p = first; p < last; ++p) {
+        const QChar *data = pieces[p].constData();
+        const qsizetype size = pieces[p].size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = data[i].unicode();
+            if (c != u'\r' && c != u'\n')
+                continue;
+            if (!line(QStringView(data + start, i - start), next()))
+                return;
+            if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < size && !line(QStringView(data + start, size - start), next()))
+            return;
+    }
+}
+
+// What a piece of the text holds for the parallel scan: its lines and its double quotes.
+struct TPieceCounts {
+    int Lines = 0;
+    bool OddQuotes = false;
+};
+
+TPieceCounts CountPiece(const QString &piece)
+{
+    TPieceCounts counts;
+    const QChar *data = piece.constData();
+    const qsizetype size = piece.size();
+    qsizetype quotes = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c == u'"') {
+            ++quotes;
+        } else if (c == u'\n' || c == u'\r') {
+            ++counts.Lines;
+            if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+                ++i;
+        }
+    }
+    if (size > 0 && data[size - 1] != u'\n' && data[size - 1] != u'\r')
+        ++counts.Lines;
+    counts.OddQuotes = quotes % 2 != 0;
+    return counts;
+}
+
 // A path of the user's own disk that names no folder from the root: taken against the CSV file's
 // folder. Windows paths ("C:\...", "\\server\...") and addresses stay as they are.
 bool IsRelativeLocalPath(const QString &path)
@@ -144,6 +198,10 @@ struct TLinkPlan {
     const TOpisAtr *Attr = nullptr;
     // pictures and documents: the column of their names, -1 for none
     int NameColumn = -1;
+    // a value read as a number, price, date or yes/no, not as text
+    bool Typed = false;
+    // the record's field may be moved into the object: no picture or document takes it as its name
+    bool Movable = true;
 };
 
 // The request worked out once for all its records.
@@ -174,9 +232,15 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
         default:
             step.Attr = catalogue.FindAttr(request.ModuleCode, link.AttrId);
             step.Kind = IsGivenByProgram(step.Attr, link.AttrId) ? TLinkKind::GivenByProgram : TLinkKind::Value;
+            step.Typed = step.Attr
+                         && (step.Attr->IsNumeric() || step.Attr->IsDate() || step.Attr->IsYesNo());
             break;
         }
         plan.Links.push_back(step);
+    }
+    for (TLinkPlan &step : plan.Links) {
+        for (const TLinkPlan &other : plan.Links)
+            step.Movable = step.Movable && other.NameColumn != step.Column;
     }
     return plan;
 }
@@ -184,9 +248,9 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
 // Fields of each link that did not read as their type.
 using TUnreadCounts = std::vector<int>;
 
-// The object of one record, numbered as given.
-std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan,
-                                      const QStringList &fields, const QString &today, TUnreadCounts &unread)
+// The object of one record, numbered as given. The record's fields of values move into it.
+std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan, QStringList &fields,
+                                      const QString &today, TUnreadCounts &unread)
 {
     auto object = std::make_unique<TObiektSK>(&store);
     object->Values.reserve(plan.Links.size() + 2);
@@ -214,8 +278,8 @@ std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImpo
             break;
         }
         case TLinkKind::Value:
-            if (!link.Attr) {
-                object->SetValue(link.AttrId, field, false, 0);
+            if (!link.Typed) {
+                object->SetValue(link.AttrId, link.Movable ? std::move(fields[link.Column]) : field, false, 0);
                 break;
             }
             TFieldValue value = ReadFieldValue(*link.Attr, field);
@@ -227,36 +291,6 @@ std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImpo
     }
     object->SetValue(FixedAttr::DataWprowadzenia, today, true, 0);
     return object;
-}
-
-// Calls line(text, number) for every line of the pieces, cut as XmlSupport::SplitLines cuts them
-// (at CR, LF or CR LF), numbered from 1, until it returns false.
-template <typename Line>
-void ForEachLine(const std::vector<QString> &pieces, Line line)
-{
-    int number = 0;
-    for (const QString &piece : pieces) {
-        const QChar *data = piece.constData();
-        const qsizetype size = piece.size();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < size; ++i) {
-            const char16_t c = data[i].unicode();
-            if (c != u'\r' && c != u'\n')
-                continue;
-            number = number < INT_MAX ? number + 1 : number;
-            if (!line(QStringView(data + start, i - start), number))
-                return;
-            if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-        // only the last piece ends without a line feed
-        if (start < size) {
-            number = number < INT_MAX ? number + 1 : number;
-            if (!line(QStringView(data + start, size - start), number))
-                return;
-        }
-    }
 }
 
 // "„a”, „b”": the file's names of the columns.
@@ -503,6 +537,74 @@ bool ReadTextPieces(const QString &path, std::vector<QString> &pieces)
     return true;
 }
 
+bool FirstLine(const std::vector<QString> &pieces, QString &line)
+{
+    bool found = false;
+    ForEachLine(pieces, 0, pieces.size(), 0, [&](QStringView text, int) {
+        line = text.toString();
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCount)
+{
+    if (pieces.empty())
+        return TScan();
+    std::vector<TPieceCounts> counts(pieces.size());
+    Parallel::RunPieces(Parallel::EvenBounds(pieces.size(), Parallel::PieceCount(pieces.size(), 1)),
+                        [&](size_t, size_t begin, size_t end) {
+                            for (size_t p = begin; p < end; ++p)
+                                counts[p] = CountPiece(pieces[p]);
+                        });
+    // Every double quote opens or closes quoting ("" inside quotes does both), so a piece that
+    // follows an even number of them begins outside quotes and, after a line end, a record. A
+    // piece inside quotes stays with the one before it.
+    std::vector<size_t> groups{0};
+    std::vector<int> firstLines{0};
+    bool odd = false;
+    int lines = 0;
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        if (p > 0 && !odd) {
+            groups.push_back(p);
+            firstLines.push_back(lines);
+        }
+        odd = odd != counts[p].OddQuotes;
+        lines = lines < INT_MAX - counts[p].Lines ? lines + counts[p].Lines : INT_MAX;
+    }
+    groups.push_back(pieces.size());
+
+    std::vector<TScan> scans(groups.size() - 1);
+    Parallel::RunPieces(groups, [&](size_t g, size_t begin, size_t end) {
+        TRecordScanner scanner(separator, columnCount);
+        ForEachLine(pieces, begin, end, firstLines[g], [&](QStringView line, int number) {
+            if (number > 1) // the first line is the header
+                scanner.Line(line, number);
+            return true;
+        });
+        scans[g] = scanner.Finish();
+    });
+
+    TScan scan = std::move(scans.front());
+    for (size_t g = 1; g < scans.size(); ++g) {
+        TScan &more = scans[g];
+        scan.Records.insert(scan.Records.end(), std::make_move_iterator(more.Records.begin()),
+                            std::make_move_iterator(more.Records.end()));
+        scan.Ended += more.Ended;
+        scan.Blank += more.Blank;
+        scan.Skipped += more.Skipped;
+        for (int line : more.SkippedLines) {
+            if (scan.SkippedLines.size() < kMaxReportedLines)
+                scan.SkippedLines.append(line);
+        }
+        // only the last group can end inside quotes
+        scan.EndsQuoted = more.EndsQuoted;
+        scan.OpenQuoteLine = more.OpenQuoteLine;
+    }
+    return scan;
+}
+
 TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field)
 {
     if (attr.IsPrice())
@@ -554,7 +656,8 @@ TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStrin
     TObiektySK &store = *catalogue.Objects;
     const TImportPlan plan = MakePlan(catalogue, request);
     TUnreadCounts unread;
-    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, fields, today, unread);
+    QStringList taken = fields;
+    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, taken, today, unread);
     object->BuildSearchText();
     TObiektSK *added = object.get();
     store.Add(std::move(object));
@@ -572,23 +675,14 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     std::vector<QString> text;
     if (!ReadTextPieces(request.FileName, text))
         return Refusal(QStringLiteral("Nie można otworzyć pliku: ") + request.FileName);
-    const int columnCount = int(request.Columns.size());
-    TRecordScanner scanner(request.Separator, columnCount);
-    enum { NoHeader, HeaderChanged, HeaderRead } header = NoHeader;
-    ForEachLine(text, [&](QStringView line, int number) {
-        if (header == HeaderRead) {
-            scanner.Line(line, number);
-            return true;
-        }
-        header = HeaderColumns(line.toString(), request.Separator) == request.Columns ? HeaderRead : HeaderChanged;
-        return header == HeaderRead;
-    });
-    if (header == NoHeader)
+    QString header;
+    if (!FirstLine(text, header))
         return Refusal(QStringLiteral("Plik nie zawiera żadnych danych!"));
-    if (header == HeaderChanged)
+    if (HeaderColumns(header, request.Separator) != request.Columns)
         return Refusal(QStringLiteral("Nagłówek pliku różni się od wczytanego. Wczytaj dane z pliku!"));
+    const int columnCount = int(request.Columns.size());
+    TScan scan = ScanText(text, request.Separator, columnCount);
     text = std::vector<QString>(); // the records hold the texts now
-    TScan scan = scanner.Finish();
     if (scan.EndsQuoted)
         return Refusal(QStringLiteral("Cudzysłów otwarty w wierszu %1 nie został zamknięty: %2. "
                                       "Nie wstawiono żadnej pozycji.")

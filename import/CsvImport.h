@@ -79,6 +79,11 @@ TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, in
 // The file's text as ReadLines decodes it, in pieces each ending at a line feed (but the last),
 // UTF-8 decoded on several cores. False when the file cannot be read.
 bool ReadTextPieces(const QString &path, std::vector<QString> &pieces);
+// The first line of such a text; false when it has none.
+bool FirstLine(const std::vector<QString> &pieces, QString &line);
+// The records of such a text after its first line, as ScanRecords gives them for its lines. A
+// piece that begins outside quotes begins a record, so such pieces are scanned on several cores.
+TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCount);
 
 // A checked column of the column list that carries an attribute id.
 struct TColumnLink {

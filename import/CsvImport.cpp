@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <climits>
@@ -532,7 +533,14 @@ bool ReadTextPieces(const QString &path, std::vector<QString> &pieces)
     }
     pieces.resize(bounds.size() - 1);
     Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
-        pieces[k] = QString::fromUtf8(data + begin, qsizetype(end - begin));
+        const QByteArrayView piece(data + begin, qsizetype(end - begin));
+        if (k == 0) {
+            pieces[k] = QString::fromUtf8(piece);
+            return;
+        }
+        // a byte-order mark that begins a later piece is text, as it is to the whole file's decoder
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        pieces[k] = decoder(piece);
     });
     return true;
 }

@@ -382,11 +382,12 @@ TEST_F(CsvImportTest, ImportedObjectsSurviveSaveAndLoad)
 }
 
 // A file of several pieces decoded apart (a piece ends at a line feed, here inside a quoted value
-// that runs over many lines) gives the records of the whole file.
+// that runs over many lines) gives the records of the whole file. Each of those lines begins with
+// a byte-order mark, which stays a character of the value wherever a piece begins.
 TEST_F(CsvImportTest, LargeFileReadInPiecesGivesTheWholeFilesRecords)
 {
-    QByteArray text = "\xEF\xBB\xBFNazwa;Kraj;Rok\r\nDukat;\"";
-    const QByteArray line = "Łódź, żółć; \"\"gęś\"\" i jaźń\n";
+    QByteArray text = "\xEF\xBB\xBFNazwa;Kraj;Rok\r\nDukat;\"Łódź, żółć; \"\"gęś\"\" i jaźń\n";
+    const QByteArray line = "\xEF\xBB\xBF\n";
     const int lines = int((XmlSupport::kScanPieceBytes * 2 + 4096) / size_t(line.size()));
     for (int i = 0; i < lines; ++i)
         text += line;
@@ -397,8 +398,8 @@ TEST_F(CsvImportTest, LargeFileReadInPiecesGivesTheWholeFilesRecords)
     ASSERT_TRUE(CsvImport::ReadLines(file, fileLines));
     const std::vector<QStringList> records = CsvImport::ScanRecords(fileLines, 1, QLatin1Char(';'), 3).Records;
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0][1].count(QStringLiteral("\r\n")), lines - 1);
-    EXPECT_TRUE(records[0][1].startsWith(QStringLiteral("Łódź, żółć; \"gęś\" i jaźń\r\nŁódź")));
+    EXPECT_TRUE(records[0][1].startsWith(QStringLiteral("Łódź, żółć; \"gęś\" i jaźń\r\n\uFEFF\r\n\uFEFF")));
+    EXPECT_EQ(records[0][1].count(QChar(0xFEFF)), lines);
 
     const CsvImport::TResult result =
         CsvImport::Import(*gCatalogue, Request(file, kThree, {{0, 1}, {1, TestModule::Kraj}, {2, TestModule::Metal}}));

@@ -27,7 +27,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -87,6 +89,22 @@ void EmptyCatalogueWithModules()
     CatalogueGenerator::Options none;
     none.objects = 0;
     CatalogueGenerator::Generate(*gCatalogue, none);
+}
+
+// Processor time of the whole process, every thread's included.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 struct Cold {
@@ -196,21 +214,38 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
+    // the processor time of every thread, beside the wall clock: on a busy machine the cores
+    // that the parallel parts would use are not there, and the work done is what compares
+    std::map<std::string, std::vector<double>> cpu;
+    const auto withCpu = [&cpu](const std::string &name, auto run) {
+        return [&cpu, name, run] {
+            const double start = ProcessCpuSeconds();
+            const bool done = run();
+            cpu[name].push_back(ProcessCpuSeconds() - start);
+            return done;
+        };
+    };
     for (const Input &input : inputs) {
-        RegisterTimed("Load/" + input.label, [] { ResetCoreGlobals(); }, [input, load] { return load(input); });
-        RegisterTimed("CsvImport/" + input.label, EmptyCatalogueWithModules, [input, import] { return import(input); });
+        RegisterTimed("Load/" + input.label, [] { ResetCoreGlobals(); },
+                      withCpu("Load/" + input.label, [input, load] { return load(input); }));
+        RegisterTimed("CsvImport/" + input.label, EmptyCatalogueWithModules,
+                      withCpu("CsvImport/" + input.label, [input, import] { return import(input); }));
     }
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-8s %10s %12s %8s %14s %14s %16s %16s\n", "objects", "load ms", "import ms", "imp/load",
-                "load us/row", "import us/row", "load peak MB", "import peak MB");
+    std::printf("\n%-8s %10s %12s %8s %14s %14s %16s %16s %12s %12s %8s\n", "objects", "load ms", "import ms",
+                "imp/load", "load us/row", "import us/row", "load peak MB", "import peak MB", "load cpu ms",
+                "import cpu ms", "cpu i/l");
     for (const Input &input : inputs) {
         const double a = reporter.seconds["Load/" + input.label];
         const double b = reporter.seconds["CsvImport/" + input.label];
-        std::printf("%-8s %10.1f %12.1f %8.2f %14.2f %14.2f %16.0f %16.0f\n", input.label.c_str(), a * 1e3, b * 1e3,
-                    a > 0 ? b / a : 0, a * 1e6 / input.objects, b * 1e6 / input.objects,
-                    cold["Load/" + input.label].peakMb, cold["CsvImport/" + input.label].peakMb);
+        const double ca = Median(cpu["Load/" + input.label]);
+        const double cb = Median(cpu["CsvImport/" + input.label]);
+        std::printf("%-8s %10.1f %12.1f %8.2f %14.2f %14.2f %16.0f %16.0f %12.1f %12.1f %8.2f\n", input.label.c_str(),
+                    a * 1e3, b * 1e3, a > 0 ? b / a : 0, a * 1e6 / input.objects, b * 1e6 / input.objects,
+                    cold["Load/" + input.label].peakMb, cold["CsvImport/" + input.label].peakMb, ca * 1e3, cb * 1e3,
+                    ca > 0 ? cb / ca : 0);
     }
     std::printf("targets: at 100,000 import <= 1.5x load; import time per row at 100,000 within 1.25x that at 10,000 "
                 "(compare the two processes' \"import us/row\")\n");

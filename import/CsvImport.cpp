@@ -150,7 +150,20 @@ int NameColumnOf(const QStringList &columns, const TColumnLink &link)
     return -1;
 }
 
-TFieldValue ReadPrice(const QString &field)
+// The codes of the currencies by index, read once for a whole import.
+struct TCurrencyCodes {
+    QString Codes[kCurrencyCount];
+};
+
+TCurrencyCodes CurrentCurrencyCodes()
+{
+    TCurrencyCodes codes;
+    for (int currency = 0; currency < kCurrencyCount; ++currency)
+        codes.Codes[currency] = CurrencyCode(currency);
+    return codes;
+}
+
+TFieldValue ReadPrice(const QString &field, const TCurrencyCodes &codes)
 {
     TFieldValue value;
     value.Text = field;
@@ -159,7 +172,7 @@ TFieldValue ReadPrice(const QString &field)
     // one of the other codes
     const QString trimmed = TrimText(field);
     for (int currency = 0; currency < kCurrencyCount; ++currency) {
-        const QString code = CurrencyCode(currency);
+        const QString &code = codes.Codes[currency];
         if (code.isEmpty() || trimmed.size() <= code.size() || !trimmed.endsWith(code, Qt::CaseInsensitive))
             continue;
         const QString amount = TrimText(trimmed.left(trimmed.size() - code.size()));
@@ -205,8 +218,11 @@ struct TLinkPlan {
     bool Movable = true;
 };
 
+TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes);
+
 // The request worked out once for all its records.
 struct TImportPlan {
+    TCurrencyCodes Currencies;
     QString ModuleCode;
     QString CsvFolder;
     std::vector<TLinkPlan> Links;
@@ -215,6 +231,7 @@ struct TImportPlan {
 TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
 {
     TImportPlan plan;
+    plan.Currencies = CurrentCurrencyCodes();
     plan.ModuleCode = request.ModuleCode;
     plan.CsvFolder = QFileInfo(request.FileName).absolutePath();
     for (const TColumnLink &link : request.Links) {
@@ -249,14 +266,16 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
 // Fields of each link that did not read as their type.
 using TUnreadCounts = std::vector<int>;
 
-// The object of one record, numbered as given. The record's fields of values move into it.
+// The object of one record, numbered as given. The record's fields of values move into it; the
+// module code and today's date are shared with the objects made before (on the same core: a text
+// shared among cores would have its count of users changed by all of them at once).
 std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan, QStringList &fields,
-                                      const QString &today, TUnreadCounts &unread)
+                                      const QString &moduleCode, const QString &today, TUnreadCounts &unread)
 {
     auto object = std::make_unique<TObiektSK>(&store);
     object->Values.reserve(plan.Links.size() + 2);
     object->SetID(number, true);
-    object->KOD = plan.ModuleCode;
+    object->KOD = moduleCode;
     for (size_t l = 0; l < plan.Links.size(); ++l) {
         const TLinkPlan &link = plan.Links[l];
         if (link.Column < 0 || link.Column >= fields.size())
@@ -283,7 +302,7 @@ std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImpo
                 object->SetValue(link.AttrId, link.Movable ? std::move(fields[link.Column]) : field, false, 0);
                 break;
             }
-            TFieldValue value = ReadFieldValue(*link.Attr, field);
+            TFieldValue value = ReadValue(*link.Attr, field, plan.Currencies);
             if (!value.Read && l < unread.size())
                 ++unread[l];
             object->SetValue(link.AttrId, std::move(value.Text), false, value.Currency);
@@ -615,8 +634,14 @@ TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCo
 
 TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field)
 {
+    return ReadValue(attr, field, CurrentCurrencyCodes());
+}
+
+namespace {
+TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes)
+{
     if (attr.IsPrice())
-        return ReadPrice(field);
+        return ReadPrice(field, codes);
     if (attr.IsYesNo())
         return ReadYesNo(field);
     TFieldValue value;
@@ -637,6 +662,7 @@ TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field)
     }
     return value;
 }
+} // namespace
 
 bool IsGivenByProgram(const TOpisAtr *attr, int attrId)
 {
@@ -665,7 +691,8 @@ TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStrin
     const TImportPlan plan = MakePlan(catalogue, request);
     TUnreadCounts unread;
     QStringList taken = fields;
-    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, taken, today, unread);
+    std::unique_ptr<TObiektSK> object =
+        MakeObject(store, store.NextID(), plan, taken, request.ModuleCode, today, unread);
     object->BuildSearchText();
     TObiektSK *added = object.get();
     store.Add(std::move(object));
@@ -720,10 +747,13 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     Parallel::RunPieces(bounds, [&](size_t piece, size_t begin, size_t end) {
         // the first piece runs on this thread and alone tells the loading window, for all
         const bool tells = showProgress && piece == 0 && progress->Step;
+        const QString moduleCode(plan.ModuleCode.constData(), plan.ModuleCode.size());
+        const QString pieceToday(today.constData(), today.size());
+        TUnreadCounts unread(plan.Links.size(), 0);
         int shownStep = 0;
         for (size_t i = begin; i < end; ++i) {
-            std::unique_ptr<TObiektSK> object = MakeObject(store, firstNumber + int(i), plan, scan.Records[i], today,
-                                                           unreadOfPiece[piece]);
+            std::unique_ptr<TObiektSK> object = MakeObject(store, firstNumber + int(i), plan, scan.Records[i],
+                                                           moduleCode, pieceToday, unread);
             scan.Records[i] = QStringList(); // the object holds the texts now
             object->BuildSearchText();
             // the sums bar reads the cached totals, which need the object's module and currencies
@@ -737,6 +767,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
                 progress->Step(done, total);
             shownStep = step;
         }
+        unreadOfPiece[piece] = std::move(unread);
     });
     // made for this store, they need no other touch to join it
     store.Items.insert(store.Items.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));

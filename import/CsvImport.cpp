@@ -72,7 +72,8 @@ struct TPieceCounts {
     bool OddQuotes = false;
 };
 
-TPieceCounts CountPiece(const QString &piece)
+// The quotes of the header line are not counted: the scan of the records begins after it.
+TPieceCounts CountPiece(const QString &piece, bool holdsHeader)
 {
     TPieceCounts counts;
     const QChar *data = piece.constData();
@@ -81,7 +82,7 @@ TPieceCounts CountPiece(const QString &piece)
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = data[i].unicode();
         if (c == u'"') {
-            ++quotes;
+            quotes += holdsHeader && counts.Lines == 0 ? 0 : 1;
         } else if (c == u'\n' || c == u'\r') {
             ++counts.Lines;
             if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
@@ -583,7 +584,7 @@ TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCo
     Parallel::RunPieces(Parallel::EvenBounds(pieces.size(), Parallel::PieceCount(pieces.size(), 1)),
                         [&](size_t, size_t begin, size_t end) {
                             for (size_t p = begin; p < end; ++p)
-                                counts[p] = CountPiece(pieces[p]);
+                                counts[p] = CountPiece(pieces[p], p == 0);
                         });
     // Every double quote opens or closes quoting ("" inside quotes does both), so a piece that
     // follows an even number of them begins outside quotes and, after a line end, a record. A

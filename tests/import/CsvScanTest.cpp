@@ -144,40 +144,44 @@ TEST(CsvFileTest, EveryEncodingGivesTheSameText)
 // scan of its lines gives: records, counts, reported lines and an unclosed quote.
 TEST(CsvFileTest, TextInPiecesScansAsItsLines)
 {
-    QString body = QStringLiteral("h1;h2;h3\r\n");
+    QString body;
     for (int i = 0; i < 7; ++i)
         body += QStringLiteral("a%1;b;c\r\n1;2\n").arg(i); // every second record skipped
     body += QStringLiteral("\r\n  \nx;\"wiersz\r\nw \"\"cudzysłowie\"\"\r\n\";z\rp;\"\";\"\"\n");
     for (int i = 0; i < 7; ++i)
         body += QStringLiteral("1;2;3;4\r\nd%1;e;f\n").arg(i);
     const QString unclosed = QStringLiteral("g;\"h\ni;j;k\n");
-    for (const QString &text : {body, body + unclosed, body + QStringLiteral("ostatni;bez;końca")}) {
-        const QStringList lines = XmlSupport::SplitLines(text);
-        const CsvImport::TScan expected = ScanRecords(lines, 1, QLatin1Char(';'), 3);
-        // cut after every line feed, then in fewer pieces
-        for (const int every : {1, 3, 100}) {
-            SCOPED_TRACE(every);
-            std::vector<QString> pieces{QString()};
-            int feeds = 0;
-            for (const QChar c : text) {
-                pieces.back().append(c);
-                if (c == QLatin1Char('\n') && ++feeds % every == 0)
-                    pieces.emplace_back();
+    // the header's own quotes, even an unclosed one, are no part of the records' quoting
+    for (const QString &header : {QStringLiteral("h1;h2;h3"), QStringLiteral("h1;\"h2;h3")}) {
+        for (const QString &rest : {body, body + unclosed, body + QStringLiteral("ostatni;bez;końca")}) {
+            const QString text = header + QStringLiteral("\r\n") + rest;
+            const QStringList lines = XmlSupport::SplitLines(text);
+            const CsvImport::TScan expected = ScanRecords(lines, 1, QLatin1Char(';'), 3);
+            // cut after every line feed, then in fewer pieces
+            for (const int every : {1, 3, 100}) {
+                SCOPED_TRACE(every);
+                std::vector<QString> pieces{QString()};
+                int feeds = 0;
+                for (const QChar c : text) {
+                    pieces.back().append(c);
+                    if (c == QLatin1Char('\n') && ++feeds % every == 0)
+                        pieces.emplace_back();
+                }
+                const CsvImport::TScan scan = CsvImport::ScanText(pieces, QLatin1Char(';'), 3);
+                EXPECT_EQ(scan.Records, expected.Records);
+                EXPECT_EQ(scan.Ended, expected.Ended);
+                EXPECT_EQ(scan.Blank, expected.Blank);
+                EXPECT_EQ(scan.Skipped, expected.Skipped);
+                EXPECT_EQ(scan.SkippedLines, expected.SkippedLines);
+                EXPECT_EQ(scan.EndsQuoted, expected.EndsQuoted);
+                EXPECT_EQ(scan.OpenQuoteLine, expected.OpenQuoteLine);
+                QString first;
+                ASSERT_TRUE(CsvImport::FirstLine(pieces, first));
+                EXPECT_EQ(first, header);
             }
-            const CsvImport::TScan scan = CsvImport::ScanText(pieces, QLatin1Char(';'), 3);
-            EXPECT_EQ(scan.Records, expected.Records);
-            EXPECT_EQ(scan.Ended, expected.Ended);
-            EXPECT_EQ(scan.Blank, expected.Blank);
-            EXPECT_EQ(scan.Skipped, expected.Skipped);
-            EXPECT_EQ(scan.SkippedLines, expected.SkippedLines);
-            EXPECT_EQ(scan.EndsQuoted, expected.EndsQuoted);
-            EXPECT_EQ(scan.OpenQuoteLine, expected.OpenQuoteLine);
-            QString first;
-            ASSERT_TRUE(CsvImport::FirstLine(pieces, first));
-            EXPECT_EQ(first, QStringLiteral("h1;h2;h3"));
         }
     }
-    EXPECT_EQ(ScanRecords(XmlSupport::SplitLines(body + unclosed), 1, QLatin1Char(';'), 3).OpenQuoteLine, 36);
+    EXPECT_EQ(ScanRecords(XmlSupport::SplitLines("h\r\n" + body + unclosed), 1, QLatin1Char(';'), 3).OpenQuoteLine, 36);
     QString none;
     EXPECT_FALSE(CsvImport::FirstLine({QString()}, none));
     EXPECT_EQ(CsvImport::ScanText({}, QLatin1Char(';'), 3).Ended, 0);

@@ -215,7 +215,8 @@ struct TLinkPlan {
     int NameColumn = -1;
     // a value read as a number, price, date or yes/no, not as text
     bool Typed = false;
-    // the record's field may be moved into the object: no picture or document takes it as its name
+    // the record's field may be moved into the object: no other link reads it, nor does a picture
+    // or document take it as its name
     bool Movable = true;
 };
 
@@ -259,7 +260,8 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
     }
     for (TLinkPlan &step : plan.Links) {
         for (const TLinkPlan &other : plan.Links)
-            step.Movable = step.Movable && other.NameColumn != step.Column;
+            step.Movable = step.Movable && other.NameColumn != step.Column
+                           && (&other == &step || other.Column != step.Column);
     }
     return plan;
 }

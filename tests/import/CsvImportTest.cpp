@@ -294,6 +294,18 @@ TEST_F(CsvImportTest, SpreadsheetDatesAndPricesSortAsValues)
     EXPECT_EQ(sortedBy(FixedAttr::ZakupData), (QStringList{"Szeląg", "Talar", "Grosz", "Dukat"}));
 }
 
+// A column linked twice gives both attributes its text.
+TEST_F(CsvImportTest, OneColumnFeedsTwoAttributes)
+{
+    const QString file = Write("d.csv", "Nazwa;Kraj;Rok\nDukat;Polska;1923\n");
+    const CsvImport::TResult result = CsvImport::Import(
+        *gCatalogue, Request(file, kThree, {{0, 1}, {0, TestModule::Metal}, {1, TestModule::Kraj}}));
+    ASSERT_EQ(result.Inserted, 1) << result.Message.toStdString();
+    EXPECT_EQ(Object(0)->GetRawValue(1), QStringLiteral("Dukat"));
+    EXPECT_EQ(Object(0)->GetRawValue(TestModule::Metal), QStringLiteral("Dukat"));
+    EXPECT_EQ(Object(0)->GetRawValue(TestModule::Kraj), QStringLiteral("Polska"));
+}
+
 TEST_F(CsvImportTest, MoneyTotalsAreComputed)
 {
     const QString file = Write("d.csv", "Nazwa;Ilość;Cena\nDukat;2;10\n");

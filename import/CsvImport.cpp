@@ -6,6 +6,8 @@
 #include "core/MediaFiles.h"
 #include "core/Parallel.h"
 #include "core/XmlSupport.h"
+#include "core/Zmienneglobalne.h"
+#include "platform/StoredFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -106,13 +108,20 @@ bool IsRelativeLocalPath(const QString &path)
     return !path.contains(QLatin1String("://"));
 }
 
-TPlikM MediaEntry(const QString &field, const QString &csvFolder)
+// The picture or document of a field, copied into the multimedia folder when copying is on. False
+// for a folder, a device or a kernel file (/dev/zero, /proc/self/environ), which is never copied:
+// the entry is left out and its path goes to skipped.
+bool MediaEntry(const QString &field, const QString &csvFolder, TPlikM &entry, QStringList *skipped)
 {
     const QString source = IsRelativeLocalPath(field) ? csvFolder + QLatin1Char('/') + field : field;
-    TPlikM entry;
+    if (gAutoCopyMultimedia && QFileInfo::exists(source) && !IsStoredFile(source)) {
+        if (skipped)
+            skipped->append(source);
+        return false;
+    }
     StoreMediaFile(entry.Path, source, true, false); // a failed copy keeps the path
     entry.Name = FileBaseName(field);
-    return entry;
+    return true;
 }
 
 // A column of the CSV export's picture and document pairs: "Zdjęcie #3 - plik" is the file of the
@@ -273,7 +282,8 @@ using TUnreadCounts = std::vector<int>;
 // module code and today's date are shared with the objects made before (on the same core: a text
 // shared among cores would have its count of users changed by all of them at once).
 std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan, QStringList &fields,
-                                      const QString &moduleCode, const QString &today, TUnreadCounts &unread)
+                                      const QString &moduleCode, const QString &today, TUnreadCounts &unread,
+                                      QStringList *skippedFiles)
 {
     auto object = std::make_unique<TObiektSK>(&store);
     object->Values.reserve(plan.Links.size() + 2);
@@ -294,7 +304,9 @@ std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImpo
             break;
         case TLinkKind::Document:
         case TLinkKind::Picture: {
-            TPlikM entry = MediaEntry(field, plan.CsvFolder);
+            TPlikM entry;
+            if (!MediaEntry(field, plan.CsvFolder, entry, skippedFiles))
+                break;
             if (link.NameColumn >= 0)
                 entry.Name = fields.value(link.NameColumn);
             (link.Kind == TLinkKind::Picture ? object->Pictures : object->Documents).push_back(std::move(entry));
@@ -368,9 +380,23 @@ QString RequestMessage(const KWBaza &catalogue, const TRequest &request)
     return SharedAttributeMessage(catalogue, request);
 }
 
-QString CountMessage(int inserted, const TScan &scan, int columnCount)
+// The files left out, the first few named.
+QString SkippedFilesLine(const QStringList &files)
+{
+    constexpr int kNamed = 3;
+    QStringList named = files.mid(0, kNamed);
+    if (files.size() > kNamed)
+        named.append(QStringLiteral("…"));
+    return QStringLiteral("\nPominięto zdjęć i dokumentów, które nie są zwykłymi plikami: %1 (%2)")
+        .arg(files.size())
+        .arg(named.join(QStringLiteral(", ")));
+}
+
+QString CountMessage(int inserted, const TScan &scan, int columnCount, const QStringList &skippedFiles)
 {
     QString message = QStringLiteral("Wstawiono do bazy pozycji: ") + QString::number(inserted);
+    if (!skippedFiles.isEmpty())
+        message += SkippedFilesLine(skippedFiles);
     if (scan.Skipped == 0)
         return message;
     QStringList lines;
@@ -688,14 +714,14 @@ int ExportFileColumnAttribute(const QString &caption)
 }
 
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
-                        const QString &today)
+                        const QString &today, QStringList *skippedFiles)
 {
     TObiektySK &store = *catalogue.Objects;
     const TImportPlan plan = MakePlan(catalogue, request);
     TUnreadCounts unread;
     QStringList taken = fields;
     std::unique_ptr<TObiektSK> object =
-        MakeObject(store, store.NextID(), plan, taken, request.ModuleCode, today, unread);
+        MakeObject(store, store.NextID(), plan, taken, request.ModuleCode, today, unread, skippedFiles);
     object->BuildSearchText();
     TObiektSK *added = object.get();
     store.Add(std::move(object));
@@ -747,16 +773,18 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     const std::vector<size_t> bounds = Parallel::EvenBounds(size_t(total), pieces);
     std::vector<std::unique_ptr<TObiektSK>> made(static_cast<size_t>(total));
     std::vector<TUnreadCounts> unreadOfPiece(pieces, TUnreadCounts(plan.Links.size(), 0));
+    std::vector<QStringList> skippedFilesOfPiece(pieces);
     Parallel::RunPieces(bounds, [&](size_t piece, size_t begin, size_t end) {
         // the first piece runs on this thread and alone tells the loading window, for all
         const bool tells = showProgress && piece == 0 && progress->Step;
         const QString moduleCode(plan.ModuleCode.constData(), plan.ModuleCode.size());
         const QString pieceToday(today.constData(), today.size());
         TUnreadCounts unread(plan.Links.size(), 0);
+        QStringList skippedFiles;
         int shownStep = 0;
         for (size_t i = begin; i < end; ++i) {
             std::unique_ptr<TObiektSK> object = MakeObject(store, firstNumber + int(i), plan, scan.Records[i],
-                                                           moduleCode, pieceToday, unread);
+                                                           moduleCode, pieceToday, unread, &skippedFiles);
             scan.Records[i] = QStringList(); // the object holds the texts now
             object->BuildSearchText();
             // the sums bar reads the cached totals, which need the object's module and currencies
@@ -771,6 +799,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
             shownStep = step;
         }
         unreadOfPiece[piece] = std::move(unread);
+        skippedFilesOfPiece[piece] = std::move(skippedFiles);
     });
     // made for this store, they need no other touch to join it
     store.Items.insert(store.Items.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
@@ -779,6 +808,9 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
         for (size_t l = 0; l < counts.size(); ++l)
             unread[l] += counts[l];
     }
+    QStringList skippedFiles;
+    for (const QStringList &files : skippedFilesOfPiece)
+        skippedFiles.append(files);
     if (showProgress && progress->End)
         progress->End();
 
@@ -794,7 +826,8 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
             unreadColumns.push_back(plan.Links[l].Column);
         result.Unread += unread[l];
     }
-    QStringList message{CountMessage(total, scan, columnCount)};
+    result.SkippedFiles = int(skippedFiles.size());
+    QStringList message{CountMessage(total, scan, columnCount, skippedFiles)};
     if (!givenColumns.empty())
         message.append(QStringLiteral("Nie wczytano kolumn, których wartości program nadaje lub wylicza sam: ")
                        + ColumnNames(request.Columns, givenColumns) + QLatin1Char('.'));

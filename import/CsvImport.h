@@ -128,6 +128,8 @@ struct TResult {
     int Skipped = 0;
     // Fields of numbers, prices, dates and yes/no that did not read as their type, kept as text.
     int Unread = 0;
+    // pictures and documents that are no ordinary files, left out of their objects
+    int SkippedFiles = 0;
 };
 
 // At least this many columns must be linked.
@@ -147,8 +149,9 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
 // its money totals are computed. Relative picture and document paths are taken against the CSV
 // file's folder. A picture or document column named as the CSV export names it
 // ("Zdjęcie #1 - plik") takes the entry's name from its pair ("Zdjęcie #1 - nazwa") when the file
-// has that column.
+// has that column. With copying on, pictures and documents that name no ordinary file (a folder,
+// a device, a kernel file) are left out and their paths appended to skippedFiles.
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
-                        const QString &today);
+                        const QString &today, QStringList *skippedFiles = nullptr);
 
 } // namespace CsvImport

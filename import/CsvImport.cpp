@@ -279,16 +279,14 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
 using TUnreadCounts = std::vector<int>;
 
 // The object of one record, numbered as given. The record's fields of values move into it; the
-// module code and today's date are shared with the objects made before (on the same core: a text
-// shared among cores would have its count of users changed by all of them at once).
+// module code and today's date are shared with the objects made before.
 std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan, QStringList &fields,
-                                      const QString &moduleCode, const QString &today, TUnreadCounts &unread,
-                                      QStringList *skippedFiles)
+                                      const QString &today, TUnreadCounts &unread, QStringList *skippedFiles)
 {
     auto object = std::make_unique<TObiektSK>(&store);
     object->Values.reserve(plan.Links.size() + 2);
     object->SetID(number, true);
-    object->KOD = moduleCode;
+    object->KOD = plan.ModuleCode;
     for (size_t l = 0; l < plan.Links.size(); ++l) {
         const TLinkPlan &link = plan.Links[l];
         if (link.Column < 0 || link.Column >= fields.size())
@@ -721,7 +719,7 @@ TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStrin
     TUnreadCounts unread;
     QStringList taken = fields;
     std::unique_ptr<TObiektSK> object =
-        MakeObject(store, store.NextID(), plan, taken, request.ModuleCode, today, unread, skippedFiles);
+        MakeObject(store, store.NextID(), plan, taken, today, unread, skippedFiles);
     object->BuildSearchText();
     TObiektSK *added = object.get();
     store.Add(std::move(object));
@@ -763,54 +761,26 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     const int firstNumber = store.LastID + 1;
     store.LastID += total;
 
-    // Each object is its own and what it is made of is only read, so the records are shared among
-    // the processor's cores; files copied into the media folder are copied one by one.
-    const bool copiesFiles = std::any_of(plan.Links.begin(), plan.Links.end(), [](const TLinkPlan &link) {
-        return link.Kind == TLinkKind::Picture || link.Kind == TLinkKind::Document;
-    });
-    constexpr size_t kMinRecordsPerPiece = 10000;
-    const size_t pieces = copiesFiles ? 1 : Parallel::PieceCount(size_t(total), kMinRecordsPerPiece);
-    const std::vector<size_t> bounds = Parallel::EvenBounds(size_t(total), pieces);
-    std::vector<std::unique_ptr<TObiektSK>> made(static_cast<size_t>(total));
-    std::vector<TUnreadCounts> unreadOfPiece(pieces, TUnreadCounts(plan.Links.size(), 0));
-    std::vector<QStringList> skippedFilesOfPiece(pieces);
-    Parallel::RunPieces(bounds, [&](size_t piece, size_t begin, size_t end) {
-        // the first piece runs on this thread and alone tells the loading window, for all
-        const bool tells = showProgress && piece == 0 && progress->Step;
-        const QString moduleCode(plan.ModuleCode.constData(), plan.ModuleCode.size());
-        const QString pieceToday(today.constData(), today.size());
-        TUnreadCounts unread(plan.Links.size(), 0);
-        QStringList skippedFiles;
-        int shownStep = 0;
-        for (size_t i = begin; i < end; ++i) {
-            std::unique_ptr<TObiektSK> object = MakeObject(store, firstNumber + int(i), plan, scan.Records[i],
-                                                           moduleCode, pieceToday, unread, &skippedFiles);
-            scan.Records[i] = QStringList(); // the object holds the texts now
-            object->BuildSearchText();
-            // the sums bar reads the cached totals, which need the object's module and currencies
-            object->UpdateMoneyTotals();
-            made[i] = std::move(object);
-            if (!tells)
-                continue;
-            const int done = int(qint64(i + 1 - begin) * total / qint64(end - begin));
-            const int step = int(qint64(done) * 100 / total);
-            if (step != shownStep)
-                progress->Step(done, total);
-            shownStep = step;
-        }
-        unreadOfPiece[piece] = std::move(unread);
-        skippedFilesOfPiece[piece] = std::move(skippedFiles);
-    });
-    // made for this store, they need no other touch to join it
-    store.Items.insert(store.Items.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    // The objects are made on this thread: made on several cores, each core's allocator grows
+    // memory of its own for them, which costs more processor time than the cores give back.
+    store.Items.reserve(store.Items.size() + size_t(total));
     TUnreadCounts unread(plan.Links.size(), 0);
-    for (const TUnreadCounts &counts : unreadOfPiece) {
-        for (size_t l = 0; l < counts.size(); ++l)
-            unread[l] += counts[l];
-    }
     QStringList skippedFiles;
-    for (const QStringList &files : skippedFilesOfPiece)
-        skippedFiles.append(files);
+    int shownStep = 0;
+    for (int i = 0; i < total; ++i) {
+        QStringList &fields = scan.Records[size_t(i)];
+        std::unique_ptr<TObiektSK> object =
+            MakeObject(store, firstNumber + i, plan, fields, today, unread, &skippedFiles);
+        fields = QStringList(); // the object holds the texts now
+        object->BuildSearchText();
+        // the sums bar reads the cached totals, which need the object's module and currencies
+        object->UpdateMoneyTotals();
+        store.Add(std::move(object));
+        const int step = int(qint64(i + 1) * 100 / total);
+        if (showProgress && step != shownStep && progress->Step)
+            progress->Step(i + 1, total);
+        shownStep = step;
+    }
     if (showProgress && progress->End)
         progress->End();
 

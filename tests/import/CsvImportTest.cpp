@@ -474,8 +474,8 @@ TEST_F(CsvImportTest, LargeFileReadInPiecesGivesTheWholeFilesRecords)
     }
 }
 
-// Long imports share their records among the processor's cores: the objects still come in file
-// order with consecutive numbers, and the loading window hears of at most 100 steps.
+// Long imports, whose files are read on several cores: the objects come in file order with
+// consecutive numbers, and the loading window hears of at most 100 steps.
 TEST_F(CsvImportTest, LongImportsShowAtMostOneHundredSteps)
 {
     for (const int records : {CsvImport::kProgressAbove, CsvImport::kProgressAbove + 1, 12345, 25001}) {

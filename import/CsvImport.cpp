@@ -4,6 +4,7 @@
 #include "core/DMModule.h"
 #include "core/Funkcjegeo.h"
 #include "core/MediaFiles.h"
+#include "core/Parallel.h"
 #include "core/XmlSupport.h"
 #include "core/Zmienneglobalne.h"
 #include "platform/StoredFile.h"
@@ -11,13 +12,21 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <iterator>
+#include <memory>
 
 namespace CsvImport {
 namespace {
 
 constexpr int kMaxReportedLines = 10;
+// Currency indexes: 0 the home currency, then USD, EUR, GBP, CHF, JPY.
+constexpr int kCurrencyCount = 6;
 
 // A copy of the field without blanks and control characters at its ends, holding no spare room:
 // the catalogue keeps one such text per value.
@@ -31,6 +40,61 @@ QString TrimmedField(const QString &field)
     while (end > begin && data[end - 1].unicode() <= 0x20)
         --end;
     return begin == end ? QString() : QString(data + begin, end - begin);
+}
+
+// Calls line(text, number) for every line of pieces [first, last), cut as XmlSupport::SplitLines
+// cuts them (at CR, LF or CR LF), numbered on from `number`, until it returns false. No line runs
+// over from one piece into the next: each piece but the last ends at a line feed.
+template <typename Line>
+void ForEachLine(const std::vector<QString> &pieces, size_t first, size_t last, int number, Line line)
+{
+    const auto next = [&number] { return number = number < INT_MAX ? number + 1 : number; };
+    for (size_t p = first; p < last; ++p) {
+        const QChar *data = pieces[p].constData();
+        const qsizetype size = pieces[p].size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = data[i].unicode();
+            if (c != u'\r' && c != u'\n')
+                continue;
+            if (!line(QStringView(data + start, i - start), next()))
+                return;
+            if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < size && !line(QStringView(data + start, size - start), next()))
+            return;
+    }
+}
+
+// What a piece of the text holds for the parallel scan: its lines and its double quotes.
+struct TPieceCounts {
+    int Lines = 0;
+    bool OddQuotes = false;
+};
+
+// The quotes of the header line are not counted: the scan of the records begins after it.
+TPieceCounts CountPiece(const QString &piece, bool holdsHeader)
+{
+    TPieceCounts counts;
+    const QChar *data = piece.constData();
+    const qsizetype size = piece.size();
+    qsizetype quotes = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c == u'"') {
+            quotes += holdsHeader && counts.Lines == 0 ? 0 : 1;
+        } else if (c == u'\n' || c == u'\r') {
+            ++counts.Lines;
+            if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+                ++i;
+        }
+    }
+    if (size > 0 && data[size - 1] != u'\n' && data[size - 1] != u'\r')
+        ++counts.Lines;
+    counts.OddQuotes = quotes % 2 != 0;
+    return counts;
 }
 
 // A path of the user's own disk that names no folder from the root: taken against the CSV file's
@@ -58,6 +122,217 @@ bool MediaEntry(const QString &field, const QString &csvFolder, TPlikM &entry, Q
     StoreMediaFile(entry.Path, source, true, false); // a failed copy keeps the path
     entry.Name = FileBaseName(field);
     return true;
+}
+
+// A column of the CSV export's picture and document pairs: "Zdjęcie #3 - plik" is the file of the
+// third picture, "Zdjęcie #3 - nazwa" its name.
+struct TExportFileColumn {
+    int AttrId = 0; // kPicture or kDocument
+    QString Number;
+    bool File = false;
+};
+
+bool ParseExportFileColumn(const QString &caption, TExportFileColumn &column)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(Zdjęcie|Dokument) #([1-9][0-9]*) - (plik|nazwa)$"));
+    const QRegularExpressionMatch match = pattern.match(caption);
+    if (!match.hasMatch())
+        return false;
+    column.AttrId = match.capturedView(1) == QLatin1String("Dokument") ? kDocument : kPicture;
+    column.Number = match.captured(2);
+    column.File = match.capturedView(3) == QLatin1String("plik");
+    return true;
+}
+
+// The column holding the names of the pictures or documents whose files the column gives; -1
+// when the file has none.
+int NameColumnOf(const QStringList &columns, const TColumnLink &link)
+{
+    TExportFileColumn file;
+    if (!ParseExportFileColumn(columns.value(link.Column), file) || !file.File || file.AttrId != link.AttrId)
+        return -1;
+    for (int c = 0; c < columns.size(); ++c) {
+        TExportFileColumn name;
+        if (ParseExportFileColumn(columns.at(c), name) && !name.File && name.AttrId == file.AttrId
+            && name.Number == file.Number)
+            return c;
+    }
+    return -1;
+}
+
+// The codes of the currencies by index, read once for a whole import.
+struct TCurrencyCodes {
+    QString Codes[kCurrencyCount];
+};
+
+TCurrencyCodes CurrentCurrencyCodes()
+{
+    TCurrencyCodes codes;
+    for (int currency = 0; currency < kCurrencyCount; ++currency)
+        codes.Codes[currency] = CurrencyCode(currency);
+    return codes;
+}
+
+TFieldValue ReadPrice(const QString &field, const TCurrencyCodes &codes)
+{
+    TFieldValue value;
+    value.Text = field;
+    double number = 0;
+    // "1 234,50 EUR" as the program shows a price; the home currency first, should its name be
+    // one of the other codes
+    const QString trimmed = TrimText(field);
+    for (int currency = 0; currency < kCurrencyCount; ++currency) {
+        const QString &code = codes.Codes[currency];
+        if (code.isEmpty() || trimmed.size() <= code.size() || !trimmed.endsWith(code, Qt::CaseInsensitive))
+            continue;
+        const QString amount = TrimText(trimmed.left(trimmed.size() - code.size()));
+        if (ParseNumber(amount, number, true)) {
+            value.Text = amount;
+            value.Currency = currency;
+            return value;
+        }
+    }
+    value.Read = ParseNumber(field, number, true);
+    return value;
+}
+
+TFieldValue ReadYesNo(const QString &field)
+{
+    TFieldValue value;
+    const QString trimmed = TrimText(field);
+    if (trimmed == QLatin1String("Y") || trimmed.compare(QLatin1String("tak"), Qt::CaseInsensitive) == 0)
+        value.Text = QStringLiteral("Y");
+    else if (trimmed == QLatin1String("N") || trimmed.compare(QLatin1String("nie"), Qt::CaseInsensitive) == 0)
+        value.Text = QStringLiteral("N");
+    else {
+        value.Text = field;
+        value.Read = false;
+    }
+    return value;
+}
+
+// How a linked column goes into an object.
+enum class TLinkKind { Value, GivenByProgram, Picture, Document, WebPage };
+
+struct TLinkPlan {
+    int Column = 0;
+    int AttrId = 0;
+    TLinkKind Kind = TLinkKind::Value;
+    // null: an attribute the module lacks, whose field is taken as it stands
+    const TOpisAtr *Attr = nullptr;
+    // pictures and documents: the column of their names, -1 for none
+    int NameColumn = -1;
+    // a value read as a number, price, date or yes/no, not as text
+    bool Typed = false;
+    // the record's field may be moved into the object: no other link reads it, nor does a picture
+    // or document take it as its name
+    bool Movable = true;
+};
+
+TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes);
+
+// The request worked out once for all its records.
+struct TImportPlan {
+    TCurrencyCodes Currencies;
+    QString ModuleCode;
+    QString CsvFolder;
+    std::vector<TLinkPlan> Links;
+};
+
+TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
+{
+    TImportPlan plan;
+    plan.Currencies = CurrentCurrencyCodes();
+    plan.ModuleCode = request.ModuleCode;
+    plan.CsvFolder = QFileInfo(request.FileName).absolutePath();
+    for (const TColumnLink &link : request.Links) {
+        TLinkPlan step;
+        step.Column = link.Column;
+        step.AttrId = link.AttrId;
+        switch (link.AttrId) {
+        case kWebPage:
+            step.Kind = TLinkKind::WebPage;
+            break;
+        case kDocument:
+        case kPicture:
+            step.Kind = link.AttrId == kPicture ? TLinkKind::Picture : TLinkKind::Document;
+            step.NameColumn = NameColumnOf(request.Columns, link);
+            break;
+        default:
+            step.Attr = catalogue.FindAttr(request.ModuleCode, link.AttrId);
+            step.Kind = IsGivenByProgram(step.Attr, link.AttrId) ? TLinkKind::GivenByProgram : TLinkKind::Value;
+            step.Typed = step.Attr
+                         && (step.Attr->IsNumeric() || step.Attr->IsDate() || step.Attr->IsYesNo());
+            break;
+        }
+        plan.Links.push_back(step);
+    }
+    for (TLinkPlan &step : plan.Links) {
+        for (const TLinkPlan &other : plan.Links)
+            step.Movable = step.Movable && other.NameColumn != step.Column
+                           && (&other == &step || other.Column != step.Column);
+    }
+    return plan;
+}
+
+// Fields of each link that did not read as their type.
+using TUnreadCounts = std::vector<int>;
+
+// The object of one record, numbered as given. The record's fields of values move into it; the
+// module code and today's date are shared with the objects made before.
+std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan, QStringList &fields,
+                                      const QString &today, TUnreadCounts &unread, QStringList *skippedFiles)
+{
+    auto object = std::make_unique<TObiektSK>(&store);
+    object->Values.reserve(plan.Links.size() + 2);
+    object->SetID(number, true);
+    object->KOD = plan.ModuleCode;
+    for (size_t l = 0; l < plan.Links.size(); ++l) {
+        const TLinkPlan &link = plan.Links[l];
+        if (link.Column < 0 || link.Column >= fields.size())
+            continue;
+        const QString &field = fields.at(link.Column);
+        if (field.isEmpty())
+            continue;
+        switch (link.Kind) {
+        case TLinkKind::GivenByProgram:
+            break;
+        case TLinkKind::WebPage:
+            object->Documents.push_back(TPlikM{field, field, QString()});
+            break;
+        case TLinkKind::Document:
+        case TLinkKind::Picture: {
+            TPlikM entry;
+            if (!MediaEntry(field, plan.CsvFolder, entry, skippedFiles))
+                break;
+            if (link.NameColumn >= 0)
+                entry.Name = fields.value(link.NameColumn);
+            (link.Kind == TLinkKind::Picture ? object->Pictures : object->Documents).push_back(std::move(entry));
+            break;
+        }
+        case TLinkKind::Value:
+            if (!link.Typed) {
+                object->SetValue(link.AttrId, link.Movable ? std::move(fields[link.Column]) : field, false, 0);
+                break;
+            }
+            TFieldValue value = ReadValue(*link.Attr, field, plan.Currencies);
+            if (!value.Read && l < unread.size())
+                ++unread[l];
+            object->SetValue(link.AttrId, std::move(value.Text), false, value.Currency);
+            break;
+        }
+    }
+    object->SetValue(FixedAttr::DataWprowadzenia, today, true, 0);
+    return object;
+}
+
+// "„a”, „b”": the file's names of the columns.
+QString ColumnNames(const QStringList &columns, const std::vector<int> &which)
+{
+    QStringList names;
+    for (int column : which)
+        names.append(QStringLiteral("„") + columns.value(column) + QStringLiteral("”"));
+    return names.join(QStringLiteral(", "));
 }
 
 QString AttributeName(const KWBaza &catalogue, const QString &moduleCode, int attrId)
@@ -168,112 +443,283 @@ QStringList HeaderColumns(const QString &line, QChar separator)
     return columns;
 }
 
+TRecordScanner::TRecordScanner(QChar separator, int columnCount)
+    : Separator(separator), ColumnCount(columnCount)
+{
+    Record.reserve(columnCount);
+}
+
+QString TRecordScanner::TakeField(const QChar *run, qsizetype length)
+{
+    if (Field.isEmpty())
+        return TrimmedField(QString::fromRawData(run, length));
+    Field.append(run, length);
+    QString taken = TrimmedField(Field);
+    Field.resize(0); // keeps its room for the next field
+    return taken;
+}
+
+void TRecordScanner::EndRecord(QString last)
+{
+    ++Scan.Ended;
+    if (Record.isEmpty() && last.isEmpty() && !QuoteSeen) {
+        ++Scan.Blank;
+    } else {
+        Record.append(std::move(last));
+        if (Record.size() == ColumnCount) {
+            Scan.Records.push_back(std::move(Record));
+        } else {
+            ++Scan.Skipped;
+            if (Scan.SkippedLines.size() < kMaxReportedLines)
+                Scan.SkippedLines.append(RecordLine);
+        }
+    }
+    Record = QStringList();
+    Record.reserve(ColumnCount);
+    QuoteSeen = false;
+}
+
+void TRecordScanner::Line(QStringView line, int lineNumber)
+{
+    const QChar quote = QLatin1Char('"');
+    if (!Quoted)
+        RecordLine = lineNumber;
+    const QChar *data = line.data();
+    const qsizetype size = line.size();
+    // What came before `run` on this line (or on earlier lines, inside quotes) is in Field; the
+    // plain characters from `run` on are taken in one piece when the field ends, so a field
+    // without quotes is never copied character by character.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (Quoted) {
+            if (c != quote) {
+                // up to the next quote in one piece
+                qsizetype next = i + 1;
+                while (next < size && data[next] != quote)
+                    ++next;
+                Field.append(data + i, next - i);
+                i = next - 1;
+            } else if (i + 1 < size && data[i + 1] == quote) {
+                Field.append(quote);
+                ++i;
+            } else {
+                Quoted = false;
+                run = i + 1;
+            }
+        } else if (c == quote) {
+            Field.append(data + run, i - run);
+            Quoted = true;
+            QuoteSeen = true;
+            Scan.OpenQuoteLine = lineNumber;
+        } else if (c == Separator) {
+            Record.append(TakeField(data + run, i - run));
+            run = i + 1;
+        }
+    }
+    // every line is followed by CR LF: kept inside quotes, else the end of the record
+    if (Quoted)
+        Field.append(QLatin1String("\r\n"));
+    else
+        EndRecord(TakeField(data + run, size - run));
+}
+
+TScan TRecordScanner::Finish()
+{
+    Scan.EndsQuoted = Quoted;
+    if (!Quoted)
+        Scan.OpenQuoteLine = 0;
+    return std::move(Scan);
+}
+
 TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, int columnCount)
 {
-    TScan scan;
-    const QChar quote = QLatin1Char('"');
-    bool quoted = false;
-    bool quoteSeen = false; // in the current record: a record of quotes only is no blank line
-    int recordLine = 0;
-    QString field;
-    QStringList record;
+    TRecordScanner scanner(separator, columnCount);
+    for (qsizetype l = qMax<qsizetype>(first, 0); l < lines.size(); ++l)
+        scanner.Line(lines.at(l), int(qMin<qsizetype>(l + 1, INT_MAX)));
+    return scanner.Finish();
+}
 
-    const auto endRecord = [&]() {
-        ++scan.Ended;
-        QString last = TrimmedField(field);
-        field.resize(0); // keeps its room for the next field
-        if (record.isEmpty() && last.isEmpty() && !quoteSeen) {
-            ++scan.Blank;
-        } else {
-            record.append(std::move(last));
-            if (record.size() == columnCount) {
-                scan.Records.push_back(std::move(record));
-            } else {
-                ++scan.Skipped;
-                if (scan.SkippedLines.size() < kMaxReportedLines)
-                    scan.SkippedLines.append(recordLine);
-            }
-        }
-        record = QStringList();
-        quoteSeen = false;
-    };
-
-    for (qsizetype l = qMax<qsizetype>(first, 0); l < lines.size(); ++l) {
-        const int lineNumber = int(qMin<qsizetype>(l + 1, INT_MAX));
-        if (!quoted)
-            recordLine = lineNumber;
-        const QString &line = lines.at(l);
-        const QChar *data = line.constData();
-        const qsizetype size = line.size();
-        for (qsizetype i = 0; i < size; ++i) {
-            const QChar c = data[i];
-            if (!quoted) {
-                if (c == quote) {
-                    quoted = true;
-                    quoteSeen = true;
-                    scan.OpenQuoteLine = lineNumber;
-                } else if (c == separator) {
-                    record.append(TrimmedField(field));
-                    field.resize(0);
-                } else {
-                    field.append(c);
-                }
-            } else if (c == quote) {
-                if (i + 1 < size && data[i + 1] == quote) {
-                    field.append(quote);
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field.append(c);
-            }
-        }
-        // every line is followed by CR LF: kept inside quotes, else the end of the record
-        if (quoted)
-            field.append(QLatin1String("\r\n"));
-        else
-            endRecord();
+bool ReadTextPieces(const QString &path, std::vector<QString> &pieces)
+{
+    pieces.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // read at its size, without the regrowing of a buffer read to the end
+    QByteArray bytes(qMax<qint64>(file.size(), 0), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const qint64 read = file.read(bytes.data() + got, bytes.size() - got);
+        if (read <= 0)
+            break;
+        got += read;
     }
-    scan.EndsQuoted = quoted;
-    if (!quoted)
-        scan.OpenQuoteLine = 0;
+    bytes.truncate(got);
+    bytes.append(file.readAll()); // whatever the file has grown by
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    qsizetype start = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        start = 3;
+    else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+             || !XmlSupport::IsValidUtf8(bytes.constData(), size_t(bytes.size()))) {
+        pieces.push_back(TextCodec::decode(bytes));
+        return true;
+    }
+    // UTF-8 splits cleanly after a line feed: the pieces are decoded on several cores
+    const size_t size = size_t(bytes.size() - start);
+    const char *data = bytes.constData() + start;
+    std::vector<size_t> bounds = Parallel::EvenBounds(size, Parallel::PieceCount(size, XmlSupport::kScanPieceBytes));
+    for (size_t k = 1; k + 1 < bounds.size(); ++k) {
+        const void *feed = bounds[k] < size ? std::memchr(data + bounds[k], '\n', size - bounds[k]) : nullptr;
+        const size_t after = feed ? size_t(static_cast<const char *>(feed) - data) + 1 : size;
+        bounds[k] = std::clamp(after, bounds[k - 1], size);
+    }
+    pieces.resize(bounds.size() - 1);
+    Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
+        const QByteArrayView piece(data + begin, qsizetype(end - begin));
+        if (k == 0) {
+            pieces[k] = QString::fromUtf8(piece);
+            return;
+        }
+        // a byte-order mark that begins a later piece is text, as it is to the whole file's decoder
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        pieces[k] = decoder(piece);
+    });
+    return true;
+}
+
+bool FirstLine(const std::vector<QString> &pieces, QString &line)
+{
+    bool found = false;
+    ForEachLine(pieces, 0, pieces.size(), 0, [&](QStringView text, int) {
+        line = text.toString();
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCount)
+{
+    if (pieces.empty())
+        return TScan();
+    std::vector<TPieceCounts> counts(pieces.size());
+    Parallel::RunPieces(Parallel::EvenBounds(pieces.size(), Parallel::PieceCount(pieces.size(), 1)),
+                        [&](size_t, size_t begin, size_t end) {
+                            for (size_t p = begin; p < end; ++p)
+                                counts[p] = CountPiece(pieces[p], p == 0);
+                        });
+    // Every double quote opens or closes quoting ("" inside quotes does both), so a piece that
+    // follows an even number of them begins outside quotes and, after a line end, a record. A
+    // piece inside quotes stays with the one before it.
+    std::vector<size_t> groups{0};
+    std::vector<int> firstLines{0};
+    bool odd = false;
+    int lines = 0;
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        if (p > 0 && !odd) {
+            groups.push_back(p);
+            firstLines.push_back(lines);
+        }
+        odd = odd != counts[p].OddQuotes;
+        lines = lines < INT_MAX - counts[p].Lines ? lines + counts[p].Lines : INT_MAX;
+    }
+    groups.push_back(pieces.size());
+
+    std::vector<TScan> scans(groups.size() - 1);
+    Parallel::RunPieces(groups, [&](size_t g, size_t begin, size_t end) {
+        TRecordScanner scanner(separator, columnCount);
+        ForEachLine(pieces, begin, end, firstLines[g], [&](QStringView line, int number) {
+            if (number > 1) // the first line is the header
+                scanner.Line(line, number);
+            return true;
+        });
+        scans[g] = scanner.Finish();
+    });
+
+    TScan scan = std::move(scans.front());
+    for (size_t g = 1; g < scans.size(); ++g) {
+        TScan &more = scans[g];
+        scan.Records.insert(scan.Records.end(), std::make_move_iterator(more.Records.begin()),
+                            std::make_move_iterator(more.Records.end()));
+        scan.Ended += more.Ended;
+        scan.Blank += more.Blank;
+        scan.Skipped += more.Skipped;
+        for (int line : more.SkippedLines) {
+            if (scan.SkippedLines.size() < kMaxReportedLines)
+                scan.SkippedLines.append(line);
+        }
+        // only the last group can end inside quotes
+        scan.EndsQuoted = more.EndsQuoted;
+        scan.OpenQuoteLine = more.OpenQuoteLine;
+    }
     return scan;
+}
+
+TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field)
+{
+    return ReadValue(attr, field, CurrentCurrencyCodes());
+}
+
+namespace {
+TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes)
+{
+    if (attr.IsPrice())
+        return ReadPrice(field, codes);
+    if (attr.IsYesNo())
+        return ReadYesNo(field);
+    TFieldValue value;
+    value.Text = field;
+    if (attr.IsDate()) {
+        // a date in the program's own form is taken as it stands
+        value.Read = IsValidDayNumber(DateTextToDayNumber(field));
+        if (!value.Read) {
+            value.Text = NormalizeDateText(field);
+            value.Read = IsValidDayNumber(DateTextToDayNumber(value.Text));
+        }
+    } else if (attr.IsInteger()) {
+        int number = 0;
+        value.Read = ParseInteger(field, number, 0);
+    } else if (attr.IsReal()) {
+        double number = 0;
+        value.Read = ParseNumber(field, number, true);
+    }
+    return value;
+}
+} // namespace
+
+bool IsGivenByProgram(const TOpisAtr *attr, int attrId)
+{
+    switch (attrId) {
+    case FixedAttr::ID:
+    case FixedAttr::LiczbaZdjec:
+    case FixedAttr::LiczbaDokumentow:
+    case FixedAttr::TypWpisu:
+    case FixedAttr::DataWprowadzenia:
+        return true;
+    default:
+        return attr && attr->IsComplex();
+    }
+}
+
+int ExportFileColumnAttribute(const QString &caption)
+{
+    TExportFileColumn column;
+    return ParseExportFileColumn(caption, column) && column.File ? column.AttrId : 0;
 }
 
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
                         const QString &today, QStringList *skippedFiles)
 {
     TObiektySK &store = *catalogue.Objects;
-    const QString csvFolder = QFileInfo(request.FileName).absolutePath();
-    auto object = std::make_unique<TObiektSK>(&store);
-    object->SetID(store.NextID(), true);
-    object->KOD = request.ModuleCode;
-    for (const TColumnLink &link : request.Links) {
-        const QString field = fields.value(link.Column);
-        if (field.isEmpty())
-            continue;
-        switch (link.AttrId) {
-        case kWebPage:
-            object->Documents.push_back(TPlikM{field, field, QString()});
-            break;
-        case kDocument:
-        case kPicture: {
-            TPlikM entry;
-            if (MediaEntry(field, csvFolder, entry, skippedFiles))
-                (link.AttrId == kPicture ? object->Pictures : object->Documents).push_back(entry);
-            break;
-        }
-        case FixedAttr::ID:
-            // the number text is replaced, as the sibling readers do with their record number
-            object->SetValue(FixedAttr::ID, field, true, 0);
-            break;
-        default:
-            object->SetValue(link.AttrId, field, false, 0);
-            break;
-        }
-    }
-    object->SetValue(FixedAttr::DataWprowadzenia, today, true, 0);
+    const TImportPlan plan = MakePlan(catalogue, request);
+    TUnreadCounts unread;
+    QStringList taken = fields;
+    std::unique_ptr<TObiektSK> object =
+        MakeObject(store, store.NextID(), plan, taken, today, unread, skippedFiles);
     object->BuildSearchText();
     TObiektSK *added = object.get();
     store.Add(std::move(object));
@@ -288,17 +734,17 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     if (!requestMessage.isEmpty())
         return Refusal(requestMessage);
 
-    QStringList lines;
-    if (!ReadLines(request.FileName, lines))
+    std::vector<QString> text;
+    if (!ReadTextPieces(request.FileName, text))
         return Refusal(QStringLiteral("Nie można otworzyć pliku: ") + request.FileName);
-    if (lines.isEmpty())
+    QString header;
+    if (!FirstLine(text, header))
         return Refusal(QStringLiteral("Plik nie zawiera żadnych danych!"));
-    if (HeaderColumns(lines.first(), request.Separator) != request.Columns)
+    if (HeaderColumns(header, request.Separator) != request.Columns)
         return Refusal(QStringLiteral("Nagłówek pliku różni się od wczytanego. Wczytaj dane z pliku!"));
-
     const int columnCount = int(request.Columns.size());
-    TScan scan = ScanRecords(lines, 1, request.Separator, columnCount);
-    lines.clear();
+    TScan scan = ScanText(text, request.Separator, columnCount);
+    text = std::vector<QString>(); // the records hold the texts now
     if (scan.EndsQuoted)
         return Refusal(QStringLiteral("Cudzysłów otwarty w wierszu %1 nie został zamknięty: %2. "
                                       "Nie wstawiono żadnej pozycji.")
@@ -310,11 +756,26 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     if (showProgress && progress->Start)
         progress->Start();
     const QString today = TodayDateText();
+    const TImportPlan plan = MakePlan(catalogue, request);
+    TObiektySK &store = *catalogue.Objects;
+    const int firstNumber = store.LastID + 1;
+    store.LastID += total;
+
+    // The objects are made on this thread: made on several cores, each core's allocator grows
+    // memory of its own for them, which costs more processor time than the cores give back.
+    store.Items.reserve(store.Items.size() + size_t(total));
+    TUnreadCounts unread(plan.Links.size(), 0);
     QStringList skippedFiles;
     int shownStep = 0;
     for (int i = 0; i < total; ++i) {
-        InsertRecord(catalogue, request, scan.Records[size_t(i)], today, &skippedFiles);
-        scan.Records[size_t(i)] = QStringList(); // the object holds the texts now
+        QStringList &fields = scan.Records[size_t(i)];
+        std::unique_ptr<TObiektSK> object =
+            MakeObject(store, firstNumber + i, plan, fields, today, unread, &skippedFiles);
+        fields = QStringList(); // the object holds the texts now
+        object->BuildSearchText();
+        // the sums bar reads the cached totals, which need the object's module and currencies
+        object->UpdateMoneyTotals();
+        store.Add(std::move(object));
         const int step = int(qint64(i + 1) * 100 / total);
         if (showProgress && step != shownStep && progress->Step)
             progress->Step(i + 1, total);
@@ -326,8 +787,26 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     TResult result;
     result.Inserted = total;
     result.Skipped = scan.Skipped;
+    std::vector<int> givenColumns;
+    std::vector<int> unreadColumns;
+    for (size_t l = 0; l < plan.Links.size(); ++l) {
+        if (plan.Links[l].Kind == TLinkKind::GivenByProgram)
+            givenColumns.push_back(plan.Links[l].Column);
+        if (unread[l] > 0)
+            unreadColumns.push_back(plan.Links[l].Column);
+        result.Unread += unread[l];
+    }
     result.SkippedFiles = int(skippedFiles.size());
-    result.Message = CountMessage(total, scan, columnCount, skippedFiles);
+    QStringList message{CountMessage(total, scan, columnCount, skippedFiles)};
+    if (!givenColumns.empty())
+        message.append(QStringLiteral("Nie wczytano kolumn, których wartości program nadaje lub wylicza sam: ")
+                       + ColumnNames(request.Columns, givenColumns) + QLatin1Char('.'));
+    if (result.Unread > 0)
+        message.append(QStringLiteral("Pola, których nie udało się odczytać jako liczby, ceny, daty ani „tak”/„nie”, "
+                                      "zapisano tak, jak stoją w pliku: %1 (kolumny: %2).")
+                           .arg(result.Unread)
+                           .arg(ColumnNames(request.Columns, unreadColumns)));
+    result.Message = message.join(QLatin1Char('\n'));
     return result;
 }
 

@@ -7,11 +7,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
 class KWBaza;
 class TObiektSK;
+class TOpisAtr;
 struct TLoadProgress;
 
 namespace CsvImport {
@@ -21,6 +23,9 @@ constexpr int kPicture = -200;
 constexpr int kDocument = -300;
 constexpr int kWebPage = -400;
 bool IsPseudoAttribute(int attrId);
+// The pseudo-attribute that mapping by names gives a column named as the CSV export names the file
+// of a picture or document ("Zdjęcie #1 - plik", "Dokument #2 - plik"); 0 for any other name.
+int ExportFileColumnAttribute(const QString &caption);
 
 // The lines of the file's text: a byte-order mark selects UTF-8 or UTF-16, else valid UTF-8, else
 // Windows-1250; lines end at CR, LF or CR LF. False when the file cannot be read.
@@ -43,17 +48,65 @@ struct TScan {
     bool EndsQuoted = false;
     int OpenQuoteLine = 0;
 };
-// Scans lines[first] onwards, every line taken as followed by CR LF. A double quote outside quotes
-// opens quoting wherever it stands; inside, "" gives one quote and a lone one closes. Outside
-// quotes the separator ends a field (trimmed of blanks and control characters) and a line end ends
-// the record.
+// The scan of records, fed line by line, every line taken as followed by CR LF. A double quote
+// outside quotes opens quoting wherever it stands; inside, "" gives one quote and a lone one
+// closes. Outside quotes the separator ends a field (trimmed of blanks and control characters)
+// and a line end ends the record.
+class TRecordScanner
+{
+public:
+    TRecordScanner(QChar separator, int columnCount);
+    void Line(QStringView line, int lineNumber);
+    TScan Finish();
+
+private:
+    QString TakeField(const QChar *run, qsizetype length);
+    void EndRecord(QString last);
+
+    QChar Separator;
+    int ColumnCount = 0;
+    TScan Scan;
+    bool Quoted = false;
+    // in the current record: a record of quotes only is no blank line
+    bool QuoteSeen = false;
+    int RecordLine = 0;
+    QString Field;
+    QStringList Record;
+};
+// Scans lines[first] onwards.
 TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, int columnCount);
+
+// The file's text as ReadLines decodes it, in pieces each ending at a line feed (but the last),
+// UTF-8 decoded on several cores. False when the file cannot be read.
+bool ReadTextPieces(const QString &path, std::vector<QString> &pieces);
+// The first line of such a text; false when it has none.
+bool FirstLine(const std::vector<QString> &pieces, QString &line);
+// The records of such a text after its first line, as ScanRecords gives them for its lines. A
+// piece that begins outside quotes begins a record, so such pieces are scanned on several cores.
+TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCount);
 
 // A checked column of the column list that carries an attribute id.
 struct TColumnLink {
     int Column = 0;
     int AttrId = 0;
 };
+
+// A field as a value of its attribute. The forms the program itself writes are read back: a price
+// with grouped digits and a trailing currency code ("1 234,50 EUR"; the code sets the currency
+// when the program knows it), "tak"/"nie", grouped numbers, and dates written "15.03.2021",
+// "15/03/2021" or "1.3.2021" (stored as "15-03-2021"). A field that does not read as its type
+// is kept as it stands; Read then says so. Text attributes take the field unchanged.
+struct TFieldValue {
+    QString Text;
+    int Currency = 0;
+    bool Read = true;
+};
+TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field);
+
+// Attributes whose value the program gives or derives itself: the object's number (2), the
+// counts of pictures and documents (6, 7), the entry type (8), the entry date (10, stamped with
+// today) and composites. A column linked to one of them stores nothing.
+bool IsGivenByProgram(const TOpisAtr *attr, int attrId);
 
 // What the dialog knows when "Importuj" is pressed.
 struct TRequest {
@@ -73,6 +126,8 @@ struct TResult {
     QString Message;
     int Inserted = 0;
     int Skipped = 0;
+    // Fields of numbers, prices, dates and yes/no that did not read as their type, kept as text.
+    int Unread = 0;
     // pictures and documents that are no ordinary files, left out of their objects
     int SkippedFiles = 0;
 };
@@ -89,10 +144,13 @@ constexpr int kProgressAbove = 5000;
 TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *progress = nullptr);
 
 // One object of the record: numbered by the store (also as attribute 2), of the request's module,
-// its linked fields set (empty ones passed over), attribute 10 = today; then it is added to the
-// store and its money totals are computed. Relative picture and document paths are taken against
-// the CSV file's folder; with copying on, those that name no ordinary file (a folder, a device, a
-// kernel file) are left out and their paths appended to skippedFiles.
+// its linked fields read as values of their attributes (empty ones passed over; see
+// ReadFieldValue and IsGivenByProgram), attribute 10 = today; then it is added to the store and
+// its money totals are computed. Relative picture and document paths are taken against the CSV
+// file's folder. A picture or document column named as the CSV export names it
+// ("Zdjęcie #1 - plik") takes the entry's name from its pair ("Zdjęcie #1 - nazwa") when the file
+// has that column. With copying on, pictures and documents that name no ordinary file (a folder,
+// a device, a kernel file) are left out and their paths appended to skippedFiles.
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
                         const QString &today, QStringList *skippedFiles = nullptr);
 

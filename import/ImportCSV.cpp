@@ -351,10 +351,20 @@ void TFormImportCSV::Button1Click()
         QTreeWidgetItem *row = ui->ListViewPola->topLevelItem(i);
         if (row->checkState(kCaptionColumn) == Qt::Checked)
             continue;
+        bool mapped = false;
         for (int a = 0; a < module->AttrCount(); ++a) {
             const TOpisAtr *attr = module->GetAttr(a);
-            if (row->text(kCaptionColumn) == attr->DisplayName())
+            if (row->text(kCaptionColumn) == attr->DisplayName()) {
                 SetRow(row, true, attr->DisplayName(), QString::number(attr->ID));
+                mapped = true;
+            }
+        }
+        // the picture and document files of the program's own CSV export; their names come
+        // with them from the paired columns
+        const int fileAttribute = mapped ? 0 : CsvImport::ExportFileColumnAttribute(row->text(kCaptionColumn));
+        for (const TPseudoAttribute &pseudo : kPseudoAttributes) {
+            if (fileAttribute != 0 && pseudo.Id == fileAttribute)
+                SetRow(row, true, QString::fromUtf8(pseudo.Text), QString::number(pseudo.Id));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "core/Funkcjegeo.h"
 #include "core/StrictXml.h"
 #include "core/Wyszukiwanie.h"
+#include "core/XmlSupport.h"
 #include "support/PictureFiles.h"
 #include "support/TestEnv.h"
 
@@ -166,15 +167,143 @@ TEST_F(CsvImportTest, ObjectsAreNumberedStampedAndSkipEmptyFields)
     EXPECT_EQ(gCatalogue->Objects->LastID, 100502);
 }
 
-TEST_F(CsvImportTest, ColumnLinkedToIdReplacesTheNumberText)
+// Numbers, counts, the entry type, the entry date and composites are the program's own: their
+// columns store nothing, whatever the file says, and the user is told which were not read.
+TEST_F(CsvImportTest, ColumnsOfValuesTheProgramGivesStoreNothing)
 {
-    const QString file = Write("d.csv", "Nr;Nazwa;Kraj\nK-17;Dukat;Polska\n");
-    CsvImport::Import(*gCatalogue,
-                      Request(file, {"Nr", "Nazwa", "Kraj"}, {{0, FixedAttr::ID}, {1, 1}, {2, TestModule::Kraj}}));
-    ASSERT_EQ(ObjectCount(), 1);
-    EXPECT_EQ(Object(0)->ID, 100001);
-    EXPECT_EQ(Object(0)->GetRawValue(FixedAttr::ID), QStringLiteral("K-17"));
-    EXPECT_EQ(ValuesOf(*Object(0), FixedAttr::ID), 1);
+    gCatalogue->Objects->LastID = 100500;
+    const QStringList columns{"ID", "Nazwa", "Liczba zdjęć", "Typ wpisu", "Data wprowadzenia", "Opis pełny"};
+    const QString file = Write("d.csv", "ID;Nazwa;Liczba zdjęć;Typ wpisu;Data wprowadzenia;Opis pełny\n"
+                                        "100001;Dukat;2;Moneta;01.01.2020;Polska\n"
+                                        "100501;Talar;;;;\n");
+    const CsvImport::TResult result = CsvImport::Import(
+        *gCatalogue, Request(file, columns,
+                             {{0, FixedAttr::ID}, {1, FixedAttr::Nazwa}, {2, FixedAttr::LiczbaZdjec},
+                              {3, FixedAttr::TypWpisu}, {4, FixedAttr::DataWprowadzenia}, {5, TestModule::Opis}}));
+    EXPECT_EQ(result.Message, QStringLiteral("Wstawiono do bazy pozycji: 2\nNie wczytano kolumn, których wartości "
+                                             "program nadaje lub wylicza sam: „ID”, „Liczba zdjęć”, „Typ wpisu”, "
+                                             "„Data wprowadzenia”, „Opis pełny”."));
+    ASSERT_EQ(ObjectCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TObiektSK &object = *Object(i);
+        EXPECT_EQ(object.ID, 100501 + i);
+        EXPECT_EQ(object.GetRawValue(FixedAttr::ID), QString::number(100501 + i));
+        EXPECT_EQ(object.GetRawValue(FixedAttr::DataWprowadzenia), QStringLiteral("15-03-2024"));
+        for (const TDaneAtr &value : object.Values)
+            EXPECT_TRUE(value.AttrId == FixedAttr::ID || value.AttrId == FixedAttr::Nazwa
+                        || value.AttrId == FixedAttr::DataWprowadzenia)
+                << value.AttrId;
+        EXPECT_EQ(ValuesOf(object, FixedAttr::ID), 1);
+        EXPECT_TRUE(object.Pictures.empty());
+    }
+}
+
+// The forms the program shows, and those a Polish spreadsheet writes, read as values of their
+// attributes; what does not read is kept as it stands.
+TEST_F(CsvImportTest, FieldsReadAsTheirAttributes)
+{
+    gHomeCurrency = QStringLiteral("PLN");
+    constexpr int kSrednica = 1101;
+    Module->AddAttr(std::make_unique<TOpisAtr>(kSrednica, "LR", "", QStringLiteral("Średnica"), "", 1));
+    const struct {
+        int attrId;
+        const char *field;
+        const char *text;
+        int currency;
+        bool read;
+    } cases[] = {
+        {FixedAttr::ZakupCena, "1 234 567,89 PLN", "1 234 567,89", 0, true},
+        {FixedAttr::ZakupCena, "1 250,00", "1 250,00", 0, true},
+        {FixedAttr::ZakupCena, "250,00 EUR", "250,00", 2, true},
+        {FixedAttr::ZakupCena, "-12,50 eur", "-12,50", 2, true},
+        {FixedAttr::ZakupCena, "7,5USD", "7,5", 1, true},
+        {FixedAttr::ZakupCena, "1 1/2 GBP", "1 1/2", 3, true},
+        {FixedAttr::ZakupCena, "3 CHF", "3", 4, true},
+        {FixedAttr::ZakupCena, "100 JPY", "100", 5, true},
+        {FixedAttr::ZakupCena, "12,50 SEK", "12,50 SEK", 0, false},
+        {FixedAttr::ZakupCena, "EUR", "EUR", 0, false},
+        {FixedAttr::ZakupCena, "abc", "abc", 0, false},
+        {FixedAttr::ZakupData, "15.03.2021", "15-03-2021", 0, true},
+        {FixedAttr::ZakupData, "15/03/2021", "15-03-2021", 0, true},
+        {FixedAttr::ZakupData, "1.3.2021", "01-03-2021", 0, true},
+        {FixedAttr::ZakupData, "15-03-2021", "15-03-2021", 0, true},
+        {FixedAttr::ZakupData, "03-2021", "03-2021", 0, true},
+        {FixedAttr::ZakupData, "2021", "2021", 0, true},
+        {FixedAttr::ZakupData, "32.13.2021", "32.13.2021", 0, false},
+        {FixedAttr::ZakupData, "wiosna 2021", "wiosna 2021", 0, false},
+        {FixedAttr::Wyrozniony, "tak", "Y", 0, true},
+        {FixedAttr::Wyrozniony, "Nie", "N", 0, true},
+        {FixedAttr::Wyrozniony, "Y", "Y", 0, true},
+        {FixedAttr::Wyrozniony, "x", "x", 0, false},
+        {FixedAttr::Ilosc, "1 234 567", "1 234 567", 0, true},
+        {FixedAttr::Ilosc, "-1 234", "-1 234", 0, true},
+        {FixedAttr::Ilosc, "12a", "12a", 0, false},
+        {kSrednica, "1 234,50", "1 234,50", 0, true},
+        {kSrednica, "1,5E3", "1,5E3", 0, true},
+        {kSrednica, "dwa", "dwa", 0, false},
+        {TestModule::Kraj, "15.03.2021", "15.03.2021", 0, true},
+        {TestModule::Kraj, "1 250,00 EUR", "1 250,00 EUR", 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        const CsvImport::TFieldValue value =
+            CsvImport::ReadFieldValue(*Module->FindAttr(c.attrId), QString::fromUtf8(c.field));
+        EXPECT_EQ(value.Text, QString::fromUtf8(c.text));
+        EXPECT_EQ(value.Currency, c.currency);
+        EXPECT_EQ(value.Read, c.read);
+    }
+}
+
+// A file as a Polish spreadsheet saves it: dotted dates and grouped prices become values the
+// program sorts by; a value that does not read is kept and named in the message.
+TEST_F(CsvImportTest, SpreadsheetDatesAndPricesSortAsValues)
+{
+    gHomeCurrency = QStringLiteral("PLN");
+    gRateEUR = QStringLiteral("4,30");
+    const QStringList columns{"Nazwa", "Data zakupu", "Cena zakupu"};
+    const QString file = Write("arkusz.csv", "Nazwa;Data zakupu;Cena zakupu\n"
+                                             "Dukat;15.03.2021;1 250,00\n"
+                                             "Grosz;1.3.2021;980,5\n"
+                                             "Talar;15/03/2020;12 000,00 EUR\n"
+                                             "Szeląg;wiosną;ok. 5 zł\n");
+    const CsvImport::TResult result = CsvImport::Import(
+        *gCatalogue, Request(file, columns, {{0, 1}, {1, FixedAttr::ZakupData}, {2, FixedAttr::ZakupCena}}));
+    EXPECT_EQ(result.Unread, 2);
+    EXPECT_EQ(result.Message, QStringLiteral("Wstawiono do bazy pozycji: 4\nPola, których nie udało się odczytać "
+                                             "jako liczby, ceny, daty ani „tak”/„nie”, zapisano tak, jak stoją w "
+                                             "pliku: 2 (kolumny: „Data zakupu”, „Cena zakupu”)."));
+    ASSERT_EQ(ObjectCount(), 4);
+    const QString dates[] = {"15-03-2021", "01-03-2021", "15-03-2020", "wiosną"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Object(i)->GetRawValue(FixedAttr::ZakupData), dates[i]);
+    EXPECT_DOUBLE_EQ(ConvertPrice(Object(0)->GetRawValue(FixedAttr::ZakupCena), 0, -1), 1250.0);
+    EXPECT_EQ(Object(2)->FindValue(FixedAttr::ZakupCena)->Currency, 2);
+    EXPECT_EQ(Object(3)->GetRawValue(FixedAttr::ZakupCena), QStringLiteral("ok. 5 zł"));
+
+    const auto sortedBy = [](int attrId) {
+        gCatalogue->Objects->SortSpec = TSortSpec();
+        gCatalogue->Objects->SortSpec.Kol1 = attrId;
+        gCatalogue->Objects->Sort();
+        QStringList names;
+        for (int i = 0; i < ObjectCount(); ++i)
+            names.append(Object(i)->GetRawValue(FixedAttr::Nazwa));
+        return names;
+    };
+    // an unreadable value sorts before the numbers and dates, an empty one before that
+    EXPECT_EQ(sortedBy(FixedAttr::ZakupCena), (QStringList{"Szeląg", "Grosz", "Dukat", "Talar"}));
+    EXPECT_EQ(sortedBy(FixedAttr::ZakupData), (QStringList{"Szeląg", "Talar", "Grosz", "Dukat"}));
+}
+
+// A column linked twice gives both attributes its text.
+TEST_F(CsvImportTest, OneColumnFeedsTwoAttributes)
+{
+    const QString file = Write("d.csv", "Nazwa;Kraj;Rok\nDukat;Polska;1923\n");
+    const CsvImport::TResult result = CsvImport::Import(
+        *gCatalogue, Request(file, kThree, {{0, 1}, {0, TestModule::Metal}, {1, TestModule::Kraj}}));
+    ASSERT_EQ(result.Inserted, 1) << result.Message.toStdString();
+    EXPECT_EQ(Object(0)->GetRawValue(1), QStringLiteral("Dukat"));
+    EXPECT_EQ(Object(0)->GetRawValue(TestModule::Metal), QStringLiteral("Dukat"));
+    EXPECT_EQ(Object(0)->GetRawValue(TestModule::Kraj), QStringLiteral("Polska"));
 }
 
 TEST_F(CsvImportTest, MoneyTotalsAreComputed)
@@ -315,14 +444,46 @@ TEST_F(CsvImportTest, ImportedObjectsSurviveSaveAndLoad)
     EXPECT_EQ(Object(0)->KOD, QStringLiteral("MON"));
 }
 
+// A file of several pieces decoded apart (a piece ends at a line feed, here inside a quoted value
+// that runs over many lines) gives the records of the whole file. Each of those lines begins with
+// a byte-order mark, which stays a character of the value wherever a piece begins.
+TEST_F(CsvImportTest, LargeFileReadInPiecesGivesTheWholeFilesRecords)
+{
+    QByteArray text = "\xEF\xBB\xBFNazwa;Kraj;Rok\r\nDukat;\"Łódź, żółć; \"\"gęś\"\" i jaźń\n";
+    const QByteArray line = "\xEF\xBB\xBF\n";
+    const int lines = int((XmlSupport::kScanPieceBytes * 2 + 4096) / size_t(line.size()));
+    for (int i = 0; i < lines; ++i)
+        text += line;
+    text += "\";1923\r\nTalar;Prusy;1790\rGrosz;;1949";
+    const QString file = Write("duzy.csv", text);
+
+    QStringList fileLines;
+    ASSERT_TRUE(CsvImport::ReadLines(file, fileLines));
+    const std::vector<QStringList> records = CsvImport::ScanRecords(fileLines, 1, QLatin1Char(';'), 3).Records;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_TRUE(records[0][1].startsWith(QStringLiteral("Łódź, żółć; \"gęś\" i jaźń\r\n\uFEFF\r\n\uFEFF")));
+    EXPECT_EQ(records[0][1].count(QChar(0xFEFF)), lines);
+
+    const CsvImport::TResult result =
+        CsvImport::Import(*gCatalogue, Request(file, kThree, {{0, 1}, {1, TestModule::Kraj}, {2, TestModule::Metal}}));
+    ASSERT_EQ(result.Inserted, 3) << result.Message.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Object(i)->GetRawValue(1), records[size_t(i)][0]);
+        EXPECT_EQ(Object(i)->GetRawValue(TestModule::Kraj), records[size_t(i)][1]);
+        EXPECT_EQ(Object(i)->GetRawValue(TestModule::Metal), records[size_t(i)][2]);
+    }
+}
+
+// Long imports, whose files are read on several cores: the objects come in file order with
+// consecutive numbers, and the loading window hears of at most 100 steps.
 TEST_F(CsvImportTest, LongImportsShowAtMostOneHundredSteps)
 {
-    for (const int records : {CsvImport::kProgressAbove, CsvImport::kProgressAbove + 1, 12345}) {
+    for (const int records : {CsvImport::kProgressAbove, CsvImport::kProgressAbove + 1, 12345, 25001}) {
         SCOPED_TRACE(records);
         FreshCatalogue();
         QByteArray text = "a;b;c\n";
         for (int i = 0; i < records; ++i)
-            text += "x;y;z\n";
+            text += "n" + QByteArray::number(i) + ";y;" + QByteArray::number(i % 7) + "\n";
         int starts = 0;
         int ends = 0;
         QList<int> steps;
@@ -333,9 +494,19 @@ TEST_F(CsvImportTest, LongImportsShowAtMostOneHundredSteps)
             steps.append(position);
         };
         progress.End = [&] { ++ends; };
-        const CsvImport::TResult result =
-            CsvImport::Import(*gCatalogue, Request(Write("d.csv", text), {"a", "b", "c"}, kThreeLinks), &progress);
+        const CsvImport::TResult result = CsvImport::Import(
+            *gCatalogue, Request(Write("d.csv", text), {"a", "b", "c"}, {{0, 1}, {1, TestModule::Kraj}, {2, FixedAttr::Ilosc}}),
+            &progress);
         EXPECT_EQ(result.Inserted, records);
+        ASSERT_EQ(ObjectCount(), records);
+        for (int i = 0; i < records; ++i) {
+            const TObiektSK &object = *Object(i);
+            ASSERT_EQ(object.ID, 100001 + i);
+            ASSERT_EQ(object.GetRawValue(FixedAttr::ID), QString::number(100001 + i));
+            ASSERT_EQ(object.GetRawValue(1), QStringLiteral("n") + QString::number(i));
+            ASSERT_EQ(object.Quantity, i % 7);
+        }
+        EXPECT_EQ(gCatalogue->Objects->LastID, 100000 + records);
         if (records <= CsvImport::kProgressAbove) {
             EXPECT_EQ(starts + ends + steps.size(), 0);
             continue;

@@ -130,7 +130,61 @@ TEST(CsvFileTest, EveryEncodingGivesTheSameText)
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(HeaderColumns(lines.first(), QLatin1Char(';')), header);
         EXPECT_EQ(ScanRecords(lines, 1, QLatin1Char(';'), 4).Records, records);
+        // the import's reading gives the same text
+        std::vector<QString> pieces;
+        ASSERT_TRUE(CsvImport::ReadTextPieces(TestEnv::fixture(QStringLiteral("csv/") + QLatin1String(name)), pieces));
+        QString whole;
+        for (const QString &piece : pieces)
+            whole += piece;
+        EXPECT_EQ(XmlSupport::SplitLines(whole), lines);
     }
+}
+
+// The scan of a text in pieces (scanned apart where a piece begins outside quotes) gives what the
+// scan of its lines gives: records, counts, reported lines and an unclosed quote.
+TEST(CsvFileTest, TextInPiecesScansAsItsLines)
+{
+    QString body;
+    for (int i = 0; i < 7; ++i)
+        body += QStringLiteral("a%1;b;c\r\n1;2\n").arg(i); // every second record skipped
+    body += QStringLiteral("\r\n  \nx;\"wiersz\r\nw \"\"cudzysłowie\"\"\r\n\";z\rp;\"\";\"\"\n");
+    for (int i = 0; i < 7; ++i)
+        body += QStringLiteral("1;2;3;4\r\nd%1;e;f\n").arg(i);
+    const QString unclosed = QStringLiteral("g;\"h\ni;j;k\n");
+    // the header's own quotes, even an unclosed one, are no part of the records' quoting
+    for (const QString &header : {QStringLiteral("h1;h2;h3"), QStringLiteral("h1;\"h2;h3")}) {
+        for (const QString &rest : {body, body + unclosed, body + QStringLiteral("ostatni;bez;końca")}) {
+            const QString text = header + QStringLiteral("\r\n") + rest;
+            const QStringList lines = XmlSupport::SplitLines(text);
+            const CsvImport::TScan expected = ScanRecords(lines, 1, QLatin1Char(';'), 3);
+            // cut after every line feed, then in fewer pieces
+            for (const int every : {1, 3, 100}) {
+                SCOPED_TRACE(every);
+                std::vector<QString> pieces{QString()};
+                int feeds = 0;
+                for (const QChar c : text) {
+                    pieces.back().append(c);
+                    if (c == QLatin1Char('\n') && ++feeds % every == 0)
+                        pieces.emplace_back();
+                }
+                const CsvImport::TScan scan = CsvImport::ScanText(pieces, QLatin1Char(';'), 3);
+                EXPECT_EQ(scan.Records, expected.Records);
+                EXPECT_EQ(scan.Ended, expected.Ended);
+                EXPECT_EQ(scan.Blank, expected.Blank);
+                EXPECT_EQ(scan.Skipped, expected.Skipped);
+                EXPECT_EQ(scan.SkippedLines, expected.SkippedLines);
+                EXPECT_EQ(scan.EndsQuoted, expected.EndsQuoted);
+                EXPECT_EQ(scan.OpenQuoteLine, expected.OpenQuoteLine);
+                QString first;
+                ASSERT_TRUE(CsvImport::FirstLine(pieces, first));
+                EXPECT_EQ(first, header);
+            }
+        }
+    }
+    EXPECT_EQ(ScanRecords(XmlSupport::SplitLines("h\r\n" + body + unclosed), 1, QLatin1Char(';'), 3).OpenQuoteLine, 36);
+    QString none;
+    EXPECT_FALSE(CsvImport::FirstLine({QString()}, none));
+    EXPECT_EQ(CsvImport::ScanText({}, QLatin1Char(';'), 3).Ended, 0);
 }
 
 TEST(CsvFileTest, MissingFileCannotBeRead)
@@ -140,4 +194,7 @@ TEST(CsvFileTest, MissingFileCannotBeRead)
     EXPECT_FALSE(CsvImport::ReadLines(folder.filePath(QStringLiteral("brak.csv")), lines));
     EXPECT_TRUE(lines.isEmpty());
     EXPECT_FALSE(CsvImport::ReadLines(folder.path(), lines));
+    std::vector<QString> pieces{"old"};
+    EXPECT_FALSE(CsvImport::ReadTextPieces(folder.filePath(QStringLiteral("brak.csv")), pieces));
+    EXPECT_TRUE(pieces.empty());
 }

@@ -300,7 +300,9 @@ TEST_F(ImportDialogTest, MappingByNames)
     Module->AddAttr(std::make_unique<TOpisAtr>(kDup2, "LR", "", QStringLiteral("Nominał"), "", 1));
     ScriptedPrompt prompt;
     Open(1);
-    Load(Write("d.csv", "[Emisja] Data;Data;[emisja] data;Nominał;Kraj;[Zdjęcie];Nazwa\n"));
+    // the last three as the CSV export names a picture's name and file and a document's file
+    Load(Write("d.csv", "[Emisja] Data;Data;[emisja] data;Nominał;Kraj;[Zdjęcie];Nazwa;"
+                        "Zdjęcie #1 - nazwa;Zdjęcie #1 - plik;Dokument #12 - plik\n"));
     SelectRow(4);
     PickAttribute(TestModule::Metal); // a checked row keeps its mapping
     Find<QPushButton>("Button1")->click();
@@ -310,9 +312,16 @@ TEST_F(ImportDialogTest, MappingByNames)
                                         {"Nominał", true, "Nominał"},
                                         {"Kraj", true, "[Stop] Metal"},
                                         {"[Zdjęcie]", false, "-"},
-                                        {"Nazwa", true, "Nazwa"}}));
-    EXPECT_EQ(Links(), (std::vector<std::pair<int, int>>{
-                           {0, kEmisjaData}, {3, kDup2}, {4, TestModule::Metal}, {6, FixedAttr::Nazwa}}));
+                                        {"Nazwa", true, "Nazwa"},
+                                        {"Zdjęcie #1 - nazwa", false, "-"},
+                                        {"Zdjęcie #1 - plik", true, "[Zdjęcie]"},
+                                        {"Dokument #12 - plik", true, "[Dokument]"}}));
+    EXPECT_EQ(Links(), (std::vector<std::pair<int, int>>{{0, kEmisjaData},
+                                                         {3, kDup2},
+                                                         {4, TestModule::Metal},
+                                                         {6, FixedAttr::Nazwa},
+                                                         {8, CsvImport::kPicture},
+                                                         {9, CsvImport::kDocument}}));
     EXPECT_TRUE(prompt.texts().isEmpty());
 
     ResetCoreGlobals();

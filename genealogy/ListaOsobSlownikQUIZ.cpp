@@ -285,11 +285,15 @@ void TFormListaOsobGQ::FormActivate()
 void TFormListaOsobGQ::ShowLoadErrors()
 {
     const QStringList &errors = gGedcom->Errors;
-    if (errors.isEmpty())
-        return;
-    QStringList shown = errors.mid(0, kShownLoadErrors);
+    QStringList shown;
+    const QString decoding = gGedcom->DecodingMessage();
+    if (!decoding.isEmpty())
+        shown << decoding;
+    shown << errors.mid(0, kShownLoadErrors);
     if (errors.size() > kShownLoadErrors)
         shown << QStringLiteral("… (jeszcze %1)").arg(errors.size() - kShownLoadErrors);
+    if (shown.isEmpty())
+        return;
     Prompt::warning(shown.join(QLatin1Char('\n')));
 }
 

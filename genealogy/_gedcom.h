@@ -7,6 +7,7 @@
 #include "genealogy/TextTable.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -37,6 +38,13 @@ consteval quint64 operator""_tag(const char *tag, size_t size)
         key = key << 8 | quint64(static_cast<unsigned char>(tag[i]));
     return size > 0 && size <= 8 ? key : throw "a tag of one to eight characters";
 }
+
+// How the bytes of a file were read: the character set, and how many bytes it had no character
+// for (each became U+FFFD).
+struct GedcomDecoding {
+    QString Charset; // "UTF-8", "UTF-16", "ANSEL", "Windows-1250", "CP852" or the declared name
+    qsizetype UnreadBytes = 0;
+};
 
 // One row of the event-tag table.
 struct _gedcom_event {
@@ -129,6 +137,10 @@ struct _Osoba {
     // A second call changes nothing.
     void SplitName();
     void SplitName(bool fromAgelongTree);
+    // A person the name lines left without given names and surname (a NAME of a type not read,
+    // names without slashes) takes them from the record's first NAME: the surname between the
+    // slashes, else its last word.
+    void NameFromFirstLine(const QString &firstName);
     // The same on the name and the three parts alone.
     static void SplitName(const QString &name, QString &givenNames, QString &surname, QString &maidenName,
                           bool fromAgelongTree);
@@ -338,11 +350,15 @@ public:
     // One line per damaged person or family record, in file order: "Error GEDCOM! " and the
     // person's name as read so far, " line: " and the record's first body line.
     QStringList Errors;
+    // How the last file's bytes were read.
+    GedcomDecoding Decoding;
 
     // Reads the file and replaces Lines; false (Lines emptied) when it cannot be read.
     bool LoadFromFile(const QString &path);
     // The same from bytes already in memory.
-    void LoadFromBytes(const QByteArray &bytes);
+    bool LoadFromBytes(const QByteArray &bytes);
+    // What the user is told of the reading of the characters: "" when every byte was read.
+    QString DecodingMessage() const;
     // The four passes over Lines; the records are appended to the vectors.
     void Parse();
     // Empties the four vectors and Errors.
@@ -433,8 +449,11 @@ QString JoinWithSeparator(const QString &a, const QString &separator, const QStr
 // not copied per line.
 void AppendContinuationLine(QString &text, QStringView line);
 
-// The bytes of a GEDCOM file as text: UTF-8 (byte-order mark skipped, a two-byte character cut
-// by a line break rejoined), UTF-16 by its mark or by the zero byte beside the leading "0",
-// else the code page the header's CHAR names ("ANSI" or none: Windows-1250; "ANSEL", "ASCII":
-// the ASCII bytes only).
-QString DecodeGedcomBytes(const QByteArray &bytes);
+// The bytes of a GEDCOM file as text. UTF-16 by its mark, or without one by the zero bytes beside
+// the first line's leading blanks and "0"; well-formed UTF-8 (byte-order mark skipped); else the
+// character set of the header's CHAR: "ANSEL", "ANSI" and "IBM WINDOWS" (Windows-1250), "IBMPC"
+// (code page 852) or another name the system knows. Only a file declaring UTF-8 or nothing is
+// guessed at: a two-byte character cut by a line break rejoined, else Windows-1250.
+QString DecodeGedcomBytes(const QByteArray &bytes, GedcomDecoding *decoding = nullptr);
+// 1 for UTF-16 little-endian and 2 for big-endian without a byte-order mark, 0 for neither.
+int Utf16WithoutMark(QByteArrayView bytes);

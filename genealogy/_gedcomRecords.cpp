@@ -80,16 +80,44 @@ void _Osoba::SplitName(bool fromAgelongTree)
     SplitName(Name, GivenNames, Surname, MaidenName, fromAgelongTree);
 }
 
+namespace {
+
+// The given names before the first slash and the surname after it; the surname lies between
+// the slashes, and a name without the closing one keeps the rest.
+void SplitAtSlashes(const QString &name, qsizetype slash, QString &givenNames, QString &surname)
+{
+    givenNames = TrimBlanks(name.left(slash));
+    const qsizetype closing = name.indexOf(QLatin1Char('/'), slash + 1);
+    surname = TrimBlanks(closing < 0 ? name.mid(slash + 1) : name.mid(slash + 1, closing - slash - 1));
+}
+
+} // namespace
+
+void _Osoba::NameFromFirstLine(const QString &firstName)
+{
+    if (!GivenNames.isEmpty() || !Surname.isEmpty())
+        return;
+    const qsizetype slash = firstName.indexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        SplitAtSlashes(firstName, slash, GivenNames, Surname);
+    } else {
+        // "John Smith": the last word is the surname
+        QStringList words = firstName.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            return;
+        Surname = words.takeLast();
+        GivenNames = words.join(QLatin1Char(' '));
+    }
+    if (MaidenName.isEmpty())
+        MaidenName = Surname;
+}
+
 void _Osoba::SplitName(const QString &name, QString &givenNames, QString &surname, QString &maidenName,
                        bool fromAgelongTree)
 {
     const qsizetype slash = name.indexOf(QLatin1Char('/'));
-    if (surname.isEmpty() && givenNames.isEmpty() && slash >= 0) {
-        givenNames = TrimBlanks(name.left(slash));
-        // the surname lies between the slashes; a name without the closing one keeps the rest
-        const qsizetype closing = name.indexOf(QLatin1Char('/'), slash + 1);
-        surname = TrimBlanks(closing < 0 ? name.mid(slash + 1) : name.mid(slash + 1, closing - slash - 1));
-    }
+    if (surname.isEmpty() && givenNames.isEmpty() && slash >= 0)
+        SplitAtSlashes(name, slash, givenNames, surname);
     if (maidenName.isEmpty())
         maidenName = surname;
     if (!fromAgelongTree || slash < 0 || name == QLatin1String("//"))
@@ -194,6 +222,8 @@ void _Gedcom::ParseIndividuals()
     _Osoba *current = nullptr;
     QString label;
     QString nameType;
+    QString firstName; // the value of the record's first NAME line, whatever its type
+    bool named = false;
     WalkRecords(
         *this, 1, u"INDI",
         [&](int i) {
@@ -203,6 +233,8 @@ void _Gedcom::ParseIndividuals()
             person.FirstLine = person.LastLine = i + 1;
             label.clear();
             nameType.clear();
+            firstName.clear();
+            named = false;
         },
         [&](int i) {
             _Osoba &person = *current;
@@ -214,6 +246,10 @@ void _Gedcom::ParseIndividuals()
             if (level1)
                 label.clear();
             if (level1 && key == "NAME"_tag) {
+                if (!named) {
+                    firstName = Value(i);
+                    named = true;
+                }
                 nameType = SubValue(i, u"TYPE").trimmed();
                 if (nameType.toUpper() == u"BIRTH")
                     nameType.clear();
@@ -299,6 +335,7 @@ void _Gedcom::ParseIndividuals()
             _Osoba &person = *current;
             person.LastLine = last;
             person.SplitName();
+            person.NameFromFirstLine(firstName);
             if (damaged)
                 Errors.append(QStringLiteral("Error GEDCOM! ") + person.Name + QStringLiteral(" line: ")
                               + QString::number(person.FirstLine));

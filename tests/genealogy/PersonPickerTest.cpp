@@ -364,6 +364,21 @@ TEST_F(PersonPicker, DamagedRecordsInOneMessage)
     EXPECT_EQ(form->Model().rowCount(), 25);
 }
 
+TEST_F(PersonPicker, UnreadCharactersAreToldWithTheDamagedRecords)
+{
+    ScriptedPrompt prompt;
+    form->SetDataFile(WriteFile(QStringLiteral("ansel.ged"), "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Lech /Wa\xB1\xF1" "esa/\n"
+                                                             "0 @I2@ INDI\n1 NAME Jan /Lis\x80\x90/\nzawini\xE7" "eta\n0 TRLR\n"),
+                      false);
+    Show();
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_EQ(prompt.texts().first().split(QLatin1Char('\n')),
+              (QStringList{QStringLiteral("Znaki pliku, których nie można odczytać w zestawie ANSEL: 2. "
+                                          "Zastąpiono je znakiem „\uFFFD”."),
+                           QStringLiteral("Error GEDCOM! Jan /Lis\uFFFD\uFFFD/ line: 5")}));
+    EXPECT_EQ(Surnames(), (QStringList{QStringLiteral("Lis\uFFFD\uFFFD"), QStringLiteral("Wałęsa")}));
+}
+
 TEST_F(PersonPicker, AnotherDataFileChosenByHand)
 {
     ScriptedPrompt prompt;

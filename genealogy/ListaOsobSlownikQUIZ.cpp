@@ -31,6 +31,14 @@ constexpr int kRowLimit = 200;
 // At most this many lines of damaged records in the one message after a load.
 constexpr int kShownLoadErrors = 20;
 
+// The message of a failed load; with the cause when the GEDCOM reader refused the file.
+QString LoadFailureText(const QString &path)
+{
+    if (gGedcom && gGedcom->FileName == path && !gGedcom->LoadError.isEmpty())
+        return kLoadError + QLatin1Char('\n') + gGedcom->LoadError;
+    return kLoadError;
+}
+
 // Sort arrows of the header: image 13 ascending, 12 descending.
 constexpr int kArrowAscending = 13;
 constexpr int kArrowDescending = 12;
@@ -272,7 +280,7 @@ void TFormListaOsobGQ::FormActivate()
             if (reads && gGedcom && gGedcom->FileName == RequestedPath)
                 ShowLoadErrors();
         } else {
-            Prompt::information(kLoadError);
+            Prompt::information(LoadFailureText(RequestedPath));
         }
         if (gPersonSortKind != -1)
             SortPersons(*gGenealogyData, gPersonSortKind, gPersonSortAscending);
@@ -464,7 +472,7 @@ void TFormListaOsobGQ::ZmienPlikDanych()
     if (loaded)
         LoadedPath = path;
     else
-        Prompt::information(kLoadError);
+        Prompt::information(LoadFailureText(path));
 }
 
 bool TFormListaOsobGQ::eventFilter(QObject *watched, QEvent *event)

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
 
 _Gedcom *gGedcom = nullptr;
 
@@ -116,17 +117,21 @@ private:
     }
     void Add(qsizetype start, qsizetype length)
     {
-        const Split split = SplitLineText(out_ + start, int(length));
-        if (length >= kLongLine) [[unlikely]] {
-            lines_.spans.push_back({start, kLongLine, 0, 0, 0, 0, kNoPlainLevel, quint32(lines_.longLines.size())});
+        if (length > kMaxLineLength && lines_.firstOverlong < 0) [[unlikely]]
+            lines_.firstOverlong = qsizetype(lines_.spans.size());
+        const Split split = SplitLineText(out_ + start, int(std::min<qsizetype>(length, INT_MAX)));
+        if (length >= kLongLine || split.levelLength > 0xFF) [[unlikely]] {
+            const size_t index = lines_.longLines.size();
+            lines_.spans.push_back({quint32(start), kLongLine, quint16(index >> 16), quint16(index & 0xFFFF), 0,
+                                    kNoPlainLevel, 0});
             lines_.longLines.push_back({length, split});
             return;
         }
         const bool plainLevel = split.levelIsNumber && split.levelIsPlain && split.levelNumber >= 0
                                 && split.levelNumber < kNoPlainLevel;
-        lines_.spans.push_back({start, quint16(length), quint16(split.levelLength), quint16(split.tagStart),
-                                quint16(split.tagLength), quint16(split.valueStart),
-                                plainLevel ? quint16(split.levelNumber) : kNoPlainLevel, 0});
+        lines_.spans.push_back({quint32(start), quint16(length), quint16(split.tagStart), quint16(split.tagLength),
+                                quint16(split.valueStart), plainLevel ? quint16(split.levelNumber) : kNoPlainLevel,
+                                quint8(split.levelLength)});
     }
 
     QChar *out_;
@@ -453,15 +458,32 @@ QByteArray ReadWholeFile(QFile &file)
 
 } // namespace
 
+namespace {
+
+QString FileTooLarge(qint64 size)
+{
+    return QStringLiteral("Plik ma %1 MB, a wczytywane są pliki GEDCOM do %2 MB.")
+        .arg((size + 999'999) / 1'000'000)
+        .arg(_Gedcom::kMaxFileSize / 1'000'000);
+}
+
+} // namespace
+
 bool _Gedcom::LoadFromFile(const QString &path)
 {
     FileName = path;
     LineCount = 0;
     Stage = 0;
     Position = 0;
+    LoadError.clear();
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         SetLines(_GedcomLines());
+        return false;
+    }
+    // refused before a byte of it is read
+    if (file.size() > kMaxFileSize) {
+        Refuse(FileTooLarge(file.size()));
         return false;
     }
     const QByteArray bytes = ReadWholeFile(file);
@@ -469,8 +491,7 @@ bool _Gedcom::LoadFromFile(const QString &path)
         SetLines(_GedcomLines());
         return false;
     }
-    LoadFromBytes(bytes);
-    return true;
+    return LoadFromBytes(bytes);
 }
 
 bool _Gedcom::LoadFromBytes(const QByteArray &bytes)
@@ -478,16 +499,50 @@ bool _Gedcom::LoadFromBytes(const QByteArray &bytes)
     LineCount = 0;
     Stage = 0;
     Position = 0;
+    LoadError.clear();
+    Decoding = GedcomDecoding();
     SetLines(_GedcomLines()); // the previous file's text goes before this one's is made
+    if (bytes.size() > kMaxFileSize) {
+        Refuse(FileTooLarge(bytes.size()));
+        return false;
+    }
     // the usual file, well-formed UTF-8, is decoded and cut in one pass
     _GedcomLines lines;
-    Decoding = GedcomDecoding();
     if (_GedcomLines::FromUtf8(bytes, lines))
         Decoding.Charset = QStringLiteral("UTF-8");
     else
         lines = _GedcomLines(DecodeGedcomBytes(bytes, &Decoding));
+    if (const qsizetype overlong = lines.FirstOverlongLine(); overlong >= 0) {
+        Refuse(QStringLiteral("Wiersz %1 pliku jest dłuższy niż %2 mln znaków.")
+                   .arg(overlong + 1)
+                   .arg(_GedcomLines::kMaxLineLength / 1'000'000));
+        return false;
+    }
     SetLines(std::move(lines));
     return true;
+}
+
+void _Gedcom::Refuse(const QString &error)
+{
+    LoadError = error;
+    SetLines(_GedcomLines());
+    LineCount = 0;
+}
+
+void _Gedcom::Continue(QString &text, QStringView part, bool newLine, int index)
+{
+    if (part.isEmpty())
+        return;
+    const qsizetype grown = text.size() + part.size() + (newLine && !text.isEmpty() ? 2 : 0);
+    if (grown > kMaxFieldLength) [[unlikely]] {
+        if (overlongField_ < 0)
+            overlongField_ = index;
+        return;
+    }
+    if (newLine)
+        AppendContinuationLine(text, part);
+    else
+        text += part;
 }
 
 QString _Gedcom::DecodingMessage() const
@@ -508,6 +563,7 @@ void _Gedcom::SetLines(_GedcomLines lines)
     hasHeader_ = false;
     personRecords_ = 0;
     familyRecords_ = 0;
+    pictureRecords_ = 0;
     mediaBase_.clear();
     lines_ = std::move(lines);
     Lines = lines_;
@@ -526,6 +582,8 @@ void _Gedcom::SetLines(_GedcomLines lines)
                 ++personRecords_;
             else if (value == u"FAM")
                 ++familyRecords_;
+            else if (value == u"Picture")
+                ++pictureRecords_;
         }
     }
 }
@@ -602,9 +660,9 @@ QString _Gedcom::ReadNote(int start, int bound, int noteLevel)
             inNote = true;
         } else if (inNote) {
             if (tag == u"CONC") {
-                text += ValueOfLine(i);
+                Continue(text, ValueOfLine(i), false, i);
             } else if (tag == u"CONT") {
-                AppendContinuationLine(text, ValueOfLine(i));
+                Continue(text, ValueOfLine(i), true, i);
             } else {
                 return text;
             }
@@ -673,22 +731,48 @@ void _Gedcom::ReleaseLines()
     Lines = _GedcomLines();
 }
 
-void _Gedcom::Parse()
+void _Gedcom::Parse(RecordSink *sink)
 {
     LineCount = SplitCount();
+    overlongField_ = -1;
+    sink_ = sink;
     ReportProgress(1, 0);
     ReportProgress(2, 0);
     ReportProgress(3, 0);
-    // a person is large: a vector grown record by record would move every one of them many times
-    Persons.reserve(Persons.size() + size_t(personRecords_));
-    Families.reserve(Families.size() + size_t(familyRecords_));
-    Memory::PreferLargePages(Persons.data() + Persons.size(), (Persons.capacity() - Persons.size()) * sizeof(_Osoba));
-    Memory::PreferLargePages(Families.data() + Families.size(), (Families.capacity() - Families.size()) * sizeof(_Fam));
+    if (!sink) {
+        // a person is large: a vector grown record by record would move every one of them many times
+        Persons.reserve(Persons.size() + size_t(personRecords_));
+        Families.reserve(Families.size() + size_t(familyRecords_));
+        Memory::PreferLargePages(Persons.data() + Persons.size(),
+                                 (Persons.capacity() - Persons.size()) * sizeof(_Osoba));
+        Memory::PreferLargePages(Families.data() + Families.size(),
+                                 (Families.capacity() - Families.size()) * sizeof(_Fam));
+    }
+    // a person given to the sink is done with: the pictures its list names must be there
+    const bool picturesFirst = sink && pictureRecords_ > 0;
+    if (picturesFirst)
+        ParsePictures(false);
     ParseIndividuals();
     ParseFamilies();
     ParseSources();
-    ParsePictures();
+    if (picturesFirst)
+        ReportProgress(3, -10);
+    else
+        ParsePictures();
+    sink_ = nullptr;
+    sinkPerson_ = _Osoba();
+    sinkFamily_ = _Fam();
     // the records hold the shared texts; the tables go
     sharedTexts_.Clear();
     dateTexts_.Clear();
+    if (overlongField_ >= 0) {
+        // nothing of a file that is not read whole
+        LoadError = QStringLiteral("Wartość sklejona z wierszy CONC i CONT (wiersz %1 pliku) jest dłuższa niż %2 mln znaków.")
+                        .arg(overlongField_ + 1)
+                        .arg(kMaxFieldLength / 1'000'000);
+        Persons.clear();
+        Families.clear();
+        Sources.clear();
+        Pictures.clear();
+    }
 }

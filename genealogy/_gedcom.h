@@ -254,6 +254,11 @@ public:
     }
     // Every line as a string of its own.
     QStringList toStringList() const;
+    // The longest line the reader takes, in characters: far above what any program writes (the
+    // standard's own limit is 255), far below what would exhaust the memory.
+    static constexpr qsizetype kMaxLineLength = 32'000'000;
+    // The index of the first line longer than kMaxLineLength; -1 when there is none.
+    qsizetype FirstOverlongLine() const { return data_ ? data_->firstOverlong : -1; }
 
     class const_iterator {
     public:
@@ -274,22 +279,24 @@ public:
     const_iterator end() const { return const_iterator(this, size()); }
 
 private:
-    // A line of fewer than kLongLine characters: its length, the offsets of its split and the
-    // number of its level when that is written plainly and below kNoPlainLevel. A longer line has
-    // the length kLongLine and its length and split in longLines at longIndex. Millions of lines
-    // are held: a line takes 24 bytes.
+    // A line of fewer than kLongLine characters whose level is at most 255 characters: its start
+    // and length, the offsets of its split and the number of its level when that is written
+    // plainly and below kNoPlainLevel. Any other line has the length kLongLine and its length and
+    // split in longLines, at the index held in tagStart and tagLength. Millions of lines are
+    // held: a line takes 16 bytes. The text of a file the reader takes is far below 4 G
+    // characters.
     static constexpr quint16 kLongLine = 0xFFFF;
     static constexpr quint16 kNoPlainLevel = 0xFFFF;
     struct Span {
-        qsizetype start;
+        quint32 start;
         quint16 length;
-        quint16 levelLength;
         quint16 tagStart;
         quint16 tagLength;
         quint16 valueStart;
         quint16 level;
-        quint32 longIndex;
+        quint8 levelLength;
     };
+    static_assert(sizeof(Span) == 16);
     struct LongLine {
         qsizetype length;
         Split split;
@@ -297,10 +304,14 @@ private:
     struct Storage {
         std::vector<Span> spans;
         std::vector<LongLine> longLines;
+        qsizetype firstOverlong = -1;
     };
     static bool IsLong(const Span &span) { return span.length == kLongLine; }
     const Span &SpanAt(qsizetype index) const { return data_->spans[size_t(index)]; }
-    const LongLine &LongOf(const Span &span) const { return data_->longLines[span.longIndex]; }
+    const LongLine &LongOf(const Span &span) const
+    {
+        return data_->longLines[size_t(span.tagStart) << 16 | span.tagLength];
+    }
 
     class Cutter;
     QString text_;
@@ -352,15 +363,35 @@ public:
     QStringList Errors;
     // How the last file's bytes were read.
     GedcomDecoding Decoding;
+    // Why the last file was refused, in Polish: larger than kMaxFileSize, a line longer than
+    // _GedcomLines::kMaxLineLength, a value longer than kMaxFieldLength; "" when it was not.
+    QString LoadError;
 
-    // Reads the file and replaces Lines; false (Lines emptied) when it cannot be read.
+    // The largest file read, in bytes (a file of a million persons is about 300 MB).
+    static constexpr qint64 kMaxFileSize = 1'000'000'000;
+    // The longest value put together from continuation lines, in characters.
+    static constexpr qsizetype kMaxFieldLength = _GedcomLines::kMaxLineLength;
+
+    // Reads the file and replaces Lines; false (Lines emptied, LoadError set when the file was
+    // refused) when it cannot be read.
     bool LoadFromFile(const QString &path);
     // The same from bytes already in memory.
     bool LoadFromBytes(const QByteArray &bytes);
     // What the user is told of the reading of the characters: "" when every byte was read.
     QString DecodingMessage() const;
-    // The four passes over Lines; the records are appended to the vectors.
-    void Parse();
+
+    // Takes each person and each family as its record ends, persons first, in file order.
+    class RecordSink {
+    public:
+        virtual ~RecordSink() = default;
+        virtual void Person(const _Osoba &person) = 0;
+        virtual void Family(const _Fam &family) = 0;
+    };
+    // The four passes over Lines; the records are appended to the vectors. With a sink, persons
+    // and families go to it instead and are not kept (the pictures, which a person's picture
+    // list names, are then read first). A value longer than kMaxFieldLength empties the four
+    // vectors and sets LoadError.
+    void Parse(RecordSink *sink = nullptr);
     // Empties the four vectors and Errors.
     void Clear();
     // Lets go of the lines of the last load (Lines and the split lines emptied) once its records
@@ -389,10 +420,14 @@ public:
     void ParseIndividuals();
     void ParseFamilies();
     void ParseSources();
-    void ParsePictures();
+    void ParsePictures() { ParsePictures(true); }
+    void ParsePictures(bool reportProgress);
 
     // True when a line "0 HEAD" was read.
     bool HasHeader() const { return hasHeader_; }
+    // The level-0 INDI lines of the last load: the persons Parse will give.
+    int PersonRecordCount() const { return personRecords_; }
+    int FamilyRecordCount() const { return familyRecords_; }
 
     // The parts of line index as SplitLine gives them, from the split made once per load.
     QStringView LevelOf(int index) const { return lines_.LevelAt(index); }
@@ -420,6 +455,11 @@ private:
     // GedcomDateToText of SubValue, each distinct date converted once in this parse.
     QString SubDate(int index, QStringView tag);
     QString DateText(QStringView value);
+    // part appended to text, after CR LF with newLine (JoinWithSeparator); a text that would grow
+    // beyond kMaxFieldLength is left as it is and the value of line index noted as too long.
+    void Continue(QString &text, QStringView part, bool newLine, int index);
+    // Refuses the load: the lines and records let go, LoadError set.
+    void Refuse(const QString &error);
     _ODWOLANIE ReadCitation(int index, const QString &label);
     _event ReadEvent(int index);
     _Multimedia ReadMultimedia(int index);
@@ -433,8 +473,13 @@ private:
     std::unique_ptr<MediaFolders> mediaFolders_;
     _GedcomLines lines_; // shares its data with Lines; never changed between loads
     bool hasHeader_ = false;
-    int personRecords_ = 0; // level-0 INDI and FAM lines of the last load
+    int personRecords_ = 0; // level-0 INDI, FAM and Picture lines of the last load
     int familyRecords_ = 0;
+    int pictureRecords_ = 0;
+    int overlongField_ = -1; // the line whose value grew beyond kMaxFieldLength, -1 for none
+    RecordSink *sink_ = nullptr; // the sink of the running Parse
+    _Osoba sinkPerson_;          // the record a sink is given, made anew for each
+    _Fam sinkFamily_;
     // the folder of FileName, for relative media paths; made once per load
     mutable QString mediaBase_;
     mutable QString mediaBaseOf_;

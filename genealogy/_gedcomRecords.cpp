@@ -11,11 +11,11 @@ namespace {
 // record's level-0 line, rule every body line whose level is a whole number, end whether the
 // record was damaged (a line with no whole-number level, or no level-0 line after it).
 template <typename Begin, typename Rule, typename End>
-void WalkRecords(_Gedcom &reader, int stage, QStringView type, Begin begin, Rule rule, End end)
+void WalkRecords(_Gedcom &reader, int stage, QStringView type, Begin begin, Rule rule, End end, bool report = true)
 {
     const int count = reader.SplitCount();
     int i = 0;
-    int nextReport = 0;
+    int nextReport = report ? 0 : count;
     while (i < count) {
         if (i >= nextReport) { // often enough for a progress bar, not a call per line
             reader.ReportProgress(stage, i + 1);
@@ -44,7 +44,8 @@ void WalkRecords(_Gedcom &reader, int stage, QStringView type, Begin begin, Rule
             damaged = true; // the file ends inside the record: kept all the same
         end(i - 1, damaged);
     }
-    reader.ReportProgress(stage, -10);
+    if (report)
+        reader.ReportProgress(stage, -10);
 }
 
 bool IsLevel(QStringView level, char wanted)
@@ -163,9 +164,9 @@ _ODWOLANIE _Gedcom::ReadCitation(int index, const QString &label)
         } else if (key == "TEXT"_tag && LevelIsExactly(j, n + 2)) {
             citation.Text = Value(j);
         } else if (key == "CONC"_tag && (LevelIsExactly(j, n + 3) || LevelIsExactly(j, n + 1))) {
-            citation.Text += ValueOfLine(j);
+            Continue(citation.Text, ValueOfLine(j), false, j);
         } else if (key == "CONT"_tag && (LevelIsExactly(j, n + 3) || LevelIsExactly(j, n + 1))) {
-            AppendContinuationLine(citation.Text, ValueOfLine(j));
+            Continue(citation.Text, ValueOfLine(j), true, j);
         } else if (key == "QUAY"_tag) {
             int quality = 0;
             if (TextToInt(ValueOfLine(j), quality))
@@ -210,7 +211,7 @@ void _Gedcom::ReadPictures(int index, _Osoba &person)
         if (level <= 1)
             break;
         if (TagOf(j) == u"CONC")
-            person.PicturesText += ValueOfLine(j);
+            Continue(person.PicturesText, ValueOfLine(j), false, j);
         else if (TagOf(j) == u"PRIMARY")
             person.PrimaryPicture = Value(j);
     }
@@ -227,7 +228,12 @@ void _Gedcom::ParseIndividuals()
     WalkRecords(
         *this, 1, u"INDI",
         [&](int i) {
-            current = &Persons.emplace_back();
+            if (sink_) {
+                sinkPerson_ = _Osoba();
+                current = &sinkPerson_;
+            } else {
+                current = &Persons.emplace_back();
+            }
             _Osoba &person = *current;
             person.Xref = TagOf(i).toString();
             person.FirstLine = person.LastLine = i + 1;
@@ -339,6 +345,8 @@ void _Gedcom::ParseIndividuals()
             if (damaged)
                 Errors.append(QStringLiteral("Error GEDCOM! ") + person.Name + QStringLiteral(" line: ")
                               + QString::number(person.FirstLine));
+            if (sink_)
+                sink_->Person(person);
         });
 }
 
@@ -349,7 +357,12 @@ void _Gedcom::ParseFamilies()
     WalkRecords(
         *this, 2, u"FAM",
         [&](int i) {
-            current = &Families.emplace_back();
+            if (sink_) {
+                sinkFamily_ = _Fam();
+                current = &sinkFamily_;
+            } else {
+                current = &Families.emplace_back();
+            }
             _Fam &family = *current;
             family.Xref = TagOf(i).toString();
             family.FirstLine = family.LastLine = i + 1;
@@ -404,6 +417,8 @@ void _Gedcom::ParseFamilies()
             family.LastLine = last;
             if (damaged)
                 Errors.append(QStringLiteral("Error GEDCOM!  line: ") + QString::number(family.FirstLine));
+            if (sink_)
+                sink_->Family(family);
         });
 }
 
@@ -436,9 +451,9 @@ void _Gedcom::ParseSources()
                 source.Text = Value(i);
                 inText = true;
             } else if (level2 && inText && tag == u"CONC") {
-                source.Text += ValueOfLine(i);
+                Continue(source.Text, ValueOfLine(i), false, i);
             } else if (level2 && inText && tag == u"CONT") {
-                AppendContinuationLine(source.Text, ValueOfLine(i));
+                Continue(source.Text, ValueOfLine(i), true, i);
             }
         },
         [&](int, bool) {
@@ -448,7 +463,7 @@ void _Gedcom::ParseSources()
         });
 }
 
-void _Gedcom::ParsePictures()
+void _Gedcom::ParsePictures(bool reportProgress)
 {
     _PICTURE picture;
     WalkRecords(
@@ -468,5 +483,6 @@ void _Gedcom::ParsePictures()
         [&](int, bool) {
             Pictures.push_back(std::move(picture));
             picture = _PICTURE();
-        });
+        },
+        reportProgress);
 }

@@ -8,6 +8,7 @@
 #include "support/ScriptedPrompt.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,6 +347,19 @@ TEST_F(PersonPicker, FailedLoadIsReportedOnce)
     form->hide();
     Show();
     EXPECT_EQ(prompt.texts().size(), 1);
+}
+
+TEST_F(PersonPicker, RefusedFileIsToldWithItsCause)
+{
+    ScriptedPrompt prompt;
+    const QString path = WriteFile(QStringLiteral("ogromny.ged"), "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Lis/\n");
+    QFile file(path);
+    ASSERT_TRUE(file.resize(_Gedcom::kMaxFileSize + 1)); // sparse: nothing written
+    form->SetDataFile(path, false);
+    Show();
+    EXPECT_EQ(prompt.texts(), QStringList{"Wystąpił błąd podczas wczytywania danych. Proszę wybrać inny plik z danymi!\n"
+                                          "Plik ma 1001 MB, a wczytywane są pliki GEDCOM do 1000 MB."});
+    EXPECT_EQ(Count(), QStringLiteral("Liczba osób spełniających kryteria: 0 z 0"));
 }
 
 TEST_F(PersonPicker, DamagedRecordsInOneMessage)

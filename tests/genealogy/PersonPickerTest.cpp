@@ -349,6 +349,32 @@ TEST_F(PersonPicker, FailedLoadIsReportedOnce)
     EXPECT_EQ(prompt.texts().size(), 1);
 }
 
+// Every date the date texts can make fits its column whole: qualified, ranges, the widest months.
+TEST_F(PersonPicker, DateColumnsHoldWholeDates)
+{
+    std::vector<KW_Osoba> persons;
+    // the genealogy database's stored form: "#", the qualifier, ddmmyyyy, any character, ddmmyyyy
+    const char *stored[] = {"#715012001",          "#828101888-28091888", "#931101888-30091888", "#028111888-28121888",
+                            "#401011900-31121910", "#A29022000",          "#228081888"};
+    for (const char *text : stored) {
+        KW_Osoba person = Person(int(persons.size()) + 1, "Jan", "Lis", 1, 1);
+        person.BirthDate.Parse(QString::fromLatin1(text));
+        person.DeathDate = person.BirthDate;
+        persons.push_back(person);
+    }
+    Fill(persons);
+    Show();
+    const QTableView *list = Find<QTableView>("ListViewOsoby");
+    const QFontMetrics metrics = list->fontMetrics();
+    for (const KW_Osoba &person : persons) {
+        const QString text = person.BirthDate.Format();
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_FALSE(text.isEmpty());
+        for (int column : {6, 8})
+            EXPECT_GE(list->horizontalHeader()->sectionSize(column), metrics.horizontalAdvance(text) + 8);
+    }
+}
+
 TEST_F(PersonPicker, RefusedFileIsToldWithItsCause)
 {
     ScriptedPrompt prompt;

@@ -221,7 +221,8 @@ std::vector<quint32> TextRanks(const KW_Baza &data, int kind, quint32 &rankCount
     std::vector<size_t> byText(distinct.texts.size());
     for (size_t i = 0; i < byText.size(); ++i)
         byText[i] = i;
-    std::sort(byText.begin(), byText.end(), [&](size_t a, size_t b) { return compareTexts(a, b) < 0; });
+    // merging: the fewest comparisons, and each is a collation
+    std::stable_sort(byText.begin(), byText.end(), [&](size_t a, size_t b) { return compareTexts(a, b) < 0; });
     std::vector<quint32> rank(distinct.texts.size());
     quint32 current = 0;
     for (size_t i = 0; i < byText.size(); ++i) {

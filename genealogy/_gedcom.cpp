@@ -476,6 +476,7 @@ bool _Gedcom::LoadFromFile(const QString &path)
     Stage = 0;
     Position = 0;
     LoadError.clear();
+    Decoding = GedcomDecoding();
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         SetLines(_GedcomLines());

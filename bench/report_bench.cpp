@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/CatalogueGenerator.h"
+#include "support/MedianReporter.h"
 #include "support/ProcessMemory.h"
 
 #include "core/Bazaunit.h"
@@ -24,6 +25,8 @@
 #include "core/Statystyka.h"
 #include "core/Zmienneglobalne.h"
 #include "reports/PreviewFrm.h"
+#include "reports/ReportPreviewView.h"
+#include "reports/ReportProgress.h"
 #include "reports/PrzygotujWydruk.h"
 #include "reports/RtfWriter.h"
 #include "reports/StatisticsRows.h"
@@ -34,13 +37,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -117,23 +128,106 @@ void BM_BuildDetail(benchmark::State &state)
 }
 BENCHMARK(BM_BuildDetail)->Args({100, 1})->Args({1000, 1})->Args({100, 0})->Args({1000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same pictures scaled as the report scales them, and nothing else.
-void BM_FitPicturesAlone(benchmark::State &state)
+// The pictures of the first objects, as the report takes them.
+QStringList PicturePaths(int objects)
 {
-    const int count = int(state.range(0));
     QStringList paths;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < objects; ++i) {
         const TObiektSK *object = gCatalogue->Objects->Items[size_t(i)].get();
         for (size_t p = 0; p < object->Pictures.size(); ++p)
             paths << object->GetPictureInfo(int(p), 2);
     }
+    return paths;
+}
+
+// The same pictures scaled as the report scales them, and nothing else: decoded once at the size
+// they are printed, encoded for the document.
+void BM_FitPicturesAlone(benchmark::State &state)
+{
+    const QStringList paths = PicturePaths(int(state.range(0)));
     for (auto _ : state)
         for (const QString &path : paths)
-            benchmark::DoNotOptimize(FitPictureToJpeg(path, 145, 350));
-    state.counters["per_object"] = PerItem(count);
+            benchmark::DoNotOptimize(FitPictureInMemory(path, 145, 350).Jpeg.size());
+    state.counters["per_picture"] = PerItem(double(paths.size()));
     state.counters["pictures"] = paths.size();
 }
 BENCHMARK(BM_FitPicturesAlone)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference in the same run: each picture decoded whole, then drawn smaller and encoded, as
+// the report did before it decoded at the printed size.
+void BM_FitPicturesDecodedWhole(benchmark::State &state)
+{
+    const QStringList paths = PicturePaths(int(state.range(0)));
+    for (auto _ : state) {
+        for (const QString &path : paths) {
+            QImageReader reader(path);
+            reader.setAutoTransform(false);
+            const QImage picture = reader.read();
+            const int width = std::min(145, picture.width());
+            QImage scaled(width, std::max(1, picture.height() * width / std::max(1, picture.width())), QImage::Format_RGB32);
+            scaled.fill(Qt::white);
+            QPainter painter(&scaled);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(scaled.rect(), picture);
+            painter.end();
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter(&buffer, "jpeg").write(scaled);
+            benchmark::DoNotOptimize(bytes.size());
+        }
+    }
+    state.counters["per_picture"] = PerItem(double(paths.size()));
+    state.counters["pictures"] = paths.size();
+}
+BENCHMARK(BM_FitPicturesDecodedWhole)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Photographs as a camera takes them (3000 x 2000 JPEG): decoded at the printed size, against
+// decoded whole and drawn smaller (label "whole").
+void BM_FitPhotos(benchmark::State &state)
+{
+    const bool whole = state.range(0) != 0;
+    const QString path = gFolder + QStringLiteral("zdjecie.jpg");
+    if (!QFile::exists(path)) {
+        QImage photo(3000, 2000, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        for (int band = 0; band < 40; ++band)
+            painter.fillRect(0, band * 50, 3000, 50, QColor::fromHsv(band * 9, 90, 200));
+        painter.end();
+        photo.save(path, "jpeg", 90);
+    }
+    for (auto _ : state) {
+        if (!whole) {
+            benchmark::DoNotOptimize(FitPictureInMemory(path, 145, 350).Jpeg.size());
+            continue;
+        }
+        QImageReader reader(path);
+        const QImage picture = reader.read();
+        QImage scaled(145, 145 * picture.height() / picture.width(), QImage::Format_RGB32);
+        QPainter painter(&scaled);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(scaled.rect(), picture);
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "jpeg").write(scaled);
+        benchmark::DoNotOptimize(bytes.size());
+    }
+    state.SetLabel(whole ? "whole" : "at the printed size");
+}
+BENCHMARK(BM_FitPhotos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// FitPictureToJpeg: the same with "tempfile.jpg" written and synced to disk every time.
+void BM_FitPictureToJpegFile(benchmark::State &state)
+{
+    const QStringList paths = PicturePaths(int(state.range(0)));
+    for (auto _ : state)
+        for (const QString &path : paths)
+            benchmark::DoNotOptimize(FitPictureToJpeg(path, 145, 350));
+    state.counters["per_picture"] = PerItem(double(paths.size()));
+}
+BENCHMARK(BM_FitPictureToJpegFile)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Paginate(benchmark::State &state)
 {
@@ -341,11 +435,23 @@ void BM_StatisticsBuild(benchmark::State &state)
     EnsureObjects(count);
     const TStatisticsRun run(1);
     const RaportStatystyka request = StatisticsRequest();
+    // an empty report first, so that what the last build held does not count, and the free
+    // memory given back, so that what this build takes shows in the resident size
+    gBuilder->BuildStatisticsReport(request, {});
+    malloc_trim(0);
+    const long before = ProcessMemory::StatusKilobytes("VmRSS");
+    const struct mallinfo2 heapBefore = mallinfo2();
     ProcessMemory::ResetPeak();
     for (auto _ : state)
         gBuilder->BuildStatisticsReport(request, run.Groups);
+    // what the built report holds, counted by the allocator (the resident size of a small build
+    // hides in memory the process had already)
+    const struct mallinfo2 heapAfter = mallinfo2();
+    state.counters["held_added_mb"] =
+        (double(heapAfter.uordblks + heapAfter.hblkhd) - double(heapBefore.uordblks + heapBefore.hblkhd)) / 1048576;
     state.counters["groups"] = double(run.Groups.size());
     state.counters["per_group"] = PerItem(double(run.Groups.size()));
+    state.counters["peak_added_mb"] = double(ProcessMemory::StatusKilobytes("VmHWM") - before) / 1024;
     PeakCounter(state);
 }
 BENCHMARK(BM_StatisticsBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -372,20 +478,44 @@ void BM_StatisticsPaginate(benchmark::State &state)
 }
 BENCHMARK(BM_StatisticsPaginate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// What opening the preview costs once the report is built: its pages formatted and shown.
+// What opening the preview costs once the report is built: its pages formatted and the first
+// one shown in the window; then the last one (scrolled to) shown. pages_drawn counts the pages
+// the window drew for both.
 void BM_StatisticsPreviewOpen(benchmark::State &state)
 {
     const int count = int(state.range(0));
     EnsureObjects(count);
     const TStatisticsRun run(1);
     gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
+    TfrmPreview *preview = gBuilder->Preview();
+    preview->resize(769, 570);
     int pages = 0;
+    double lastPage = 0;
     for (auto _ : state) {
         gBuilder->RichViewEdit1->setPageSize(QSizeF(0, 0));
         gBuilder->RVPrint1.FormatPages();
-        gBuilder->Preview()->SetRVPrint(&gBuilder->RVPrint1);
+        preview->SourceDocument = gBuilder->RichViewEdit1.get();
+        preview->SetRVPrint(&gBuilder->RVPrint1);
+        preview->Button1Click();
+        preview->show();
+        const QPixmap shown = preview->rvpp->viewport()->grab();
         pages = gBuilder->RVPrint1.PageCount();
+        state.PauseTiming();
+        // the window as the user sees it, kept with the files
+        if (qEnvironmentVariableIsSet("REPORT_BENCH_KEEP"))
+            preview->grab().save(gFolder + QStringLiteral("podglad_%1.png").arg(count));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(shown.size());
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        preview->Button4Click();
+        benchmark::DoNotOptimize(preview->rvpp->viewport()->grab().size());
+        lastPage = SecondsSince(start);
+        state.ResumeTiming();
     }
+    state.counters["pages_drawn"] = preview->rvpp->PagesDrawn();
+    state.counters["last_page_s"] = lastPage;
+    preview->hide();
     state.counters["pages"] = pages;
     state.counters["groups"] = double(run.Groups.size());
 }
@@ -399,8 +529,12 @@ void BM_StatisticsPdf(benchmark::State &state)
     gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
     gBuilder->RVPrint1.FormatPages();
     const QString file = gFolder + QStringLiteral("statystyka.pdf");
+    malloc_trim(0);
+    const long before = ProcessMemory::StatusKilobytes("VmRSS");
+    ProcessMemory::ResetPeak();
     for (auto _ : state)
         gBuilder->ExportDetailReportToPdf(file, false);
+    state.counters["peak_added_mb"] = double(ProcessMemory::StatusKilobytes("VmHWM") - before) / 1024;
     state.counters["groups"] = double(run.Groups.size());
     state.counters["pages"] = gBuilder->RVPrint1.PageCount();
     state.counters["per_group"] = PerItem(double(run.Groups.size()));
@@ -478,6 +612,7 @@ void BM_ListPdf(benchmark::State &state)
     const TListRun run(grouped);
     const RaportStatystyka request = ListRequest();
     const QString file = gReportsFolder + SanitizeFileName(request.Title) + QStringLiteral(".pdf");
+    malloc_trim(0);
     const long before = ProcessMemory::StatusKilobytes("VmRSS");
     ProcessMemory::ResetPeak();
     for (auto _ : state)
@@ -541,6 +676,43 @@ void BM_ListScope(benchmark::State &state)
     state.SetLabel(selected ? "Zaznaczone, all selected" : "Wszystkie");
 }
 BENCHMARK(BM_ListScope)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Przerwij" pressed once the progress window shows, during the build, the PDF export and the
+// PDF list of 100,000: stop_s is the time from the press to the work's return.
+void BM_StopLatency(benchmark::State &state)
+{
+    const int which = int(state.range(0));
+    EnsureObjects(kObjects);
+    const TStatisticsRun run(1);
+    if (which == 1)
+        gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
+    QuietShell shell;
+    Shell *previous = Shell::install(&shell);
+    const TListRun list(false);
+    std::chrono::steady_clock::time_point pressed;
+    TReportProgress::Shown = [&](QWidget *window) {
+        QTimer::singleShot(300, window, [&, window] {
+            pressed = std::chrono::steady_clock::now();
+            window->findChild<QPushButton *>(QStringLiteral("Przerwij"))->click();
+        });
+    };
+    double stop = 0;
+    for (auto _ : state) {
+        if (which == 0)
+            gBuilder->BuildStatisticsReport(StatisticsRequest(), run.Groups);
+        else if (which == 1)
+            gBuilder->ExportDetailReportToPdf(gFolder + QStringLiteral("przerwany.pdf"), false);
+        else
+            gBuilder->ListReportToPdf(ListRequest(), list.Groups, false, true);
+        stop = SecondsSince(pressed);
+    }
+    TReportProgress::Shown = nullptr;
+    Shell::install(previous);
+    state.counters["stop_s"] = stop;
+    state.SetLabel(which == 0 ? "statistics build" : (which == 1 ? "statistics PDF" : "PDF list"));
+}
+
+BENCHMARK(BM_StopLatency)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -19,7 +21,7 @@
 
 namespace {
 
-// One generated catalogue in gCatalogue at a time; made again only when the size changes.
+// One generated catalogue in gCatalogue at a time (one size per process).
 TObiektySK &Catalogue(int objects)
 {
     static int generated = -1;
@@ -109,13 +111,43 @@ void BM_FilterTwoConditions(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-} // namespace
+// The catalogue sizes; each is measured in a process of its own (see main).
+const int kSizes[] = {10000, 100000};
 
-BENCHMARK(BM_SortByText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortByNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuickSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
-BENCHMARK(BM_QuickSearchFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
-BENCHMARK(BM_FilterTwoConditions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+void RegisterFor(int objects)
+{
+    const auto add = [objects](const char *name, void (*run)(benchmark::State &)) {
+        return benchmark::RegisterBenchmark(name, run)->Arg(objects)->Unit(benchmark::kMillisecond);
+    };
+    add("BM_SortByText", BM_SortByText);
+    add("BM_SortByNumber", BM_SortByNumber);
+    add("BM_QuickSearch", BM_QuickSearch)->Repetitions(5)->DisplayAggregatesOnly(true);
+    add("BM_QuickSearchFloor", BM_QuickSearchFloor)->Repetitions(5)->DisplayAggregatesOnly(true);
+    add("BM_FilterTwoConditions", BM_FilterTwoConditions);
+}
+
+// Runs this program again for every size with the same arguments; the children's output is ours.
+int RunEachSizeInAFreshProcess(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int objects : kSizes) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TROVANTA_BENCH_OBJECTS"), QString::number(objects));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForStarted() || !child.waitForFinished(-1))
+            return 3;
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            return child.exitCode() ? child.exitCode() : 4;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -125,27 +157,34 @@ int main(int argc, char **argv)
         return 2;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QCoreApplication app(argc, argv);
+    // A catalogue made after a larger one in the same process lives on the heap the larger one
+    // left behind and runs several times slower: every size gets a fresh process.
+    bool sized = false;
+    const int objects = qEnvironmentVariableIntValue("TROVANTA_BENCH_OBJECTS", &sized);
+    if (!sized || objects <= 0)
+        return RunEachSizeInAFreshProcess(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     CoreStartup();
     gRateUSD = QStringLiteral("4");
     gRateEUR = QStringLiteral("4,3");
 
+    RegisterFor(objects);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char *size : {"10000", "100000"}) {
-        const std::string search = std::string("BM_QuickSearch/") + size;
-        const std::string floor = std::string("BM_QuickSearchFloor/") + size;
-        // the processor's time too: on a busy machine the wall clock measures the others
-        for (auto *times : {&reporter.seconds, &reporter.cpuSeconds}) {
-            const double a = (*times)[search], b = (*times)[floor];
-            if (a > 0 && b > 0)
-                std::printf("%s objects (%s): quick search %.1f ms, plain scan %.1f ms, search/scan %.2f (target <= 1.5)\n",
-                            size, times == &reporter.seconds ? "wall" : "cpu", a * 1e3, b * 1e3, a / b);
-        }
+    const std::string size = std::to_string(objects);
+    const std::string search = "BM_QuickSearch/" + size;
+    const std::string floor = "BM_QuickSearchFloor/" + size;
+    // the processor's time too: on a busy machine the wall clock measures the others
+    for (auto *times : {&reporter.seconds, &reporter.cpuSeconds}) {
+        const double a = (*times)[search], b = (*times)[floor];
+        if (a > 0 && b > 0)
+            std::printf("%s objects (%s): quick search %.1f ms, plain scan %.1f ms, search/scan %.2f (target <= 1.5)\n",
+                        size.c_str(), times == &reporter.seconds ? "wall" : "cpu", a * 1e3, b * 1e3, a / b);
     }
+    std::fflush(stdout);
     benchmark::Shutdown();
     CoreShutdown();
     return 0;

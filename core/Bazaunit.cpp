@@ -147,6 +147,8 @@ TOpisAtr *KWBaza::FindAttr(const QString &moduleCode, int attrId) const
 
 TObiektySK::~TObiektySK()
 {
+    // sort keys still waiting for an idle moment are written at the end
+    FlushSortKeys();
     Clear();
 }
 

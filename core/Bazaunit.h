@@ -3,11 +3,14 @@
 // program-wide tables of this unit. Qt Core only.
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include "core/Filtry.h"
 
+#include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -370,11 +373,24 @@ public:
     int GetNextVisibleId(const TObiektSK *object) const;
     int GetPrevVisibleId(const TObiektSK *object) const;
     // The sort keys of a module in the user's settings store; false when they could not be written.
-    bool SaveSortKeys(const QString &moduleCode) const;
+    bool SaveSortKeys(const QString &moduleCode);
     void LoadSortKeys(const QString &moduleCode);
+    // Remembers the current sort keys of a module for FlushSortKeys, which runs by itself once the
+    // event loop is idle again: a sort never waits on the disk.
+    void QueueSortKeys(const QString &moduleCode);
+    // Writes every remembered module's keys; false when any could not be written. Also at close
+    // (the store's end).
+    bool FlushSortKeys();
+    bool HasQueuedSortKeys() const { return !QueuedSortKeys.empty(); }
 
     // Filtry.cpp
     void ApplyFilter();
+
+private:
+    // module code -> Kol1, Kol2, Kol3, Kol1K, Kol2K, Kol3K waiting to be written
+    std::map<QString, std::array<int, 6>> QueuedSortKeys;
+    // Owns the idle write's timer connection: a store that goes first takes it along.
+    std::unique_ptr<QObject> SortKeysWriter;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/Wyszukiwanie.h"
 #include "core/Zmienneglobalne.h"
 #include "platform/SafeFile.h"
+#include "platform/StoredFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,20 +92,31 @@ QString ResolveMediaPath(const QString &stored, bool resolve)
     return gMultimediaFolder + name;
 }
 
-bool StoreMediaFile(QString &stored, const QString &source, bool copy, bool relative)
+bool StoreMediaFile(QString &stored, const QString &source, bool copy, bool relative, QString *error)
 {
     if (copy && gAutoCopyMultimedia) {
         stored = source;
-        if (gMultimediaFolder.isEmpty() || !QDir().mkpath(gMultimediaFolder))
+        QString why;
+        const auto fail = [&error](const QString &reason) {
+            if (error)
+                *error = reason;
             return false;
+        };
+        // a device or a kernel file would be copied without end, or as an empty picture
+        if (QFileInfo::exists(source) && !IsStoredFile(source))
+            return fail(QStringLiteral("Nie można skopiować pliku [%1]: to nie jest zwykły plik.").arg(source));
+        if (gMultimediaFolder.isEmpty() || !QDir().mkpath(gMultimediaFolder))
+            return fail(QStringLiteral("Nie można utworzyć folderu [%1].").arg(gMultimediaFolder));
         const QString name = FileNamePart(source);
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         const QString newName = NewGuidString() + (dot >= 0 ? name.mid(dot) : QString());
         QString target = gMultimediaFolder;
         if (!IsSeparator(target.back()))
             target.append(QLatin1Char('/'));
-        if (QFileInfo::exists(target + newName) || !SafeFile::Copy(source, target + newName))
-            return false;
+        if (QFileInfo::exists(target + newName))
+            return fail(QStringLiteral("Nie można skopiować pliku [%1]: plik [%2] już istnieje.").arg(source, target + newName));
+        if (!SafeFile::Copy(source, target + newName, &why))
+            return fail(why);
         stored = HashMarker() + newName;
         return true;
     }

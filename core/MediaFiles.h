@@ -18,9 +18,10 @@ QString NewGuidString();
 
 // With copying asked for and gAutoCopyMultimedia on, copies the source into the multimedia
 // folder under a new GUID name with the source's extension; stored becomes "#" + that name.
-// A failed copy leaves stored = the source and returns false. Otherwise nothing is copied and
-// stored is "#" + source (relative) or the source.
-bool StoreMediaFile(QString &stored, const QString &source, bool copy, bool relative);
+// Only a file a disk keeps is copied (IsStoredFile: no folder, device or /proc file). A failed
+// copy leaves stored = the source and returns false, with the reason in error when one is given.
+// Otherwise nothing is copied and stored is "#" + source (relative) or the source.
+bool StoreMediaFile(QString &stored, const QString &source, bool copy, bool relative, QString *error = nullptr);
 
 // Every file (no folder) in the folder whose name matches the mask; the paths, as the file
 // system spells them, go to the list when one is given.

@@ -8,6 +8,8 @@
 #include "platform/Registry.h"
 
 #include <QCollator>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QCollatorSortKey>
 
 #include <algorithm>
@@ -201,21 +203,65 @@ void TObiektySK::Sort()
         Items = std::move(sorted);
     }
     if (gCatalogue)
-        SaveSortKeys(gCatalogue->CurrentModuleCode);
+        QueueSortKeys(gCatalogue->CurrentModuleCode);
 }
 
-bool TObiektySK::SaveSortKeys(const QString &moduleCode) const
+namespace {
+
+std::array<int, 6> SortKeyValues(const TSortSpec &spec)
 {
-    const int values[] = {SortSpec.Kol1, SortSpec.Kol2, SortSpec.Kol3, SortSpec.Kol1K, SortSpec.Kol2K, SortSpec.Kol3K};
+    return {spec.Kol1, spec.Kol2, spec.Kol3, spec.Kol1K, spec.Kol2K, spec.Kol3K};
+}
+
+// The one place sort keys reach the settings store.
+bool WriteSortKeys(const QString &moduleCode, const std::array<int, 6> &values)
+{
     QList<QPair<QString, int>> named;
-    for (size_t i = 0; i < std::size(values); ++i)
+    for (size_t i = 0; i < values.size(); ++i)
         named.append({QLatin1String(kSortValueNames[i]), values[i]});
     return Registry::writeIntegers(SortKeysName(moduleCode), named);
+}
+
+} // namespace
+
+bool TObiektySK::SaveSortKeys(const QString &moduleCode)
+{
+    // what is written now supersedes what waited for the module
+    QueuedSortKeys.erase(moduleCode);
+    return WriteSortKeys(moduleCode, SortKeyValues(SortSpec));
+}
+
+void TObiektySK::QueueSortKeys(const QString &moduleCode)
+{
+    const bool idleWriteAsked = !QueuedSortKeys.empty();
+    QueuedSortKeys[moduleCode] = SortKeyValues(SortSpec);
+    if (idleWriteAsked || !QCoreApplication::instance())
+        return;
+    if (!SortKeysWriter)
+        SortKeysWriter = std::make_unique<QObject>();
+    // a zero timer runs once the events waiting now (the click, the repaint) are done
+    QTimer::singleShot(0, SortKeysWriter.get(), [this] { FlushSortKeys(); });
+}
+
+bool TObiektySK::FlushSortKeys()
+{
+    bool allWritten = true;
+    const auto queued = std::move(QueuedSortKeys);
+    QueuedSortKeys.clear();
+    for (const auto &[code, values] : queued)
+        allWritten = WriteSortKeys(code, values) && allWritten;
+    return allWritten;
 }
 
 void TObiektySK::LoadSortKeys(const QString &moduleCode)
 {
     int *fields[] = {&SortSpec.Kol1, &SortSpec.Kol2, &SortSpec.Kol3, &SortSpec.Kol1K, &SortSpec.Kol2K, &SortSpec.Kol3K};
+    // keys still waiting to be written are the module's latest
+    if (const auto queued = QueuedSortKeys.find(moduleCode); queued != QueuedSortKeys.end()) {
+        for (size_t i = 0; i < std::size(fields); ++i)
+            *fields[i] = queued->second[i];
+        return;
+    }
     const QString key = SortKeysName(moduleCode);
     for (size_t i = 0; i < std::size(fields); ++i) {
         // a missing value, or one that is no whole number, ends the reading there

@@ -89,8 +89,17 @@ TEdytorObiektowForm::TEdytorObiektowForm(QWidget *parent)
                             QStringLiteral("Wyr."), QStringLiteral("Na liście"), QStringLiteral("Lista wyboru"),
                             QStringLiteral("Słownik"), QStringLiteral("Złożony")});
     table->setColumnWidth(ColMarker, 30);
-    table->setColumnWidth(ColName, 200);
     table->setColumnWidth(ColType, 100);
+    // the short columns take what their captions need, the name takes the rest: every column
+    // stays in view at the dialog's size
+    for (int column = ColWidth; column <= ColComplex; ++column)
+        table->resizeColumnToContents(column);
+    table->header()->setStretchLastSection(false);
+    table->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    // the code is given by the program: it looks as read-only as it is
+    QPalette fixed = ui->AdvEditKod->palette();
+    fixed.setColor(QPalette::Base, fixed.color(QPalette::Window));
+    ui->AdvEditKod->setPalette(fixed);
     ui->ListViewAtrybuty->OnDropRows = [this](QTreeWidgetItem *target) { MoveSelectedRows(target); };
     connect(table, &QTreeWidget::itemSelectionChanged, this, &TEdytorObiektowForm::UpdateButtons);
     // a double click and Enter both activate a row, once
@@ -704,7 +713,7 @@ void TEdytorObiektowForm::ImportujZbiory()
         QString name;
         const int result = DM ? DM->LoadTemplate(path, code, name, true) : -3;
         if (result == -1) {
-            Prompt::information(QStringLiteral("Wybrany zbiór jest już w bazie danych {") + name + QLatin1Char('}'));
+            Prompt::information(QStringLiteral("Wybrany zbiór jest już w bazie danych: „") + name + QStringLiteral("”"));
         } else if (result == 5) {
             Prompt::warning(QStringLiteral("Zbyt wiele zbiorów typu [") + name
                             + QStringLiteral("] jest już w bazie danych"));
@@ -712,8 +721,8 @@ void TEdytorObiektowForm::ImportujZbiory()
             Prompt::error(QStringLiteral("Wystąpł błąd podczas wczytywania danych z pliku: ") + path);
         } else if (result == 1) {
             const KWModulItem *module = gCatalogue->FindModule(code);
-            Prompt::information(QStringLiteral("Dodano do bazy danych zbiór {") + (module ? module->Name : name)
-                                + QLatin1Char('}'));
+            Prompt::information(QStringLiteral("Dodano do bazy danych zbiór „") + (module ? module->Name : name)
+                                + QStringLiteral("”"));
             ++added;
             lastCode = code;
             CatalogueChanged = true;

@@ -8,9 +8,12 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QWheelEvent>
 
@@ -68,6 +71,22 @@ TFormDMonety::TFormDMonety(QWidget *parent)
     connect(ui->SpeedButtonPrev, &QPushButton::clicked, this, &TFormDMonety::SpeedButtonPrevClick);
     connect(ui->SpeedButtonNext, &QPushButton::clicked, this, &TFormDMonety::SpeedButtonNextClick);
 
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+    // Ctrl+Tab turns the pages from any field: lists and memos would keep the key to themselves
+    const auto turnPage = [this](int step) {
+        QTabWidget *pages = ui->PageControl1;
+        const int count = pages->count();
+        for (int i = 1; i < count; ++i) {
+            const int index = ((pages->currentIndex() + step * i) % count + count) % count;
+            if (pages->isTabVisible(index) && pages->isTabEnabled(index)) {
+                pages->setCurrentIndex(index);
+                return;
+            }
+        }
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this, [turnPage] { turnPage(1); });
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [turnPage] { turnPage(-1); });
     ui->ScrollBoxCont->viewport()->installEventFilter(this);
     ui->ScrollBoxCont->verticalScrollBar()->setSingleStep(kWheelStep);
     SetUpFixedPage();
@@ -166,8 +185,60 @@ void TFormDMonety::GuardWheel(QWidget *editor)
     editor->installEventFilter(this);
 }
 
+QWidget *TFormDMonety::FirstFieldOf(QWidget *page) const
+{
+    if (page == ui->TabSheetAtrList && NameEditor && NameEditor->isEnabled())
+        return NameEditor;
+    for (QWidget *next = page->nextInFocusChain(); next && next != page; next = next->nextInFocusChain()) {
+        if (!page->isAncestorOf(next))
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(page) && next->isEnabled() && !next->focusProxy())
+            return next;
+    }
+    return nullptr;
+}
+
+void TFormDMonety::PageChanged()
+{
+    // arrowing along the tabs keeps the keyboard on the tabs
+    QWidget *focus = focusWidget();
+    if (focus && focus == ui->PageControl1->tabBar() && focus->hasFocus())
+        return;
+    if (QWidget *field = FirstFieldOf(ui->PageControl1->currentWidget()))
+        field->setFocus(Qt::TabFocusReason);
+}
+
+void TFormDMonety::FocusEditor(QWidget *editor)
+{
+    for (int i = 0; i < ui->PageControl1->count(); ++i) {
+        QWidget *page = ui->PageControl1->widget(i);
+        if (page->isAncestorOf(editor)) {
+            ui->PageControl1->setCurrentWidget(page);
+            break;
+        }
+    }
+    ui->ScrollBoxCont->ensureWidgetVisible(editor);
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        edit->selectAll();
+}
+
 bool TFormDMonety::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // F4 (or Alt+Down where the field has no list of its own) opens the field's dictionary
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QVariant attrId = watched->property("dictionaryAttrId");
+        if (attrId.isValid()) {
+            const bool f4 = key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier;
+            const bool altDown = key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier
+                                 && !qobject_cast<QComboBox *>(watched);
+            if (f4 || altDown) {
+                ObslugaSlownika(attrId.toInt());
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (watched == ui->ScrollBoxCont->viewport()) {

@@ -113,6 +113,8 @@ public:
     void ObslugaSlownika(int attrId);
     // Leaving an LN (integer) or LR edit groups its digits.
     void AdvEditWzorExit(QLineEdit *edit, bool integer);
+    // Leaving a date edit turns a date written the Polish way ("15.03.2021") into "15-03-2021".
+    void DateEditExit(QLineEdit *edit);
 
     // ---- Loading, checking and saving (MonetyFormularzZapis.cpp) -----------------------------
     // False, with the message, when the object's module is missing: the window is not to open.
@@ -124,6 +126,9 @@ public:
     void ZmianaNazwiska();
     // "Zapisz"; true when the values were stored.
     bool ZapiszDane();
+    // Before a save: each number, price or date field whose text does not read as its type is
+    // named in a question; false when the user chose to correct it (the field has the focus).
+    bool CheckUnreadableValues();
     static TObiektSK *FindObjectWithValue(const TObiektySK &objects, const QString &moduleCode, int attrId,
                                           const QString &value, int ownId);
     void SpeedButtonPrevClick();
@@ -174,6 +179,8 @@ public:
     void PaintBoxOcenaPaint(QPainter &painter);
     // A press at x in the marks' box sets the rating (the first mark at 1 clears it).
     void PaintBoxOcenaMouseDown(int x);
+    // A new rating 0..10, shown; a change of the record unless loading.
+    void SetRating(int rating);
     // The person page's texts and its button's caption.
     void PageControl1Change();
     // Links a person chosen in the genealogy program's picker, or unlinks the linked one.
@@ -207,6 +214,12 @@ protected:
 
 private:
     void FormActivate();
+    // A page chosen by the mouse or Ctrl+Tab takes the keyboard to its first field.
+    void PageChanged();
+    // The first field of a page that takes the keyboard, null when none.
+    QWidget *FirstFieldOf(QWidget *page) const;
+    // Shows the page that holds the editor and gives it the focus.
+    void FocusEditor(QWidget *editor);
     // Scrolls the general page by whole wheel steps.
     void ScrollEditors(int notches);
     // The wheel stays with the page for editors that do not have the focus.
@@ -222,6 +235,13 @@ private:
     bool SaveBeforeReport();
     // The document rows become the object's documents; new files are copied in.
     void StoreDocuments();
+    // With copying on, the files of new document rows go into the multimedia folder before
+    // anything is saved, each row then pointing at its copy. False, with the reason told, when
+    // one cannot be copied: that row stays as it is and nothing is saved.
+    bool CopyNewDocuments();
+    // The file copied into the multimedia folder (StoreMediaFile with copying); when that fails
+    // the user is told why and false is returned: nothing is to be linked then.
+    bool CopyIntoMediaOrTell(QString &stored, const QString &source);
     void SetUpFixedPage();
     // Moves to the object of that ID after the save question; shared by previous and next.
     void MoveToObject(int id);

@@ -6,6 +6,8 @@
 
 #include "core/Funkcjegeo.h"
 #include "editors/LookupComboBox.h"
+#include "editors/WalidatorLiczby.h"
+#include "widgets/PlainText.h"
 #include "widgets/URysowanie.h"
 
 #include <QCheckBox>
@@ -85,6 +87,7 @@ void TFormDMonety::SetUpFixedPage()
     for (int id : {21, 31, 41}) {
         auto *edit = findChild<QLineEdit *>(QStringLiteral("ATR_%1").arg(id));
         edit->setProperty("editType", QStringLiteral("PRICE"));
+        edit->setValidator(TWalidatorLiczby::ForType(QStringLiteral("PRICE"), edit));
         connect(edit, &QLineEdit::textChanged, this, [this] { ZmianaNazwiska(); });
         auto *currency = findChild<QComboBox *>(QStringLiteral("ATR_%1_W").arg(id));
         connect(currency, &QComboBox::currentIndexChanged, this, [this] { ZmianaNazwiska(); });
@@ -92,7 +95,9 @@ void TFormDMonety::SetUpFixedPage()
     }
     for (int id : {22, 32, 42}) {
         auto *edit = findChild<QLineEdit *>(QStringLiteral("ATR_%1").arg(id));
+        edit->setProperty("editType", QStringLiteral("DATE"));
         connect(edit, &QLineEdit::textChanged, this, [this] { ZmianaNazwiska(); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { DateEditExit(edit); });
     }
 }
 
@@ -119,8 +124,10 @@ void TFormDMonety::BuildEditors()
     const QString code = CurrentObject ? CurrentObject->KOD : QString();
     if (EditorsModuleCode == code) {
         scrollBox->verticalScrollBar()->setValue(0);
+        // every object starts on the general page with the name, whatever page was used last
+        ui->PageControl1->setCurrentWidget(ui->TabSheetAtrList);
         if (NameEditor && NameEditor->isEnabled())
-            NameEditor->setFocus();
+            NameEditor->setFocus(Qt::OtherFocusReason);
         return;
     }
     EditorsModuleCode = code;
@@ -247,7 +254,7 @@ void TFormDMonety::BuildEditors()
     scrollBox->show();
     ui->PageControl1->setCurrentWidget(ui->TabSheetAtrList);
     if (NameEditor && NameEditor->isEnabled())
-        NameEditor->setFocus();
+        NameEditor->setFocus(Qt::OtherFocusReason);
 }
 
 QGroupBox *TFormDMonety::CreateGroupBox(const QString &caption, int width)
@@ -266,9 +273,10 @@ QLabel *AddRowLabel(QWidget *content, const QString &text, const QString &editor
 {
     auto *label = new QLabel(text, content);
     label->setObjectName(QStringLiteral("Label") + editorName);
+    label->setTextFormat(Qt::PlainText);
     SetFontSize(label, fontSize);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setToolTip(text);
+    label->setToolTip(PlainToolTip(text));
     label->move(left, 0);
     label->resize(width, label->sizeHint().height());
     label->show();
@@ -303,6 +311,10 @@ QWidget *TFormDMonety::CreateTextEditor(const TOpisAtr &attr, const QString &nam
         const bool integer = attr.IsInteger();
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, integer] { AdvEditWzorExit(edit, integer); });
     }
+    if (QValidator *validator = TWalidatorLiczby::ForType(attr.Type, edit))
+        edit->setValidator(validator);
+    if (attr.IsDate())
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { DateEditExit(edit); });
     if (!attr.IsPrice())
         edit->setText(text);
     if (attr.IsComplex()) {
@@ -377,8 +389,9 @@ QWidget *TFormDMonety::CreateMemoEditor(const QString &name, const QString &labe
     if (!label.isEmpty()) {
         auto *caption = new QLabel(label, content);
         caption->setObjectName(QStringLiteral("Label") + name);
+        caption->setTextFormat(Qt::PlainText);
         SetFontSize(caption, LabelFontSize);
-        caption->setToolTip(label);
+        caption->setToolTip(PlainToolTip(label));
         if (labelLeft) {
             caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
             caption->setGeometry(LeftMargin, LayoutY + 3, leftOffset - kLabelMargin, caption->sizeHint().height());
@@ -408,13 +421,20 @@ QWidget *TFormDMonety::CreateDictionaryButton(const QString &attrName, int attrI
 {
     auto *button = new QPushButton(QStringLiteral("…"), ui->ScrollBoxContContents);
     button->setObjectName(QStringLiteral("Slownik_%1").arg(attrId));
-    button->setToolTip(QStringLiteral("Słownik: ") + attrName);
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(editor->x() + editor->width() + kDictionaryButtonWidth / 10, editor->y(),
                         kDictionaryButtonWidth, editor->height());
     button->setProperty("attrId", attrId);
     connect(button, &QPushButton::clicked, this, [this, attrId] { ObslugaSlownika(attrId); });
+    // the button stays out of the Tab order; the field itself opens the dictionary by key
+    editor->setProperty("dictionaryAttrId", attrId);
+    editor->installEventFilter(this);
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->lineEdit()) {
+        combo->lineEdit()->setProperty("dictionaryAttrId", attrId);
+        combo->lineEdit()->installEventFilter(this);
+    }
+    button->setToolTip(PlainToolTip(QStringLiteral("Słownik: ") + attrName + QStringLiteral(" (F4)")));
     button->show();
     button->raise();
     return button;

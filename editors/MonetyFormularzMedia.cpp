@@ -5,9 +5,12 @@
 #include "ui_MonetyFormularz.h"
 
 #include "core/MediaFiles.h"
+#include "core/Zmienneglobalne.h"
 #include "editors/UPwiekszenie.h"
+#include "platform/Prompt.h"
 #include "platform/Shell.h"
 #include "widgets/MiniaturyUnit.h"
+#include "widgets/PlainText.h"
 #include "widgets/UEdycjaPliku.h"
 #include "widgets/UPytanie.h"
 #include "widgets/URysowanie.h"
@@ -104,7 +107,7 @@ void TFormDMonety::RefreshMediaLists(int indexToSelect, bool documents, bool pic
         for (size_t i = 0; i < WorkPictures.size(); ++i) {
             auto *item = new QListWidgetItem(list);
             item->setData(kImageIndexRole, int(i) + 1);
-            item->setToolTip(WorkPictures[i].Name);
+            item->setToolTip(PlainToolTip(WorkPictures[i].Name));
             if (int(i) == indexToSelect)
                 remembered = item;
         }
@@ -229,6 +232,42 @@ void SelectRow(QTreeWidget *list, QTreeWidgetItem *row)
 
 } // namespace
 
+bool TFormDMonety::CopyIntoMediaOrTell(QString &stored, const QString &source)
+{
+    QString error;
+    if (StoreMediaFile(stored, source, true, false, &error))
+        return true;
+    Prompt::error(QStringLiteral("Nie można skopiować pliku: ") + source + QStringLiteral(" do folderu: ") + gMultimediaFolder
+                  + QStringLiteral("\n\n") + error);
+    return false;
+}
+
+bool TFormDMonety::CopyNewDocuments()
+{
+    if (!gAutoCopyMultimedia)
+        return true;
+    QTreeWidget *list = ui->ListViewPlikiDodatkowe;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = list->topLevelItem(row);
+        if (item->text(DocMarker) != QLatin1String("N"))
+            continue;
+        const QString source = item->text(DocPath);
+        // only an existing local file is copied; a web address is stored as typed
+        const QFileInfo file(source);
+        if (!file.isAbsolute() || !file.isFile())
+            continue;
+        QString stored;
+        if (!CopyIntoMediaOrTell(stored, source)) {
+            SelectRow(list, item);
+            return false;
+        }
+        item->setText(DocPath, ResolveMediaPath(stored, true));
+        item->setText(DocMarker, QStringLiteral("L"));
+        item->setText(DocStored, stored);
+    }
+    return true;
+}
+
 void TFormDMonety::Button1Click()
 {
     if (!FormEdycjaPliku)
@@ -286,5 +325,5 @@ void TFormDMonety::ButtonUsunClick()
 void TFormDMonety::ButtonUruchomClick()
 {
     if (const QTreeWidgetItem *row = SelectedRow(ui->ListViewPlikiDodatkowe))
-        Shell::current().open(row->text(DocPath));
+        Shell::openOrTell(row->text(DocPath));
 }

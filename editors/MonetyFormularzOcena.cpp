@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -39,6 +40,26 @@ protected:
             m_form->PaintBoxOcenaMouseDown(int(static_cast<QMouseEvent *>(event)->position().x()));
             return true;
         }
+        // the keyboard's way to the marks: arrows one mark, Home none, End all
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const int rating = m_form->Rating;
+            int wanted = -1;
+            if (key == Qt::Key_Right || key == Qt::Key_Plus || key == Qt::Key_Up)
+                wanted = std::min(10, rating + 1);
+            else if (key == Qt::Key_Left || key == Qt::Key_Minus || key == Qt::Key_Down)
+                wanted = std::max(0, rating - 1);
+            else if (key == Qt::Key_Home)
+                wanted = 0;
+            else if (key == Qt::Key_End)
+                wanted = 10;
+            if (wanted >= 0) {
+                m_form->SetRating(wanted);
+                return true;
+            }
+        }
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            static_cast<QWidget *>(watched)->update();
         return QObject::eventFilter(watched, event);
     }
 
@@ -51,6 +72,8 @@ private:
 void TFormDMonety::SetUpSideCommands()
 {
     ui->PaintBoxOcena->installEventFilter(new RatingBoxEvents(this));
+    ui->PaintBoxOcena->setFocusPolicy(Qt::StrongFocus);
+    ui->PaintBoxOcena->setAccessibleName(QStringLiteral("Ocena"));
     for (QPushButton *button : {ui->SpeedButton1, ui->BitBtnDrukuj, ui->BitBtnPodglad})
         button->setEnabled(true);
     ui->LabelOcenaText->setText(QStringLiteral("(0/10)"));
@@ -78,6 +101,10 @@ void TFormDMonety::PaintBoxOcenaPaint(QPainter &painter)
         DrawPictureInRect(painter, rect, 0, false, i < Rating ? on : off, -1, true, nullptr, nullptr, nullptr, false, 1,
                           false);
     }
+    if (ui->PaintBoxOcena->hasFocus()) {
+        painter.setPen(QPen(ui->PaintBoxOcena->palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(ui->PaintBoxOcena->rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void TFormDMonety::PaintBoxOcenaMouseDown(int x)
@@ -92,6 +119,11 @@ void TFormDMonety::PaintBoxOcenaMouseDown(int x)
     // the first mark clicked again clears the rating
     if (rating == 1 && Rating == 1)
         rating = 0;
+    SetRating(rating);
+}
+
+void TFormDMonety::SetRating(int rating)
+{
     if (rating == Rating)
         return;
     Rating = rating;

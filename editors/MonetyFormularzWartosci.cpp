@@ -200,3 +200,12 @@ void TFormDMonety::AdvEditWzorExit(QLineEdit *edit, bool integer)
     if (grouped != edit->text())
         edit->setText(grouped);
 }
+
+void TFormDMonety::DateEditExit(QLineEdit *edit)
+{
+    if (!edit || edit->isReadOnly())
+        return;
+    const QString normal = NormalizeDateText(edit->text());
+    if (normal != edit->text())
+        edit->setText(normal);
+}

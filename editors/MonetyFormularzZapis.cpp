@@ -6,6 +6,7 @@
 
 #include "core/Funkcjegeo.h"
 #include "core/MediaFiles.h"
+#include "editors/WalidatorLiczby.h"
 #include "platform/Prompt.h"
 
 #include <QComboBox>
@@ -217,6 +218,8 @@ bool TFormDMonety::ZapiszDane()
         Prompt::information(QStringLiteral("Brak definicji modułu!"));
         return false;
     }
+    if (!CheckUnreadableValues())
+        return false;
     for (const auto &attr : module->Attributes) {
         if (attr->Unique != 1)
             continue;
@@ -229,6 +232,9 @@ bool TFormDMonety::ZapiszDane()
             return false;
         }
     }
+    // a document that cannot be copied is no silent link to where it lay
+    if (!CopyNewDocuments())
+        return false;
 
     for (const auto &attrOwner : module->Attributes) {
         const TOpisAtr &attr = *attrOwner;
@@ -290,6 +296,49 @@ bool TFormDMonety::ZapiszDane()
     if (IsNew)
         NewObjectSaved = true;
     UpdatePageCaptions();
+    return true;
+}
+
+bool TFormDMonety::CheckUnreadableValues()
+{
+    const KWModulItem *module = CurrentObject && gCatalogue ? gCatalogue->FindModule(CurrentObject->KOD) : nullptr;
+    if (!module)
+        return true;
+    for (const auto &attrOwner : module->Attributes) {
+        const TOpisAtr &attr = *attrOwner;
+        const int id = attr.ID;
+        // the modification date is overwritten by the save whatever it shows
+        if (id == FixedAttr::DataModyfikacji || (attr.InRecordForm != 1 && !IsFixedPageValue(id)))
+            continue;
+        if (IsFixedPageValue(id) && BoxSetting(*module, id / 10) <= 0)
+            continue;
+        const QString name = QStringLiteral("ATR_%1").arg(id);
+        auto *edit = qobject_cast<QLineEdit *>(attr.EditorControl ? attr.EditorControl : FindEditor(name));
+        if (!edit || edit->isReadOnly())
+            continue;
+        const QString type = edit->property("editType").toString();
+        // a date typed the Polish way is read here too when the field was never left (Ctrl+S)
+        if (type == QLatin1String("DATE"))
+            DateEditExit(edit);
+        const QString text = TrimText(edit->text());
+        if (IsReadableAs(type, text))
+            continue;
+        Prompt::Request question;
+        question.icon = Prompt::Icon::Warning;
+        question.caption = QStringLiteral("Uwaga");
+        question.text = QStringLiteral("Pole „") + attr.DisplayName() + QStringLiteral("” zawiera „") + text
+                        + QStringLiteral("”, co nie jest ") + TypeNounForMessage(type)
+                        + QStringLiteral(".\r\n\r\nCzy poprawić wartość?\r\n\r\nTak – wróć do pola, nic nie zostanie zapisane."
+                                         "\r\nNie – zapisz tekst tak, jak został wpisany.");
+        question.buttons = Prompt::Yes | Prompt::No;
+        // correcting is the answer that loses nothing, also when the box is closed
+        question.defaultButton = Prompt::Yes;
+        question.escapeButton = Prompt::Yes;
+        if (Prompt::current().show(question) != Prompt::No) {
+            FocusEditor(edit);
+            return false;
+        }
+    }
     return true;
 }
 

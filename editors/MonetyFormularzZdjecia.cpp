@@ -118,7 +118,7 @@ QString EditorSearchText(QWidget *focus)
 } // namespace
 
 const QString TFormDMonety::kPictureFilter = QStringLiteral(
-    "All (*.jpg *.jpeg *.bmp *.png *.gif);;JPEG Image File (*.jpg *.jpeg);;Bitmaps (*.bmp);;PNG (*.png);;GIF (*.gif)");
+    "Wszystkie obrazy (*.jpg *.jpeg *.bmp *.png *.gif);;Obrazy JPEG (*.jpg *.jpeg);;Mapy bitowe BMP (*.bmp);;Obrazy PNG (*.png);;Obrazy GIF (*.gif)");
 
 void TFormDMonety::SetUpPictureCommands()
 {
@@ -165,15 +165,20 @@ void TFormDMonety::BitBtn4Click()
     const QStringList files = ChoosePictureFiles ? ChoosePictureFiles(this, kPictureFilter) : QStringList();
     if (files.isEmpty())
         return;
-    if (!Loading)
-        SetChanged(true);
+    const size_t before = WorkPictures.size();
     for (const QString &file : files) {
         TPlikM picture;
-        StoreMediaFile(picture.Path, file, true, false); // a failed copy keeps the source path
+        // a copy that failed is told and ends the loop; the pictures added so far stay
+        if (!CopyIntoMediaOrTell(picture.Path, file))
+            break;
         picture.Name = FileBaseName(file);
         picture.PrintFlag = QStringLiteral("1");
         WorkPictures.push_back(picture);
     }
+    if (WorkPictures.size() == before)
+        return;
+    if (!Loading)
+        SetChanged(true);
     RefreshMediaLists(int(WorkPictures.size()) - 1, false, true);
 }
 
@@ -227,10 +232,8 @@ bool TFormDMonety::AddPictureFile(const QString &path)
         return false;
     }
     TPlikM picture;
-    if (!StoreMediaFile(picture.Path, path, true, false)) {
-        Prompt::error(QStringLiteral("Nie można skopiować pliku: ") + path + QStringLiteral(" do folderu: ") + gMultimediaFolder);
+    if (!CopyIntoMediaOrTell(picture.Path, path))
         return false;
-    }
     picture.Name = FileBaseName(path);
     picture.PrintFlag = QStringLiteral("1");
     AppendPicture(picture, false);
@@ -292,7 +295,8 @@ int TFormDMonety::InsertScan()
     const QString scan = FormSkanuj->CurrentPicturePath;
     if (FormSkanuj->GetInsertKind() != 2) {
         TPlikM picture;
-        StoreMediaFile(picture.Path, scan, true, false);
+        if (!CopyIntoMediaOrTell(picture.Path, scan))
+            return -1;
         picture.Name = FormSkanuj->DocumentName;
         picture.PrintFlag = QStringLiteral("1");
         AppendPicture(picture, true);
@@ -305,7 +309,8 @@ int TFormDMonety::InsertScan()
         return -1;
     }
     QString stored;
-    StoreMediaFile(stored, pdf, true, false);
+    if (!CopyIntoMediaOrTell(stored, pdf))
+        return -1;
     const bool inMedia = IsMediaFolderPath(stored);
     QTreeWidget *list = ui->ListViewPlikiDodatkowe;
     auto *row = new QTreeWidgetItem(list, QStringList{FormSkanuj->DocumentName, ResolveMediaPath(stored, true), QString(),

@@ -111,13 +111,6 @@ void TFormDokumentyDownload::BitBtnStartClick()
     const int n = int(listed.size());
     ui->AdvProgressMonety->setMaximum(std::max(n, 1));
 
-    Http::Options options;
-    options.TransferTimeoutMs = TransferTimeoutMs;
-    options.Progress = [this](qint64 received, qint64 total) {
-        ui->AdvProgressPobieraniePliku->setMaximum(total > 0 ? int(std::min<qint64>(total, INT_MAX)) : 0);
-        ui->AdvProgressPobieraniePliku->setValue(total > 0 ? int(std::min(received, total)) : 0);
-    };
-
     for (int k = 0; k < n && Downloading; ++k) {
         TObiektSK *object = listed[size_t(k)];
         const int documentCount = int(object->Documents.size());
@@ -150,11 +143,7 @@ void TFormDokumentyDownload::BitBtnStartClick()
             // "Zatrzymaj" pressed just now: this document is not started
             if (!Downloading)
                 break;
-            const Http::Result got = Http::Get(link, options);
-            // only a whole, successful body becomes a file, and only a written file a link
-            if (!got.Ok || !SafeFile::WriteAll(gMultimediaFolder + fileName, got.Body)) {
-                Prompt::error(QStringLiteral("Wystąpił błąd podczas pobierania pliku: ") + link
-                              + QStringLiteral("\n\nPopraw adres URL i rozpocznij pobieranie ponownie."));
+            if (!Fetch(link, gMultimediaFolder + fileName)) {
                 FinishRun();
                 return;
             }
@@ -170,6 +159,48 @@ void TFormDokumentyDownload::BitBtnStartClick()
     FinishRun();
 }
 
+bool TFormDokumentyDownload::Fetch(const QString &link, const QString &fileName)
+{
+    const QString failed = QStringLiteral("Wystąpił błąd podczas pobierania pliku: ") + link + QStringLiteral("\n\n");
+    const QString notWritten = QStringLiteral("Nie udało się zapisać pobranego pliku: ") + link + QStringLiteral("\n\n");
+    // the body goes to the file as it comes; only a whole, successful one is put in place
+    SafeFile file(fileName);
+    if (!file.Open()) {
+        Prompt::error(notWritten + file.ErrorString());
+        return false;
+    }
+    Http::Options options;
+    options.TransferTimeoutMs = TransferTimeoutMs;
+    options.MinBytesPerTimeout = MinBytesPerTimeout;
+    options.MaxBodyBytes = MaxFileBytes;
+    options.Progress = [this](qint64 received, qint64 total) {
+        ui->AdvProgressPobieraniePliku->setMaximum(total > 0 ? int(std::min<qint64>(total, INT_MAX)) : 0);
+        ui->AdvProgressPobieraniePliku->setValue(total > 0 ? int(std::min(received, total)) : 0);
+    };
+    options.Started = [this](const std::function<void()> &abort) { AbortTransfer = abort; };
+    const Http::Result got = Http::GetInto(link, [&file](const QByteArray &bytes) { return file.Write(bytes); }, options);
+    AbortTransfer = nullptr;
+    if (got.Ok && file.Commit())
+        return true;
+    file.Cancel();
+    switch (got.Failed) {
+    case Http::Failure::None:  // the commit failed
+    case Http::Failure::Write:
+        Prompt::error(notWritten + file.ErrorString());
+        break;
+    case Http::Failure::Cancelled:
+        break;
+    case Http::Failure::Stalled:
+    case Http::Failure::TooLarge:
+        Prompt::error(failed + got.Error);
+        break;
+    case Http::Failure::Network:
+        Prompt::error(failed + QStringLiteral("Popraw adres URL i rozpocznij pobieranie ponownie."));
+        break;
+    }
+    return false;
+}
+
 void TFormDokumentyDownload::FinishRun()
 {
     ui->LabelMon->clear();
@@ -182,6 +213,9 @@ void TFormDokumentyDownload::FinishRun()
 void TFormDokumentyDownload::BitBtnZatrzymajClick()
 {
     Downloading = false;
+    // the file coming in is not waited for
+    if (AbortTransfer)
+        AbortTransfer();
 }
 
 void TFormDokumentyDownload::BitBtn2Click()

@@ -1,8 +1,8 @@
 #pragma once
 // "Pobieranie dokumentów": fetches the files that the documents of the listed objects link to on
 // the web, stores each in the multimedia folder under a new unique name and points the document at
-// the stored copy. One GET at a time on the window's thread; "Zatrzymaj" takes effect before the
-// next document.
+// the stored copy. One GET at a time on the window's thread, its body written to the file as it
+// arrives; "Zatrzymaj" ends the transfer at once and keeps nothing of it.
 //
 // The main window shows it modally; each relinked document has by then marked the catalogue
 // changed and run OnCatalogueChanged (the caption).
@@ -26,8 +26,11 @@ public:
 
     // True while a run is in progress.
     bool Downloading = false;
-    // How long a transfer may stall before it counts as failed.
+    // A transfer that brings fewer than MinBytesPerTimeout in any TransferTimeoutMs has stalled.
     int TransferTimeoutMs = 30000;
+    qint64 MinBytesPerTimeout = 1024;
+    // A file larger than this is not fetched.
+    qint64 MaxFileBytes = qint64(512) * 1024 * 1024;
     // Installed by the main window: the catalogue was changed (its caption follows).
     std::function<void()> OnCatalogueChanged;
 
@@ -50,6 +53,12 @@ protected:
 private:
     // The end of a run, however it ended.
     void FinishRun();
+    // Fetches the link into the file; false, after its message (none for "Zatrzymaj"), when the
+    // run is to end.
+    bool Fetch(const QString &link, const QString &fileName);
+
+    // Ends the transfer in progress; set only while one runs.
+    std::function<void()> AbortTransfer;
     void ChooseFolder();
 
     std::unique_ptr<Ui::TFormDokumentyDownload> ui;

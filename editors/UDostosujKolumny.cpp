@@ -115,6 +115,7 @@ void TFormDostosujKolumny::AddRow(const QString &caption, int width, const QStri
 void TFormDostosujKolumny::SetSaveEnabled(bool enabled)
 {
     ui->SpeedButtonSave->setEnabled(enabled);
+    RowsEdited = enabled;
 }
 
 void TFormDostosujKolumny::AdvComboBoxZestawyChange()
@@ -143,8 +144,10 @@ void TFormDostosujKolumny::AdvComboBoxZestawyChange()
         }
         AddRow(caption, width, key);
     }
-    // "Zapisz" is for rows that differ from the file, as a caption filled in here does
+    // "Zapisz" is for rows that differ from the file, as a caption filled in here does; the
+    // user has changed nothing yet
     SetSaveEnabled(captionFilledIn);
+    RowsEdited = false;
     ListViewPolaSelectItem();
 }
 
@@ -324,6 +327,15 @@ void TFormDostosujKolumny::ListViewPolaSelectItem()
     ui->SpeedButton5->setEnabled(index >= 0);
     ui->SpeedButtonGora->setEnabled(index > 0);
     ui->SpeedButtonDol->setEnabled(index >= 0 && index < rows->topLevelItemCount() - 1);
+}
+
+void TFormDostosujKolumny::reject()
+{
+    // a set that could not be written keeps the dialog open, its rows as they are
+    if (!RowsEdited
+        || Prompt::mayCloseAfterAsking(QStringLiteral("Zestaw kolumn został zmieniony! Czy zapisać zmiany?"),
+                                       [this] { return WriteSet(true); }))
+        QDialog::reject();
 }
 
 void TFormDostosujKolumny::BitBtn2Click()

@@ -54,6 +54,10 @@ public:
 
     Ui::TFormDostosujKolumny *Form() const { return ui.get(); }
 
+    // Escape and the close box: rows changed by the user and not yet written are asked about
+    // first; Anuluj (and Escape on the question) keeps the dialog and its rows.
+    void reject() override;
+
 private:
     // The name typed for a new set; "" when nothing is to be done (refused or empty).
     QString AskNewSetName();
@@ -62,6 +66,8 @@ private:
     void SetSaveEnabled(bool enabled);
 
     std::unique_ptr<Ui::TFormDostosujKolumny> ui;
+    // the user changed the rows since they were read from the file
+    bool RowsEdited = false;
 };
 
 extern TFormDostosujKolumny *FormDostosujKolumny;

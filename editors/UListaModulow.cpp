@@ -4,11 +4,14 @@
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
 #include "widgets/MiniaturyUnit.h"
+#include "widgets/PlainText.h"
 #include "widgets/URysowanie.h"
 
 #include "ui_UListaModulow.h"
 
 #include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -110,9 +113,36 @@ QStringList TFormListaModulow::TemplateFiles()
     return files;
 }
 
+namespace {
+
+// The module's name as the template gives it on its root element; empty when it gives none.
+QString TemplateModuleName(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader reader(&file);
+    // only the root element is read, however large the file
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            if (reader.name() != QLatin1String("Template"))
+                return QString();
+            return TrimText(reader.attributes().value(QLatin1String("Name")).toString());
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
 QString TFormListaModulow::TemplateCaption(const QString &path)
 {
+    const QString name = TemplateModuleName(path);
+    if (!name.isEmpty())
+        return name;
+    // a template without a name: its file name, without the language prefix and the underscores
     QString caption = CapitalizeFirst(QFileInfo(path).completeBaseName().mid(3, 100), true);
+    caption.replace(QLatin1Char('_'), QLatin1Char(' '));
     if (caption == QLatin1String("Ksiazki"))
         caption = QStringLiteral("Książki");
     else if (caption == QLatin1String("Pocztowki"))
@@ -155,7 +185,7 @@ void TFormListaModulow::BuildTiles()
         tile->TileCaption = TemplateCaption(path);
         tile->TemplatePath = path;
         tile->setObjectName(kTileName + QString::number(i + 1));
-        tile->setToolTip(tile->TileCaption);
+        tile->setToolTip(PlainToolTip(tile->TileCaption));
         tile->OnToggled = [this] { UpdateAddButton(); };
         tile->move(left, top);
         tile->show();

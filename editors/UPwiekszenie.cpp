@@ -9,6 +9,7 @@
 #include "widgets/URysowanie.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -45,6 +46,7 @@ TFormPwiekszenie::TFormPwiekszenie(QWidget *parent)
     ui->Memo1->setPalette(memo);
     ui->PaintBoxPowieksz->installEventFilter(this);
     ui->PaintBoxMiniatury->installEventFilter(this);
+    ui->PaintBoxMiniatury->setFocusPolicy(Qt::StrongFocus);
     ui->ScrollBoxMiniatury->viewport()->installEventFilter(this);
     connect(ui->ButtonZdjecie_1, &QPushButton::clicked, this, &TFormPwiekszenie::ButtonZdjecie_1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::close);
@@ -144,7 +146,7 @@ bool TFormPwiekszenie::PaintBoxMiniaturyMouseDown(const QPoint &at)
 void TFormPwiekszenie::ButtonZdjecie_1Click()
 {
     if (CurrentIndex >= 0 && size_t(CurrentIndex) < PicturePaths.size())
-        Shell::current().open(PicturePaths[size_t(CurrentIndex)]);
+        Shell::openOrTell(PicturePaths[size_t(CurrentIndex)]);
 }
 
 bool TFormPwiekszenie::eventFilter(QObject *watched, QEvent *event)
@@ -171,6 +173,18 @@ bool TFormPwiekszenie::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseButtonPress) {
             PaintBoxMiniaturyMouseDown(static_cast<QMouseEvent *>(event)->position().toPoint());
             return true;
+        }
+        // the keyboard's way along the strip: the arrows choose the previous or next picture
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const int step = key == Qt::Key_Up || key == Qt::Key_Left ? -1 : key == Qt::Key_Down || key == Qt::Key_Right ? 1 : 0;
+            const int next = CurrentIndex + step;
+            if (step != 0 && next >= 0 && next < int(PicturePaths.size())) {
+                PaintBoxMiniaturyMouseDown(SlotRect(next).center());
+                ui->ScrollBoxMiniatury->ensureVisible(SlotRect(next).center().x(), SlotRect(next).center().y(), 0,
+                                                      SlotRect(next).height() / 2);
+            }
+            return step != 0;
         }
     } else if (watched == ui->ScrollBoxMiniatury->viewport() && event->type() == QEvent::Wheel) {
         // one notch of 120 scrolls 120 pixels

@@ -26,7 +26,7 @@ const TFormZnajdzZdjecie::SearchSite TFormZnajdzZdjecie::kSearchSites[2] = {
 };
 
 const QString TFormZnajdzZdjecie::kNoPictureText = QStringLiteral(
-    "Żaden obraz nie został skopiowany do schowka systemu Windows.\n\nKliknij prawym klawiszem myszy na wybranym "
+    "Żaden obraz nie został skopiowany do schowka systemowego.\n\nKliknij prawym klawiszem myszy na wybranym "
     "zdjęciu i z menu podręcznego wybierz funkcję Kopiuj.\nNastępnie użyj ponownie tej funkcji.");
 
 TFormZnajdzZdjecie::TFormZnajdzZdjecie(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormZnajdzZdjecie>())

@@ -5,6 +5,8 @@
 #include "core/Funkcjegeo.h"
 #include "core/MediaFiles.h"
 #include "core/XmlSupport.h"
+#include "core/Zmienneglobalne.h"
+#include "platform/StoredFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -42,13 +44,20 @@ bool IsRelativeLocalPath(const QString &path)
     return !path.contains(QLatin1String("://"));
 }
 
-TPlikM MediaEntry(const QString &field, const QString &csvFolder)
+// The picture or document of a field, copied into the multimedia folder when copying is on. False
+// for a folder, a device or a kernel file (/dev/zero, /proc/self/environ), which is never copied:
+// the entry is left out and its path goes to skipped.
+bool MediaEntry(const QString &field, const QString &csvFolder, TPlikM &entry, QStringList *skipped)
 {
     const QString source = IsRelativeLocalPath(field) ? csvFolder + QLatin1Char('/') + field : field;
-    TPlikM entry;
+    if (gAutoCopyMultimedia && QFileInfo::exists(source) && !IsStoredFile(source)) {
+        if (skipped)
+            skipped->append(source);
+        return false;
+    }
     StoreMediaFile(entry.Path, source, true, false); // a failed copy keeps the path
     entry.Name = FileBaseName(field);
-    return entry;
+    return true;
 }
 
 QString AttributeName(const KWBaza &catalogue, const QString &moduleCode, int attrId)
@@ -94,9 +103,23 @@ QString RequestMessage(const KWBaza &catalogue, const TRequest &request)
     return SharedAttributeMessage(catalogue, request);
 }
 
-QString CountMessage(int inserted, const TScan &scan, int columnCount)
+// The files left out, the first few named.
+QString SkippedFilesLine(const QStringList &files)
+{
+    constexpr int kNamed = 3;
+    QStringList named = files.mid(0, kNamed);
+    if (files.size() > kNamed)
+        named.append(QStringLiteral("…"));
+    return QStringLiteral("\nPominięto zdjęć i dokumentów, które nie są zwykłymi plikami: %1 (%2)")
+        .arg(files.size())
+        .arg(named.join(QStringLiteral(", ")));
+}
+
+QString CountMessage(int inserted, const TScan &scan, int columnCount, const QStringList &skippedFiles)
 {
     QString message = QStringLiteral("Wstawiono do bazy pozycji: ") + QString::number(inserted);
+    if (!skippedFiles.isEmpty())
+        message += SkippedFilesLine(skippedFiles);
     if (scan.Skipped == 0)
         return message;
     QStringList lines;
@@ -219,7 +242,7 @@ TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, in
 }
 
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
-                        const QString &today)
+                        const QString &today, QStringList *skippedFiles)
 {
     TObiektySK &store = *catalogue.Objects;
     const QString csvFolder = QFileInfo(request.FileName).absolutePath();
@@ -235,11 +258,12 @@ TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStrin
             object->Documents.push_back(TPlikM{field, field, QString()});
             break;
         case kDocument:
-            object->Documents.push_back(MediaEntry(field, csvFolder));
+        case kPicture: {
+            TPlikM entry;
+            if (MediaEntry(field, csvFolder, entry, skippedFiles))
+                (link.AttrId == kPicture ? object->Pictures : object->Documents).push_back(entry);
             break;
-        case kPicture:
-            object->Pictures.push_back(MediaEntry(field, csvFolder));
-            break;
+        }
         case FixedAttr::ID:
             // the number text is replaced, as the sibling readers do with their record number
             object->SetValue(FixedAttr::ID, field, true, 0);
@@ -286,9 +310,10 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     if (showProgress && progress->Start)
         progress->Start();
     const QString today = TodayDateText();
+    QStringList skippedFiles;
     int shownStep = 0;
     for (int i = 0; i < total; ++i) {
-        InsertRecord(catalogue, request, scan.Records[size_t(i)], today);
+        InsertRecord(catalogue, request, scan.Records[size_t(i)], today, &skippedFiles);
         scan.Records[size_t(i)] = QStringList(); // the object holds the texts now
         const int step = int(qint64(i + 1) * 100 / total);
         if (showProgress && step != shownStep && progress->Step)
@@ -301,7 +326,8 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     TResult result;
     result.Inserted = total;
     result.Skipped = scan.Skipped;
-    result.Message = CountMessage(total, scan, columnCount);
+    result.SkippedFiles = int(skippedFiles.size());
+    result.Message = CountMessage(total, scan, columnCount, skippedFiles);
     return result;
 }
 

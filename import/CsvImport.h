@@ -73,6 +73,8 @@ struct TResult {
     QString Message;
     int Inserted = 0;
     int Skipped = 0;
+    // pictures and documents that are no ordinary files, left out of their objects
+    int SkippedFiles = 0;
 };
 
 // At least this many columns must be linked.
@@ -89,8 +91,9 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
 // One object of the record: numbered by the store (also as attribute 2), of the request's module,
 // its linked fields set (empty ones passed over), attribute 10 = today; then it is added to the
 // store and its money totals are computed. Relative picture and document paths are taken against
-// the CSV file's folder.
+// the CSV file's folder; with copying on, those that name no ordinary file (a folder, a device, a
+// kernel file) are left out and their paths appended to skippedFiles.
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
-                        const QString &today);
+                        const QString &today, QStringList *skippedFiles = nullptr);
 
 } // namespace CsvImport

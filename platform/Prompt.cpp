@@ -67,6 +67,18 @@ Prompt::Button Prompt::yesNoCancel(const QString &text, const QString &caption)
     return ask(Icon::Question, caption, text, Buttons(Yes) | No | Cancel, Yes);
 }
 
+bool Prompt::mayCloseAfterAsking(const QString &text, const std::function<bool()> &save)
+{
+    switch (yesNoCancel(text)) {
+    case Yes:
+        return save();
+    case No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Prompt::Button Prompt::dismissAnswer(Buttons buttons)
 {
     for (Button button : {Cancel, No, Ok})

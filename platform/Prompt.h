@@ -2,6 +2,8 @@
 #include <QFlags>
 #include <QString>
 
+#include <functional>
+
 // Every message box and question of the program goes through the current Prompt. main() installs
 // the one that shows real boxes (platform/widgets/MessageBoxPrompt.h); tests install a scripted
 // one. Until one is installed, a fallback logs the text and answers as if the box had been
@@ -43,6 +45,10 @@ public:
     // The "Uwaga" box with Yes, No and Cancel, where only Yes goes on. Yes is the default button;
     // closing the box answers Cancel.
     static Button yesNoCancel(const QString &text, const QString &caption = QStringLiteral("Uwaga"));
+    // The question of an editor about to close with unsaved work ("Uwaga", Yes, No, Cancel): Yes
+    // runs save, No drops the work, Cancel and Escape keep it. True when the editor may close:
+    // after No, or after Yes when save went through.
+    static bool mayCloseAfterAsking(const QString &text, const std::function<bool()> &save);
 
     // The answer of a box that is closed without a button: Cancel, else No, else OK.
     static Button dismissAnswer(Buttons buttons);

@@ -169,7 +169,7 @@ TFormEdycjaZestawu::TFormEdycjaZestawu(QWidget *parent) : QDialog(parent), ui(st
     connect(ui->SpeedButtonGora, &QToolButton::clicked, this, [this] { SpeedButtonGoraClick(); });
     connect(ui->SpeedButtonDol, &QToolButton::clicked, this, [this] { SpeedButtonDolClick(); });
     connect(ui->SpeedButtonEdytujWpis, &QPushButton::clicked, this, [this] { SpeedButtonEdytujWpisClick(); });
-    connect(ui->BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &TFormEdycjaZestawu::reject);
     for (QTreeWidget *list : {ui->ListViewPolaAll, ui->ListViewPola}) {
         connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewPolaAllSelectItem(); });
         connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButtonEdytujWpisClick(); });
@@ -239,6 +239,7 @@ void TFormEdycjaZestawu::AdvComboBoxSchematChange()
         for (const QStringList &row : rows)
             ui->ListViewPola->addTopLevelItem(MakeRow({row.value(0), row.value(1), row.value(2)}));
     }
+    StoredRows = SetRows();
     FillAvailable();
     // an attribute in the set is not offered again
     for (int r = 0; r < ui->ListViewPola->topLevelItemCount(); ++r) {
@@ -417,7 +418,31 @@ void TFormEdycjaZestawu::ButtonZapiszClick()
     const QString set = ui->AdvComboBoxSchemat->currentText();
     if (!Module || set.isEmpty())
         return;
-    Save(set, SetRows());
+    if (Save(set, SetRows()))
+        StoredRows = SetRows();
+}
+
+bool TFormEdycjaZestawu::RowsChanged() const
+{
+    const std::vector<TAttributeSetEntry> rows = SetRows();
+    if (rows.size() != StoredRows.size())
+        return true;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Name != StoredRows[i].Name || rows[i].Width != StoredRows[i].Width || rows[i].Code != StoredRows[i].Code)
+            return true;
+    }
+    return false;
+}
+
+void TFormEdycjaZestawu::reject()
+{
+    // a set that could not be written keeps the editor open
+    if (!Module || !RowsChanged()
+        || Prompt::mayCloseAfterAsking(QStringLiteral("Zestaw atrybutów został zmieniony! Czy zapisać zmiany?"), [this] {
+               ButtonZapiszClick();
+               return !RowsChanged();
+           }))
+        QDialog::reject();
 }
 
 void TFormEdycjaZestawu::ButtonZapiszJakoClick()

@@ -108,7 +108,13 @@ public:
     QStringList AvailableCaptions() const;
     QStringList OfferedSets() const;
 
+    // "Zamknij", Escape and the close box: a set changed since it was shown or saved is asked
+    // about first; Anuluj keeps the editor and its rows.
+    void reject() override;
+
 private:
+    // The rows differ from those shown or saved last.
+    bool RowsChanged() const;
     void FillAvailable();
     void SortAvailable();
     void MoveRow(int delta);
@@ -117,6 +123,8 @@ private:
     static QTreeWidgetItem *MakeRow(const TAttributeSetEntry &entry);
 
     std::unique_ptr<Ui::TFormEdycjaZestawu> ui;
+    // the rows as the file gave them, or as they were saved
+    std::vector<TAttributeSetEntry> StoredRows;
 };
 
 // Created at start-up; not owned here.

@@ -5,6 +5,7 @@
 #include "platform/Prompt.h"
 #include "platform/SafeFile.h"
 #include "platform/Shell.h"
+#include "reports/ReportPreviewView.h"
 #include "reports/ReportProgress.h"
 #include "reports/RtfWriter.h"
 #include "widgets/WaitCursor.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStyle>
@@ -82,39 +82,26 @@ TfrmPreview::TfrmPreview(QWidget *parent) : QDialog(parent), ui(std::make_unique
 
 TfrmPreview::~TfrmPreview() = default;
 
-void TfrmPreview::MakePreviewControl(QPrinter *printer)
+void TfrmPreview::MakePreviewControl()
 {
-    if (rvpp && m_previewPrinter == printer)
+    if (rvpp)
         return;
-    delete rvpp;
-    rvpp = new QPrintPreviewWidget(printer, this);
+    rvpp = new TReportPreviewView(this);
     rvpp->setObjectName(QStringLiteral("rvpp"));
-    m_previewPrinter = printer;
     ui->mainLayout->addWidget(rvpp, 1);
-    connect(rvpp, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *device) { PaintPreview(device); });
-    connect(rvpp, &QPrintPreviewWidget::previewChanged, this, [this] { rvppZoomChanged(); });
+    connect(rvpp, &TReportPreviewView::previewChanged, this, [this] { rvppZoomChanged(); });
     // the first showing shows whole pages; later ones keep the zoom the user chose
-    rvpp->setZoomMode(QPrintPreviewWidget::FitInView);
+    rvpp->setZoomMode(TReportPreviewView::FitInView);
 }
 
 void TfrmPreview::SetRVPrint(TReportPrint *print)
 {
     m_print = print;
-    if (!print || !print->Printer())
+    if (!print)
         return;
-    MakePreviewControl(print->Printer());
+    MakePreviewControl();
+    rvpp->SetPrint(print);
     rvpp->updatePreview();
-}
-
-void TfrmPreview::PaintPreview(QPrinter *printer)
-{
-    if (!m_print || m_print->PageCount() <= 0)
-        return;
-    QPainter painter(printer);
-    if (!painter.isActive())
-        return;
-    TReportProgress progress(m_print->PageCount());
-    m_print->PaintPages(painter, *printer, 1, m_print->PageCount(), &progress);
 }
 
 int TfrmPreview::PageCount() const
@@ -210,8 +197,8 @@ void TfrmPreview::ApplyPreviewZoom()
     const QString text = ui->cmb->currentText().trimmed();
     if (text == QStringLiteral("Szerokość strony") || text == QStringLiteral("Cała strona")) {
         if (rvpp) {
-            rvpp->setZoomMode(text == QStringLiteral("Cała strona") ? QPrintPreviewWidget::FitInView
-                                                                    : QPrintPreviewWidget::FitToWidth);
+            rvpp->setZoomMode(text == QStringLiteral("Cała strona") ? TReportPreviewView::FitInView
+                                                                    : TReportPreviewView::FitToWidth);
             m_lastZoom = -1;
             rvppZoomChanged();
         }
@@ -228,7 +215,6 @@ void TfrmPreview::ApplyPreviewZoom()
         return;
     }
     if (rvpp) {
-        rvpp->setZoomMode(QPrintPreviewWidget::CustomZoom);
         rvpp->setZoomFactor(percent / 100.0);
         // the control reports its fitted zooms only
         rvppZoomChanged();
@@ -254,7 +240,8 @@ void TfrmPreview::PrintPages(int from, int to)
     }
     TWaitCursor wait;
     QString error;
-    if (!m_print->Print(*printer, from, to, JobTitle, &error))
+    bool stopped = false;
+    if (!m_print->Print(*printer, from, to, JobTitle, &error, &stopped) && !stopped)
         Prompt::error(QStringLiteral("Nie udało się wydrukować raportu."));
 }
 

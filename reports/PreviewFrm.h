@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-class QPrintPreviewWidget;
+class TReportPreviewView;
 class QPrinter;
 class QTextDocument;
 namespace Ui {
@@ -31,8 +31,9 @@ public:
     bool PrinterSetupRequested = false;
     // The window's own print object: only its margins count, for the PDF export.
     TReportPrint RVPrint1;
-    // rvpp: the pages of the attached print object; made with the first report shown.
-    QPrintPreviewWidget *rvpp = nullptr;
+    // rvpp: the pages of the attached print object, each drawn when it comes into view; made
+    // with the first report shown.
+    TReportPreviewView *rvpp = nullptr;
 
     // SaveDialog1: asks for the export file; "" when cancelled. Tests replace it.
     static std::function<QString(QWidget *)> SaveDialog1;
@@ -67,8 +68,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void MakePreviewControl(QPrinter *printer);
-    void PaintPreview(QPrinter *printer);
+    void MakePreviewControl();
     void GoToPage(int page);
     void UpdatePageLabel();
     void PrintPages(int from, int to);
@@ -76,7 +76,6 @@ private:
 
     std::unique_ptr<Ui::TfrmPreview> ui;
     TReportPrint *m_print = nullptr; // the builder's
-    QPrinter *m_previewPrinter = nullptr;
     qreal m_lastZoom = -1;
 };
 

@@ -9,14 +9,18 @@
 #include "reports/ReportDocument.h"
 #include "reports/ReportPages.h"
 #include "reports/ReportProgress.h"
+#include "reports/RuledTable.h"
 #include "widgets/WaitCursor.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextDocument>
+
+#include <cmath>
 
 namespace {
 
@@ -56,44 +60,62 @@ bool TfrmPreview::ExportPreviewToPdf(const QString &fileName, bool openAfter)
     std::unique_ptr<QTextDocument> copy(SourceDocument->clone());
     PrepareReportDocument(*copy);
 
-    // 2. margins and the content's width
-    const int Lp = MmToPx(RVPrint1.MarginL), Tp = MmToPx(RVPrint1.MarginT);
-    const int Rp = MmToPx(RVPrint1.MarginR), Bp = MmToPx(RVPrint1.MarginB);
-    const int Lpt = MmToPt(RVPrint1.MarginL), Rpt = MmToPt(RVPrint1.MarginR);
-    const int Wmm = int(qMax(0, ContentWidth) * 25.4 / 96);
-    const int Wpt = MmToPt(Wmm);
+    // 2. margins and the content's width: the margins the report was laid out for (its tables
+    // and pictures are as wide as those leave room for), the window's own only without a report
+    const TReportPrint &margins = m_print ? *m_print : RVPrint1;
+    const int Lp = MmToPx(margins.MarginL), Tp = MmToPx(margins.MarginT);
+    const int Rp = MmToPx(margins.MarginR), Bp = MmToPx(margins.MarginB);
+    const int Lpt = MmToPt(margins.MarginL), Rpt = MmToPt(margins.MarginR);
 
     // 3. A4 in the orientation of the program's printer
     const QPrinter *printer = m_print ? m_print->Printer() : nullptr;
     const bool printerLandscape = printer && printer->pageLayout().orientation() == QPageLayout::Landscape;
-    int pageWidthPt = printerLandscape ? 842 : 595;
-    int pageHeightPt = printerLandscape ? 595 : 842;
-
-    // 4. room for the content between the margins: turned, else a larger page
-    const int needed = ContentWidth + Lp + Rp;
-    if (PtToPx(pageWidthPt) < needed) {
-        if (PtToPx(pageHeightPt) >= needed) {
-            pageWidthPt = 842;
-            pageHeightPt = 595;
-        } else {
-            pageWidthPt = qMax(1191, Lpt + Wpt + Rpt);
-            pageHeightPt = 842;
+    int pageWidthPt = 0;
+    int pageHeightPt = 0;
+    int w = 0;
+    int h = 0;
+    auto choosePage = [&](int contentWidth) {
+        pageWidthPt = printerLandscape ? 842 : 595;
+        pageHeightPt = printerLandscape ? 595 : 842;
+        // 4. room for the content between the margins: turned, else a larger page
+        const int Wmm = int(contentWidth * 25.4 / 96);
+        const int Wpt = MmToPt(Wmm);
+        const int needed = contentWidth + Lp + Rp;
+        if (PtToPx(pageWidthPt) < needed) {
+            if (PtToPx(pageHeightPt) >= needed) {
+                pageWidthPt = 842;
+                pageHeightPt = 595;
+            } else {
+                pageWidthPt = qMax(1191, Lpt + Wpt + Rpt);
+                pageHeightPt = 842;
+            }
         }
+        // 5. the printable area in pixels
+        w = qMax(1, PtToPx(pageWidthPt) - Lp - Rp);
+        h = qMax(1, PtToPx(pageHeightPt) - Tp - Bp);
+    };
+
+    // 6. the pages; tables cut for other pages are cut again for these. Laid out, the report's
+    // tables and pictures of fixed width may want more than the width it was given: then the
+    // page is chosen again for them, so that nothing is cut off at the right.
+    choosePage(qMax(0, ContentWidth));
+    ResliceRuledTables(*copy, QSizeF(w, h));
+    int n = LayOutPages(*copy, QSizeF(w, h));
+    // (a pixel over counts for nothing: the layout adds one for its cursor)
+    const int wanted = int(std::ceil(copy->idealWidth() - 0.01));
+    if (n >= 0 && wanted > w + 1) {
+        choosePage(qMax(qMax(0, ContentWidth), wanted));
+        ResliceRuledTables(*copy, QSizeF(w, h));
+        n = LayOutPages(*copy, QSizeF(w, h));
     }
-
-    // 5. the printable area in pixels
-    const int pageWidth = PtToPx(pageWidthPt);
-    const int pageHeight = PtToPx(pageHeightPt);
-    const int w = qMax(1, pageWidth - Lp - Rp);
-    const int h = qMax(1, pageHeight - Tp - Bp);
-
-    // 6. the pages
-    const int n = LayOutPages(*copy, QSizeF(w, h));
+    if (n < 0) // stopped by the user
+        return false;
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     bool painted = false;
+    bool stopped = false;
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(P);
@@ -123,14 +145,21 @@ bool TfrmPreview::ExportPreviewToPdf(const QString &fileName, bool openAfter)
                 painter.restore();
                 painter.setPen(Qt::black);
                 const QString pageText = QStringLiteral("-- Strona %1 z %2 --").arg(i).arg(n);
-                const qreal top = Tp + h + 7;
+                // on the page however narrow its bottom margin
+                const qreal top = qMin<qreal>(Tp + h + 7, PtToPx(pageHeightPt) - QFontMetricsF(footerFont, ReportLayoutDevice()).height() - 1);
                 DrawReportText(painter, footerFont, pageText, QPointF(Lp + w - ReportTextWidth(footerFont, pageText), top));
                 DrawReportText(painter, footerFont, programText, QPointF(Lp, top));
-                progress.Step(i);
+                if (!progress.Step(i)) {
+                    stopped = true;
+                    break;
+                }
             }
         }
     }
 
+    // stopped by the user: no file, nothing to tell
+    if (stopped)
+        return false;
     // 8. the file, only when all of it was written
     QString error;
     if (!painted || !SafeFile::WriteAll(fileName, bytes, &error)) {

@@ -71,6 +71,10 @@ QPrinter &TFormCreateWydruk::Printer()
 
 void TFormCreateWydruk::ClearDocument()
 {
+    // a page turned for one report's wide tables does not carry over to the next report
+    if (m_turnedForTables && m_printer)
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+    m_turnedForTables = false;
     RichViewEdit1->clear();
     // a null page size while a report is built: the document is laid out once, when it is paged
     RichViewEdit1->setPageSize(QSizeF(0, 0));
@@ -122,7 +126,8 @@ bool TFormCreateWydruk::ExportDetailReportToPdf(const QString &fileName, bool op
 {
     Printer();
     TfrmPreview *preview = m_preview.get();
-    if (!preview)
+    // no preview, or a build the user stopped
+    if (!preview || RichViewEdit1->isEmpty())
         return false;
     preview->ContentWidth = 100;
     preview->SourceDocument = RichViewEdit1.get();

@@ -22,6 +22,7 @@ class QTextDocument;
 class QTextTable;
 class TObiektSK;
 class TfrmPreview;
+class TRuledTable;
 
 class TFormCreateWydruk {
 public:
@@ -66,8 +67,8 @@ public:
     // The list report drawn straight into the PDF file gReportsFolder + the title made safe +
     // ".pdf", a row per object id of each group (under the group's name when grouped), the
     // header row again on every page, which is A4-shaped and wider for wide lists; the file is
-    // opened afterwards. False, after telling the user, when it could not be written (an older
-    // file stays).
+    // opened afterwards. False, after telling the user, when it could not be written, and
+    // quietly when the user stopped it (an older file stays).
     bool ListReportToPdf(const RaportStatystyka &request, const TReportGroupList &groups, bool grouped, bool portrait);
     // One row of the PDF list at (x, y) with the cell inset p; index counts the group's rows from
     // 0. Draws only when asked; returns the lowest bottom of its cells (at least y).
@@ -85,13 +86,17 @@ public:
 
 private:
     void ClearDocument();
-    // A fresh document with the margins applied, the title and an empty line under it, inside
-    // one edit block (returned) with the build cursor at the end; EndReport closes both.
-    QTextCursor BeginTitledReport(const QString &title);
-    void EndReport(QTextCursor &editBlock);
+    // The tables of a report fitted to the printer's page: in the orientation the printer has,
+    // else turned to landscape, else at a font below its floor.
+    void FitTables(const std::vector<TRuledTable *> &tables);
+    // The fitted report's pages given to its document, the title and an empty line under it;
+    // the cursor at the end.
+    std::unique_ptr<TReportCursor> BeginRuledReport(const QString &title);
     void WriteLastPicture();
 
     std::unique_ptr<QPrinter> m_printer;
+    // the page was turned only because the last report's tables needed it
+    bool m_turnedForTables = false;
     std::unique_ptr<TfrmPreview> m_preview;
     std::unique_ptr<TReportCursor> m_cursor; // the end of the document while a build runs
     int m_pictureSerial = 0;

@@ -96,7 +96,13 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
     bool first = true;
     int done = 0;
     for (int id : ids) {
-        progress.Step(++done);
+        if (!progress.Step(++done)) {
+            // stopped by the user: nothing half made to show
+            editBlock.endEditBlock();
+            m_cursor.reset();
+            ClearDocument();
+            return;
+        }
         const auto found = objects.find(id);
         TObiektSK *object = found != objects.end() ? found->second : nullptr;
         if (!object && singleObject)

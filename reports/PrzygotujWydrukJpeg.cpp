@@ -57,11 +57,19 @@ TReportPicture FitPictureInMemory(const QString &picturePath, int maxWidth, int 
 {
     if (maxWidth <= 0)
         return TReportPicture();
-    const QImage picture = ReadPicture(picturePath);
-    if (picture.isNull())
+    QImageReader reader(picturePath);
+    reader.setAutoTransform(false);
+    // the size from the file's header, before anything is decoded
+    QSize size = reader.size();
+    QImage whole;
+    if (!size.isValid()) {
+        whole = ReadPicture(picturePath);
+        size = whole.size();
+    }
+    if (size.width() <= 0 || size.height() <= 0)
         return TReportPicture();
-    const qint64 width = picture.width();
-    const qint64 height = picture.height();
+    const qint64 width = size.width();
+    const qint64 height = size.height();
     // never enlarged: the width limit first, then the height limit over it
     qint64 fitWidth = qMin<qint64>(width, maxWidth);
     qint64 fitHeight = height * fitWidth / width;
@@ -70,14 +78,29 @@ TReportPicture FitPictureInMemory(const QString &picturePath, int maxWidth, int 
         fitWidth = width * maxHeight / height;
     }
     // a sliver keeps one row or column
-    const QImage scaled = DrawScaled(picture, int(qMax<qint64>(1, fitWidth)), int(qMax<qint64>(1, fitHeight)));
-    if (scaled.isNull())
+    const QSize fit(int(qMax<qint64>(1, fitWidth)), int(qMax<qint64>(1, fitHeight)));
+    QImage picture = whole;
+    if (picture.isNull()) {
+        // a JPEG decodes straight at a fraction of its size (an eighth, a quarter, a half), so it
+        // is decoded once, near the size it is printed; other formats decode whole either way,
+        // and are drawn smaller from that
+        if (fit != size && reader.format() == "jpeg")
+            reader.setScaledSize(fit);
+        picture = reader.read();
+    }
+    if (picture.isNull())
+        return TReportPicture();
+    if (picture.size() != fit || picture.hasAlphaChannel())
+        picture = DrawScaled(picture, fit.width(), fit.height());
+    else if (picture.format() != QImage::Format_RGB32)
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull())
         return TReportPicture();
     TReportPicture result;
-    result.Jpeg = EncodeJpeg(scaled);
+    result.Jpeg = EncodeJpeg(picture);
     if (result.Jpeg.isEmpty())
         return TReportPicture();
-    result.Image = scaled;
+    result.Image = picture;
     return result;
 }
 

@@ -5,15 +5,13 @@
 #include "core/Bazaunit.h"
 #include "core/Statystyka.h"
 #include "core/Zmienneglobalne.h"
-#include "reports/PagedTable.h"
+#include "reports/RuledTable.h"
 #include "reports/ReportProgress.h"
 #include "reports/ReportTables.h"
 #include "widgets/WaitCursor.h"
 
-#include <QFontMetricsF>
 #include <QPrinter>
 #include <QTextDocument>
-#include <QTextTable>
 
 #include <cmath>
 
@@ -34,31 +32,11 @@ constexpr int kFirstUserPrice = 1000;
 constexpr int kStatisticsTableWidth = 600;
 constexpr int kMinimumNameWidth = 100;
 
-// Every block of the cell in the paragraph style.
-void SetCellParagraphs(QTextTableCell cell, const QTextBlockFormat &paragraph)
-{
-    QTextCursor cursor = cell.firstCursorPosition();
-    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-    cursor.setBlockFormat(paragraph);
-}
-
 // The report's title and the empty line under it.
 void AddReportTitle(TReportCursor &out, const QString &title)
 {
     out.AddNL(title, 1, 2);
     out.AddEmptyLine(2, 2);
-}
-
-// A cell that draws no border of its own.
-void HideCellBorders(QTextTableCell cell)
-{
-    QTextTableCellFormat format = cell.format().toTableCellFormat();
-    format.setLeftBorderStyle(QTextFrameFormat::BorderStyle_None);
-    format.setRightBorderStyle(QTextFrameFormat::BorderStyle_None);
-    format.setTopBorderStyle(QTextFrameFormat::BorderStyle_None);
-    format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_None);
-    format.setBorder(0);
-    cell.setFormat(format);
 }
 
 // The sums of one row of the statistics table, or of all of them.
@@ -159,136 +137,196 @@ std::vector<int> StatisticsHeaderWidths(const std::vector<int> &kinds)
     return widths;
 }
 
-QTextCursor TFormCreateWydruk::BeginTitledReport(const QString &title)
+void TFormCreateWydruk::FitTables(const std::vector<TRuledTable *> &tables)
 {
-    ClearDocument();
-    ApplyMargins();
-    // a column is at least as wide as its longest word: its width is a preferred one, and a
-    // caption such as "Liczba wpisów" never breaks inside a word
-    QTextOption wrapping = RichViewEdit1->defaultTextOption();
-    wrapping.setWrapMode(QTextOption::WordWrap);
-    RichViewEdit1->setDefaultTextOption(wrapping);
-    m_cursor = std::make_unique<TReportCursor>(*RichViewEdit1, RVStyle1);
-    QTextCursor editBlock(RichViewEdit1.get());
-    editBlock.beginEditBlock();
-    AddReportTitle(*m_cursor, title);
-    return editBlock;
+    QPrinter &printer = Printer();
+    if (FitRuledTables(tables, RVPrint1.PrintableWidth(), RVStyle1))
+        return;
+    // too wide at the smallest font: the page turns
+    if (printer.pageLayout().orientation() == QPageLayout::Portrait) {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        m_turnedForTables = true;
+        if (FitRuledTables(tables, RVPrint1.PrintableWidth(), RVStyle1))
+            return;
+    }
+    FitRuledTables(tables, RVPrint1.PrintableWidth(), RVStyle1, true);
 }
 
-void TFormCreateWydruk::EndReport(QTextCursor &editBlock)
+std::unique_ptr<TReportCursor> TFormCreateWydruk::BeginRuledReport(const QString &title)
 {
-    editBlock.endEditBlock();
-    m_cursor.reset();
+    // laid out as it is written, on the pages the tables were fitted to, so that each table
+    // knows where on its page it starts
+    RichViewEdit1->setPageSize(RVPrint1.PrintArea().size());
+    auto out = std::make_unique<TReportCursor>(*RichViewEdit1, RVStyle1);
+    AddReportTitle(*out, title);
+    return out;
 }
 
 void TFormCreateWydruk::BuildListReport(const RaportStatystyka &request, const TReportGroupList &groups)
 {
     TWaitCursor wait;
-    QTextCursor editBlock = BeginTitledReport(request.Title);
-    TReportCursor &out = *m_cursor;
+    ClearDocument();
+    ApplyMargins();
 
     std::vector<int> allIds;
     for (const TReportGroup &group : groups)
         if (group.Row)
             allIds.insert(allIds.end(), group.Row->ObjectIds.begin(), group.Row->ObjectIds.end());
     const auto objects = IndexReportObjects(allIds);
-    TReportProgress progress(int(allIds.size()));
+    TReportProgress progress(int(allIds.size()) * 2);
     int done = 0;
 
-    QVector<QTextLength> widths;
-    for (const StatystykaItem &item : request.Items)
-        widths << FixedReportWidth(item.Width);
+    // the columns: the running number and numbers, prices and dates stay on one line, the rest
+    // wraps; a column's kind follows its attribute in the first module that has it
     const int columns = request.ItemCount();
-    const QTextBlockFormat centred = RVStyle1.Para(1);
-    const QTextBlockFormat left = RVStyle1.Para(7);
-    const QTextBlockFormat right = RVStyle1.Para(8);
+    std::vector<TRuledColumn> ruledColumns(static_cast<size_t>(columns));
+    std::vector<bool> known(size_t(columns), false);
+    for (int k = 0; k < columns; ++k) {
+        const StatystykaItem &item = request.Items[size_t(k)];
+        ruledColumns[size_t(k)].Caption = item.Caption;
+        ruledColumns[size_t(k)].Width = item.Width;
+        ruledColumns[size_t(k)].Wraps = item.AttributeId != -1;
+        ruledColumns[size_t(k)].Align = item.AttributeId == -1 ? Qt::AlignRight : Qt::AlignLeft;
+        known[size_t(k)] = item.AttributeId == -1;
+    }
 
+    std::vector<std::shared_ptr<TRuledTable>> tables;
     for (const TReportGroup &group : groups) {
-        if (groups.size() > 1 || !group.Text.isEmpty())
-            out.AddNL(group.Text.isEmpty() ? QStringLiteral("[?]") : group.Text, 1, 9);
+        auto table = std::make_shared<TRuledTable>();
+        table->ItemName = QStringLiteral("lista");
+        table->HeaderStyle = 4;
+        table->BodyStyle = 0;
+        QStringList captions;
+        for (const StatystykaItem &item : request.Items)
+            captions << item.Caption;
+        table->AddRow(captions);
         const std::vector<int> noIds;
         const std::vector<int> &ids = group.Row ? group.Row->ObjectIds : noIds;
-        if (columns == 0)
-            continue;
-        QTextTable *table = out.AddTable(int(ids.size()) + 1, columns, RuledReportTable(widths),
-                                         QStringLiteral("lista"), 0);
-        for (int k = 0; k < columns; ++k) {
-            QTextTableCell cell = table->cellAt(0, k);
-            SetReportCellPadding(cell, 2, 0);
-            TReportCursor(table, 0, k, RVStyle1).AddNL(request.Items[size_t(k)].Caption, 4, 1);
-            SetCellParagraphs(cell, centred);
-        }
+        table->Reserve(int(ids.size()) + 1);
         int number = 0;
         for (int id : ids) {
-            progress.Step(++done);
+            if (!progress.Step(++done)) {
+                ClearDocument();
+                return;
+            }
             ++number;
             const auto found = objects.find(id);
             const TObiektSK *object = found != objects.end() ? found->second : nullptr;
+            QStringList cells;
             for (int k = 0; k < columns; ++k) {
-                const int row = number;
-                QTextTableCell cell = table->cellAt(row, k);
-                SetReportCellPadding(cell, 2, 0);
                 const int attributeId = request.Items[size_t(k)].AttributeId;
                 if (attributeId == -1) {
-                    TReportCursor(table, row, k, RVStyle1).AddNL(QString::number(number), 0, 8);
+                    cells << QString::number(number);
                     continue;
                 }
                 // an id without an object, or a column the object's module lacks, stays empty
                 const TOpisAtr *attribute = object && gCatalogue ? gCatalogue->FindAttr(object->KOD, attributeId) : nullptr;
                 if (!attribute) {
-                    SetCellParagraphs(cell, left);
+                    cells << QString();
                     continue;
                 }
-                const QTextBlockFormat &paragraph = attribute->Align == QLatin1String("R") ? right : left;
-                const QString value = object->GetValueText(attributeId, nullptr, 0).trimmed();
-                TReportCursor text(table, row, k, RVStyle1);
-                const QStringList lines =
-                    QString(value).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
-                for (const QString &line : lines)
-                    text.AddNL(line, 0, 0);
-                SetCellParagraphs(cell, paragraph);
+                if (!known[size_t(k)]) {
+                    known[size_t(k)] = true;
+                    ruledColumns[size_t(k)].Wraps = !(attribute->IsNumeric() || attribute->IsPrice() || attribute->IsDate());
+                    ruledColumns[size_t(k)].Align = attribute->Align == QLatin1String("R") ? Qt::AlignRight : Qt::AlignLeft;
+                }
+                cells << object->GetValueText(attributeId, nullptr, 0).trimmed();
             }
+            table->AddRow(cells);
+        }
+        tables.push_back(std::move(table));
+    }
+    for (auto &table : tables)
+        table->Columns = ruledColumns;
+
+    std::vector<TRuledTable *> fitted;
+    for (auto &table : tables)
+        fitted.push_back(table.get());
+    if (columns > 0)
+        FitTables(fitted);
+
+    const auto out = BeginRuledReport(request.Title);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const TReportGroup &group = groups[g];
+        if (groups.size() > 1 || !group.Text.isEmpty())
+            out->AddNL(group.Text.isEmpty() ? QStringLiteral("[?]") : group.Text, 1, 9);
+        if (columns == 0)
+            continue;
+        if (!tables[g]->MeasureRows(&progress, done)) {
+            ClearDocument();
+            return;
+        }
+        done += tables[g]->RowCount() - 1;
+        QTextCursor end(RichViewEdit1.get());
+        AppendRuledTable(end, tables[g], RichViewEdit1->pageSize());
+        if (!progress.Step(done)) {
+            ClearDocument();
+            return;
         }
     }
-    EndReport(editBlock);
 }
 
 void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, const TReportGroupList &groups)
 {
     TWaitCursor wait;
-    // portrait from now on, for the print-outs that follow too
+    // portrait unless the table needs more, from now on, for the print-outs that follow too
     Printer().setPageOrientation(QPageLayout::Portrait);
-    QTextCursor editBlock = BeginTitledReport(request.Title);
-    TReportCursor &out = *m_cursor;
+    ClearDocument();
+    ApplyMargins();
 
     const int columns = request.StatColumnCount();
     if (columns == 0) {
-        EndReport(editBlock);
+        BeginRuledReport(request.Title);
         return;
     }
     std::vector<int> kinds;
     for (int k = 0; k < columns; ++k)
         kinds.push_back(request.StatColumnKind(k));
 
-    // the texts first: a column is widened past its preferred width to its widest amount, so
-    // that no amount breaks over two lines
     const int rows = int(groups.size()) + 2;
-    const int last = rows - 1;
-    std::vector<QString> texts(size_t(rows) * size_t(columns));
-    auto text = [&](int row, int column) -> QString & { return texts[size_t(row) * size_t(columns) + size_t(column)]; };
-    for (int k = 0; k < columns; ++k)
-        text(0, k) = request.StatColumnCaption(k);
+    TReportProgress progress(rows * 2);
+    auto table = std::make_shared<TRuledTable>();
+    table->ItemName = QStringLiteral("statystyka");
+    table->HeaderStyle = 10;
+    table->BodyStyle = 0;
+    table->TotalLabelStyle = 4;
+    table->TotalLabelColumn = 1;
+    table->HasTotal = true;
+    // the paragraphs of the figures have 4 pixels above them
+    table->BodySpaceBefore = RVStyle1.Para(3).topMargin();
+    table->RestWidth = kStatisticsTableWidth;
+    table->RestMinimum = kMinimumNameWidth;
+    const std::vector<int> preferred = StatisticsHeaderWidths(kinds);
+    QStringList captions;
+    for (int k = 0; k < columns; ++k) {
+        TRuledColumn column;
+        column.Caption = request.StatColumnCaption(k);
+        column.Width = preferred[size_t(k)];
+        column.Wraps = k == 1;
+        column.TakesRest = k == 1;
+        column.Align = k == 1 ? Qt::AlignLeft : Qt::AlignRight;
+        table->Columns.push_back(column);
+        captions << column.Caption;
+    }
+    table->Reserve(rows);
+    table->AddRow(captions);
+
     TStatisticsSums total;
     for (size_t g = 0; g < groups.size(); ++g) {
+        if (g % 200 == 199 && !progress.Step(int(g))) {
+            ClearDocument();
+            return;
+        }
         const TObStat empty;
         const TObStat &row = groups[g].Row ? *groups[g].Row : empty;
         const TStatisticsSums sums = SumsOf(row);
-        const int r = int(g) + 1;
-        text(r, 0) = QString::number(r);
+        QStringList cells;
+        cells << QString::number(g + 1);
         if (columns > 1)
-            text(r, 1) = groups[g].Text;
+            cells << groups[g].Text;
         for (int k = 2; k < columns; ++k)
-            text(r, k) = StatisticsCellText(kinds[size_t(k)], sums);
+            cells << StatisticsCellText(kinds[size_t(k)], sums);
+        table->AddRow(cells);
         total.Count += sums.Count;
         total.Quantity += sums.Quantity;
         total.Value += sums.Value;
@@ -305,76 +343,20 @@ void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, c
             }
         }
     }
+    QStringList totals;
+    totals << QString();
     if (columns > 1)
-        text(last, 1) = QStringLiteral("Razem  ");
+        totals << QStringLiteral("Razem  ");
     for (int k = 2; k < columns; ++k)
-        text(last, k) = StatisticsCellText(kinds[size_t(k)], total);
+        totals << StatisticsCellText(kinds[size_t(k)], total);
+    table->AddRow(totals);
 
-    std::vector<int> preferred = StatisticsHeaderWidths(kinds);
-    const QFontMetricsF captionMetrics(RVStyle1.Font(10), ReportLayoutDevice());
-    const QFontMetricsF cellMetrics(RVStyle1.Font(0), ReportLayoutDevice());
-    int others = 0;
-    for (int k = 0; k < columns; ++k) {
-        if (k == 1)
-            continue;
-        qreal needed = 0;
-        for (const QString &word : text(0, k).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            needed = std::max(needed, captionMetrics.horizontalAdvance(word));
-        for (int r = 1; r < rows; ++r)
-            needed = std::max(needed, cellMetrics.horizontalAdvance(text(r, k)));
-        // the padding of both sides, the shared border and a pixel of rounding
-        preferred[size_t(k)] = std::max(preferred[size_t(k)], int(std::ceil(needed)) + 2 * 2 + 2);
-        others += preferred[size_t(k)];
+    FitTables({table.get()});
+    if (!table->MeasureRows(&progress, rows)) {
+        ClearDocument();
+        return;
     }
-    if (columns > 1)
-        preferred[1] = std::max(kStatisticsTableWidth - others, kMinimumNameWidth);
-    QVector<QTextLength> widths;
-    for (int width : preferred)
-        widths << FixedReportWidth(width);
-    const QTextBlockFormat centred = RVStyle1.Para(1);
-    const QTextBlockFormat left = RVStyle1.Para(2);
-    const QTextBlockFormat right = RVStyle1.Para(3);
-    const QTextCharFormat plain = RVStyle1.Text(0);
-    const QTextCharFormat caption = RVStyle1.Text(10);
-    const QTextCharFormat totalCaption = RVStyle1.Text(4);
-    auto fill = [&](QTextCursor &cursor, QTextTableCell cell, const QString &content, const QTextCharFormat &format,
-                    const QTextBlockFormat &paragraph) {
-        QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-        cellFormat.setLeftPadding(2);
-        cellFormat.setRightPadding(2);
-        cell.setFormat(cellFormat);
-        cursor.setPosition(cell.firstPosition());
-        cursor.setBlockFormat(paragraph);
-        cursor.setBlockCharFormat(format);
-        if (!content.isEmpty())
-            cursor.insertText(content, format);
-    };
-
-    // a table per page: the layout of one long table costs more per row the longer it is
-    TPagedTable paged;
-    paged.Rows = rows;
-    paged.Columns = columns;
-    paged.Format = RuledReportTable(widths);
-    paged.ItemName = QStringLiteral("statystyka");
-    paged.Prelude = [&](TReportCursor &prelude) { AddReportTitle(prelude, request.Title); };
-    paged.FillRow = [&](QTextTable *table, int tableRow, int r) {
-        QTextCursor cursor(table->document());
-        for (int k = 0; k < columns; ++k) {
-            QTextTableCell cell = table->cellAt(tableRow, k);
-            if (r == 0) {
-                fill(cursor, cell, text(r, k), caption, centred);
-            } else if (r < last) {
-                fill(cursor, cell, text(r, k), plain, k == 1 ? left : right);
-            } else {
-                fill(cursor, cell, text(r, k), k == 1 ? totalCaption : plain, right);
-                // columns 0 and 1 of the total row draw no border of their own
-                if (k < 2)
-                    HideCellBorders(table->cellAt(tableRow, k));
-            }
-        }
-    };
-    TReportProgress progress(rows);
-    AddPagedTable(out, RVStyle1, RVPrint1.PrintArea().size(), paged, &progress);
-
-    EndReport(editBlock);
+    BeginRuledReport(request.Title);
+    QTextCursor end(RichViewEdit1.get());
+    AppendRuledTable(end, table, RichViewEdit1->pageSize());
 }

@@ -28,6 +28,9 @@ using namespace ListPdf;
 namespace {
 
 const QString kTahoma = QStringLiteral("Tahoma");
+// The room under a row (and under the header) that its rule stands in the middle of: the rule
+// never touches the descent of the text above nor the ascent of the text below.
+constexpr double kRuleGap = 0.5 * k;
 
 bool HasCjk(const QString &text)
 {
@@ -382,9 +385,11 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
                                                          item.Caption, 2, kTahoma, false, false, draw));
                 x += item.Width;
             }
-            y = lowest;
+            // the rule in a gap of its own under the captions' descent, clear of every glyph
             if (draw)
-                PdfLine(painter, M, int(y - 0.5 * k), M + contentWidth, int(y - 0.5 * k), 0.2 * k, Qt::black, false);
+                PdfLine(painter, M, lowest + kRuleGap / 2, M + contentWidth, lowest + kRuleGap / 2, 0.2 * k, Qt::black,
+                        false);
+            y = lowest + kRuleGap;
         };
 
         if (draw)
@@ -438,17 +443,18 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
                 y = std::min(measured, clipped ? bottomLimit : measured);
                 atPageTop = false;
                 if (draw) {
-                    PdfLine(painter, M, int(y - 0.5 * k), M + contentWidth, int(y - 0.5 * k), 0.1 * k, Qt::black,
-                            false);
+                    // rules below the descent of the row's last line, the column rules between them
+                    const double rule = y + kRuleGap / 2;
+                    PdfLine(painter, M, rule, M + contentWidth, rule, 0.1 * k, Qt::black, false);
                     double boundary = M;
                     for (size_t c = 0; c + 1 < request.Items.size(); ++c) {
                         boundary += request.Items[c].Width;
-                        PdfLine(painter, boundary, int(top - 0.5 * k), boundary, int(y - 0.5 * k), 0.1 * k,
-                                Qt::black, false);
+                        PdfLine(painter, boundary, top - kRuleGap / 2, boundary, rule, 0.1 * k, Qt::black, false);
                     }
                 }
-                if (++rowsDone % 500 == 0)
-                    progress.Step(int(std::min<size_t>(rowsDone, size_t(INT_MAX))));
+                y += kRuleGap;
+                if (++rowsDone % 50 == 0 && !progress.Step(int(std::min<size_t>(rowsDone, size_t(INT_MAX)))))
+                    return -1;
             }
         }
         if (draw)
@@ -457,14 +463,20 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
     };
 
     const int pageCount = layout(false, 0);
-    layout(true, pageCount);
+    if (pageCount < 0 || layout(true, pageCount) < 0) {
+        // stopped by the user: the older file stays, nothing to tell
+        painter.end();
+        file.Cancel();
+        return false;
+    }
     painter.end();
     if (device.Failed() || !file.Commit()) {
         file.Cancel();
         Prompt::error(CannotWriteText(fileName));
         return false;
     }
-    Shell::openOrTell(fileName);
+    // the report is there whatever the opener makes of it
+    Shell::tellWrittenAndOpen(fileName);
     return true;
 }
 

@@ -492,7 +492,10 @@ void TFormRaportListaObiektow::BitBtnRaportListaClick(int tag)
     }
     if (tag == 2) {
         builder->BuildDetailReport(nullptr, Request, groups, false);
-        builder->ExportDetailReportToPdf(gReportsFolder + SanitizeFileName(title) + QStringLiteral(".pdf"), true);
+        const QString pdf = gReportsFolder + SanitizeFileName(title) + QStringLiteral(".pdf");
+        // the report is there whatever the opener makes of it
+        if (builder->ExportDetailReportToPdf(pdf, false))
+            Shell::tellWrittenAndOpen(pdf);
         return;
     }
     // the hourglass ends where the preview, a window of its own, begins

@@ -146,7 +146,8 @@ void TFormRaportStatystykaMonety::BitBtn2Click()
     query.ByYear = ui->CheckBoxTylkoRok->isChecked();
     query.ByMonth = ui->CheckBoxTylkoRokMiesiac->isChecked();
     TStatisticsRows rows;
-    CollectStatisticsRows(query, rows);
+    if (!CollectStatisticsRows(query, rows))
+        return;
     TReportGroupList groups = rows.Ordered();
     gStatisticsSortKind = ui->AdvComboBoxNazwa->currentData().toInt();
     gStatisticsSortDirection = ui->AdvComboBoxKierunek->currentIndex();

@@ -1,5 +1,7 @@
 #include "reports/ReportDocument.h"
 
+#include "reports/RuledTable.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextTable>
@@ -60,6 +62,7 @@ void PrepareReportDocument(QTextDocument &document)
     document.setDocumentMargin(0);
     document.setUndoRedoEnabled(false);
     document.documentLayout()->setPaintDevice(ReportLayoutDevice());
+    RegisterRuledTables(document);
 }
 
 int MmToReportPx(double mm)

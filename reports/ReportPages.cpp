@@ -12,18 +12,91 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The blocks of a document without frames of its own (the list and statistics reports: their
+// tables are page slices in blocks), by where they lie: a page is drawn from its first block
+// without walking all the blocks above it, which for thousands of pages would cost more per page
+// the further down the page is.
+class BlockIndex {
+public:
+    bool Fits(const QTextDocument &document) const
+    {
+        return m_document == &document && m_revision == document.revision() && m_pageSize == document.pageSize()
+               && m_blockCount == document.blockCount();
+    }
+    void Build(const QTextDocument &document)
+    {
+        m_document = &document;
+        m_revision = document.revision();
+        m_pageSize = document.pageSize();
+        m_blockCount = document.blockCount();
+        m_blocks.clear();
+        m_bottoms.clear();
+        m_usable = document.rootFrame()->childFrames().isEmpty();
+        if (!m_usable)
+            return;
+        const QAbstractTextDocumentLayout *layout = document.documentLayout();
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            m_blocks.push_back(block);
+            m_bottoms.push_back(layout->blockBoundingRect(block).bottom());
+        }
+    }
+    bool Usable() const { return m_usable; }
+    // Draws the blocks that lie within the view (document coordinates).
+    void Draw(QPainter &painter, const QRectF &view) const
+    {
+        const QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+        auto first = std::upper_bound(m_bottoms.begin(), m_bottoms.end(), view.top());
+        for (size_t k = size_t(first - m_bottoms.begin()); k < m_blocks.size(); ++k) {
+            const QTextBlock &block = m_blocks[k];
+            if (layout->blockBoundingRect(block).top() >= view.bottom())
+                break;
+            if (QTextLayout *lines = block.layout())
+                lines->draw(&painter, QPointF(0, 0), {}, view);
+        }
+    }
+
+private:
+    QPointer<const QTextDocument> m_document;
+    int m_revision = -1;
+    QSizeF m_pageSize;
+    int m_blockCount = 0;
+    bool m_usable = false;
+    std::vector<QTextBlock> m_blocks;
+    std::vector<qreal> m_bottoms;
+};
+
+} // namespace
 
 void DrawDocumentPage(QPainter &painter, const QTextDocument &document, int pageIndex)
 {
     const QSizeF page = document.pageSize();
     const QRectF view(0, pageIndex * page.height(), page.width(), page.height());
+    // only what lies on the page: a line that starts where the page ends, or ends where it
+    // starts, belongs to the page beside and is not put down here clipped away (a PDF would
+    // keep its text)
+    const QRectF within = view.adjusted(0, 0.5, 0, -0.5);
     painter.save();
     painter.translate(0, -view.top());
     painter.setClipRect(view, Qt::IntersectClip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = view;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    document.documentLayout()->draw(&painter, context);
+    painter.setPen(Qt::black);
+    static BlockIndex index;
+    if (!index.Fits(document))
+        index.Build(document);
+    if (index.Usable()) {
+        index.Draw(painter, within);
+    } else {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = within;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        document.documentLayout()->draw(&painter, context);
+    }
     painter.restore();
 }
 
@@ -48,7 +121,8 @@ int LayOutPages(QTextDocument &document, const QSizeF &page)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block.blockNumber() % kBlocksPerStep == kBlocksPerStep - 1) {
             layout->blockBoundingRect(block);
-            progress.Step(block.blockNumber());
+            if (!progress.Step(block.blockNumber()))
+                return -1;
         }
     }
     return document.pageCount();
@@ -106,6 +180,10 @@ bool TReportPrint::FormatPages()
     if (!m_source)
         return false;
     m_pageCount = LayOutPages(*m_source, PrintArea().size());
+    if (m_pageCount < 0) { // stopped by the user
+        m_pageCount = 0;
+        return false;
+    }
     // a document always counts one page, an empty one too
     return !m_source->isEmpty();
 }
@@ -126,7 +204,7 @@ void TReportPrint::DrawPage(QPainter &painter, int page) const
     }
 }
 
-void TReportPrint::PaintPages(QPainter &painter, QPagedPaintDevice &device, int from, int to,
+bool TReportPrint::PaintPages(QPainter &painter, QPagedPaintDevice &device, int from, int to,
                               TReportProgress *progress) const
 {
     const qreal scale = qreal(device.logicalDpiX()) / kReportDpi;
@@ -137,13 +215,17 @@ void TReportPrint::PaintPages(QPainter &painter, QPagedPaintDevice &device, int 
         painter.scale(scale, scale);
         DrawPage(painter, page);
         painter.restore();
-        if (progress)
-            progress->Step(page - from + 1);
+        if (progress && !progress->Step(page - from + 1))
+            return false;
     }
+    return true;
 }
 
-bool TReportPrint::Print(QPrinter &printer, int from, int to, const QString &jobTitle, QString *error) const
+bool TReportPrint::Print(QPrinter &printer, int from, int to, const QString &jobTitle, QString *error,
+                         bool *stopped) const
 {
+    if (stopped)
+        *stopped = false;
     from = qBound(1, from, qMax(1, m_pageCount));
     to = qBound(from, to, qMax(1, m_pageCount));
     TReportProgress progress(to - from + 1);
@@ -165,7 +247,11 @@ bool TReportPrint::Print(QPrinter &printer, int from, int to, const QString &job
                     *error = QString();
                 return false;
             }
-            PaintPages(painter, writer, from, to, &progress);
+            if (!PaintPages(painter, writer, from, to, &progress)) {
+                if (stopped)
+                    *stopped = true;
+                return false;
+            }
         }
         return SafeFile::WriteAll(printer.outputFileName(), bytes, error);
     }
@@ -179,7 +265,13 @@ bool TReportPrint::Print(QPrinter &printer, int from, int to, const QString &job
             *error = QString();
         return false;
     }
-    PaintPages(painter, printer, from, to, &progress);
+    if (!PaintPages(painter, printer, from, to, &progress)) {
+        printer.abort();
+        painter.end();
+        if (stopped)
+            *stopped = true;
+        return false;
+    }
     const bool ended = painter.end();
     return ended && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }

@@ -20,7 +20,7 @@ class TReportProgress;
 // 96-dpi pixels.
 void DrawDocumentPage(QPainter &painter, const QTextDocument &document, int pageIndex);
 // Lays the document out on pages of the given size (96-dpi pixels), showing the progress of a
-// long one; its page count.
+// long one; its page count, or -1 when the user stopped it.
 int LayOutPages(QTextDocument &document, const QSizeF &page);
 // A line of text laid out at 96 dpi (fonts sized in points), whatever the painter's device.
 // Returns its width.
@@ -58,12 +58,15 @@ public:
 
     // Page (from 1) with its footer; the painter in 96-dpi paper coordinates.
     void DrawPage(QPainter &painter, int page) const;
-    // Pages from .. to (from 1) on a paged device whose painter starts at the paper's corner.
-    void PaintPages(QPainter &painter, QPagedPaintDevice &device, int from, int to,
+    // Pages from .. to (from 1) on a paged device whose painter starts at the paper's corner;
+    // false when the user stopped it.
+    bool PaintPages(QPainter &painter, QPagedPaintDevice &device, int from, int to,
                     TReportProgress *progress = nullptr) const;
     // The pages to a printer: a PDF-file printer writes its file through the program's one
-    // safe way of writing; a real one gets the job. False with a reason when nothing came out.
-    bool Print(QPrinter &printer, int from, int to, const QString &jobTitle, QString *error) const;
+    // safe way of writing; a real one gets the job. False with a reason when nothing came out,
+    // or with stopped set when the user stopped it (the job is then cancelled, no file written).
+    bool Print(QPrinter &printer, int from, int to, const QString &jobTitle, QString *error,
+               bool *stopped = nullptr) const;
 
 private:
     QPrinter *m_printer = nullptr;

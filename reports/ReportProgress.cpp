@@ -3,15 +3,20 @@
 #include "core/Funkcjegeo.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
-constexpr qint64 kShowAfterMs = 500;
+// Events are handled this often while the window shows, so "Przerwij" answers at once.
 constexpr qint64 kPaintEveryMs = 50;
 } // namespace
+
+int TReportProgress::ShowAfterMs = 500;
+std::function<void(QWidget *)> TReportProgress::Shown;
 
 TReportProgress::TReportProgress(int total) : m_total(qMax(1, total))
 {
@@ -20,16 +25,19 @@ TReportProgress::TReportProgress(int total) : m_total(qMax(1, total))
 
 TReportProgress::~TReportProgress() = default;
 
-void TReportProgress::Step(int done)
+bool TReportProgress::Step(int done)
 {
+    if (m_stopped)
+        return false;
     const qint64 elapsed = m_clock.elapsed();
     if (!m_window) {
         // a program without widgets (the benchmarks) shows nothing
-        if (elapsed < kShowAfterMs || !qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return;
+        if (elapsed < ShowAfterMs || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return true;
         m_window = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         m_window->setObjectName(QStringLiteral("ReportProgress"));
         m_window->setWindowTitle(gEditionTitle);
+        // the work's own windows take no input meanwhile; "Przerwij" does
         m_window->setWindowModality(Qt::ApplicationModal);
         auto *layout = new QVBoxLayout(m_window.get());
         layout->addWidget(new QLabel(QStringLiteral("Trwa przygotowanie wydruku..."), m_window.get()));
@@ -37,11 +45,25 @@ void TReportProgress::Step(int done)
         m_bar->setRange(0, m_total);
         m_bar->setMinimumWidth(320);
         layout->addWidget(m_bar);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        auto *stop = new QPushButton(QStringLiteral("Przerwij"), m_window.get());
+        stop->setObjectName(QStringLiteral("Przerwij"));
+        stop->setDefault(true);
+        QObject::connect(stop, &QPushButton::clicked, m_window.get(), [this] { m_stopped = true; });
+        buttons->addWidget(stop);
+        buttons->addStretch(1);
+        layout->addLayout(buttons);
         m_window->show();
+        m_window->activateWindow();
+        stop->setFocus();
+        if (Shown)
+            Shown(m_window.get());
     }
     if (elapsed - m_lastPaint < kPaintEveryMs && done < m_total)
-        return;
+        return !m_stopped;
     m_lastPaint = elapsed;
     m_bar->setValue(qBound(0, done, m_total));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return !m_stopped;
 }

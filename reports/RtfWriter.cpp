@@ -2,12 +2,14 @@
 
 #include "reports/ReportDocument.h"
 #include "reports/ReportPages.h"
+#include "reports/RuledTable.h"
 
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -206,11 +208,67 @@ private:
             if (QTextFrame *child = it.currentFrame()) {
                 if (auto *table = qobject_cast<QTextTable *>(child))
                     WriteTable(out, table, depth + 1);
+            } else if (IsRuledSlice(it.currentBlock())) {
+                // a table cut into page slices is one table here, where the word processor pages it
+                const QTextCharFormat slice = it.currentBlock().begin().fragment().charFormat();
+                const TRuledSlice part = RuledSliceOf(slice);
+                if (part.FirstRow == 0 && part.FirstOffset == 0)
+                    if (const auto table = RuledTableOf(m_document, slice))
+                        WriteRuledTable(out, *table);
             } else if (it.currentBlock().isValid()
-                       // a table cut at page ends is one table here, where the word processor pages it
                        && !it.currentBlock().blockFormat().boolProperty(ReportProperty::TableJoint)) {
                 WriteBlock(out, it.currentBlock(), depth, "\\par");
             }
+        }
+    }
+
+    static bool IsRuledSlice(const QTextBlock &block)
+    {
+        return block.isValid() && !block.begin().atEnd()
+               && block.begin().fragment().charFormat().objectType() == kRuledSliceObject;
+    }
+
+    void AppendFont(QByteArray &out, const QFont &font)
+    {
+        out += "\\f" + QByteArray::number(FontIndex(font.family().isEmpty() ? QStringLiteral("Tahoma") : font.family()));
+        // half points, down: never larger than the width was measured for
+        out += "\\fs" + QByteArray::number(std::max(2, int(std::floor(font.pointSizeF() * 2 + 0.001))));
+        if (font.bold())
+            out += "\\b";
+        out += ' ';
+    }
+
+    // The rows of a list or statistics table with its fitted widths; the cells that draw no
+    // border of their own get none here either.
+    void WriteRuledTable(QByteArray &out, const TRuledTable &table)
+    {
+        const QByteArray border = "\\brdrs\\brdrw" + QByteArray::number(kTwipsPerPixel) + "\\brdrcf"
+                                  + QByteArray::number(ColourIndex(Qt::black));
+        const QByteArray padding = QByteArray::number(PxToTwips(TRuledTable::kPadding));
+        for (int row = 0; row < table.RowCount(); ++row) {
+            out += "\\trowd\\trgaph" + padding + "\\trpaddl" + padding + "\\trpaddr" + padding
+                   + "\\trpaddfl3\\trpaddfr3";
+            int right = 0;
+            for (int column = 0; column < table.ColumnCount(); ++column) {
+                if (!table.Borderless(row, column))
+                    out += "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border;
+                out += "\\clvertalt";
+                right += PxToTwips(table.Widths[size_t(column)]);
+                out += "\\cellx" + QByteArray::number(right);
+            }
+            out += '\n';
+            for (int column = 0; column < table.ColumnCount(); ++column) {
+                out += "\\pard\\plain\\intbl";
+                const Qt::Alignment alignment = table.CellAlignment(row, column);
+                out += alignment & Qt::AlignHCenter ? "\\qc" : (alignment & Qt::AlignRight ? "\\qr" : "\\ql");
+                if (table.SpaceBefore(row) > 0)
+                    out += "\\sb" + QByteArray::number(PxToTwips(table.SpaceBefore(row)));
+                out += '{';
+                AppendFont(out, table.CellFont(row, column));
+                AppendText(out, table.Cell(row, column));
+                out += "}\\cell\n";
+            }
+            out += "\\row\n";
         }
     }
 

@@ -156,10 +156,10 @@ void AddToStatisticsRow(TObStat &row, TObiektSK &object, const std::vector<int> 
     }
 }
 
-void CollectStatisticsRows(const TStatisticsQuery &query, TStatisticsRows &rows)
+bool CollectStatisticsRows(const TStatisticsQuery &query, TStatisticsRows &rows)
 {
     if (!gCatalogue || !gCatalogue->Objects)
-        return;
+        return true;
     const auto &objects = gCatalogue->Objects->Items;
     const bool everyModule = query.ModuleCode == kAllModulesCode;
     TReportProgress progress(int(objects.size()));
@@ -167,8 +167,8 @@ void CollectStatisticsRows(const TStatisticsQuery &query, TStatisticsRows &rows)
     QString key;
     QString sortName;
     for (size_t i = 0; i < objects.size(); ++i) {
-        if (i % kObjectsPerStep == kObjectsPerStep - 1)
-            progress.Step(int(i) + 1);
+        if (i % kObjectsPerStep == kObjectsPerStep - 1 && !progress.Step(int(i) + 1))
+            return false;
         TObiektSK &object = *objects[i];
         if (!everyModule && object.KOD != query.ModuleCode)
             continue;
@@ -179,6 +179,7 @@ void CollectStatisticsRows(const TStatisticsQuery &query, TStatisticsRows &rows)
         StatisticsKey(object, query, key, sortName);
         AddToStatisticsRow(rows.Row(key, sortName), object, query.PriceKinds);
     }
+    return true;
 }
 
 int CompareStatisticsRows(const TObStat &first, const TObStat &second)

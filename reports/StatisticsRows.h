@@ -53,8 +53,9 @@ private:
 // date grouped by year and month "2019 marzec" / "2019-03", by year "2019" / "2019", by month
 // "marzec" / "03".
 void StatisticsKey(const TObiektSK &object, const TStatisticsQuery &query, QString &key, QString &sortName);
-// Walks the catalogue's objects in store order and adds each one in scope to its row.
-void CollectStatisticsRows(const TStatisticsQuery &query, TStatisticsRows &rows);
+// Walks the catalogue's objects in store order and adds each one in scope to its row; false when
+// the user stopped it.
+bool CollectStatisticsRows(const TStatisticsQuery &query, TStatisticsRows &rows);
 // Adds one object, its money totals refreshed, to a row.
 void AddToStatisticsRow(TObStat &row, TObiektSK &object, const std::vector<int> &priceKinds);
 

@@ -9,7 +9,11 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <exception>
 
@@ -42,6 +46,29 @@ QString TKafelkiDelegate::BandPicturePath(int style)
             return base + QLatin1String(suffix);
     }
     return QString();
+}
+
+QString TKafelkiDelegate::ShownName(const QString &name)
+{
+    QFont nameFont(kNameFont);
+    nameFont.setPixelSize(kNamePixels);
+    return QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, kTileSize - 20);
+}
+
+bool TKafelkiDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index)
+{
+    if (!event || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const auto *model = qobject_cast<const TListaObiektowModel *>(index.model());
+    const TObiektSK *object = model ? model->ObjectAt(index.row()) : nullptr;
+    const QString name = object ? object->GetValueText(FixedAttr::Nazwa, nullptr, 0) : QString();
+    // plain text: a name is never read as markup
+    if (!name.isEmpty() && ShownName(name) != name)
+        QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(name), view->viewport(), option.rect);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void TKafelkiDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -103,7 +130,7 @@ void TKafelkiDelegate::PaintTile(QPainter &painter, const QStyleOptionViewItem &
     QFont nameFont(kNameFont);
     nameFont.setPixelSize(kNamePixels);
     const QRect nameArea(r.left() + 10, pictureBottom, r.width() - 20, 2 * th);
-    const QString shown = QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameArea.width());
+    const QString shown = ShownName(name);
     const QPoint centre = nameArea.center();
     DrawTextInRect(painter, centre.x(), centre.y(), 1.0, 1, 1, 0, gFrameTextColor, kNamePixels, shown, kNameFont);
 

@@ -21,6 +21,12 @@ public:
     // The picture drawn under the name: "IMG/bottom_<style + 1>.png" (or ".jpg") of the program
     // folder; "" when the style draws no picture or neither file is there.
     static QString BandPicturePath(int style);
+    // The name as a tile shows it: cut at its end with "…" when wider than the band.
+    static QString ShownName(const QString &name);
+
+    // A tile whose name is cut shows the whole name when hovered.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
 private:
     void PaintTile(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;

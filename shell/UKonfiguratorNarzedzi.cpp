@@ -106,8 +106,8 @@ void TFormKonfiguratorNarzedzi::ToolMenuClick(const QAction *item)
     const int index = item->data().toInt();
     if (index < 0 || index >= ToolCount())
         return;
-    // a tool that cannot be opened is said so, naming it
-    Shell::openOrTell(ToolPath(index));
+    // a tool is the one thing that starts a program; one that cannot be started is said so
+    Shell::startToolOrTell(ToolPath(index));
 }
 
 void TFormKonfiguratorNarzedzi::BitBtnDodajClick()

@@ -339,6 +339,9 @@ bool TFormSlownikDrzew::FormClose()
     if (Prompt::yesNoCancel(question) != Prompt::Yes)
         return false;
     SaveColumnLayout(GetModuleCode(), CurrentColumnSetName());
+    // sort keys of the last clicks that have not found an idle moment yet
+    if (gCatalogue)
+        gCatalogue->Objects->FlushSortKeys();
     WriteSettings();
     if (RestartAfterClose)
         RelaunchRequested = true;
@@ -412,6 +415,8 @@ void TFormSlownikDrzew::Drzewa1Click()
         item->setData(root);
         connect(item, &QAction::triggered, this, [this, item] { ZmienFolderMenu(item); });
     }
+    // an empty submenu would open onto nothing: it is shown greyed out instead
+    recent->menuAction()->setEnabled(!recent->isEmpty());
     ui->Zapisz1->setEnabled(true);
 }
 

@@ -101,6 +101,8 @@ public:
     // The catalogue file.
     bool LoadOrSaveDatabase(bool load, bool append);
     void CopyDemoData(const QString &folderName);
+    // Saves a changed catalogue (any with force), asking first with ask. False when the user
+    // cancelled the question or the save failed: whoever asked then goes no further.
     bool SaveIfChanged(bool ask, bool force);
     void UpdateCaption();
 

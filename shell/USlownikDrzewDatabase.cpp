@@ -89,10 +89,15 @@ bool TFormSlownikDrzew::SaveIfChanged(bool ask, bool force)
         UpdateCaption();
         return true;
     }
-    // Enter on this question saves: the default answer to a question about unsaved work keeps it
-    if (ask && !(FormPytanie && FormPytanie->Ask(QStringLiteral("Dane zostały zmienione! Czy zapisać dane?"), true))) {
-        UpdateCaption();
-        return true;
+    if (ask) {
+        // Enter saves and Escape cancels: no key of this question drops the work
+        const TFormPytanie::Choice answer = FormPytanie
+                                                ? FormPytanie->AskWithCancel(QStringLiteral("Dane zostały zmienione! Czy zapisać dane?"))
+                                                : TFormPytanie::Choice::No;
+        if (answer != TFormPytanie::Choice::Yes) {
+            UpdateCaption();
+            return answer == TFormPytanie::Choice::No;
+        }
     }
     if (!LoadOrSaveDatabase(false, false)) {
         Prompt::error(QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + gCatalogue->GetFileName()

@@ -12,6 +12,7 @@
 #include "platform/Prompt.h"
 #include "shell/KafelkiDelegate.h"
 #include "widgets/ElidedTexts.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/KeyPressFilter.h"
 #include "widgets/ListViewHelpers.h"
 #include "shell/ListaObiektowModel.h"
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QSet>
 
 #include <algorithm>
@@ -78,6 +80,11 @@ void TFormSlownikDrzew::SetupObjectList()
                                        ui->SBLVKafelki,            ui->SBLVKafelki2};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // flat buttons that Tab reaches show that they have the keyboard
+    for (QToolButton *button : findChildren<QToolButton *>()) {
+        if (button->autoRaise() && (button->focusPolicy() & Qt::TabFocus))
+            ShowFocusFrame(button);
+    }
 
     QHeaderView *header = list->horizontalHeader();
     header->setSectionsMovable(true);
@@ -446,9 +453,13 @@ void TFormSlownikDrzew::ListViewOsobyColumnClick(int column)
         selectedId = ListModel->IdAt(first.row());
     }
     TWaitCursor wait;
+    // the column just clicked stays in sight: the list keeps its horizontal place
+    QScrollBar *across = ui->ListViewOsoby->horizontalScrollBar();
+    const int horizontal = across->value();
     ToggleSortKey(gCatalogue->Objects->SortSpec, attrId);
     gCatalogue->Objects->Sort();
     FillList(selectedId, true);
+    across->setValue(horizontal);
 }
 
 void TFormSlownikDrzew::ApplySort()

@@ -8,6 +8,7 @@
 #include "shell/USlownikDrzew.h"
 #include "widgets/FillAttributeCombo.h"
 
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 TFormSzukajOsoby *FormSzukajOsoby = nullptr;
@@ -43,6 +44,12 @@ TFormSzukajOsoby::TFormSzukajOsoby(QWidget *parent)
                 ComboBoxPole1Change();
         });
         connect(row.War, &QComboBox::currentIndexChanged, this, [this] { ValueVisibility(); });
+        // leaving the value shows the date as the filter will compare it
+        connect(row.Edit, &QLineEdit::editingFinished, this, [this, row] {
+            const QString value = RowValue(row);
+            if (value != row.Edit->text())
+                row.Edit->setText(value);
+        });
     }
     connect(ui->ComboBoxTypyObiektow, &QComboBox::currentIndexChanged, this, [this] {
         if (!Updating)
@@ -202,6 +209,20 @@ void TFormSzukajOsoby::SelectAttribute(int attrId, QComboBox *combo)
     combo->setCurrentIndex(found);
 }
 
+QString TFormSzukajOsoby::RowValue(const Row &row) const
+{
+    const QString text = row.Edit->text();
+    if (!gCatalogue || row.Pole->currentIndex() <= 0)
+        return text;
+    const int attrId = row.Pole->currentData().toInt();
+    const KWModulItem *module = gCatalogue->GetModule(ui->ComboBoxTypyObiektow->currentIndex());
+    const TOpisAtr *attr = gCatalogue->FindAttr(module ? module->Code : ShownModuleCode, attrId);
+    // "ALL" has no attributes of its own: an id means the same in every module that has it
+    for (size_t i = 0; !attr && i < gCatalogue->Modules.size(); ++i)
+        attr = gCatalogue->Modules[i]->FindAttr(attrId);
+    return attr && attr->IsDate() ? NormalizeDateText(text) : text;
+}
+
 void TFormSzukajOsoby::ReadFilter(KWFiltr &target) const
 {
     const auto conditions = FilterConditions(target);
@@ -210,7 +231,7 @@ void TFormSzukajOsoby::ReadFilter(KWFiltr &target) const
         *conditions[k].kol = row.Pole->currentIndex() > 0 ? row.Pole->currentData().toInt() : -1;
         *conditions[k].oper = row.War->currentIndex();
         // also what a hidden or disabled value box still holds
-        *conditions[k].war = row.Edit->text();
+        *conditions[k].war = RowValue(row);
     }
     target.Zdjecia = ui->ComboBoxZdjecia->currentIndex();
     target.Dokumenty = ui->ComboBoxDokumenty->currentIndex();

@@ -57,6 +57,9 @@ private:
     };
     // The names of the saved filters, in list order, into the combo; its text stays.
     static void FillFilterNames(QComboBox *combo);
+    // The value of a row as the filter is to hold it: a date written the Polish way
+    // ("15.03.2021") in the program's form when the row's attribute is a date.
+    QString RowValue(const Row &row) const;
     void ValueVisibility();
 
     std::unique_ptr<Ui::TFormSzukajOsoby> ui;

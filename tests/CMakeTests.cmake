@@ -5,23 +5,11 @@ if(TARGET trovanta)
                                     ${CMAKE_SOURCE_DIR}/bench/support/CatalogueGenerator.cpp)
   target_include_directories(e2e_make_catalogue PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/bench)
   target_link_libraries(e2e_make_catalogue PRIVATE core Qt6::Gui)
-  add_test(NAME e2e.Trovanta.ListAndTiles
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/list-and-tiles.sh
-            $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e.Trovanta.ListAndTiles PROPERTIES
-    SKIP_RETURN_CODE 77
-    RUN_SERIAL TRUE
-    TIMEOUT 180
-    ENVIRONMENT "${TROVANTA_TEST_ENV}")
+  trovanta_e2e_test(e2e.Trovanta.ListAndTiles list-and-tiles.sh
+    $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
   # The desktop run: 100,000 objects, the keyboard alone, Alt+F4 and Return saving the change.
-  add_test(NAME e2e.Trovanta.Desktop
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/desktop.sh
-            $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e.Trovanta.Desktop PROPERTIES
-    SKIP_RETURN_CODE 77
-    RUN_SERIAL TRUE
-    TIMEOUT 400
-    ENVIRONMENT "${TROVANTA_TEST_ENV}")
+  trovanta_e2e_test(e2e.Trovanta.Desktop desktop.sh
+    $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
 endif()
 
 # The detail report of a catalogue as PDF, RTF and DOC, and its print preview (--preview).
@@ -33,14 +21,8 @@ endif()
 
 # A save that cannot be written, under a file-size limit and on a full tmpfs (as root): the
 # message, the program still running and the old catalogue intact; screenshots stay in the build
-# folder. Alone on the machine, as every end-to-end run.
+# folder.
 if(TARGET trovanta)
-  add_test(NAME e2e.Trovanta.FailedSave
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/failed-save.sh
-            $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e.Trovanta.FailedSave PROPERTIES
-    SKIP_RETURN_CODE 77
-    RUN_SERIAL TRUE
-    TIMEOUT 240
-    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  trovanta_e2e_test(e2e.Trovanta.FailedSave failed-save.sh
+    $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
 endif()

@@ -1,5 +1,7 @@
 #include "widgets/ElidedTexts.h"
 
+#include "widgets/PlainText.h"
+
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -36,7 +38,7 @@ bool TElidedLabel::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         if (isElided())
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this);
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), PlainToolTip(text()), this);
         else
             QToolTip::hideText();
         return true;
@@ -82,8 +84,12 @@ void TCaptionHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int log
     int room = sectionSize(logicalIndex) - 2 * margin - 2;
     if (!option->icon.isNull())
         room -= style()->pixelMetric(QStyle::PM_SmallIconSize, option, this) + margin;
+    // a right-aligned caption keeps a blank's width from its neighbour, which starts at its left
+    const bool right = option->textAlignment & Qt::AlignRight;
+    const QString gap = right ? QString(QChar(0x2002)) : QString();
+    room -= option->fontMetrics.horizontalAdvance(gap);
     // cut at its end, so a right-aligned caption keeps its beginning
-    option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, qMax(0, room));
+    option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, qMax(0, room)) + gap;
 }
 
 bool TCaptionHeader::viewportEvent(QEvent *event)
@@ -94,7 +100,7 @@ bool TCaptionHeader::viewportEvent(QEvent *event)
         const QString tip = logicalIndex < 0 ? QString() : model()->headerData(logicalIndex, orientation(), Qt::ToolTipRole).toString();
         const QString caption = logicalIndex < 0 ? QString() : model()->headerData(logicalIndex, orientation()).toString();
         if (!tip.isEmpty() || !caption.isEmpty())
-            QToolTip::showText(help->globalPos(), tip.isEmpty() ? caption : tip, viewport());
+            QToolTip::showText(help->globalPos(), PlainToolTip(tip.isEmpty() ? caption : tip), viewport());
         else
             QToolTip::hideText();
         return true;
@@ -129,7 +135,7 @@ protected:
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect rect = View->visualRect(index);
         if (!text.isEmpty() && IsCut(index, rect))
-            QToolTip::showText(help->globalPos(), text, View->viewport(), rect);
+            QToolTip::showText(help->globalPos(), PlainToolTip(text), View->viewport(), rect);
         else
             QToolTip::hideText();
         return true;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 TOProgramie *OProgramie = nullptr;
@@ -28,6 +29,7 @@ TOProgramie::TOProgramie(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     connect(ui->ButtonZamknij, &QPushButton::clicked, this, &QDialog::accept);
     ui->Label1->installEventFilter(this);
+    ui->Label1->setFocusPolicy(Qt::StrongFocus);
 }
 
 TOProgramie::~TOProgramie() = default;
@@ -58,6 +60,14 @@ bool TOProgramie::eventFilter(QObject *watched, QEvent *event)
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         Label1Click();
         return true;
+    }
+    // the address is reached by Tab as well and opened by Enter or Space
+    if (watched == ui->Label1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            Label1Click();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

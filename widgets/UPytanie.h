@@ -19,6 +19,12 @@ public:
     // passes yesIsDefault, so that there the hasty Enter keeps the work.
     bool Ask(const QString &question, bool yesIsDefault = false);
 
+    enum class Choice { Yes, No, Cancel };
+    // A question that guards unsaved work: "TAK", "NIE" and "Anuluj". Enter (and the focus)
+    // starts on "TAK", which keeps the work; Escape and the close box answer "Anuluj", after
+    // which the caller goes no further and the work stays as it is.
+    Choice AskWithCancel(const QString &question);
+
     // true only when the user pressed "TAK" in the current showing
     bool Answer = false;
 
@@ -28,6 +34,7 @@ protected:
 private:
     std::unique_ptr<Ui::TFormPytanie> ui;
     bool YesIsDefault = false;
+    Choice Chosen = Choice::Cancel;
 };
 
 extern TFormPytanie *FormPytanie;

@@ -7,7 +7,6 @@
 #include "platform/Prompt.h"
 #include "widgets/USlownikEdycja.h"
 
-#include <QCloseEvent>
 #include <QCollator>
 #include <QHeaderView>
 
@@ -48,7 +47,7 @@ TFormZestawyParametrow::TFormZestawyParametrow(QWidget *parent)
     });
     connect(ui->ButtonZapisz, &QPushButton::clicked, this, &TFormZestawyParametrow::ButtonZapiszClick);
     connect(ui->ButtonSortuj, &QPushButton::clicked, this, &TFormZestawyParametrow::ButtonSortujClick);
-    connect(ui->ButtonZamknij, &QPushButton::clicked, this, &QDialog::close);
+    connect(ui->ButtonZamknij, &QPushButton::clicked, this, &TFormZestawyParametrow::reject);
     ShowNoDictionary();
 }
 
@@ -138,20 +137,43 @@ void TFormZestawyParametrow::StoreInto(QTreeWidgetItem *row)
     ui->ButtonZapisz->setEnabled(false);
 }
 
-void TFormZestawyParametrow::AskToStore(QTreeWidgetItem *row)
+bool TFormZestawyParametrow::AskToStore(QTreeWidgetItem *row)
 {
     if (!row || !ui->ButtonZapisz->isEnabled())
-        return;
-    if (Prompt::question(kStoreQuestion, QStringLiteral("Uwaga")))
+        return true;
+    switch (Prompt::yesNoCancel(kStoreQuestion)) {
+    case Prompt::Yes:
         StoreInto(row);
-    ui->ButtonZapisz->setEnabled(false);
+        break;
+    case Prompt::No:
+        ui->ButtonZapisz->setEnabled(false);
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 void TFormZestawyParametrow::CurrentRowChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 {
     if (Filling)
         return;
-    AskToStore(previous);
+    if (!AskToStore(previous)) {
+        // back to the dictionary being edited, its edits in the memo as they were; once the
+        // click or key that left it has selected its row
+        QMetaObject::invokeMethod(
+            this,
+            [this, previous] {
+                QTreeWidget *list = ui->ListViewSlowniki;
+                if (list->indexOfTopLevelItem(previous) < 0)
+                    return;
+                Filling = true;
+                list->setCurrentItem(previous);
+                Filling = false;
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (current)
         ShowDictionary(current);
     else
@@ -170,8 +192,8 @@ void TFormZestawyParametrow::ButtonSortujClick()
     ui->ButtonZapisz->setEnabled(true);
 }
 
-void TFormZestawyParametrow::closeEvent(QCloseEvent *event)
+void TFormZestawyParametrow::reject()
 {
-    AskToStore(ui->ListViewSlowniki->currentItem());
-    QDialog::closeEvent(event);
+    if (AskToStore(ui->ListViewSlowniki->currentItem()))
+        QDialog::reject();
 }

@@ -27,9 +27,11 @@ public:
     // The attribute of a row; null for none.
     static TOpisAtr *RowAttribute(const QTreeWidgetItem *row);
 
+    // "Zamknij", the close box and Escape: unsaved edits are asked about first.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void CurrentRowChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
@@ -37,8 +39,9 @@ private:
     void ShowNoDictionary();
     void ShowDictionary(QTreeWidgetItem *row);
     void StoreInto(QTreeWidgetItem *row);
-    // Unsaved edits of the row being left: the question, and Yes stores them.
-    void AskToStore(QTreeWidgetItem *row);
+    // Unsaved edits of the row being left: the question; Yes stores them, No drops them. False
+    // for Anuluj (Escape): the edits stay and the dictionary is not left.
+    bool AskToStore(QTreeWidgetItem *row);
 
     std::unique_ptr<Ui::TFormZestawyParametrow> ui;
     bool Filling = false;

@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 
@@ -151,6 +152,7 @@ TEST_F(SortTest, DisabledSortKeepsTheOrderButStoresTheKeys)
     gCatalogue->Objects->SortSpec.Enabled = false;
     SortBy(FixedAttr::Nazwa, 1, 5, 0, 13, 1);
     EXPECT_EQ(Column(FixedAttr::Nazwa), QStringList({"b", "a"}));
+    QCoreApplication::processEvents();
     EXPECT_EQ(Registry::readInteger("sort_M", "Kol1"), FixedAttr::Nazwa);
     EXPECT_EQ(Registry::readInteger("sort_M", "Kol1K"), 1);
     EXPECT_EQ(Registry::readInteger("sort_M", "Kol3"), 13);
@@ -267,6 +269,8 @@ TEST_F(SortTest, AnyStoredDirectionOtherThanZeroIsDescending)
         gCatalogue->Objects->Sort();
         EXPECT_EQ(Column(1001), QStringList({"2020", "1990", "1805"})) << stored;
         EXPECT_EQ(gCatalogue->GetSortDescription(), "Rok [Malejąco]") << stored;
+        // the sort's keys are written (as when the program is idle) before the next hand edit
+        ASSERT_TRUE(gCatalogue->Objects->FlushSortKeys());
     }
     ASSERT_TRUE(Registry::writeInteger("sort_M", "Kol1K", 0));
     gCatalogue->Objects->LoadSortKeys("M");
@@ -336,4 +340,37 @@ TEST_F(SortTest, SortingAModuleAndComingBackRestoresItsKeys)
     store.LoadSortKeys("A");
     EXPECT_EQ(store.SortSpec.Kol1, FixedAttr::Nazwa);
     EXPECT_EQ(store.SortSpec.Kol1K, 1);
+}
+
+// A header click sorts at once but leaves the writing of its keys to the next idle moment, and
+// what still waits is written when the store goes (the program's close).
+TEST_F(SortTest, SortKeysAreWrittenWhenIdleAndAtTheEndNotDuringTheSort)
+{
+    gCatalogue->CurrentModuleCode = "M";
+    AddModule("M");
+    AddValued("M", FixedAttr::Nazwa, "b");
+    AddValued("M", FixedAttr::Nazwa, "a");
+    SortBy(FixedAttr::Nazwa, 1);
+    EXPECT_FALSE(Registry::valueExists("sort_M", "Kol1"));
+    EXPECT_TRUE(gCatalogue->Objects->HasQueuedSortKeys());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Registry::readInteger("sort_M", "Kol1"), FixedAttr::Nazwa);
+    EXPECT_EQ(Registry::readInteger("sort_M", "Kol1K"), 1);
+    EXPECT_FALSE(gCatalogue->Objects->HasQueuedSortKeys());
+
+    // two clicks before the loop runs: the last one's keys are written, once
+    SortBy(FixedAttr::Nazwa, 0);
+    SortBy(FixedAttr::Nazwa, 1, 1001, 0);
+    // a store that goes (the program closing) writes what still waited
+    {
+        auto store = std::make_unique<TObiektySK>();
+        store->SortSpec.Kol1 = 7;
+        store->QueueSortKeys("Z");
+        EXPECT_FALSE(Registry::valueExists("sort_Z", "Kol1"));
+    }
+    EXPECT_EQ(Registry::readInteger("sort_Z", "Kol1"), 7);
+    EXPECT_EQ(Registry::readInteger("sort_M", "Kol2"), -1);
+    ASSERT_TRUE(gCatalogue->Objects->FlushSortKeys());
+    EXPECT_EQ(Registry::readInteger("sort_M", "Kol2"), 1001);
+    EXPECT_EQ(Registry::readInteger("sort_M", "Kol1K"), 1);
 }

@@ -83,8 +83,9 @@ TEST(TextHelpers, NormalizeDateTextTakesPolishForms)
     };
     for (const auto &[text, expected] : cases) {
         EXPECT_EQ(NormalizeDateText(text), expected) << text.toStdString();
-        if (expected != text || expected == QLatin1String("15-03-2021"))
+        if (expected != text || expected == QLatin1String("15-03-2021")) {
             EXPECT_NE(DateTextToDayNumber(NormalizeDateText(text)), kInvalidDayNumber) << text.toStdString();
+        }
     }
 }
 

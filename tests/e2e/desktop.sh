@@ -36,29 +36,32 @@ painted() {
 "$app_dir/trovanta" >>"$E2E_LOG" 2>&1 &
 E2E_PID=$!
 
-# the loading window, grabbed shortly after it appears, and the main window under it
+# the loading window, grabbed shortly after it appears, and the main window under it (which may
+# take its own while longer to show on a busy machine)
 loading=""
-for _ in $(seq 1 1200); do
-  loading=$(xdotool search --name '^Wczytywanie danych$' 2>/dev/null | head -1)
-  [ -n "$loading" ] && break
-  kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended before the loading window showed"
+deadline=$((SECONDS + E2E_WAIT))
+until loading=$(xdotool search --name '^Wczytywanie danych$' 2>/dev/null | head -1) && [ -n "$loading" ]; do
+  e2e_fail_if_gone "no loading window 'Wczytywanie danych'"
+  [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no loading window 'Wczytywanie danych' (waited $E2E_WAIT s)"
   sleep 0.05
 done
-[ -n "$loading" ] || e2e_fail "no loading window 'Wczytywanie danych'"
 sleep 0.3
 import -window "$loading" "$shots-loading.png" || e2e_fail "no grab of the loading window"
-main=$(xdotool search --name '^Trovanta v\. ' 2>/dev/null | head -1)
-[ -n "$main" ] || e2e_fail "no main window during the load"
+main=""
+until main=$(xdotool search --name '^Trovanta v\. ' 2>/dev/null | head -1) && [ -n "$main" ]; do
+  xdotool search --name '^Wczytywanie danych$' >/dev/null 2>&1 ||
+    e2e_fail "the load was over before the main window showed: no main window during the load"
+  e2e_fail_if_gone "no main window during the load"
+  [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no main window during the load (waited $E2E_WAIT s)"
+  sleep 0.1
+done
 import -window "$main" "$shots-loading-main.png" || e2e_fail "no grab of the main window during the load"
 import -window root "$shots-loading-screen.png" || e2e_fail "no screenshot during the load"
 xdotool search --name '^Wczytywanie danych$' >/dev/null 2>&1 || e2e_fail "the load was over before the grabs: no proof of painting"
 painted "$shots-loading.png" || e2e_fail "the loading window is one flat colour ($shots-loading.png)"
 painted "$shots-loading-main.png" || e2e_fail "the main window is one flat colour during the load ($shots-loading-main.png)"
 
-for _ in $(seq 1 6); do
-  e2e_window_named '^Trovanta \[.*baza\.xml\] $' && break
-  e2e_wait_for "no window titled 'Trovanta [.../baza.xml]'" e2e_window_named '^Trovanta \[.*baza\.xml\] $'
-done
+E2E_WAIT=$((E2E_WAIT * 3)) e2e_wait_for "no window titled 'Trovanta [.../baza.xml]'" e2e_window_named '^Trovanta \[.*baza\.xml\] $'
 sleep 2 # the content shows half a second after the first activation
 e2e_wait_active "the main window does not have the focus" '^Trovanta \['
 
@@ -93,10 +96,7 @@ e2e_wait_active "the save question does not have the focus" '^Ostrzeżenie$'
 sleep 0.5
 import -window root "$shots-save-question.png" || e2e_fail "no screenshot of the save question"
 e2e_key Return
-for _ in $(seq 1 6); do
-  e2e_window_named '^Uwaga$' && break
-  e2e_wait_for "no question 'Uwaga' after saving" e2e_window_named '^Uwaga$'
-done
+e2e_wait_for "no question 'Uwaga' after saving" e2e_window_named '^Uwaga$'
 e2e_wait_active "the question 'Uwaga' does not have the focus" '^Uwaga$'
 sleep 0.5
 import -window root "$shots-close-question.png" || e2e_fail "no screenshot of the close question"

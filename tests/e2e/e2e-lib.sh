@@ -9,6 +9,11 @@ e2e_skip() {
 
 e2e_fail() {
   echo "FAILED: $*"
+  # what the screen showed when the run gave up, beside the program's output
+  if [ -n "${E2E_XVFB_PID:-}" ] && [ -n "${E2E_LOG:-}" ] && command -v import >/dev/null &&
+     import -window root "${E2E_LOG%.log}-failed.png" 2>/dev/null; then
+    echo "screen at the failure: ${E2E_LOG%.log}-failed.png (windows shown: $(e2e_shown_names))"
+  fi
   if [ -n "${E2E_LOG:-}" ] && [ -f "$E2E_LOG" ]; then
     echo "--- program output:"
     cat "$E2E_LOG"
@@ -27,30 +32,61 @@ e2e_need_tools() {
   done
 }
 
-# e2e_own_display <script> <args...>: runs the script again on an X server of its own, a desktop
-# screen of 1600x1000 (E2E_SCREEN overrides it)
+# How long a wait gives what it waits for before the run fails. Generous: a sanitizer build on a
+# machine busy with other builds and test runs can be slow, and a wait ends as soon as its window
+# or file is there, so only a run that is really stuck waits it out. E2E_WAIT overrides it.
+E2E_WAIT=${E2E_WAIT:-120}
+
+# e2e_own_display <script> <args...>: an X server of the run's own, a desktop screen of 1600x1000
+# (E2E_SCREEN overrides it). Xvfb picks a free display itself and writes its number to us once
+# it takes connections (-displayfd), so two runs starting together never take the same one; its
+# cookie keeps every other client out.
 e2e_own_display() {
-  if [ -z "${TROVANTA_E2E_DISPLAY:-}" ]; then
-    e2e_need_tools xvfb-run openbox xprop xdotool
-    exec xvfb-run -a -s "-screen 0 ${E2E_SCREEN:-1600x1000x24}" env TROVANTA_E2E_DISPLAY=1 bash "$@"
+  [ -n "${E2E_XVFB_PID:-}" ] && return 0
+  e2e_need_tools Xvfb xauth openbox xprop xdotool
+  E2E_X_DIR=$(mktemp -d "${TMPDIR:-/tmp}/trovanta-e2e-x.XXXXXX")
+  trap e2e_cleanup EXIT
+  # the program's leak check as in the unit tests, whatever the run was registered with (see
+  # tests/CMakeLists.txt)
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
+  # clients of the run's display alone: no session bus, session manager or other display
+  unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY DISPLAY
+  export XAUTHORITY="$E2E_X_DIR/Xauthority"
+  : >"$XAUTHORITY"
+  local cookie number=""
+  cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  # the server takes every cookie of its file whatever display it names; the clients' entry for
+  # the display it picks follows once its number is known
+  xauth -q -f "$XAUTHORITY" add ":0" . "$cookie" || e2e_fail "xauth could not write $XAUTHORITY"
+  mkfifo "$E2E_X_DIR/display"
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1600x1000x24}" -nolisten tcp -noreset -auth "$XAUTHORITY" \
+    3>"$E2E_X_DIR/display" >"$E2E_X_DIR/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  read -r -t "$E2E_WAIT" number <"$E2E_X_DIR/display"
+  if ! [[ "$number" =~ ^[0-9]+$ ]]; then
+    echo "--- Xvfb output:"
+    cat "$E2E_X_DIR/xvfb.log"
+    e2e_fail "Xvfb gave no display number within $E2E_WAIT s"
   fi
+  xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie" || e2e_fail "xauth could not add display :$number"
+  export DISPLAY=":$number"
+  xprop -root >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
 }
 
 # e2e_temp_home: HOME and the XDG folders in a new temporary folder (E2E_HOME), and a window
 # manager (openbox) that gives each new window the focus, as a desktop does; all removed at exit
-# together with the program started as E2E_PID
+# together with the program started as E2E_PID and the X server
 e2e_temp_home() {
-  E2E_HOME=$(mktemp -d)
+  e2e_own_display
+  E2E_HOME=$(mktemp -d "${TMPDIR:-/tmp}/trovanta-e2e-home.XXXXXX")
   E2E_PID=""
-  E2E_WM_PID=""
-  trap e2e_cleanup EXIT
   mkdir -p "$E2E_HOME/Documents" "$E2E_HOME/runtime"
   chmod 700 "$E2E_HOME/runtime"
   export HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_DATA_HOME="$E2E_HOME/.local/share"
   export XDG_CACHE_HOME="$E2E_HOME/.cache" XDG_RUNTIME_DIR="$E2E_HOME/runtime"
   unset XDG_DOCUMENTS_DIR
   export QT_QPA_PLATFORM=xcb
-  openbox --sm-disable >/dev/null 2>&1 &
+  openbox --sm-disable >"$E2E_X_DIR/openbox.log" 2>&1 &
   E2E_WM_PID=$!
   e2e_window_manager
 }
@@ -61,20 +97,30 @@ e2e_wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
 
+# e2e_stop <pid>: ends a process of the run and waits until it is gone
+e2e_stop() {
+  [ -n "${1:-}" ] || return 0
+  kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+  return 0
+}
+
 e2e_cleanup() {
   local status=$?
-  [ -n "${E2E_PID:-}" ] && kill "$E2E_PID" 2>/dev/null
-  [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null
-  rm -rf "$E2E_HOME"
+  e2e_stop "${E2E_PID:-}"
+  e2e_stop "${E2E_WM_PID:-}"
+  # the server last: what still serves the clipboard (xclip) ends with it
+  e2e_stop "${E2E_XVFB_PID:-}"
+  [ -n "${E2E_HOME:-}" ] && rm -rf "$E2E_HOME"
+  [ -n "${E2E_X_DIR:-}" ] && rm -rf "$E2E_X_DIR"
   # as the unit tests count it: every step passed, but the leak check at the end did not run
   if [ "$status" -eq 0 ] && [ -n "${E2E_LEAK_CHECK_LOST:-}" ]; then
-    echo "SKIPPED: every step passed, but LeakSanitizer's own tracer crashed as the program ended, so the leak check did not run"
+    echo "LEAK CHECK NOT RUN: every step passed, but LeakSanitizer's own tracer failed as the program ended"
     exit 77
   fi
 }
 
 # e2e_leak_check_lost: the program's output (E2E_LOG, from E2E_LOG_START on) ends in LeakSanitizer's
-# own fatal error, its tracer crashing after the program had finished, with no sanitizer report
+# own fatal error, its tracer failing after the program had finished, with no sanitizer report
 e2e_leak_check_lost() {
   [ -n "${E2E_LOG:-}" ] && [ -f "$E2E_LOG" ] || return 1
   local text
@@ -83,10 +129,94 @@ e2e_leak_check_lost() {
     ! grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|detected memory leaks|runtime error:" <<<"$text"
 }
 
-# e2e_key <keys...>: what a user types, into whichever window has the focus
+# e2e_threads: where each thread of a program that stopped working waits, for a failure's message
+# (with gdb where there is one)
+e2e_threads() {
+  [ -n "${E2E_PID:-}" ] || return 0
+  echo "--- threads of the program (pid $E2E_PID):"
+  if command -v gdb >/dev/null; then
+    timeout 60 gdb -p "$E2E_PID" -batch -nx -ex "thread apply all bt 30" 2>/dev/null | grep -E '^(Thread|#)'
+  else
+    local task
+    for task in /proc/"$E2E_PID"/task/*; do
+      echo "$(cat "$task/comm" 2>/dev/null) $(awk '{ print $3 }' "$task/stat" 2>/dev/null) $(cat "$task/wchan" 2>/dev/null)"
+    done
+  fi
+}
+
+# e2e_program_gone: the program started as E2E_PID has ended while the run still expects it
+e2e_program_gone() {
+  [ -n "${E2E_PID:-}" ] && ! kill -0 "$E2E_PID" 2>/dev/null
+}
+
+# e2e_fail_if_gone <what>: a wait for the program's window ends at once when the program has
+# ended, with its exit code
+e2e_fail_if_gone() {
+  e2e_program_gone || return 0
+  local code=0
+  wait "$E2E_PID" 2>/dev/null || code=$?
+  E2E_PID=""
+  e2e_fail "$1: the program ended with exit code $code"
+}
+
+# e2e_cpu_ticks: the CPU time the program (E2E_PID) and its child processes have used so far, in
+# clock ticks. The children count: the leak check at the program's end runs in a process of its
+# own that holds every thread of the program stopped while it scans, which on a big heap and a
+# loaded machine takes a while.
+e2e_cpu_ticks() {
+  [ -n "${E2E_PID:-}" ] && [ -e "/proc/$E2E_PID/stat" ] || return 1
+  local pid ticks=0 used
+  for pid in "$E2E_PID" $(pgrep -P "$E2E_PID"); do
+    used=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) && ticks=$((ticks + used))
+  done
+  echo "$ticks"
+}
+
+# e2e_working: the program used CPU time since the last look; a wait past its bound goes on while
+# it does, since on a loaded machine that is slowness, not a hang
+e2e_working() {
+  local ticks
+  ticks=$(e2e_cpu_ticks) || return 1
+  [ -n "$ticks" ] && [ "$ticks" != "${E2E_LAST_TICKS:-}" ] || return 1
+  E2E_LAST_TICKS=$ticks
+}
+
+# e2e_past: the wait's bound has passed and the program has stopped working (a working
+# program moves the bound on by ten seconds at a time)
+e2e_past() {
+  [ "$SECONDS" -ge "$E2E_DEADLINE" ] || return 1
+  if e2e_working; then
+    E2E_DEADLINE=$((SECONDS + 10))
+    return 1
+  fi
+}
+
+# e2e_settle: waits until the program has taken in what it was sent: the X server has dealt with
+# what came before (a round trip), then the program's main thread asleep and no CPU time used for
+# two tenths of a second running (at most 30 s, for a program that never rests)
+e2e_settle() {
+  [ -n "${E2E_PID:-}" ] || return 0
+  xprop -root _NET_ACTIVE_WINDOW >/dev/null 2>&1
+  local before after state idle=0 deadline=$((SECONDS + 30))
+  while [ "$idle" -lt 2 ] && [ "$SECONDS" -lt "$deadline" ]; do
+    before=$(e2e_cpu_ticks) || return 0
+    sleep 0.1
+    after=$(e2e_cpu_ticks) || return 0
+    state=$(awk '{ print $3 }' "/proc/$E2E_PID/stat" 2>/dev/null) || return 0
+    if [ "$before" = "$after" ] && [ "$state" != R ]; then
+      idle=$((idle + 1))
+    else
+      idle=0
+    fi
+  done
+}
+
+# e2e_key <keys...>: what a user types, into whichever window has the focus; the next key goes
+# once the program has dealt with these, as a user waits for a menu to open before going on
 e2e_key() {
   xdotool key --clearmodifiers "$@"
-  sleep 0.4
+  sleep 0.2
+  e2e_settle
 }
 
 e2e_active_name() {
@@ -96,11 +226,13 @@ e2e_active_name() {
 # e2e_wait_active <what> <name pattern>: waits until the window that has the focus is the one named
 e2e_wait_active() {
   local what=$1 pattern=$2
-  for _ in $(seq 1 100); do
-    e2e_active_name | grep -Eq "$pattern" && return 0
+  E2E_DEADLINE=$((SECONDS + E2E_WAIT))
+  until e2e_active_name | grep -Eq "$pattern"; do
+    e2e_fail_if_gone "$what"
+    ! e2e_past ||
+      e2e_fail "$what (waited $E2E_WAIT s; the active window is '$(e2e_active_name)'; shown: $(e2e_shown_names))"
     sleep 0.2
   done
-  e2e_fail "$what (the active window is '$(e2e_active_name)'; shown: $(e2e_shown_names))"
 }
 
 # the names of the windows that show, for a failure's message
@@ -112,15 +244,17 @@ e2e_shown_names() {
   echo "${names% }"
 }
 
-# e2e_wait_for <what> <command...>: polls for up to 20 s
+# e2e_wait_for <what> <command...>: polls the command until it succeeds; <what> names what did not
+# come when it gives up
 e2e_wait_for() {
   local what=$1
   shift
-  for _ in $(seq 1 100); do
-    "$@" >/dev/null 2>&1 && return 0
+  E2E_DEADLINE=$((SECONDS + E2E_WAIT))
+  until "$@" >/dev/null 2>&1; do
+    e2e_fail_if_gone "$what"
+    ! e2e_past || e2e_fail "$what (waited $E2E_WAIT s and more while the program worked)"
     sleep 0.2
   done
-  e2e_fail "$what"
 }
 
 # e2e_window_named <name pattern>: a window of that name shows (a dialog hidden after use keeps
@@ -144,24 +278,29 @@ e2e_answer() {
   fi
 }
 
-# e2e_wait_exit <seconds>: waits for E2E_PID to end and puts its exit code into E2E_EXIT
+# e2e_wait_exit <seconds>: waits for E2E_PID to end and puts its exit code into E2E_EXIT; the
+# seconds are a least, E2E_WAIT applies when it is longer
 e2e_wait_exit() {
+  local bound=$1
+  [ "$bound" -ge "$E2E_WAIT" ] || bound=$E2E_WAIT
+  E2E_DEADLINE=$((SECONDS + bound))
   E2E_EXIT=""
-  for _ in $(seq 1 $(($1 * 5))); do
-    if ! kill -0 "$E2E_PID" 2>/dev/null; then
-      wait "$E2E_PID"
-      E2E_EXIT=$?
-      E2E_PID=""
-      if [ "$E2E_EXIT" -ne 0 ] && e2e_leak_check_lost; then
-        echo "NOTE: exit code $E2E_EXIT from LeakSanitizer's own tracer crashing at the end; the run itself passed"
-        E2E_EXIT=0
-        E2E_LEAK_CHECK_LOST=1
-      fi
-      return 0
+  while kill -0 "$E2E_PID" 2>/dev/null; do
+    if e2e_past; then
+      e2e_threads
+      e2e_fail "the program did not end (waited $bound s and more while it worked; shown: $(e2e_shown_names))"
     fi
     sleep 0.2
   done
-  e2e_fail "the program did not end"
+  E2E_EXIT=0
+  wait "$E2E_PID" || E2E_EXIT=$?
+  E2E_PID=""
+  if [ "$E2E_EXIT" -ne 0 ] && e2e_leak_check_lost; then
+    echo "NOTE: exit code $E2E_EXIT from LeakSanitizer's own tracer failing at the end; the run itself passed"
+    E2E_EXIT=0
+    E2E_LEAK_CHECK_LOST=1
+  fi
+  return 0
 }
 
 # e2e_close_confirmed: Ctrl+X in the main window, which has the focus, and Return on "Czy zamknąć
@@ -174,9 +313,18 @@ e2e_close_confirmed() {
   [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
 }
 
-# e2e_window_manager: waits until the openbox that e2e_temp_home started runs
+# e2e_window_manager: waits until the openbox that e2e_temp_home started manages the screen
 e2e_window_manager() {
-  e2e_wait_for "openbox did not start" e2e_wm_running
+  local deadline=$((SECONDS + E2E_WAIT))
+  until e2e_wm_running; do
+    if ! kill -0 "$E2E_WM_PID" 2>/dev/null; then
+      echo "--- openbox output:"
+      cat "$E2E_X_DIR/openbox.log"
+      e2e_fail "openbox ended before it managed display $DISPLAY"
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "openbox did not manage display $DISPLAY (waited $E2E_WAIT s)"
+    sleep 0.1
+  done
 }
 
 # e2e_start <program> <caption regex>: starts the program as a user would (its output into
@@ -186,11 +334,6 @@ e2e_start() {
   E2E_LOG_START=$(stat -c %s "$E2E_LOG" 2>/dev/null || echo 0)
   "$1" >>"$E2E_LOG" 2>&1 &
   E2E_PID=$!
-  # a sanitizer build loading a catalogue on a busy machine: up to a minute before the last 20 s
-  for _ in $(seq 1 60); do
-    e2e_window_named "$2" && break
-    sleep 1
-  done
   e2e_wait_for "no window titled '$2'" e2e_window_named "$2"
   e2e_wait_active "the window '$2' does not have the focus" "$2"
   sleep 2 # the content shows half a second after the first activation
@@ -198,23 +341,25 @@ e2e_start() {
 
 # e2e_open_window <caption regex> <keys...>: presses the keys (a menu path, say) until a window
 # of that caption shows; on a loaded machine the first presses can reach a window still busy
-# showing itself, so a path that opened nothing is closed with Escape and tried again
+# showing itself, so a path that opened nothing in a while is closed with Escape and tried again
 e2e_open_window() {
   local caption=$1
   shift
-  for _ in 1 2 3; do
+  local try
+  for try in 1 2 3; do
     local key
     for key in "$@"; do
       e2e_key $key
     done
-    # a dialog that reads a file first can take a while under the sanitizers on a busy machine
-    for _ in $(seq 1 150); do
+    E2E_DEADLINE=$((SECONDS + E2E_WAIT / 3))
+    while ! e2e_past; do
       e2e_window_named "$caption" && return 0
+      e2e_fail_if_gone "no window '$caption' opened"
       sleep 0.2
     done
     e2e_key Escape Escape Escape
   done
-  e2e_fail "no window '$caption' opened"
+  e2e_fail "no window '$caption' opened (three tries of $((E2E_WAIT / 3)) s)"
 }
 
 # e2e_preview_export <screenshot> <pdf>: Return on the dialog's default button opens the print
@@ -223,10 +368,6 @@ e2e_open_window() {
 e2e_preview_export() {
   xdotool key --clearmodifiers Return
   # the pages are built before the window shows: slow under the sanitizers on a busy machine
-  for _ in $(seq 1 60); do
-    e2e_window_named '^Podgląd wydruku$' && break
-    sleep 1
-  done
   e2e_wait_for "no window titled 'Podgląd wydruku'" e2e_window_named '^Podgląd wydruku$'
   e2e_wait_active "the preview does not have the focus" '^Podgląd wydruku$'
   sleep 2 # the pages are drawn once the window shows

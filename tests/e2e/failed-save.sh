@@ -17,7 +17,9 @@ e2e_own_display "$0" "$@"
 e2e_temp_home
 
 mounted=""
-trap '[ -n "$mounted" ] && umount "$mounted"; e2e_cleanup' EXIT
+# the tmpfs is let go before the home under it is removed; the run's own exit status goes on to
+# e2e_cleanup
+trap 'status=$?; [ -n "$mounted" ] && umount "$mounted"; (exit $status); e2e_cleanup' EXIT
 : >"$E2E_LOG"
 
 key() {

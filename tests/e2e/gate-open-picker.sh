@@ -2,7 +2,7 @@
 # The person link as a user reaches it once the genealogy gate is open: the tests' program
 # trovanta_gate_open over a small catalogue, with "kw8.ini" naming a GEDCOM file that holds
 # "Anna /Nowak/" (married name Kowalska). The first object's record window opens from the list
-# (Home, Enter), the page "Osoba z KW" (four Ctrl+Tab from "Ogólne") and its button "Wybierz
+# (Home, Enter), the page "Osoba z KW" (three Ctrl+Tab from "Ogólne", landing in its first field) and its button "Wybierz
 # osobę z programu KW" open the picker, "kowalska" leaves one row, Down and Enter choose it; the
 # field "Dane osoby" is copied (Ctrl+A, Ctrl+C) and compared. Screenshots of the picker and of
 # the record window stay in the build folder.
@@ -33,7 +33,7 @@ e2e_key Home Return
 e2e_wait_for "no record window" e2e_window_named ' - edycja wpisu$'
 e2e_wait_active "the record window does not have the focus" ' - edycja wpisu$'
 sleep 1
-e2e_key ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab
+e2e_key ctrl+Tab ctrl+Tab ctrl+Tab
 e2e_key Tab Tab space
 e2e_wait_for "no window 'Wybierz osobę'" e2e_window_named '^Wybierz osobę$'
 e2e_wait_active "the picker does not have the focus" '^Wybierz osobę$'

@@ -29,7 +29,8 @@ printf '[Dane]\r\nBaza=%s\r\n' "$coin_file" >"$HOME/.config/vendrik/sk/Numivo.in
 e2e_start "$app_dir/ZbiorexNV" '^Trovanta \[Monety\] \['
 
 # "Plik" > "Importuj dane" > the coin program's item, the first of the submenu in this edition
-e2e_open_window '^Import danych$' alt+p "Down Down Down" Right Return
+# the arrows pass over "Ostatnio używane katalogi", greyed out while it offers nothing
+e2e_open_window '^Import danych$' alt+p "Down Down" Right Return
 e2e_wait_active "'Import danych' does not have the focus" '^Import danych$'
 sleep 1
 import -window root "$out_dir/e2e-import-coins-tab.png" || e2e_fail "no screenshot of the coin tab"

@@ -39,7 +39,8 @@ convert -size 64x48 xc:gold "$csv_dir/moneta.jpg" || e2e_fail "the picture could
 e2e_start "$app_dir/trovanta" '^Trovanta \[.*baza\.xml'
 
 # "Plik" > "Importuj dane" > "Import z pliku CSV ..." (the last item of the submenu)
-e2e_open_window '^Import danych$' alt+p "Down Down Down" Right Up Return
+# the arrows pass over "Ostatnio używane katalogi", greyed out while it offers nothing
+e2e_open_window '^Import danych$' alt+p "Down Down" Right Up Return
 e2e_wait_active "'Import danych' does not have the focus" '^Import danych$'
 sleep 1
 

@@ -30,7 +30,8 @@ done
 e2e_start "$app_dir/trovanta" '^Trovanta \[.*baza\.xml'
 
 # "Plik" > "Importuj dane" > the organiser's item, the third of the submenu
-e2e_open_window '^Import danych$' alt+p "Down Down Down" Right "Down Down" Return
+# the arrows pass over "Ostatnio używane katalogi", greyed out while it offers nothing
+e2e_open_window '^Import danych$' alt+p "Down Down" Right "Down Down" Return
 e2e_wait_active "'Import danych' does not have the focus" '^Import danych$'
 sleep 1
 # the focus starts on the first box; the boxes follow each other in the kinds' order

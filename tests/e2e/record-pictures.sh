@@ -69,13 +69,13 @@ sleep 0.3
 
 # the scanner: its window takes the focus on "Rozpocznij skanowanie"
 e2e_key alt+k
-e2e_wait_active "the scanner window does not have the focus" '^-$'
+e2e_wait_active "the scanner window does not have the focus" '^Skaner$'
 e2e_key space
 e2e_wait_active "the scan window does not have the focus" '^Skanowanie$'
 sleep 0.5
 import -window root "$shot_scan" || e2e_fail "no screenshot"
 e2e_key Return
-e2e_wait_active "the scanner window did not come back after the scan" '^-$'
+e2e_wait_active "the scanner window did not come back after the scan" '^Skaner$'
 sleep 1
 # the focus is in the name: back to "W prawo o 90°", turn, and back to the name
 for _ in 1 2 3 4 5; do e2e_key shift+Tab; done

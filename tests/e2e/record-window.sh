@@ -15,7 +15,7 @@ shot_list="$out_dir/e2e-record-window-list.png"
 source "$(dirname "$0")/e2e-lib.sh"
 E2E_LOG="$out_dir/e2e-record-window.log"
 
-e2e_need_tools xvfb-run xdotool import python3 openbox xprop
+e2e_need_tools xdotool import python3 openbox xprop xclip
 [ -f "$app_dir/Template/pl_monety.xml" ] || e2e_fail "the build did not copy data/ beside the program"
 [ -L "$app_dir/ZbiorexNV" ] || e2e_fail "the build did not make the link ZbiorexNV"
 
@@ -46,12 +46,13 @@ answer_yes() {
 }
 
 # "Złoty dukat" and a suffix. xdotool types a letter the keyboard map lacks by mapping it onto a
-# spare key for a moment, so that letter goes on its own, with time for the program to take it.
+# spare key for a moment and back, which a busy program can see only after the mapping is gone:
+# that letter is pasted instead, through the run's own clipboard.
 type_name() {
   xdotool type --delay 80 'Z'
-  sleep 0.3
-  xdotool type --delay 600 'ł'
-  sleep 0.6
+  e2e_settle
+  printf 'ł' | xclip -selection clipboard
+  e2e_key ctrl+v
   xdotool type --delay 80 "oty dukat$1"
 }
 

@@ -31,7 +31,8 @@ import -window root "$out_dir/e2e-report-preview.png" || e2e_fail "no screenshot
 
 # the preview has the focus as the window manager gave it; Escape closes it
 e2e_wait_active "the preview does not have the focus" '^Podgląd wydruku$'
-xdotool key --clearmodifiers Escape
+e2e_key Escape
+e2e_wait_for "the preview did not close on Escape" sh -c "! xdotool search --onlyvisible --name '^Podgląd wydruku$' | grep -q ."
 e2e_wait_exit 120
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "render_report ended with $E2E_EXIT"
 pages=$(tail -1 "$E2E_LOG")

@@ -4,7 +4,7 @@
 # what the program opens. A row chosen, the menu "Wydruk" opens "Raport szczegóły" for it:
 # "Podgląd" shows the preview (screenshot kept), which exports a PDF through the file dialog.
 # Then "Wydruk" opens "Raport lista" for the row's module: "Generuj PDF" writes
-# "Raporty/Lista obiektów_ <module>.pdf", and "Zapisz jako CSV" a CSV file read back by Python's
+# "Raporty/Lista obiektów_ <module>.pdf" and says so, and "Zapisz jako CSV" a CSV file read back by Python's
 # csv module. The stub saw the three files; the program closes with exit code 0 and "config.ini"
 # holds the eleven "RaportDetail" keys.
 #   reports-dialog.sh <program folder> <source folder> <build folder>
@@ -84,7 +84,12 @@ xdotool key --clearmodifiers Return
 reports="$data_root/Raporty"
 e2e_wait_for "no list PDF in $reports" sh -c "ls '$reports'/'Lista obiektów_ '*.pdf"
 list_pdf=$(ls "$reports"/'Lista obiektów_ '*.pdf | head -1)
-sleep 1
+# "Zapisano plik: ...", where the report is, confirmed
+e2e_wait_for "no message after the PDF" e2e_window_named '^Trovanta$'
+e2e_wait_active "the message after the PDF does not have the focus" '^Trovanta$'
+sleep 0.5
+import -window root "$out_dir/e2e-reports-pdf-written.png" || true
+e2e_key Return
 e2e_wait_active "the list dialog does not have the focus after the PDF" '^Raport lista$'
 # "Zapisz jako CSV": back from the title, past "Zamknij"
 xdotool key --clearmodifiers shift+Tab shift+Tab

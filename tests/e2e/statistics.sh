@@ -2,8 +2,9 @@
 # The quantitative statistics of a generated 300-object catalogue in the full edition, under a
 # window manager and by the keyboard alone: Ctrl+P opens "Zestawienia ilościowe", the module
 # "Monety" and the grouping "Kategoria" are chosen, "Generuj raport" shows the preview
-# (screenshot kept), the preview exports a PDF through the file dialog, and the PDF holds "Razem"
-# with the number of objects in scope in the total row; then the program closes with exit code 0.
+# (screenshot kept), with every statistics field ticked ("Zysk" and "Stopa zysku" too) the preview
+# exports a PDF through the file dialog, and the PDF holds every column's caption and "Razem" with
+# the number of objects in scope in the total row; then the program closes with exit code 0.
 #   statistics.sh <program folder> <source folder> <build folder>
 set -uo pipefail
 app_dir=$1
@@ -43,6 +44,12 @@ sleep 0.5
 xdotool key --clearmodifiers alt+g
 xdotool type --delay 80 'Kat'
 sleep 0.5
+# every statistics field ticked: the ticked defaults, then "Stopa zysku" (the last) and "Zysk"
+# above it, by the list's label letter, End, Up and the space bar
+xdotool key --clearmodifiers alt+d
+sleep 0.3
+xdotool key --clearmodifiers End space Up space
+sleep 0.5
 import -window root "$out_dir/e2e-statistics-dialog.png" || e2e_fail "no screenshot of the dialog"
 # "Generuj raport" is the default button
 e2e_preview_export "$out_dir/e2e-statistics-preview.png" "$pdf"
@@ -64,7 +71,7 @@ import sys, xml.etree.ElementTree as ET
 print(sum(1 for item in ET.parse(sys.argv[1]).getroot().find("Objects") if item.get("KOD") == "MON"))
 PY
 )
-python3 - "$HOME/statystyka.txt" "$coins" <<'PY' || e2e_fail "the PDF lacks the total row with the $coins coins"
+python3 - "$HOME/statystyka.txt" "$coins" <<'PY' || e2e_fail "the PDF lacks a column caption or the total row with the $coins coins"
 import re, sys
 text = open(sys.argv[1], encoding="utf-8").read()
 lines = [l for l in text.splitlines() if "Razem" in l]
@@ -73,6 +80,12 @@ assert lines, "no Razem"
 numbers = re.findall(r"Razem\s+(\d[\d ]*?)\s{2,}", lines[-1] + "  ")
 assert numbers and numbers[0].replace(" ", "") == sys.argv[2], lines[-1]
 assert "Zestawienie ilościowe według pola: [Kategoria]" in text, text[:300]
+# every caption, word by word (a caption may wrap in its header cell)
+words = set(text.split())
+captions = ["LP", "Nazwa", "Liczba wpisów", "Liczba egzemplarzy", "[Wycena] Cena", "[Zakup] Cena",
+            "[Sprzedaż] Cena", "Cena", "Zysk", "Stopa zysku"]
+missing = [w for c in captions for w in c.split() if w not in words]
+assert not missing, missing
 PY
 
 e2e_close_confirmed

@@ -4,7 +4,10 @@
 
 #include "support/ModalScript.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -357,8 +360,8 @@ TEST_F(ModuleEditorTest, TemplatesAddCopiesAndReportEachFile)
     const QStringList texts = Prompts.texts();
     ASSERT_GE(texts.size(), 3);
     EXPECT_TRUE(texts.contains(QStringLiteral("Wystąpł błąd podczas wczytywania danych z pliku: ") + broken));
-    EXPECT_EQ(texts.at(texts.size() - 2), QStringLiteral("Dodano do bazy danych zbiór {Monety 2}"));
-    EXPECT_TRUE(texts.last().startsWith(QStringLiteral("Dodano do bazy danych zbiór {")));
+    EXPECT_EQ(texts.at(texts.size() - 2), QStringLiteral("Dodano do bazy danych zbiór „Monety 2”"));
+    EXPECT_TRUE(texts.last().startsWith(QStringLiteral("Dodano do bazy danych zbiór „")));
     ASSERT_TRUE(gCatalogue->FindModule(QStringLiteral("coin_2")));
     EXPECT_EQ(gCatalogue->FindModule(QStringLiteral("coin_2"))->Name, QStringLiteral("Monety 2"));
     EXPECT_EQ(Editor->WorkingModule->Code, gCatalogue->GetModule(gCatalogue->ModuleCount() - 1)->Code)
@@ -461,4 +464,23 @@ TEST_F(ModuleEditorTest, ClosingWithUnsavedEditsAsksAndCancelKeepsTheWindow)
     EXPECT_FALSE(Editor->isVisible());
     EXPECT_EQ(Coins->Name, QStringLiteral("Monety"));
     EXPECT_TRUE(Editor->NeedsRebuild);
+}
+
+TEST_F(ModuleEditorTest, EveryAttributeColumnIsInViewAtTheDialogsSize)
+{
+    Open();
+    QCoreApplication::processEvents();
+    QTreeWidget *table = Table();
+    QHeaderView *header = table->header();
+    ASSERT_GT(table->topLevelItemCount(), 0);
+    for (int column = 0; column < header->count(); ++column) {
+        const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+        EXPECT_LE(right, table->viewport()->width()) << table->headerItem()->text(column).toStdString();
+        // wide enough for its caption and the "T"/"-" marks
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column) - 1) << column;
+    }
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    // the program's code cannot be typed over, and it looks that way
+    EXPECT_TRUE(Form().AdvEditKod->isReadOnly());
+    EXPECT_NE(Form().AdvEditKod->palette().color(QPalette::Base), Form().AdvEditNazwa->palette().color(QPalette::Base));
 }

@@ -144,7 +144,9 @@ TEST_F(PictureSearchTest, ClipboardPictureBecomesAFileOfItsOwn)
         EXPECT_EQ(QImage(ResolveMediaPath(Pictures[0].Path, true)).size(), QSize(3, 2));
         EXPECT_EQ(QImage(ResolveMediaPath(Pictures[1].Path, true)).size(), QSize(5, 4));
     }
-    EXPECT_TRUE(TFormZnajdzZdjecie::kNoPictureText.contains(QStringLiteral("Windows.\n\nKliknij")));
+    // the system clipboard, whatever the system
+    EXPECT_TRUE(TFormZnajdzZdjecie::kNoPictureText.contains(QStringLiteral("do schowka systemowego.\n\nKliknij")));
+    EXPECT_FALSE(TFormZnajdzZdjecie::kNoPictureText.contains(QStringLiteral("Windows")));
 }
 
 TEST_F(PictureSearchTest, UnwritableMediaFolderAddsNothing)

@@ -1,6 +1,7 @@
 // The record window's documents page and picture tiles: rows from the object, the four document
 // commands, the rows stored at a save, and the viewer opened from the tiles.
 #include "RecordWindowFixture.h"
+#include "support/ReadOnlyFolder.h"
 
 #include "support/ModalScript.h"
 #include "support/PictureFiles.h"
@@ -109,6 +110,57 @@ TEST_F(RecordWindowMediaTest, DocumentRowsAreStoredByTheirMarker)
     }
 }
 
+// "Multimedia" cannot be written: a picture or document whose copy fails is reported with the
+// reason and never linked at the place it came from.
+TEST_F(RecordWindowMediaTest, ACopyThatFailsIsToldAndLinksNothing)
+{
+    gAutoCopyMultimedia = true;
+    const QString awers = PictureFiles::write(Outside.filePath(QStringLiteral("awers.jpg")), 4, 3, Qt::red, "JPG");
+    const QString rewers = PictureFiles::write(Outside.filePath(QStringLiteral("rewers.png")), 4, 3, Qt::blue);
+    const QString umowa = Outside.filePath(QStringLiteral("umowa.pdf"));
+    PictureFiles::write(umowa, 1, 1, Qt::white); // any file will do
+    TObiektSK *object = AddObject(QStringLiteral("MIX"), {{FixedAttr::Nazwa, QStringLiteral("Dukat")}});
+    Open(object);
+    Form->ChoosePictureFiles = [&](QWidget *, const QString &) { return QStringList{awers, rewers}; };
+    const auto told = [](const QString &source) {
+        return QStringLiteral("Nie można skopiować pliku: ") + source + QStringLiteral(" do folderu: ") + gMultimediaFolder
+               + QStringLiteral("\n\n");
+    };
+
+    ReadOnlyFolder readOnly(Media.path());
+    if (readOnly.writable())
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+
+    // "Dodaj" under the pictures: the first failure is told and ends the adding
+    Form->BitBtn4Click();
+    ASSERT_EQ(Prompts->texts().size(), 1);
+    EXPECT_TRUE(Prompts->texts().front().startsWith(told(awers))) << Prompts->texts().front().toStdString();
+    EXPECT_GT(Prompts->texts().front().size(), told(awers).size()) << "no reason given";
+    EXPECT_TRUE(Form->WorkPictures.empty());
+    EXPECT_FALSE(Form->IsChanged());
+    // a picture dropped on the tiles, the same
+    Prompts->clear();
+    EXPECT_FALSE(Form->AddPictureFile(rewers));
+    ASSERT_EQ(Prompts->texts().size(), 1);
+    EXPECT_TRUE(Prompts->texts().front().startsWith(told(rewers)));
+    EXPECT_TRUE(Form->WorkPictures.empty());
+
+    // "Dodaj" under the documents: the copy made at "Zapisz" fails, so nothing is saved and the
+    // new row stays as the user entered it
+    Prompts->clear();
+    {
+        std::unique_ptr<ModalScript> local(FillDocument(QStringLiteral("Umowa"), umowa));
+        Form->Button1Click();
+    }
+    EXPECT_FALSE(Form->ZapiszDane());
+    ASSERT_EQ(Prompts->texts().size(), 1);
+    EXPECT_TRUE(Prompts->texts().front().startsWith(told(umowa))) << Prompts->texts().front().toStdString();
+    EXPECT_TRUE(object->Documents.empty());
+    EXPECT_EQ(Row(Documents(), 0), (QStringList{"Umowa", umowa, "", "N", ""}));
+    EXPECT_TRUE(Form->IsChanged());
+    EXPECT_TRUE(QDir(Media.path()).isEmpty());
+}
+
 TEST_F(RecordWindowMediaTest, EditingDeletingAndShowingDocuments)
 {
     TObiektSK *object = AddObject(QStringLiteral("MIX"));
@@ -141,9 +193,12 @@ TEST_F(RecordWindowMediaTest, EditingDeletingAndShowingDocuments)
     }
     EXPECT_EQ(Row(Documents(), 1).value(3), "N");
 
+    // "Pokaż" on a file that is not there says so and opens nothing
     RecordingShell shell;
+    Prompts->clear();
     Form->ButtonUruchomClick();
-    EXPECT_EQ(shell.opened(), QStringList{"/dane/inny.pdf"});
+    EXPECT_TRUE(shell.opened().isEmpty());
+    EXPECT_EQ(Prompts->texts(), QStringList{"Nie znaleziono pliku:\n\n/dane/inny.pdf"});
 
     // "Usuń" asks; the row before the deleted one is selected
     {

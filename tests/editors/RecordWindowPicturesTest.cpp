@@ -138,7 +138,7 @@ TEST_F(RecordWindowPicturesTest, RefusedFilesAddNothing)
         const char *Case;
         bool Copy;
         QString File;
-        QString Message;
+        QString Message;   // followed by the reason when the copy failed
         bool SettingsShown;
     } cases[] = {
         {"tif", true, Picture(QStringLiteral("skan.tif"), "PNG"),
@@ -157,7 +157,11 @@ TEST_F(RecordWindowPicturesTest, RefusedFilesAddNothing)
         Prompts = std::make_unique<ScriptedPrompt>();
         SettingsAsked.clear();
         EXPECT_FALSE(Form->AddPictureFile(c.File));
-        EXPECT_EQ(Prompts->texts(), QStringList{c.Message});
+        ASSERT_EQ(Prompts->texts().size(), 1);
+        if (c.Message.startsWith(QStringLiteral("Nie można skopiować")))
+            EXPECT_TRUE(Prompts->texts().front().startsWith(c.Message + QStringLiteral("\n\n"))) << Prompts->texts().front().toStdString();
+        else
+            EXPECT_EQ(Prompts->texts().front(), c.Message);
         EXPECT_EQ(SettingsAsked, c.SettingsShown ? std::vector<int>{1} : std::vector<int>{});
         EXPECT_TRUE(Form->WorkPictures.empty());
         EXPECT_EQ(Tiles()->count(), 0);
@@ -181,7 +185,9 @@ TEST_F(RecordWindowPicturesTest, ChosenFilesAndDeletingTheOnlyPicture)
     // cancelled: nothing
     Form->BitBtn4Click();
     EXPECT_FALSE(Form->IsChanged());
-    EXPECT_TRUE(filter.startsWith(QStringLiteral("All (*.jpg *.jpeg *.bmp *.png *.gif)")));
+    // the kinds named in Polish, every picture kind first
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("Wszystkie obrazy (*.jpg *.jpeg *.bmp *.png *.gif);;Obrazy JPEG (*.jpg *.jpeg)")))
+        << filter.toStdString();
 
     chosen = files;
     Form->BitBtn4Click();

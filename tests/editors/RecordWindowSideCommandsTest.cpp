@@ -83,8 +83,9 @@ TEST_F(RecordWindowSideCommandsTest, ClicksSetTheRating)
         Form->PaintBoxOcenaMouseDown(c.X);
         EXPECT_EQ(Form->Rating, c.After) << c.X << " from " << c.Before;
         EXPECT_EQ(Form->IsChanged(), c.After != c.Before) << c.X;
-        if (c.After != c.Before)
+        if (c.After != c.Before) {
             EXPECT_EQ(RatingLabel()->text(), QStringLiteral("(%1/10)").arg(c.After));
+        }
     }
     // a click while the window loads changes no mark
     Form->Rating = 0;

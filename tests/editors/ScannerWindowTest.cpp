@@ -107,7 +107,7 @@ TEST_F(ScannerWindowTest, ScanTurnAndInsert)
     SaneTestBackend::Configure({"test-picture \"Color pattern\""});
     Window->Reset();
     Window->show();
-    EXPECT_EQ(Window->windowTitle(), QStringLiteral("-"));
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Skaner"));
     EXPECT_FALSE(Control("SpeedButtonZatwierdz")->isVisibleTo(Window.get()));
     EXPECT_FALSE(Control("AdvGroupBoxObrot")->isVisibleTo(Window.get()));
 

@@ -70,7 +70,13 @@ TEST_F(TemplateChooserTest, CaptionAndPictureOfATemplate)
     const QString gear = MakeFile(gTemplateFolder + QStringLiteral("pl_sprzet.xml"));
     const QString cards = MakeFile(gTemplateFolder + QStringLiteral("pl_Pocztowki.xml"));
     const QString other = MakeFile(gTemplateFolder + QStringLiteral("pl_przepisy_kulinarne.xml"));
-    gTemplateFiles = {books, gear, cards, other};
+    const QString named = MakeFile(gTemplateFolder + QStringLiteral("pl_znaczki_pl.xml"));
+    {
+        QFile file(named);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Template Code=\"zn\" Name=\"Znaczki \xc5\x9bwiata\"><Attributes/></Template>");
+    }
+    gTemplateFiles = {books, gear, cards, other, named};
     FormListaModulow->BuildTiles();
     const struct {
         int tile;
@@ -80,7 +86,10 @@ TEST_F(TemplateChooserTest, CaptionAndPictureOfATemplate)
         {1, QStringLiteral("Książki"), gTemplateFolder + QStringLiteral("pl_ksiazki.png")},
         {2, QStringLiteral("Sprzęt"), gTemplateFolder + QStringLiteral("pl_sprzet.jpg")},
         {3, QStringLiteral("Pocztówki"), gTemplateFolder + QStringLiteral("pl_Pocztowki.jpg")},
-        {4, QStringLiteral("Przepisy_kulinarne"), gTemplateFolder + QStringLiteral("pl_przepisy_kulinarne.jpg")},
+        // without a name in the file, its name shows without the underscores
+        {4, QStringLiteral("Przepisy kulinarne"), gTemplateFolder + QStringLiteral("pl_przepisy_kulinarne.jpg")},
+        // the module's own name wins over the file name
+        {5, QStringLiteral("Znaczki świata"), gTemplateFolder + QStringLiteral("pl_znaczki_pl.jpg")},
     };
     for (const auto &c : cases) {
         const TFrameModulItemSelect *tile = FormListaModulow->Tile(c.tile);

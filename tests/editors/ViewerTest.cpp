@@ -107,6 +107,18 @@ TEST_F(ViewerTest, StripOfThreePicksBySlot)
     RecordingShell shell;
     QTest::mouseClick(Find<QPushButton>("ButtonZdjecie_1"), Qt::LeftButton);
     EXPECT_EQ(shell.opened(), QStringList{Paths[1]});
+
+    // the keyboard walks the strip the same way, and stops at its ends
+    EXPECT_TRUE(strip->focusPolicy() & Qt::TabFocus);
+    const struct {
+        Qt::Key key;
+        int index;
+    } steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Left, 0}, {Qt::Key_Up, 0}, {Qt::Key_Right, 1}};
+    for (const auto &step : steps) {
+        QTest::keyClick(strip, step.key);
+        EXPECT_EQ(Viewer->CurrentIndex, step.index) << step.key;
+    }
+    EXPECT_EQ(ShownCentre(), QColor(Qt::green));
 }
 
 TEST_F(ViewerTest, BelongsToTheWindowThatOpensIt)

@@ -246,6 +246,57 @@ TEST_F(CsvImportTest, PicturesDocumentsAndWebPages)
     }
 }
 
+// With copying on, only ordinary files go into the media folder. A device, a kernel file and a
+// folder named as pictures or documents are left out of their objects and counted in the message;
+// the objects themselves are imported.
+TEST_F(CsvImportTest, OnlyOrdinaryFilesAreCopied)
+{
+    const QString ordinary = PictureFiles::write(Folder.filePath("foto/awers.jpg"), 8, 8, Qt::red, "JPG");
+    const QString folder = Folder.filePath("foto");
+    const QString missing = Folder.filePath("brak/x.jpg");
+    const QString csv = QStringLiteral("Nazwa;Zdjecie;Dokument\n"
+                                       "Dukat;/dev/zero;/proc/self/environ\n"
+                                       "Talar;%1;%2\n"
+                                       "Grosz;%3;%4\n")
+                            .arg(ordinary, folder, missing, QStringLiteral("/dev/null"));
+    const QString file = Write("d.csv", csv.toUtf8());
+    const CsvImport::TResult result = CsvImport::Import(
+        *gCatalogue, Request(file, {"Nazwa", "Zdjecie", "Dokument"},
+                             {{0, FixedAttr::Nazwa}, {1, CsvImport::kPicture}, {2, CsvImport::kDocument}}));
+    ASSERT_EQ(result.Inserted, 3) << result.Message.toStdString();
+    EXPECT_EQ(result.SkippedFiles, 4);
+    EXPECT_EQ(result.Message, QStringLiteral("Wstawiono do bazy pozycji: 3\nPominięto zdjęć i dokumentów, które nie są "
+                                             "zwykłymi plikami: 4 (/dev/zero, /proc/self/environ, ")
+                                  + folder + QStringLiteral(", …)"));
+    const auto paths = [](const std::vector<TPlikM> &entries) {
+        QStringList list;
+        for (const TPlikM &entry : entries)
+            list.append(entry.Path);
+        return list;
+    };
+    EXPECT_TRUE(Object(0)->Pictures.empty());
+    EXPECT_TRUE(Object(0)->Documents.empty());
+    ASSERT_EQ(Object(1)->Pictures.size(), 1u);
+    EXPECT_TRUE(Object(1)->Documents.empty());
+    EXPECT_TRUE(Object(2)->Documents.empty());
+    // a missing file keeps its path, as ever
+    EXPECT_EQ(paths(Object(2)->Pictures), QStringList{missing});
+    // the one ordinary file is the one copy, whole
+    EXPECT_EQ(MediaFiles(), QStringList{Object(1)->Pictures[0].Path.mid(1)});
+    EXPECT_EQ(QFileInfo(gMultimediaFolder + MediaFiles().value(0)).size(), QFileInfo(ordinary).size());
+
+    // with copying off nothing is copied, and a folder stays a link to it
+    FreshCatalogue();
+    EmptyMediaFolder();
+    gAutoCopyMultimedia = false;
+    const CsvImport::TResult linked = CsvImport::Import(
+        *gCatalogue, Request(file, {"Nazwa", "Zdjecie", "Dokument"},
+                             {{0, FixedAttr::Nazwa}, {1, CsvImport::kPicture}, {2, CsvImport::kDocument}}));
+    EXPECT_EQ(linked.SkippedFiles, 0);
+    EXPECT_EQ(paths(Object(1)->Documents), QStringList{folder});
+    EXPECT_TRUE(MediaFiles().isEmpty());
+}
+
 TEST_F(CsvImportTest, ImportedObjectsSurviveSaveAndLoad)
 {
     const QString file = Write("d.csv", "Nazwa;Kraj;Rok\n\"Żubr; \"\"duży\"\"\";\"Łódź\nBałuty\";złoto\n");

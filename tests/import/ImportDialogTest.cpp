@@ -99,8 +99,6 @@ protected:
 
 };
 
-void PrintTo(const std::vector<std::pair<int, int>> &, std::ostream *) {}
-
 } // namespace
 
 TEST_F(ImportDialogTest, WindowAndTabs)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace {
@@ -301,4 +302,62 @@ TEST_F(ListPdfTest, PictureToPdf)
     const QString picture = PictureFiles::write(Folder() + QStringLiteral("dobry.png"), 20, 10, Qt::blue);
     EXPECT_FALSE(ImageFileToPdf(picture, Folder() + QStringLiteral("brak/a.pdf"), 0, 20, 10));
     EXPECT_FALSE(QFileInfo::exists(Folder() + QStringLiteral("brak/a.pdf")));
+}
+
+// The rules of a list whose cells wrap onto several lines, at 300 dpi: no rule pixel lies on a
+// glyph. The rules are found as the long dark runs that a render without vector graphics lacks;
+// under each, that render must be blank (descenders, ogonki and accents stay clear of them).
+TEST_F(ListPdfTest, RulesCrossNoGlyph)
+{
+    REQUIRE_TOOL("gs");
+    std::vector<int> ids;
+    const char *values[] = {"Zażółć gęślą jaźń, pęk ąę ogonków — głąb", "Gąszcz pojęć, jęczmień, gęś i ślęczący żyjący",
+                            "Ćma, źdźbło, ŻÓŁW, Łęg; grypa pyjp gjqy"};
+    for (int k = 0; k < 12; ++k) {
+        TObiektSK *object = AddObject(QString::fromUtf8(values[k % 3]) + QStringLiteral(" %1").arg(k));
+        object->SetValue(Kraj, QStringLiteral("Polska gęś"), true, 0);
+        object->SetValue(Uwagi, QString::fromUtf8(values[(k + 1) % 3]), true, 0);
+        ids.push_back(object->ID);
+    }
+    const QString pdf = Write(ListRequest(QStringLiteral("Reguły"), {{1, 90}, {Kraj, 70}, {Uwagi, 110}}), {ids});
+    auto render = [&](const QString &png, bool vectors) {
+        QStringList arguments{QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                              QStringLiteral("-sDEVICE=pnggray"), QStringLiteral("-r300"), QStringLiteral("-dFirstPage=1"),
+                              QStringLiteral("-dLastPage=1"), QStringLiteral("-sOutputFile=") + png};
+        if (!vectors)
+            arguments << QStringLiteral("-dFILTERVECTOR");
+        arguments << pdf;
+        QProcess gs;
+        gs.start(QStringLiteral("gs"), arguments);
+        return gs.waitForFinished(60000) && gs.exitCode() == 0;
+    };
+    const QString with = Folder() + QStringLiteral("z_regulami.png");
+    const QString without = Folder() + QStringLiteral("bez_regul.png");
+    ASSERT_TRUE(render(with, true));
+    ASSERT_TRUE(render(without, false));
+    const QImage ruled(with);
+    const QImage plain(without);
+    ASSERT_EQ(ruled.size(), plain.size());
+    auto dark = [](const QImage &image, int x, int y, int level) { return qGray(image.pixel(x, y)) < level; };
+    // the rows of horizontal rules: long runs dark in the ruled render only
+    int ruleRows = 0;
+    int crossings = 0;
+    for (int y = 0; y < ruled.height(); ++y) {
+        int count = 0, from = ruled.width(), to = -1;
+        for (int x = 0; x < ruled.width(); ++x) {
+            if (dark(ruled, x, y, 160) && !dark(plain, x, y, 250)) {
+                ++count;
+                from = std::min(from, x);
+                to = std::max(to, x);
+            }
+        }
+        if (count < 600) // a table row is over 1000 pixels wide; a letter's stroke far less
+            continue;
+        ++ruleRows;
+        for (int x = from; x <= to; ++x)
+            if (dark(plain, x, y, 200))
+                ++crossings;
+    }
+    EXPECT_GE(ruleRows, 12); // the header's and a row's each, a pixel or more thick
+    EXPECT_EQ(crossings, 0);
 }

@@ -4,33 +4,16 @@
 #include "support/ScriptedPrompt.h"
 
 #include <QFile>
-#include <QPrintPreviewWidget>
+#include "reports/ReportPreviewView.h"
 #include <QRegularExpression>
 
+using ReportFiles::Word;
+
 namespace {
-
-struct Word {
-    QString text;
-    double xMin, yMin, xMax, yMax;
-};
-
-// The words of one page as pdftotext -bbox gives them (points, from the top left).
 QList<Word> PageWords(const QString &pdf, int page)
 {
-    const QString html = ReportFiles::Run(QStringLiteral("pdftotext"),
-                                          {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                           QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    QList<Word> words;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        words << Word{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                      m.captured(4).toDouble()};
-    }
-    return words;
+    return ReportFiles::PdfWords(pdf, page);
 }
-
 } // namespace
 
 class PagesTest : public ReportTest {

@@ -8,8 +8,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
+#include "reports/ReportPreviewView.h"
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -68,7 +69,7 @@ TEST_F(PreviewTest, TheWindowHasTheControlsOfItsLayout)
 TEST_F(PreviewTest, ZoomBoxAcceptsPercentagesAndPresetsAndRefusesTheRest)
 {
     TfrmPreview &preview = Attach(1);
-    EXPECT_EQ(preview.rvpp->zoomMode(), QPrintPreviewWidget::FitInView); // the first showing
+    EXPECT_EQ(preview.rvpp->zoomMode(), TReportPreviewView::FitInView); // the first showing
     struct Case {
         const char *text;
         int percent; // 0: refused; -1 page width; -2 whole page
@@ -80,19 +81,18 @@ TEST_F(PreviewTest, ZoomBoxAcceptsPercentagesAndPresetsAndRefusesTheRest)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        preview.rvpp->setZoomMode(QPrintPreviewWidget::CustomZoom);
         preview.rvpp->setZoomFactor(0.33);
         ScriptedPrompt prompt;
         Zoom(preview)->setEditText(QString::fromUtf8(c.text));
         preview.ApplyPreviewZoom();
         if (c.percent > 0) {
             EXPECT_TRUE(prompt.texts().isEmpty());
-            EXPECT_EQ(preview.rvpp->zoomMode(), QPrintPreviewWidget::CustomZoom);
+            EXPECT_EQ(preview.rvpp->zoomMode(), TReportPreviewView::CustomZoom);
             EXPECT_NEAR(preview.rvpp->zoomFactor(), c.percent / 100.0, 1e-9);
         } else if (c.percent == -1) {
-            EXPECT_EQ(preview.rvpp->zoomMode(), QPrintPreviewWidget::FitToWidth);
+            EXPECT_EQ(preview.rvpp->zoomMode(), TReportPreviewView::FitToWidth);
         } else if (c.percent == -2) {
-            EXPECT_EQ(preview.rvpp->zoomMode(), QPrintPreviewWidget::FitInView);
+            EXPECT_EQ(preview.rvpp->zoomMode(), TReportPreviewView::FitInView);
         } else {
             ASSERT_EQ(prompt.shown().size(), 1);
             EXPECT_EQ(prompt.shown()[0].text, QStringLiteral("Wpisz skale w zakresie od 10 do 500"));
@@ -258,4 +258,46 @@ TEST_F(PreviewTest, AFailedExportKeepsTheOlderFileAndOpensNothing)
         ASSERT_TRUE(older.open(QIODevice::ReadOnly));
         EXPECT_EQ(older.readAll(), QByteArray("starszy raport"));
     }
+}
+
+// A statistics report of thousands of rows: the window draws the page it shows and no other,
+// goes to the last page, and "Drukuj" prints every page.
+TEST_F(PreviewTest, ALongReportDrawsOnlyThePagesShownAndPrintsThemAll)
+{
+    REQUIRE_TOOL("pdfinfo");
+    PrinterFile = Folder() + QStringLiteral("wszystko.pdf");
+    std::vector<std::unique_ptr<TObStat>> rows;
+    TReportGroupList groups;
+    for (int g = 0; g < 4000; ++g) {
+        rows.push_back(std::make_unique<TObStat>());
+        rows.back()->ObjectCount = g;
+        groups.push_back({QStringLiteral("Grupa %1").arg(g), rows.back().get()});
+    }
+    RaportStatystyka request;
+    request.AddStatColumn(QStringLiteral("LP"), -1);
+    request.AddStatColumn(QStringLiteral("Nazwa"), 1);
+    request.AddStatColumn(QStringLiteral("Liczba wpisów"), 2);
+    Builder().BuildStatisticsReport(request, groups);
+    ASSERT_TRUE(Builder().RVPrint1.FormatPages());
+    const int pages = Builder().RVPrint1.PageCount();
+    ASSERT_GT(pages, 50);
+    TfrmPreview &preview = *Builder().Preview();
+    preview.SourceDocument = Builder().RichViewEdit1.get();
+    preview.SetRVPrint(&Builder().RVPrint1);
+    preview.Button1Click();
+    preview.show();
+    preview.rvpp->viewport()->grab();
+    EXPECT_GE(preview.rvpp->PagesDrawn(), 1);
+    EXPECT_LE(preview.rvpp->PagesDrawn(), 2);
+    preview.Button4Click();
+    preview.rvpp->viewport()->grab();
+    EXPECT_EQ(preview.CurrentPage(), pages);
+    EXPECT_EQ(preview.PageLabel(), QStringLiteral("%1 z %1").arg(pages));
+    EXPECT_LE(preview.rvpp->PagesDrawn(), 4);
+    // scrolled by the user half way down: the page in the middle of the window is the current one
+    preview.rvpp->verticalScrollBar()->setValue(preview.rvpp->verticalScrollBar()->maximum() / 2);
+    EXPECT_NEAR(preview.CurrentPage(), pages / 2, 2);
+    preview.Button5Click();
+    EXPECT_EQ(ReportFiles::PdfPages(PrinterFile), pages);
+    preview.hide();
 }

@@ -14,12 +14,14 @@
 #include "reports/PreviewFrm.h"
 #include "reports/PrzygotujWydruk.h"
 #include "reports/RaportStatystyka.h"
+#include "reports/RuledTable.h"
 #include "support/PictureFiles.h"
 #include "widgets/SharedDialogs.h"
 
 #include <QPrinter>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -73,6 +75,30 @@ inline QString PdfPageSize(const QString &pdf)
         }
     }
     return QString();
+}
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+// The words of one page (0: all pages) as pdftotext -bbox gives them (points, from the top left).
+inline QList<Word> PdfWords(const QString &pdf, int page = 0)
+{
+    QStringList arguments{QStringLiteral("-bbox")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    arguments << pdf << QStringLiteral("-");
+    const QString html = Run(QStringLiteral("pdftotext"), arguments);
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<Word> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words << Word{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                      m.captured(4).toDouble()};
+    }
+    return words;
 }
 
 inline QString PdfText(const QString &pdf, int page = 0)
@@ -220,6 +246,22 @@ protected:
 
 public:
     static QString CellTextOf(QTextTable *table, int row, int column) { return CellText(table, row, column); }
+    // A cell of a list or statistics table, its lines joined by "\n".
+    static QString CellTextOf(const TRuledTable *table, int row, int column)
+    {
+        return table->Cell(row, column).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    }
+
+    // The list and statistics tables of the document carrying the item name, in order (the
+    // document keeps them).
+    QList<const TRuledTable *> RuledTables(const QString &itemName)
+    {
+        QList<const TRuledTable *> found;
+        for (const auto &table : RuledTablesOf(Document()))
+            if (table->ItemName == itemName)
+                found.append(table.get());
+        return found;
+    }
 
 protected:
 

@@ -85,27 +85,27 @@ protected:
     }
 
     // "Generuj raport" with the preview closed as soon as it shows; the table of the report.
-    QTextTable *Generate()
+    const TRuledTable *Generate()
     {
         ModalScript closePreview([](QDialog *preview) { preview->reject(); });
         Dialog->BitBtn2Click();
-        const auto tables = Tables(QStringLiteral("statystyka"));
+        const auto tables = RuledTables(QStringLiteral("statystyka"));
         return tables.size() == 1 ? tables[0] : nullptr;
     }
 
     // The group column of the report's rows (without header and total row).
-    QStringList GroupColumn(QTextTable *table, int column = 1)
+    QStringList GroupColumn(const TRuledTable *table, int column = 1)
     {
         QStringList texts;
-        for (int row = 1; table && row + 1 < table->rows(); ++row)
+        for (int row = 1; table && row + 1 < table->RowCount(); ++row)
             texts << CellTextOf(table, row, column);
         return texts;
     }
 
     // The column of the given header caption, -1 without one.
-    static int ColumnOf(QTextTable *table, const QString &caption)
+    static int ColumnOf(const TRuledTable *table, const QString &caption)
     {
-        for (int column = 0; column < table->columns(); ++column)
+        for (int column = 0; column < table->ColumnCount(); ++column)
             if (CellTextOf(table, 0, column) == caption)
                 return column;
         return -1;
@@ -200,7 +200,7 @@ TEST_F(StatisticsDialogTest, DatesGroupByYearAndMonth)
     for (const Case &c : cases) {
         Control<QCheckBox>("CheckBoxTylkoRok")->setChecked(c.year);
         Control<QCheckBox>("CheckBoxTylkoRokMiesiac")->setChecked(c.month);
-        QTextTable *table = Generate();
+        const TRuledTable *table = Generate();
         ASSERT_NE(table, nullptr) << c.name;
         EXPECT_EQ(GroupColumn(table), c.groups) << c.name;
         EXPECT_EQ(GroupColumn(table, 2), c.counts) << c.name;
@@ -216,7 +216,7 @@ TEST_F(StatisticsDialogTest, EmptyDatesFormOneRowThatSortsFirst)
     Dialog->Prepare(true);
     Choose("ComboBoxPole", QStringLiteral("Emisja"));
     Control<QCheckBox>("CheckBoxTylkoRok")->setChecked(true);
-    QTextTable *table = Generate();
+    const TRuledTable *table = Generate();
     ASSERT_NE(table, nullptr);
     // an unreadable date groups under its own text
     EXPECT_EQ(GroupColumn(table), (QStringList{"", "2020", "nieznana"}));
@@ -258,7 +258,7 @@ TEST_F(StatisticsDialogTest, SumsCountTheQuantityButUserPricesOnce)
     euro->SetValue(31, QStringLiteral("10"), true, 2);
     Dialog->Prepare(true);
     Choose("ComboBoxPole", QStringLiteral("Kraj"));
-    QTextTable *table = Generate();
+    const TRuledTable *table = Generate();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(GroupColumn(table), (QStringList{"Niemcy", "Polska"}));
     const int quantity = ColumnOf(table, QStringLiteral("Liczba egzemplarzy"));
@@ -302,7 +302,7 @@ TEST_F(StatisticsDialogTest, ProfitRateOfAGroup)
     Dialog->Prepare(true);
     Tick(QStringLiteral("Zysk"), true);
     Tick(QStringLiteral("Stopa zysku"), true);
-    QTextTable *table = Generate();
+    const TRuledTable *table = Generate();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(GroupColumn(table, ColumnOf(table, QStringLiteral("Stopa zysku"))), QStringList{"50,00"});
     EXPECT_EQ(GroupColumn(table, ColumnOf(table, QStringLiteral("Zysk"))), QStringList{"50,00"});
@@ -373,7 +373,7 @@ TEST_F(StatisticsDialogTest, TheTitleIsMadeAutomaticallyOrKept)
     ASSERT_NE(Generate(), nullptr);
     EXPECT_EQ(Paragraphs().value(0), QStringLiteral("2|Moje monety"));
     // the columns: LP, Nazwa, then the ticked ones
-    QTextTable *table = Tables(QStringLiteral("statystyka")).value(0);
+    const TRuledTable *table = RuledTables(QStringLiteral("statystyka")).value(0);
     EXPECT_EQ(CellTextOf(table, 0, 0), QStringLiteral("LP"));
     EXPECT_EQ(CellTextOf(table, 0, 1), QStringLiteral("Nazwa"));
     EXPECT_EQ(CellTextOf(table, 0, 2), QStringLiteral("Liczba wpisów"));
@@ -382,9 +382,9 @@ TEST_F(StatisticsDialogTest, TheTitleIsMadeAutomaticallyOrKept)
 TEST_F(StatisticsDialogTest, AnEmptyScopeStillShowsTheTotalRow)
 {
     Dialog->Prepare(true);
-    QTextTable *table = Generate();
+    const TRuledTable *table = Generate();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->RowCount(), 2);
     EXPECT_EQ(CellTextOf(table, 1, 1), QStringLiteral("Razem  "));
 }
 

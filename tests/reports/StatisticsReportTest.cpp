@@ -2,33 +2,26 @@
 #include "ReportFixture.h"
 
 #include "reports/RtfWriter.h"
+#include "support/RecordingShell.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 
 namespace {
 
-// Paragraph style of the first block of a cell.
-int CellParagraphStyle(QTextTable *table, int row, int column)
-{
-    return table->cellAt(row, column).firstCursorPosition().block().blockFormat().property(ReportProperty::ParaStyle).toInt();
-}
-
-QStringList Row(QTextTable *table, int row)
+QStringList Row(const TRuledTable *table, int row)
 {
     QStringList cells;
-    for (int column = 0; column < table->columns(); ++column)
+    for (int column = 0; column < table->ColumnCount(); ++column)
         cells << ReportTest::CellTextOf(table, row, column);
     return cells;
-}
-
-std::vector<int> ColumnWidths(QTextTable *table)
-{
-    std::vector<int> widths;
-    for (const QTextLength &length : table->format().columnWidthConstraints())
-        widths.push_back(qRound(length.rawValue()));
-    return widths;
 }
 
 } // namespace
@@ -47,9 +40,9 @@ protected:
         return request;
     }
 
-    QTextTable *StatisticsTable()
+    const TRuledTable *StatisticsTable()
     {
-        const auto tables = Tables(QStringLiteral("statystyka"));
+        const auto tables = RuledTables(QStringLiteral("statystyka"));
         return tables.size() == 1 ? tables[0] : nullptr;
     }
 };
@@ -72,13 +65,13 @@ TEST_F(StatisticsReportTest, HeaderWidthsFollowTheColumnKinds)
         for (int kind : c.kinds)
             request.AddStatColumn(QStringLiteral("x"), kind); // captions narrower than any column
         Builder().BuildStatisticsReport(request, {});
-        QTextTable *table = StatisticsTable();
+        const TRuledTable *table = StatisticsTable();
         ASSERT_NE(table, nullptr);
-        EXPECT_EQ(ColumnWidths(table), c.widths);
-        for (int column = 0; column < table->columns(); ++column) {
-            EXPECT_EQ(CellParagraphStyle(table, 0, column), 1);
-            const QTextCharFormat format = table->cellAt(0, column).firstCursorPosition().block().charFormat();
-            EXPECT_EQ(format.property(ReportProperty::TextStyle).toInt(), 10);
+        EXPECT_EQ(table->Widths, c.widths);
+        for (int column = 0; column < table->ColumnCount(); ++column) {
+            EXPECT_EQ(table->CellAlignment(0, column), Qt::AlignHCenter);
+            EXPECT_TRUE(table->CellFont(0, column).bold());
+            EXPECT_EQ(table->CellFont(0, column).pointSizeF(), 10);
         }
     }
 }
@@ -90,18 +83,16 @@ TEST_F(StatisticsReportTest, AColumnGrowsToItsLongestWordOrAmountAndTheNameColum
     rich.PurchaseValueSum = 123456789.5;
     RaportStatystyka request = StatRequest({{QStringLiteral("Liczba egzemplarzy"), 3}, {QStringLiteral("Kupno"), 31}});
     Builder().BuildStatisticsReport(request, {{QStringLiteral("A"), &rich}});
-    QTextTable *table = StatisticsTable();
+    const TRuledTable *table = StatisticsTable();
     ASSERT_NE(table, nullptr);
-    const std::vector<int> widths = ColumnWidths(table);
+    const std::vector<int> widths = table->Widths;
     ASSERT_EQ(widths.size(), 4u);
     EXPECT_GT(widths[2], 42);  // "egzemplarzy" whole
     EXPECT_GT(widths[3], 68);  // "123 456 789,50" on one line
     EXPECT_EQ(widths[0] + widths[1] + widths[2] + widths[3], 600);
-    // laid out, the amount takes one line
-    Builder().RVPrint1.FormatPages();
-    const QTextBlock amount = table->cellAt(1, 3).firstCursorPosition().block();
-    ASSERT_TRUE(amount.layout());
-    EXPECT_EQ(amount.layout()->lineCount(), 1);
+    // the row of the amount is one line high, as the header of one-word captions
+    const qreal line = QFontMetricsF(table->CellFont(1, 3), ReportLayoutDevice()).height();
+    EXPECT_NEAR(table->RowHeight(1), table->SpaceBefore(1) + line, 0.5);
 }
 
 TEST_F(StatisticsReportTest, CellsAndTotalRowByKind)
@@ -128,9 +119,9 @@ TEST_F(StatisticsReportTest, CellsAndTotalRowByKind)
                                             {QStringLiteral("Stopa zysku"), 5}});
     Builder().BuildStatisticsReport(request, {{QStringLiteral("Polska"), &sold}, {QStringLiteral("Niemcy"), &unpriced}});
     EXPECT_EQ(Paragraphs().value(0), QStringLiteral("2|Zestawienie"));
-    QTextTable *table = StatisticsTable();
+    const TRuledTable *table = StatisticsTable();
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rows(), 4);
+    ASSERT_EQ(table->RowCount(), 4);
     EXPECT_EQ(Row(table, 0), (QStringList{"LP", "Nazwa", "Liczba wpisów", "Liczba egzemplarzy", "[Wycena] Cena",
                                           "[Zakup] Cena", "[Sprzedaż] Cena", "Cena", "Zysk", "Stopa zysku"}));
     EXPECT_EQ(Row(table, 1), (QStringList{"1", "Polska", "2", "5", "30,00", "100,00", "120,00", "1 234 567,89",
@@ -140,25 +131,20 @@ TEST_F(StatisticsReportTest, CellsAndTotalRowByKind)
     // the rate of the sums: (120 + 37,5 - 100) / 100
     EXPECT_EQ(Row(table, 3), (QStringList{"", "Razem  ", "3", "6", "37,50", "100,00", "120,00", "1 234 567,89",
                                           "20,00", "57,50"}));
-    EXPECT_EQ(CellParagraphStyle(table, 1, 0), 3);
-    EXPECT_EQ(CellParagraphStyle(table, 1, 1), 2);
-    EXPECT_EQ(CellParagraphStyle(table, 1, 4), 3);
-    EXPECT_EQ(CellParagraphStyle(table, 3, 1), 3);
-    EXPECT_EQ(table->cellAt(3, 1).firstCursorPosition().block().charFormat().property(ReportProperty::TextStyle).toInt(), 4);
+    // figures right, group names left, the total row right with "Razem" in bold 11 points
+    EXPECT_EQ(table->CellAlignment(1, 0), Qt::AlignRight);
+    EXPECT_EQ(table->CellAlignment(1, 1), Qt::AlignLeft);
+    EXPECT_EQ(table->CellAlignment(1, 4), Qt::AlignRight);
+    EXPECT_EQ(table->CellAlignment(3, 1), Qt::AlignRight);
+    EXPECT_TRUE(table->CellFont(3, 1).bold());
+    EXPECT_FALSE(table->CellFont(3, 2).bold());
+    EXPECT_EQ(table->CellFont(3, 1).pointSizeF(), 11 * table->FontScale);
+    EXPECT_EQ(table->SpaceBefore(1), 4);
     // columns 0 and 1 of the total row draw no border, the others do
-    for (int column : {0, 1}) {
-        const QTextTableCellFormat format = table->cellAt(3, column).format().toTableCellFormat();
-        for (int side : {QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellTopBorderStyle,
-                         QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellBottomBorderStyle}) {
-            EXPECT_TRUE(format.hasProperty(side)) << column;
-            EXPECT_EQ(format.intProperty(side), int(QTextFrameFormat::BorderStyle_None)) << column;
-        }
-    }
-    // the others keep the table's
-    EXPECT_FALSE(table->cellAt(3, 2).format().hasProperty(QTextFormat::TableCellLeftBorderStyle));
-    EXPECT_FALSE(table->cellAt(2, 1).format().hasProperty(QTextFormat::TableCellLeftBorderStyle));
-    EXPECT_TRUE(table->format().borderCollapse());
-    EXPECT_EQ(table->format().borderBrush().color(), QColor(Qt::black));
+    EXPECT_TRUE(table->Borderless(3, 0));
+    EXPECT_TRUE(table->Borderless(3, 1));
+    EXPECT_FALSE(table->Borderless(3, 2));
+    EXPECT_FALSE(table->Borderless(2, 1));
 }
 
 TEST_F(StatisticsReportTest, NoPurchaseGivesNdInTheRowAndTheTotal)
@@ -168,7 +154,7 @@ TEST_F(StatisticsReportTest, NoPurchaseGivesNdInTheRowAndTheTotal)
     row.SaleValueSum = 50;
     RaportStatystyka request = StatRequest({{QStringLiteral("Stopa zysku"), 5}});
     Builder().BuildStatisticsReport(request, {{QStringLiteral("A"), &row}});
-    QTextTable *table = StatisticsTable();
+    const TRuledTable *table = StatisticsTable();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(CellTextOf(table, 1, 2), QStringLiteral("n/d"));
     EXPECT_EQ(CellTextOf(table, 2, 2), QStringLiteral("n/d"));
@@ -182,9 +168,9 @@ TEST_F(StatisticsReportTest, AnEmptyGroupListGivesTheHeaderAndTheTotalRow)
                                             {QStringLiteral("Cena"), 1003},
                                             {QStringLiteral("Stopa zysku"), 5}});
     Builder().BuildStatisticsReport(request, {});
-    QTextTable *table = StatisticsTable();
+    const TRuledTable *table = StatisticsTable();
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rows(), 2);
+    ASSERT_EQ(table->RowCount(), 2);
     EXPECT_EQ(Row(table, 1), (QStringList{"", "Razem  ", "0", "0", "0,00", "0,00", "n/d"}));
 }
 
@@ -212,7 +198,29 @@ TEST_F(StatisticsReportTest, ThePrinterStaysPortraitAfterAStatisticsReport)
     EXPECT_LT(Builder().RVPrint1.PaperPx().width(), Builder().RVPrint1.PaperPx().height());
 }
 
-TEST_F(StatisticsReportTest, ALongReportIsATablePerPageWithEveryRowWhole)
+TEST_F(StatisticsReportTest, APageTurnedForWideTablesDoesNotCarryOverToTheNextReport)
+{
+    PrinterFile = Folder() + QStringLiteral("druk.pdf");
+    gMarginL = gMarginR = gMarginT = gMarginB = 25;
+    TObStat row;
+    row.ObjectCount = 1234;
+    row.CurrentValueSum = row.PurchaseValueSum = row.SaleValueSum = 123456789.5;
+    for (int id : {1003, 1004, 1005})
+        row.AddToSum(id, 987654321.25);
+    Builder().BuildStatisticsReport(
+        StatRequest({{QStringLiteral("Liczba wpisów"), 2}, {QStringLiteral("Liczba egzemplarzy"), 3},
+                     {QStringLiteral("[Wycena] Cena"), 21}, {QStringLiteral("[Zakup] Cena"), 31},
+                     {QStringLiteral("[Sprzedaż] Cena"), 41}, {QStringLiteral("Cena katalogowa"), 1003},
+                     {QStringLiteral("Cena aukcyjna"), 1004}, {QStringLiteral("Cena sklepowa"), 1005},
+                     {QStringLiteral("Zysk"), 4}, {QStringLiteral("Stopa zysku"), 5}}),
+        {{QStringLiteral("Łódź"), &row}});
+    ASSERT_EQ(Builder().Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    AddObject(QStringLiteral("Talar"));
+    Build(Request({1}), {100001});
+    EXPECT_EQ(Builder().Printer().pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+TEST_F(StatisticsReportTest, ALongReportIsASlicePerPageWithEveryRowWhole)
 {
     // 150 groups, every seventh with a name that wraps onto several lines
     std::vector<std::unique_ptr<TObStat>> rows;
@@ -229,61 +237,32 @@ TEST_F(StatisticsReportTest, ALongReportIsATablePerPageWithEveryRowWhole)
     Builder().BuildStatisticsReport(StatRequest({{QStringLiteral("Liczba wpisów"), 2}}), groups);
     ASSERT_TRUE(Builder().RVPrint1.FormatPages());
     const int pages = Builder().RVPrint1.PageCount();
-    const auto tables = Tables(QStringLiteral("statystyka"));
+    const TRuledTable *table = StatisticsTable();
+    ASSERT_NE(table, nullptr);
     ASSERT_GT(pages, 2);
-    ASSERT_EQ(tables.size(), pages);
+    ASSERT_EQ(table->RowCount(), 152);
+    EXPECT_EQ(CellTextOf(table, 151, 2), QString::number(150 * 151 / 2));
 
-    // read in order, the tables hold the header, every group once and the total row
-    QStringList numbers;
-    QStringList counts;
-    for (QTextTable *table : tables) {
-        for (int row = 0; row < table->rows(); ++row) {
-            numbers << CellTextOf(table, row, 0);
-            counts << CellTextOf(table, row, 2);
-        }
-    }
-    ASSERT_EQ(numbers.size(), 152);
-    EXPECT_EQ(numbers.first(), QStringLiteral("LP"));
-    for (int g = 1; g <= 150; ++g) {
-        EXPECT_EQ(numbers[g], QString::number(g));
-        EXPECT_EQ(counts[g], QString::number(g));
-    }
-    EXPECT_EQ(counts.last(), QString::number(150 * 151 / 2));
-    QTextTable *lastTable = tables.last();
-    EXPECT_EQ(CellTextOf(lastTable, lastTable->rows() - 1, 1), QStringLiteral("Razem  "));
-    EXPECT_EQ(lastTable->cellAt(lastTable->rows() - 1, 0).format().intProperty(QTextFormat::TableCellTopBorderStyle),
-              int(QTextFrameFormat::BorderStyle_None));
-
-    // table i fills page i from its top, no row crossing into the next page
+    // a slice a page: read in order the slices hold every row once and whole
     const QAbstractTextDocumentLayout *layout = Document().documentLayout();
     const qreal pageHeight = Document().pageSize().height();
-    auto pageOf = [&](qreal y) { return int(y / pageHeight); };
-    for (int i = 0; i < tables.size(); ++i) {
-        QTextTable *table = tables[i];
-        EXPECT_EQ(table->format().columnWidthConstraints(), tables[0]->format().columnWidthConstraints());
-        EXPECT_TRUE(table->format().borderCollapse());
-        const qreal top = layout->blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block()).top();
-        qreal bottom = 0;
-        for (int column = 0; column < table->columns(); ++column)
-            bottom = std::max(bottom, layout->blockBoundingRect(
-                                              table->cellAt(table->rows() - 1, column).lastCursorPosition().block())
-                                          .bottom());
-        EXPECT_EQ(pageOf(top), i);
-        EXPECT_EQ(pageOf(bottom), i);
-        if (i > 0) {
-            EXPECT_LT(top - i * pageHeight, 10) << i;
-        }
-    }
-    // between two tables only a joint a pixel or two high
-    for (auto it = Document().rootFrame()->begin(); !it.atEnd(); ++it) {
-        const QTextBlock block = it.currentBlock();
-        if (it.currentFrame() || !block.isValid() || !block.next().isValid() || block.blockNumber() < 2)
+    int next = 0;
+    int slices = 0;
+    for (QTextBlock block = Document().begin(); block.isValid(); block = block.next()) {
+        if (block.begin().atEnd() || block.begin().fragment().charFormat().objectType() != kRuledSliceObject)
             continue;
-        if (block == Document().lastBlock())
-            continue;
-        EXPECT_TRUE(block.blockFormat().boolProperty(ReportProperty::TableJoint)) << block.blockNumber();
-        EXPECT_LE(layout->blockBoundingRect(block).height(), 2);
+        const TRuledSlice slice = RuledSliceOf(block.begin().fragment().charFormat());
+        EXPECT_EQ(slice.FirstRow, next);
+        EXPECT_EQ(slice.FirstOffset, 0);
+        EXPECT_NEAR(slice.LastEnd, table->RowHeight(slice.LastRow), 1e-6);
+        next = slice.LastRow + 1;
+        const QRectF rect = layout->blockBoundingRect(block);
+        EXPECT_EQ(int(rect.top() / pageHeight), slices) << slices;
+        EXPECT_EQ(int((rect.bottom() - 0.01) / pageHeight), slices) << slices;
+        ++slices;
     }
+    EXPECT_EQ(next, 152);
+    EXPECT_EQ(slices, pages);
 
     // the RTF reads one table: the rows follow each other without a paragraph between them
     const QByteArray rtf = RtfWriter::Write(Document(), &Builder().RVPrint1);
@@ -291,6 +270,35 @@ TEST_F(StatisticsReportTest, ALongReportIsATablePerPageWithEveryRowWhole)
     const qsizetype firstRowEnd = rtf.indexOf("\\row");
     const qsizetype lastRowEnd = rtf.lastIndexOf("\\row");
     EXPECT_EQ(rtf.mid(firstRowEnd, lastRowEnd - firstRowEnd).count("\\par\n"), 0);
+    // the total row's first two cells have no borders there either
+    const QByteArray totalRow = rtf.mid(rtf.lastIndexOf("\\trowd"));
+    EXPECT_EQ(totalRow.count("\\clbrdrt"), 1);
+}
+
+TEST_F(StatisticsReportTest, ARowTallerThanAPageIsCutBetweenItsLines)
+{
+    REQUIRE_TOOL("pdftotext");
+    PrinterFile = Folder() + QStringLiteral("dluga.pdf");
+    QStringList words;
+    for (int k = 0; k < 900; ++k)
+        words << QStringLiteral("słowo%1").arg(k);
+    TObStat row;
+    row.ObjectCount = 7;
+    Builder().BuildStatisticsReport(StatRequest({{QStringLiteral("Liczba wpisów"), 2}}),
+                                    {{words.join(QLatin1Char(' ')), &row}, {QStringLiteral("Krótka"), &row}});
+    ASSERT_TRUE(Builder().RVPrint1.FormatPages());
+    ASSERT_GE(Builder().RVPrint1.PageCount(), 2);
+    QString error;
+    ASSERT_TRUE(Builder().RVPrint1.Print(Builder().Printer(), 1, Builder().RVPrint1.PageCount(), QStringLiteral("x"), &error));
+    // every word once, none cut at a page's edge
+    const QString text = ReportFiles::PdfText(PrinterFile);
+    for (int k = 0; k < 900; k += 37)
+        EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\bsłowo%1\\b").arg(k))), 1) << k;
+    const double bottom = (297 - 20) * 72 / 25.4;
+    for (const ReportFiles::Word &w : ReportFiles::PdfWords(PrinterFile))
+        if (w.text.startsWith(QStringLiteral("słowo"))) {
+            EXPECT_LE(w.yMax, bottom + 0.5) << w.text.toStdString();
+        }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,7 +306,7 @@ TEST_F(StatisticsReportTest, ALongReportIsATablePerPageWithEveryRowWhole)
 
 class ListReportTest : public ReportTest {
 protected:
-    QList<QTextTable *> ListTables() { return Tables(QStringLiteral("lista")); }
+    QList<const TRuledTable *> ListTables() { return RuledTables(QStringLiteral("lista")); }
 
     // Headings are the paragraphs in style 9.
     QStringList Headings()
@@ -332,10 +340,11 @@ TEST_F(ListReportTest, NumbersRestartInEveryGroupUnderItsHeading)
     EXPECT_EQ(Row(tables[0], 1), (QStringList{"1", "A"}));
     EXPECT_EQ(Row(tables[0], 2), (QStringList{"2", "B"}));
     EXPECT_EQ(Row(tables[1], 1), (QStringList{"1", "C"}));
-    EXPECT_EQ(ColumnWidths(tables[0]), (std::vector<int>{30, 100}));
-    EXPECT_EQ(CellParagraphStyle(tables[0], 0, 0), 1);
-    EXPECT_EQ(CellParagraphStyle(tables[0], 1, 0), 8);
-    EXPECT_EQ(tables[0]->cellAt(0, 0).firstCursorPosition().block().charFormat().property(ReportProperty::TextStyle).toInt(), 4);
+    EXPECT_EQ(tables[0]->Widths, (std::vector<int>{30, 100}));
+    EXPECT_EQ(tables[0]->CellAlignment(0, 0), Qt::AlignHCenter);
+    EXPECT_EQ(tables[0]->CellAlignment(1, 0), Qt::AlignRight);
+    EXPECT_TRUE(tables[0]->CellFont(0, 0).bold());
+    EXPECT_EQ(tables[0]->CellFont(0, 0).pointSizeF(), 11);
 }
 
 TEST_F(ListReportTest, ASingleGroupWithoutTextHasNoHeading)
@@ -366,9 +375,9 @@ TEST_F(ListReportTest, OnlyRightAlignedAttributesPrintRight)
     // values trimmed, a line each
     EXPECT_EQ(CellTextOf(tables[0], 1, 0), QStringLiteral("Talar\nkoronny"));
     EXPECT_EQ(CellTextOf(tables[0], 1, 1), QStringLiteral("Polska"));
-    EXPECT_EQ(CellParagraphStyle(tables[0], 1, 1), 7);
-    EXPECT_EQ(CellParagraphStyle(tables[0], 1, 2), 7);
-    EXPECT_EQ(CellParagraphStyle(tables[0], 1, 3), 8);
+    EXPECT_EQ(tables[0]->CellAlignment(1, 1), Qt::AlignLeft);
+    EXPECT_EQ(tables[0]->CellAlignment(1, 2), Qt::AlignLeft);
+    EXPECT_EQ(tables[0]->CellAlignment(1, 3), Qt::AlignRight);
 }
 
 TEST_F(ListReportTest, AColumnTheObjectsModuleLacksStaysEmpty)
@@ -388,10 +397,171 @@ TEST_F(ListReportTest, AColumnTheObjectsModuleLacksStaysEmpty)
     Builder().BuildListReport(Request({1, Kraj}), {{QString(), &all}});
     const auto tables = ListTables();
     ASSERT_EQ(tables.size(), 1);
-    ASSERT_EQ(tables[0]->rows(), 4);
+    ASSERT_EQ(tables[0]->RowCount(), 4);
     EXPECT_EQ(Row(tables[0], 1), (QStringList{"Talar", "Polska"}));
-    EXPECT_EQ(CellParagraphStyle(tables[0], 1, 1), 8);
+    EXPECT_EQ(tables[0]->CellAlignment(1, 1), Qt::AlignRight);
     EXPECT_EQ(Row(tables[0], 2), (QStringList{"Banknot", ""}));
-    EXPECT_EQ(CellParagraphStyle(tables[0], 2, 1), 7);
     EXPECT_EQ(Row(tables[0], 3), (QStringList{"", ""}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The statistics table printed whole: whatever columns are ticked, however large the sums and
+// narrow the page, every caption and amount reaches the print, the preview's PDF export and the
+// RTF, inside the print area; the page turns when portrait has no room even at the smallest font.
+
+namespace {
+
+struct OutputCase {
+    const char *name;
+    int columns; // 0 the default ticks, 1 with "Zysk" and "Stopa zysku", 2 also three own prices
+    bool large;
+    int margin;
+};
+
+QString CaseFile(const QString &folder, const OutputCase &c, const char *extension)
+{
+    return folder + QStringLiteral("%1-%2-%3.%4").arg(c.columns).arg(c.large ? "duze" : "male").arg(c.margin).arg(
+                        QString::fromUtf8(extension));
+}
+
+// Every caption word and amount of the table in the text, every word inside the print area.
+void ExpectWholeTable(const QString &pdf, const TRuledTable &table, int margin, bool landscape)
+{
+    SCOPED_TRACE(pdf.toStdString());
+    EXPECT_EQ(ReportFiles::PdfPageSize(pdf), landscape ? QStringLiteral("842 x 595") : QStringLiteral("595 x 842"));
+    const QString text = ReportFiles::PdfText(pdf);
+    for (int column = 0; column < table.ColumnCount(); ++column) {
+        for (const QString &word : table.Cell(0, column).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(text.contains(word)) << word.toStdString();
+        for (int row = 1; column >= 2 && row < table.RowCount(); ++row)
+            EXPECT_TRUE(text.contains(table.Cell(row, column))) << table.Cell(row, column).toStdString();
+    }
+    const double mm = 72 / 25.4;
+    const double width = landscape ? 842 : 595;
+    const double height = landscape ? 595 : 842;
+    const double left = margin * mm, right = width - margin * mm, top = margin * mm, bottom = height - margin * mm;
+    // (a point of tolerance: the export's footer stands on margins rounded to whole pixels)
+    for (const ReportFiles::Word &w : ReportFiles::PdfWords(pdf)) {
+        EXPECT_GE(w.xMin, left - 1) << w.text.toStdString();
+        EXPECT_LE(w.xMax, right + 1) << w.text.toStdString();
+        // the page footer stands under the print area, as it should
+        if (w.yMin >= bottom - 1)
+            continue;
+        EXPECT_GE(w.yMin, top - 0.5) << w.text.toStdString();
+        EXPECT_LE(w.yMax, bottom + 0.5) << w.text.toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(StatisticsReportTest, EveryColumnAndAmountIsPrintedExportedAndWrittenWithinThePrintArea)
+{
+    REQUIRE_TOOL("pdftotext");
+    REQUIRE_TOOL("pdfinfo");
+    REQUIRE_TOOL("soffice");
+    const std::vector<std::pair<QString, int>> columnSets[] = {
+        {{QStringLiteral("Liczba wpisów"), 2}, {QStringLiteral("Liczba egzemplarzy"), 3}, {QStringLiteral("[Wycena] Cena"), 21},
+         {QStringLiteral("[Zakup] Cena"), 31}, {QStringLiteral("[Sprzedaż] Cena"), 41}},
+        {{QStringLiteral("Liczba wpisów"), 2}, {QStringLiteral("Liczba egzemplarzy"), 3}, {QStringLiteral("[Wycena] Cena"), 21},
+         {QStringLiteral("[Zakup] Cena"), 31}, {QStringLiteral("[Sprzedaż] Cena"), 41}, {QStringLiteral("Zysk"), 4},
+         {QStringLiteral("Stopa zysku"), 5}},
+        {{QStringLiteral("Liczba wpisów"), 2}, {QStringLiteral("Liczba egzemplarzy"), 3}, {QStringLiteral("[Wycena] Cena"), 21},
+         {QStringLiteral("[Zakup] Cena"), 31}, {QStringLiteral("[Sprzedaż] Cena"), 41}, {QStringLiteral("Cena katalogowa"), 1003},
+         {QStringLiteral("Cena aukcyjna"), 1004}, {QStringLiteral("Cena sklepowa"), 1005}, {QStringLiteral("Zysk"), 4},
+         {QStringLiteral("Stopa zysku"), 5}},
+    };
+    std::vector<OutputCase> cases;
+    for (int columns : {0, 1, 2})
+        for (bool large : {false, true})
+            for (int margin : {5, 15, 25})
+                cases.push_back({"", columns, large, margin});
+
+    PrinterFile = Folder() + QStringLiteral("druk.pdf");
+    RecordingShell shell;
+    QStringList rtfs;
+    std::vector<std::vector<QString>> expected; // per case: captions and amounts
+    int portraits = 0, landscapes = 0;
+    for (const OutputCase &c : cases) {
+        const QString name = QStringLiteral("%1 columns, %2 sums, %3 mm").arg(c.columns).arg(c.large ? "large" : "small").arg(c.margin);
+        SCOPED_TRACE(name.toStdString());
+        gMarginL = gMarginR = gMarginT = gMarginB = c.margin;
+        const double amount = c.large ? 123456789.5 : 12.5;
+        TObStat first, second, third;
+        for (TObStat *row : {&first, &second, &third}) {
+            row->ObjectCount = 1234;
+            row->QuantitySum = 56789;
+            row->CurrentValueSum = amount;
+            row->PurchaseValueSum = amount * 0.75;
+            row->SaleValueSum = amount * 1.5;
+            row->ProfitSum = -amount / 3;
+            for (int id : {1003, 1004, 1005})
+                row->AddToSum(id, amount + id);
+        }
+        Builder().BuildStatisticsReport(StatRequest(columnSets[c.columns]),
+                                        {{QStringLiteral("Zażółć gęślą jaźń — grupa o nazwie dłuższej niż jej kolumna"), &first},
+                                         {QStringLiteral("Łódź"), &second},
+                                         {QStringLiteral("Gdańsk"), &third}});
+        const TRuledTable *table = StatisticsTable();
+        ASSERT_NE(table, nullptr);
+        const bool landscape = Builder().Printer().pageLayout().orientation() == QPageLayout::Landscape;
+        (landscape ? landscapes : portraits)++;
+        // fitted to the page it is laid out for
+        EXPECT_LE(table->Width(), Builder().RVPrint1.PrintableWidth());
+        if (c.columns == 0 && !c.large && c.margin == 15) {
+            EXPECT_FALSE(landscape);
+            EXPECT_EQ(table->FontScale, 1);
+        }
+        if (c.columns == 2 && c.large && c.margin == 25) {
+            EXPECT_TRUE(landscape);
+        }
+
+        // printed
+        ASSERT_TRUE(Builder().RVPrint1.FormatPages());
+        QString error;
+        ASSERT_TRUE(Builder().RVPrint1.Print(Builder().Printer(), 1, Builder().RVPrint1.PageCount(), QStringLiteral("x"), &error));
+        ExpectWholeTable(PrinterFile, *table, c.margin, landscape);
+        // exported from the preview
+        TfrmPreview &preview = *Builder().Preview();
+        preview.SourceDocument = Builder().RichViewEdit1.get();
+        preview.SetRVPrint(&Builder().RVPrint1);
+        const QString pdf = CaseFile(Folder(), c, "pdf");
+        TfrmPreview::SaveDialog1 = [&](QWidget *) { return pdf; };
+        preview.Button7Click();
+        ExpectWholeTable(pdf, *table, c.margin, landscape);
+        // written as RTF, read back below
+        const QString rtf = CaseFile(Folder(), c, "rtf");
+        QFile file(rtf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(RtfWriter::Write(Document(), &Builder().RVPrint1));
+        file.close();
+        rtfs << rtf;
+        std::vector<QString> texts;
+        for (int column = 0; column < table->ColumnCount(); ++column) {
+            for (const QString &word : table->Cell(0, column).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                texts.push_back(word);
+            for (int row = 1; column >= 2 && row < table->RowCount(); ++row)
+                texts.push_back(table->Cell(row, column));
+        }
+        expected.push_back(texts);
+    }
+    EXPECT_GT(portraits, 0);
+    EXPECT_GT(landscapes, 0);
+
+    // the RTF files read by LibreOffice, all in one run
+    const QString out = Folder() + QStringLiteral("txt");
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                             QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(Folder() + QStringLiteral("profil")).toString(),
+                             QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), out}
+                     + rtfs);
+    ASSERT_TRUE(office.waitForFinished(280000));
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(rtfs[int(k)].toStdString());
+        QFile txt(out + QLatin1Char('/') + QFileInfo(rtfs[int(k)]).completeBaseName() + QStringLiteral(".txt"));
+        ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(txt.readAll());
+        for (const QString &piece : expected[k])
+            EXPECT_TRUE(text.contains(piece)) << piece.toStdString();
+    }
 }

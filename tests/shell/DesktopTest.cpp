@@ -9,6 +9,7 @@
 #include "platform/widgets/MessageBoxPrompt.h"
 #include "widgets/ElidedTexts.h"
 #include "widgets/UPytanie.h"
+#include "widgets/UZestawyParametrow.h"
 
 #include <QAction>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -147,6 +149,103 @@ TEST_F(DesktopTest, EnterOnTheSaveQuestionSaves)
     EXPECT_TRUE(after.contains("Dukat koronny"));
 }
 
+// A deletion, then the save question at close: it offers "Anuluj" beside TAK and NIE, and Escape
+// answers it. The program stays open with its caption marked, the deletion still made and nothing
+// written; the next close's Enter saves it.
+TEST_F(DesktopTest, EscapeOnTheSaveQuestionKeepsTheProgramOpenAndItsChange)
+{
+    startWithCatalogue();
+    showAt(1000, 700);
+    const QString catalogue = gDatabaseFolder + QStringLiteral("baza.xml");
+    const QByteArray before = ReadTextFile(catalogue);
+    const int deleted = model()->IdAt(0);
+    ASSERT_TRUE(before.contains("ID=\"" + QByteArray::number(deleted) + '"'));
+    selectRows({0});
+    ModalScript yes([](QDialog *dialog) { dialog->findChild<QPushButton *>(QStringLiteral("ButtonTak"))->click(); });
+    FormSlownikDrzew->BitBtnUsunOsobeClick();
+    ASSERT_TRUE(yes.ran());
+    ASSERT_EQ(gCatalogue->Objects->FindByID(deleted), nullptr);
+    ActivateWindow(FormSlownikDrzew);
+    ASSERT_TRUE(FormSlownikDrzew->windowTitle().endsWith(u'*'));
+
+    QStringList buttons;
+    QString focused;
+    ModalScript escape([&](QDialog *dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->isVisible())
+                buttons.append(button->text());
+        focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(FormSlownikDrzew->close());
+    ASSERT_TRUE(escape.ran());
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Anuluj", "NIE", "TAK"}));
+    EXPECT_EQ(focused, QStringLiteral("ButtonTak"));
+    EXPECT_TRUE(FormSlownikDrzew->isVisible());
+    EXPECT_TRUE(FormSlownikDrzew->windowTitle().endsWith(u'*')) << FormSlownikDrzew->windowTitle().toStdString();
+    EXPECT_TRUE(gCatalogue->IsModified());
+    EXPECT_EQ(gCatalogue->Objects->FindByID(deleted), nullptr);
+    EXPECT_EQ(ReadTextFile(catalogue), before);
+    EXPECT_TRUE(prompt_->texts().isEmpty()) << "the close went on to its next question";
+
+    // Enter on the same question saves the deletion
+    ActivateWindow(FormSlownikDrzew);
+    ModalScript enter([](QDialog *dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    });
+    prompt_->answer(Prompt::Yes);
+    EXPECT_TRUE(FormSlownikDrzew->close());
+    ASSERT_TRUE(enter.ran());
+    EXPECT_FALSE(ReadTextFile(catalogue).contains("ID=\"" + QByteArray::number(deleted) + '"'));
+}
+
+// "Słowniki" after an edit: Escape asks as "Zamknij" does; Escape on the question (Anuluj) keeps
+// the dialog and the edit, and the next Escape's TAK stores it.
+TEST_F(DesktopTest, EscapeInSlownikiAfterAnEditAsks)
+{
+    startWithCatalogue();
+    showAt(1000, 700);
+    TOpisAtr *stan = gCatalogue->FindAttr(QStringLiteral("KOL"), 1003);
+    ASSERT_NE(stan, nullptr);
+    stan->Dictionary = 1;
+    stan->DictionaryValue = QStringList{QStringLiteral("dobry"), QStringLiteral("bardzo dobry")};
+
+    bool openAfterCancel = false;
+    QString memoAfterCancel;
+    QStringList storedAfterCancel;
+    ModalScript edit([&](QDialog *dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("ListViewSlowniki"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        auto *memo = dialog->findChild<QPlainTextEdit *>(QStringLiteral("MemoSlownikWartosci"));
+        ASSERT_TRUE(memo->isVisible());
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("menniczy"));
+        prompt_->answer(Prompt::Cancel);
+        QTest::keyClick(memo, Qt::Key_Escape);
+        openAfterCancel = dialog->isVisible();
+        memoAfterCancel = memo->toPlainText();
+        storedAfterCancel = stan->DictionaryValue;
+        prompt_->answer(Prompt::Yes);
+        QTest::keyClick(memo, Qt::Key_Escape);
+    });
+    FormSlownikDrzew->MenuItem("Usugi1")->trigger();
+    ASSERT_TRUE(edit.ran());
+    EXPECT_TRUE(openAfterCancel);
+    EXPECT_EQ(memoAfterCancel, QStringLiteral("dobry\nbardzo dobry\nmenniczy"));
+    EXPECT_EQ(storedAfterCancel, (QStringList{"dobry", "bardzo dobry"}));
+    EXPECT_EQ(prompt_->texts(), QStringList(2, QStringLiteral("Słownik został zmieniony! Czy zapisać zmiany?")));
+    EXPECT_EQ(stan->DictionaryValue, (QStringList{"dobry", "bardzo dobry", "menniczy"}));
+    EXPECT_FALSE(FormZestawyParametrow->isVisible());
+    EXPECT_TRUE(FormSlownikDrzew->windowTitle().endsWith(u'*'));
+}
+
 TEST_F(DesktopTest, TabWalksTheControlsAndLeavesTheList)
 {
     startWithCatalogue(QStringLiteral("ALL"));
@@ -216,11 +315,13 @@ TEST_F(DesktopTest, HeaderCaptionsFitTheirHeightAndEndInAnEllipsisWhenCut)
         ASSERT_GE(column, 0) << attrId;
         const QString caption = model()->headerData(column, Qt::Horizontal).toString();
         header->resizeSection(column, 200);
-        EXPECT_EQ(header->shownCaption(column), caption);
+        // a right-aligned caption keeps a gap before the caption at its right
+        const bool right = model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight;
+        EXPECT_EQ(header->shownCaption(column), right ? caption + QChar(0x2002) : caption);
         // a pixel short of the room the caption needs
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         header->resizeSection(column, 2 * margin + 2 + header->fontMetrics().horizontalAdvance(caption) - 1);
-        const QString shown = header->shownCaption(column);
+        const QString shown = header->shownCaption(column).trimmed();
         ASSERT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString() << " of " << caption.toStdString();
         EXPECT_TRUE(caption.startsWith(shown.chopped(1))) << shown.toStdString();
 

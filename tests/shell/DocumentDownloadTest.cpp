@@ -1,6 +1,9 @@
 // "Pobieranie dokumentów" against a loopback server: which links are fetched, how they are
 // stored, and how a failed, stalled, stopped or closed run ends.
 #include "HiddenCommandsFixture.h"
+#include "support/ReadOnlyFolder.h"
+
+#include <QElapsedTimer>
 
 namespace {
 
@@ -123,51 +126,141 @@ TEST_F(DocumentDownloadTest, AnErrorStatusEndsTheRunKeepingWhatWasRelinkedBefore
     EXPECT_FALSE(FormDokumentyDownload->Downloading);
 }
 
-TEST_F(DocumentDownloadTest, AStalledServerEndsTheRunAfterTheTimeout)
+// Servers that never end a file: silent, dripping a byte now and then, sending without end, or
+// announcing more than the limit. Each transfer is ended with its message, nothing of it is kept
+// and the run stops there.
+TEST_F(DocumentDownloadTest, ATransferThatStallsOrGrowsTooLargeEndsWithItsMessage)
 {
-    server_.on("/slow.pdf", [](const LoopbackHttpServer::Request &) {
-        LoopbackHttpServer::Response none;
-        none.Stall = true;
-        return none;
-    });
-    const QString link = server_.url(QStringLiteral("/slow.pdf"));
+    LoopbackHttpServer::Response silent;
+    silent.Stall = true;
+    LoopbackHttpServer::Response drip;
+    drip.Chunk = "x";
+    drip.ChunkIntervalMs = 100;
+    LoopbackHttpServer::Response endless;
+    endless.Chunk = QByteArray(64 * 1024, 'z');
+    LoopbackHttpServer::Response announced;
+    announced.Body = QByteArray(3 * 1024 * 1024, 'a');
+    const QString stalled = QStringLiteral("Serwer przesyła dane zbyt wolno albo przestał je przesyłać.");
+    const QString tooLarge = QStringLiteral("Plik jest większy niż 1 MB.");
+    struct Case {
+        const char *what;
+        LoopbackHttpServer::Response response;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"silent", silent, stalled},
+        {"a byte every 100 ms", drip, stalled},
+        {"without end", endless, tooLarge},
+        {"a length above the limit", announced, tooLarge},
+    };
+    FormDokumentyDownload->TransferTimeoutMs = 400;
+    FormDokumentyDownload->MinBytesPerTimeout = 100;
+    FormDokumentyDownload->MaxFileBytes = 1024 * 1024;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray target = "/" + QByteArray(c.what).replace(' ', '_') + ".pdf";
+        server_.on(target, [&c](const LoopbackHttpServer::Request &) { return c.response; });
+        const QString link = server_.url(QString::fromLatin1(target));
+        const QString next = server_.url(QStringLiteral("/next.pdf"));
+        setDocuments(100001, {link, next});
+        const QStringList mediaBefore = mediaFiles();
+        prompt_->clear();
+
+        QElapsedTimer clock;
+        clock.start();
+        download();
+
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(prompt_->texts(), QStringList{kErrorHead + link + QStringLiteral("\n\n") + c.reason});
+        EXPECT_EQ(documentPaths(100001), (QStringList{link, next}));
+        EXPECT_EQ(mediaFiles(), mediaBefore);
+        EXPECT_FALSE(gCatalogue->IsModified());
+        EXPECT_FALSE(server_.targets().contains("/next.pdf"));
+    }
+}
+
+// The target cannot take the file: said as a write failure, with its reason, and nothing kept.
+// A disk that fills up half-way (a file-size limit stands in for it):
+TEST_F(DocumentDownloadTest, AFullDiskIsReportedAsAWriteFailure)
+{
+    server_.serve("/big.pdf", QByteArray(256 * 1024, 'b'));
+    const QString link = server_.url(QStringLiteral("/big.pdf"));
     setDocuments(100001, {link});
-    FormDokumentyDownload->TransferTimeoutMs = 300;
     const QStringList mediaBefore = mediaFiles();
 
-    download();
-
-    EXPECT_EQ(prompt_->texts(), QStringList{kErrorHead + link + kErrorTail});
+    EXPECT_FALSE(TestEnv::writeWithFileSizeLimit(64 * 1024, [this] {
+        download();
+        return gCatalogue->IsModified();
+    }));
+    ASSERT_EQ(prompt_->texts().size(), 1);
+    const QString head = QStringLiteral("Nie udało się zapisać pobranego pliku: ") + link + QStringLiteral("\n\n");
+    EXPECT_TRUE(prompt_->texts().front().startsWith(head)) << prompt_->texts().front().toStdString();
+    EXPECT_GT(prompt_->texts().front().size(), head.size() + 10) << "no reason given";
+    EXPECT_EQ(server_.requests().size(), 1);
     EXPECT_EQ(documentPaths(100001), QStringList{link});
     EXPECT_EQ(mediaFiles(), mediaBefore);
+}
+
+// and a "Multimedia" folder that cannot be written, where nothing is even asked of the server:
+TEST_F(DocumentDownloadTest, AReadOnlyFolderIsReportedAsAWriteFailure)
+{
+    server_.serve("/a.pdf", "bytes");
+    const QString link = server_.url(QStringLiteral("/a.pdf"));
+    setDocuments(100001, {link});
+    {
+        ReadOnlyFolder readOnly(media());
+        if (readOnly.writable())
+            GTEST_SKIP() << "the folder cannot be made read-only here";
+        download();
+    }
+    ASSERT_EQ(prompt_->texts().size(), 1);
+    const QString head = QStringLiteral("Nie udało się zapisać pobranego pliku: ") + link + QStringLiteral("\n\n");
+    EXPECT_TRUE(prompt_->texts().front().startsWith(head)) << prompt_->texts().front().toStdString();
+    EXPECT_GT(prompt_->texts().front().size(), head.size() + 10) << "no reason given";
+    EXPECT_TRUE(server_.requests().isEmpty());
+    EXPECT_EQ(documentPaths(100001), QStringList{link});
     EXPECT_FALSE(gCatalogue->IsModified());
 }
 
-TEST_F(DocumentDownloadTest, StopDuringATransferLetsThatFileFinishAndStartsNoOther)
+TEST_F(DocumentDownloadTest, StopEndsTheTransferAtOnceAndKeepsNothingOfIt)
 {
     QPushButton *stop = nullptr;
     bool stopWasEnabled = false;
+    LoopbackHttpServer::Response drip;
+    drip.Chunk = QByteArray(100, 'd');
+    drip.ChunkIntervalMs = 20;
     server_.on("/one.pdf", [&](const LoopbackHttpServer::Request &) {
         // the user presses "Zatrzymaj" while the file comes in
         stopWasEnabled = stop && stop->isEnabled();
-        if (stop)
-            stop->click();
-        LoopbackHttpServer::Response response;
-        response.Body = "one";
-        return response;
+        QTimer::singleShot(300, stop, [stop] { stop->click(); });
+        return drip;
     });
     server_.serve("/two.pdf", "two");
-    setDocuments(100001, {server_.url(QStringLiteral("/one.pdf")), server_.url(QStringLiteral("/two.pdf"))});
-    setDocuments(100002, {server_.url(QStringLiteral("/two.pdf"))});
+    const QString one = server_.url(QStringLiteral("/one.pdf"));
+    const QString two = server_.url(QStringLiteral("/two.pdf"));
+    setDocuments(100001, {one, two});
+    setDocuments(100002, {two});
+    FormDokumentyDownload->TransferTimeoutMs = 60000;
+    const QStringList mediaBefore = mediaFiles();
 
-    download([&](QDialog *dialog) { stop = child<QPushButton>(dialog, "BitBtnZatrzymaj"); });
+    QElapsedTimer clock;
+    bool startEnabled = false;
+    download([&](QDialog *dialog) {
+        stop = child<QPushButton>(dialog, "BitBtnZatrzymaj");
+        clock.start();
+    },
+             [&](QDialog *dialog) { startEnabled = child<QPushButton>(dialog, "BitBtnStart")->isEnabled(); });
 
     EXPECT_TRUE(stopWasEnabled);
-    EXPECT_TRUE(isGuidName(documentPaths(100001).value(0), QStringLiteral(".pdf")));
-    EXPECT_EQ(documentPaths(100001).value(1), server_.url(QStringLiteral("/two.pdf")));
-    EXPECT_EQ(documentPaths(100002), QStringList{server_.url(QStringLiteral("/two.pdf"))});
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(startEnabled);
+    EXPECT_FALSE(FormDokumentyDownload->Downloading);
+    EXPECT_EQ(documentPaths(100001), (QStringList{one, two}));
+    EXPECT_EQ(documentPaths(100002), QStringList{two});
     EXPECT_EQ(server_.targets(), QList<QByteArray>{"/one.pdf"});
+    EXPECT_EQ(mediaFiles(), mediaBefore);
     EXPECT_TRUE(prompt_->texts().isEmpty());
+    EXPECT_FALSE(gCatalogue->IsModified());
 }
 
 TEST_F(DocumentDownloadTest, ClosingDuringARunIsRefusedByEveryWayOfClosing)

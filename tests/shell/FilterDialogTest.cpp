@@ -361,3 +361,32 @@ TEST_F(FilterDialogTest, ApplyNarrowsTheListWhileTheDialogStaysOpen)
     EXPECT_FALSE(FormSzukajOsoby->isVisible());
     EXPECT_TRUE(prompt_.texts().isEmpty());
 }
+
+TEST_F(FilterDialogTest, ADateValueWrittenThePolishWayIsReadInTheProgramsForm)
+{
+    ASSERT_NO_FATAL_FAILURE(openDialog());
+    chooseModule(QStringLiteral("MON"));
+    FormSzukajOsoby->ResetControls();
+    const struct {
+        int attrId;
+        const char *typed;
+        const char *read;
+    } cases[] = {
+        {FixedAttr::DataWprowadzenia, "15.03.2021", "15-03-2021"},
+        {FixedAttr::DataWprowadzenia, "1/3/2021", "01-03-2021"},
+        {FixedAttr::DataWprowadzenia, "32.13.2021", "32.13.2021"},
+        // only a date attribute's value is a date
+        {FixedAttr::Nazwa, "15.03.2021", "15.03.2021"},
+    };
+    for (const auto &c : cases) {
+        pole(1)->setCurrentIndex(attrEntry(1, c.attrId));
+        war(1)->setCurrentIndex(FilterOper::Less);
+        edit(1)->setText(QString::fromLatin1(c.typed));
+        KWFiltr read;
+        FormSzukajOsoby->ReadFilter(read);
+        EXPECT_EQ(read.War1, QString::fromLatin1(c.read)) << c.typed;
+        // leaving the box shows what the filter compares
+        emit edit(1)->editingFinished();
+        EXPECT_EQ(edit(1)->text(), QString::fromLatin1(c.read)) << c.typed;
+    }
+}

@@ -80,6 +80,9 @@ TEST_P(KeysTest, KeyDoesItsActionOnce)
     ASSERT_TRUE(target->hasFocus());
     if (QString::fromUtf8(c.title).startsWith(QLatin1String("Ctrl+X")))
         prompt_->answer(Prompt::No);
+    // what a key opens is there: a missing file would only be told
+    for (QString file : c.opened)
+        WriteTextFile(file.replace(QStringLiteral("<program>/"), program() + u'/'), "<html></html>");
     int refills = 0;
     QObject::connect(model(), &QAbstractItemModel::modelReset, [&refills] { ++refills; });
     const QByteArray saved = ReadTextFile(dataRoot() + QStringLiteral("BazaDanych/baza.xml"));

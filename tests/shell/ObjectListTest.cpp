@@ -11,7 +11,11 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QCoreApplication>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace {
 
@@ -201,7 +205,8 @@ TEST_F(ObjectListTest, HeaderClicksSortAscendingThenDescendingAndStoreTheKeys)
     EXPECT_EQ(model()->Columns()[size_t(nameColumn)].Image, 15);
     EXPECT_EQ(model()->Columns()[2].Image, -1);
 
-    // the keys went to the user's settings for the module
+    // the keys go to the user's settings for the module once the program is idle again
+    QCoreApplication::processEvents();
     TObiektySK stored;
     stored.LoadSortKeys(QStringLiteral("KOL"));
     EXPECT_EQ(stored.SortSpec.Kol1, FixedAttr::Nazwa);
@@ -213,6 +218,31 @@ TEST_F(ObjectListTest, HeaderClicksSortAscendingThenDescendingAndStoreTheKeys)
     FormSlownikDrzew->ListViewOsobyColumnClick(0);
     EXPECT_EQ(sortSpec.Kol1, FixedAttr::Nazwa);
     EXPECT_EQ(sortSpec.Kol1K, 1);
+}
+
+TEST_F(ObjectListTest, AHeaderClickKeepsTheListsHorizontalPlace)
+{
+    startWithCatalogue();
+    reveal();
+    QTest::mouseClick(button("SBLVLista"), Qt::LeftButton);
+    ASSERT_TRUE(list()->isVisible());
+    QHeaderView *header = list()->horizontalHeader();
+    // columns wider than the list, scrolled to their right end
+    for (int k = 2; k < model()->columnCount(); ++k)
+        list()->setColumnWidth(k, 300);
+    QScrollBar *across = list()->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    across->setValue(across->maximum());
+    const int place = across->value();
+    const int last = header->logicalIndex(header->count() - 1);
+    ASSERT_GE(header->sectionViewportPosition(last), 0);
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(last) + header->sectionSize(last) / 2, header->height() / 2));
+        EXPECT_EQ(gCatalogue->Objects->SortSpec.Kol1, model()->Columns()[size_t(last)].AttrId) << click;
+        EXPECT_EQ(gCatalogue->Objects->SortSpec.Kol1K, click) << click;
+        EXPECT_EQ(across->value(), place) << click;
+    }
 }
 
 TEST(ObjectListSortKeys, HeaderPictureAndToggleFollowTheThreeKeys)
@@ -444,4 +474,47 @@ TEST_F(ObjectListTest, DraggedColumnsAreStoredAsTheCurrentSet)
                                            "*|1002=60,Rok",
                                            "*|1003=90,Stan",
                                        }));
+}
+
+TEST_F(ObjectListTest, TabFromTheListLandsWhereTheFocusShows)
+{
+    startWithCatalogue();
+    reveal();
+    QTest::mouseClick(button("SBLVLista"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ActivateWindow(FormSlownikDrzew));
+    QWidget *next = button("SBLVLista");
+    list()->setFocus();
+    const QImage unfocused = next->grab().toImage();
+    QTest::keyClick(list(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), next);
+    // the flat button draws a frame while it has the keyboard
+    EXPECT_NE(next->grab().toImage(), unfocused);
+}
+
+TEST_F(ObjectListTest, ATileWithACutNameShowsItWholeWhenHovered)
+{
+    startWithCatalogue();
+    reveal();
+    QTest::mouseClick(button("SBLVKafelki"), Qt::LeftButton);
+    ASSERT_TRUE(tiles()->isVisible());
+    const QString longName = QStringLiteral("Zegarek kieszonkowy dziadka Jana <z Krakowa> & syna");
+    TObiektSK *object = gCatalogue->Objects->FindByID(model()->IdAt(0));
+    ASSERT_NE(object, nullptr);
+    object->SetValue(FixedAttr::Nazwa, longName, true, 0);
+    tiles()->viewport()->update();
+    QApplication::processEvents();
+    const auto tipAt = [](int row) {
+        QToolTip::hideText();
+        const QPoint at = tiles()->visualRect(model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, tiles()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tiles()->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // the whole name, as text: the brackets and the ampersand are no markup
+    QTextDocument shown;
+    shown.setHtml(tipAt(0));
+    EXPECT_EQ(shown.toPlainText(), longName);
+    // a name that fits needs no tooltip: the one shown goes
+    tipAt(1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }

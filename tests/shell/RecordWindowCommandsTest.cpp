@@ -8,7 +8,10 @@
 #include "editors/UPwiekszenie.h"
 #include "shell/SzczegolyPanel.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -192,11 +195,75 @@ TEST_F(RecordWindowCommandsTest, PictureViewerShowsThePictureAndEndsWithTheProgr
     bool timedOut = false;
     QApplication::setQuitOnLastWindowClosed(true);
     QTimer::singleShot(0, FormSlownikDrzew, [] { FormSlownikDrzew->close(); });
-    QTimer::singleShot(5000, qApp, [&] {
+    // a timer of this test's own: one left running would fire into a later test; a bound for a
+    // program that never ends, not for a slow one, since a loaded machine can take its time
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, qApp, [&] {
         timedOut = true;
         QApplication::quit();
     });
+    limit.start(60000);
     QApplication::exec();
     QApplication::setQuitOnLastWindowClosed(false);
     EXPECT_FALSE(timedOut);
+}
+
+// Three new objects in a row, as a collector enters them: whatever page the previous one ended on,
+// each opens on "Ogólne" with the keyboard in "Nazwa", and a page chosen by a click takes the
+// keyboard to its first field.
+TEST_F(RecordWindowCommandsTest, EveryNewObjectOpensOnTheGeneralPageWithTheNameFocused)
+{
+    startWithCatalogue();
+    Activate();
+    const char *pageUsed[] = {"TabSheetNabSprzWyc", "TabSheetDokumenty", nullptr};
+    for (int n = 0; n < 3; ++n) {
+        const int id = gCatalogue->Objects->LastID + 1;
+        QString page;
+        QString focused;
+        QString pageFieldFocused;
+        QString afterCtrlTab;
+        ModalScript script([&](QDialog *dialog) {
+            // The widget the window gives the keyboard to. The offscreen platform does not always
+            // pass the activation on after another modal window closed, so the keys go to that
+            // widget directly; the end-to-end run types into the real window.
+            auto *pages = dialog->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+            page = pages->currentWidget()->objectName();
+            QWidget *keyboard = dialog->focusWidget();
+            focused = keyboard ? keyboard->objectName() : QString();
+            if (keyboard)
+                QTest::keyClicks(keyboard, QStringLiteral("Moneta %1").arg(n + 1));
+            if (!dialog->isActiveWindow())
+                QApplication::setActiveWindow(dialog);
+            if (pageUsed[n]) {
+                QWidget *target = dialog->findChild<QWidget *>(QLatin1String(pageUsed[n]));
+                QTabBar *bar = pages->tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(target)).center());
+                EXPECT_EQ(pages->currentWidget(), target);
+                QWidget *field = dialog->focusWidget();
+                pageFieldFocused = field && target->isAncestorOf(field) ? field->objectName() : QStringLiteral("<none>");
+                // Ctrl+Tab turns the page also from the document list, which would keep the key
+                QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier);
+                afterCtrlTab = pages->currentWidget()->objectName() + u'/'
+                               + (dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString());
+            }
+            dialog->findChild<QPushButton *>(QStringLiteral("BitBtnZapisz"))->click();
+            dialog->reject();
+        });
+        Activate();
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_Insert);
+        ASSERT_TRUE(script.ran()) << n;
+        EXPECT_EQ(page, "TabSheetAtrList") << n;
+        EXPECT_EQ(focused, "ATR_1") << n;
+        const TObiektSK *object = gCatalogue->Objects->FindByID(id);
+        ASSERT_NE(object, nullptr) << n;
+        EXPECT_EQ(object->GetRawValue(FixedAttr::Nazwa), QStringLiteral("Moneta %1").arg(n + 1));
+        if (n == 0) {
+            EXPECT_EQ(pageFieldFocused, "ATR_30"); // "Sposób" of the purchase
+        } else if (n == 1) {
+            EXPECT_EQ(pageFieldFocused, "ListViewPlikiDodatkowe");
+            EXPECT_EQ(afterCtrlTab, "TabSheetNabSprzWyc/ATR_30");
+        }
+    }
 }

@@ -262,3 +262,20 @@ TEST_F(MainWindowTest, DetailReportOptionsRoundTrip)
     EXPECT_EQ(ini.ReadString(QStringLiteral("RaportDetail"), QStringLiteral("AdvEditImageMaxH")), QStringLiteral("500"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("RaportDetail"), QStringLiteral("AdvComboBoxZdjecieGlowneForma")), QStringLiteral("2"));
 }
+
+TEST_F(MainWindowTest, RecentFoldersSubmenuIsGreyedOutWhileItHasNothingToOffer)
+{
+    const QString root = path(QStringLiteral("dane/"));
+    WriteTextFile(configIni(), "[Foldery]\nProgramDataRoot=" + root.toUtf8() + "\nProgramDataRoot_LastUsed=" + root.toUtf8() + "\n");
+    start();
+    auto *recent = FormSlownikDrzew->findChild<QMenu *>(QStringLiteral("Ostatniouywanekatalogi1"));
+    FormSlownikDrzew->Drzewa1Click();
+    // the only folder used is the one in use
+    EXPECT_TRUE(recent->isEmpty());
+    EXPECT_FALSE(recent->menuAction()->isEnabled());
+
+    FormSlownikDrzew->RecentDataRoots.append(QStringLiteral("/inne/dane/"));
+    FormSlownikDrzew->Drzewa1Click();
+    EXPECT_EQ(recent->actions().size(), 1);
+    EXPECT_TRUE(recent->menuAction()->isEnabled());
+}

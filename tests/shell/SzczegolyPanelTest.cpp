@@ -115,6 +115,12 @@ TEST_F(SzczegolyPanelTest, LinksGoToTheShellOrTheViewer)
         bool viewerShown;
     };
     const QString document = m_rootPath + QStringLiteral("a b/umowa #1.pdf");
+    // what the links name is there: a missing file is only told (see LinkTargetsTest)
+    QDir().mkpath(m_rootPath + QStringLiteral("a b"));
+    WriteFile(document, "%PDF-1.4\n");
+    WritePicture(second, Qt::blue);
+    QDir().mkpath(gReportsFolder);
+    WriteFile(gReportsFolder + QStringLiteral("opis monety.pdf"), "%PDF-1.4\n");
     const Case cases[] = {
         {"document", EncodeDetailsLink(kDocumentLinkPrefix, document), object->ID, true, {document}, false},
         {"web address, whole", QStringLiteral("https://example.com/kat/a?x=1&y=%C4%85#opis"), object->ID, true,

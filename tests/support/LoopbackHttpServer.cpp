@@ -2,6 +2,9 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
@@ -85,6 +88,10 @@ void LoopbackHttpServer::read(QTcpSocket *socket)
         }
         if (response.Stall)
             return;
+        if (!response.Chunk.isEmpty()) {
+            stream(socket, response);
+            return;
+        }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.Status) + " Status\r\n";
         reply += "Content-Length: " + QByteArray::number(response.Body.size()) + "\r\nConnection: close\r\n";
         for (const auto &[name, value] : response.Headers)
@@ -94,6 +101,33 @@ void LoopbackHttpServer::read(QTcpSocket *socket)
         socket->disconnectFromHost();
         return;
     }
+}
+
+void LoopbackHttpServer::stream(QTcpSocket *socket, const Response &response)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.Status) + " Status\r\nConnection: close\r\n";
+    for (const auto &[name, value] : response.Headers)
+        head += name + ": " + value + "\r\n";
+    socket->write(head + "\r\n");
+    auto *timer = new QTimer(socket);
+    timer->setInterval(response.ChunkIntervalMs);
+    auto left = std::make_shared<int>(response.ChunkCount);
+    const QByteArray chunk = response.Chunk;
+    connect(timer, &QTimer::timeout, socket, [socket, timer, left, chunk] {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        // as fast as the client takes it, never piling up here
+        if (socket->bytesToWrite() > 4 * chunk.size())
+            return;
+        socket->write(chunk);
+        if (*left > 0 && --*left == 0) {
+            timer->stop();
+            socket->disconnectFromHost();
+        }
+    });
+    timer->start();
 }
 
 bool LoopbackHttpServer::FormPart(const Request &request, const QByteArray &name, QByteArray *fileName,

@@ -28,6 +28,11 @@ public:
         QList<QPair<QByteArray, QByteArray>> Headers;
         // no answer at all: the client has to give up
         bool Stall = false;
+        // a body without a length, sent in pieces after the headers: Chunk every ChunkIntervalMs,
+        // ChunkCount times (-1: until the client goes), then the connection is closed
+        QByteArray Chunk;
+        int ChunkIntervalMs = 0;
+        int ChunkCount = -1;
     };
     using Handler = std::function<Response(const Request &)>;
 
@@ -51,6 +56,7 @@ public:
 private:
     void accept();
     void read(QTcpSocket *socket);
+    void stream(QTcpSocket *socket, const Response &response);
 
     QTcpServer server_;
     QHash<QByteArray, Handler> handlers_;

@@ -28,12 +28,15 @@ TEST_F(OProgramieTest, LinkOpensItsOwnCaptionThroughTheShell)
         description = dialog->findChild<QLabel *>("LabelOpis")->text();
         logoShown = !dialog->findChild<QLabel *>("ImageLOGO")->pixmap().isNull();
         QTest::mouseClick(link, Qt::LeftButton);
+        // Tab reaches the address and Enter opens it, as the click does
+        EXPECT_TRUE(link->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(link, Qt::Key_Return);
         QTest::mouseClick(dialog->findChild<QPushButton *>("ButtonZamknij"), Qt::LeftButton);
     });
     EXPECT_EQ(OProgramie->exec(), QDialog::Accepted);
     EXPECT_TRUE(script.ran());
     EXPECT_EQ(caption, gProductSiteUrl);
-    EXPECT_EQ(shell.opened(), QStringList{gProductSiteUrl});
+    EXPECT_EQ(shell.opened(), (QStringList{gProductSiteUrl, gProductSiteUrl}));
     EXPECT_TRUE(description.contains(QStringLiteral("Trovanta [Monety]")));
     EXPECT_TRUE(logoShown);
     EXPECT_FALSE(OProgramie->windowFlags() & Qt::WindowCloseButtonHint);

@@ -11,6 +11,7 @@
 #include "widgets/USlownikWybor.h"
 #include "widgets/UZestawyParametrow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -203,12 +204,27 @@ TEST_F(SlownikDialogsTest, DictionariesEditorListsEditsAndAsksOnLeaving)
     prompt.answer(Prompt::No);
     list->setCurrentItem(list->topLevelItem(0));
     EXPECT_EQ(zeta->FindAttr(1001)->DictionaryValue, QStringList{"Mosiądz"});
-    // closing asks too
+    // leaving with Anuluj (Escape) stays on the dictionary, its edits still in the memo
+    memo->setPlainText(QStringLiteral("Ag\nPd"));
+    prompt.answer(Prompt::Cancel);
+    list->setCurrentItem(list->topLevelItem(1));
+    QApplication::processEvents();
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+    EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+    EXPECT_EQ(memo->toPlainText(), "Ag\nPd");
+    EXPECT_EQ(Child<QLabel>(FormZestawyParametrow, "LabelTytul")->text(), "Monety: Metal");
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(monety->FindAttr(1001)->DictionaryValue, (QStringList{"Ag", "Au"}));
+    // closing asks too, and Anuluj keeps the window
+    prompt.answer(Prompt::Cancel);
+    FormZestawyParametrow->close();
+    EXPECT_TRUE(FormZestawyParametrow->isVisible());
     memo->setPlainText(QStringLiteral("Pt"));
     prompt.answer(Prompt::Yes);
     FormZestawyParametrow->close();
     EXPECT_EQ(monety->FindAttr(1001)->DictionaryValue, QStringList{"Pt"});
-    EXPECT_EQ(prompt.texts(), QStringList(3, QStringLiteral("Słownik został zmieniony! Czy zapisać zmiany?")));
+    EXPECT_FALSE(FormZestawyParametrow->isVisible());
+    EXPECT_EQ(prompt.texts(), QStringList(5, QStringLiteral("Słownik został zmieniony! Czy zapisać zmiany?")));
     EXPECT_EQ(prompt.captions().value(0), "Uwaga");
     EXPECT_TRUE(gCatalogue->IsModified());
 }
@@ -257,4 +273,23 @@ TEST_F(SlownikDialogsTest, DocumentDialogNeedsANameAndAPath)
     FormEdycjaPliku->exec();
     EXPECT_FALSE(FormEdycjaPliku->Saved);
     EXPECT_EQ(FormEdycjaPliku->windowTitle(), "Dokumenty / Strony WWW");
+}
+
+TEST_F(SlownikDialogsTest, EnterInTheDocumentDialogSavesFromEitherField)
+{
+    for (const char *field : {"AdvEditNazwa", "path"}) {
+        FormEdycjaPliku->SetData(QStringLiteral("Umowa"), QStringLiteral("/tmp/umowa.pdf"), QString(), QString());
+        ModalScript script([&](QDialog *dialog) {
+            QWidget *target = QByteArray(field) == "path"
+                                  ? static_cast<QWidget *>(Child<TFileNameEdit>(dialog, "AdvFileNameEditProgram")->lineEdit())
+                                  : Child<QLineEdit>(dialog, field);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        FormEdycjaPliku->exec();
+        EXPECT_TRUE(FormEdycjaPliku->Saved) << field;
+        EXPECT_EQ(FormEdycjaPliku->DocName, "Umowa") << field;
+    }
 }

@@ -1,6 +1,6 @@
 // Loading a GEDCOM file against a plain read of its lines, the cost per person at two sizes, the
-// memory the load takes, and rebuilding the person picker's list against formatting every
-// person's name and dates once.
+// memory the load takes (what it holds after it and at its peak, over the file's size), and
+// rebuilding the person picker's list against formatting every person's name and dates once.
 //   gedcom_bench                                a generated file of 100,000 persons
 //   TROVANTA_BENCH_FILE=drzewo.ged gedcom_bench that file instead
 #include "genealogy/Importkw.h"
@@ -157,13 +157,19 @@ int main(int argc, char **argv)
     const double format = reporter.seconds["FormatEveryPerson"];
     const double empty = reporter.seconds["ListEmptySearch"];
     const double twoWords = reporter.seconds["ListTwoWordsNoMatch"];
-    std::printf("\nplain line read %.1f ms, reader alone %.1f ms (%.2f x), full load %.1f ms (%.2f x, target <= 4.0)\n",
+    std::printf("\nplain line read %.1f ms, reader alone %.1f ms (%.2f x), full load %.1f ms (%.2f x, target <= 3.0)\n",
                 plain * 1e3, reader * 1e3, plain > 0 ? reader / plain : 0, load * 1e3, plain > 0 ? load / plain : 0);
+    // the processor's time alone, less moved by other work on a shared machine than the wall clock
+    const double plainCpu = reporter.cpuSeconds["PlainLineRead"];
+    const double loadCpu = reporter.cpuSeconds["FullLoad"];
+    std::printf("processor time: plain line read %.1f ms, full load %.1f ms (%.2f x)\n", plainCpu * 1e3,
+                loadCpu * 1e3, plainCpu > 0 ? loadCpu / plainCpu : 0);
     const double perPerson = load / persons;
     const double perPerson10k = load10k / 10000;
     std::printf("per person: %.2f us at %d, %.2f us at 10,000 (%.2f x, target <= 1.5)\n", perPerson * 1e6, persons,
                 perPerson10k * 1e6, perPerson10k > 0 ? perPerson / perPerson10k : 0);
-    std::printf("memory: file %.1f MB, held %.1f MB (%.2f x), peak %.1f MB (%.2f x)\n", size / 1048576.0,
+    std::printf("memory: file %.1f MB, held %.1f MB (%.2f x, target <= 4.0), peak %.1f MB (%.2f x, target <= 6.0)\n",
+                size / 1048576.0,
                 held / 1024.0, held * 1024.0 / size, peak / 1024.0, peak * 1024.0 / size);
     std::printf("list: formatting every person %.1f ms; rebuild, empty search %.1f ms (%.2f x), two words matching "
                 "nobody %.1f ms (%.2f x), target <= 3.0\n",

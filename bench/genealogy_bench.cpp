@@ -1,7 +1,10 @@
 // Loading the genealogy database against a raw pugixml walk of the same bytes, and the person
 // sort by each column against a plain sort of the names.
 //   genealogy_bench                                a generated file of 100,000 persons
+//   TROVANTA_BENCH_PERSONS=10000 genealogy_bench   a generated file of that many persons
 //   TROVANTA_BENCH_FILE=dane.kw8 genealogy_bench   that file instead
+// Each size is measured in a process of its own: the sorts of one size leave no heap behind for
+// the next.
 #include "genealogy/Importkw.h"
 #include "core/Porownania.h"
 #include "support/GenealogyGenerator.h"
@@ -46,8 +49,10 @@ int main(int argc, char **argv)
         return 2;
     QString path = qEnvironmentVariable("TROVANTA_BENCH_FILE");
     if (path.isEmpty()) {
-        path = folder.path() + QStringLiteral("/osoby-100000.kw8");
-        const QByteArray bytes = GenerateGenealogyFile(100000);
+        const int asked = qEnvironmentVariableIntValue("TROVANTA_BENCH_PERSONS");
+        const int persons = asked > 0 ? asked : 100000;
+        path = folder.path() + QStringLiteral("/osoby-%1.kw8").arg(persons);
+        const QByteArray bytes = GenerateGenealogyFile(persons);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return 2;
@@ -127,10 +132,13 @@ int main(int argc, char **argv)
     std::printf("\nraw walk %.1f ms, load %.1f ms, load/raw %.2f (target <= 2.0)\n", raw * 1e3, load * 1e3,
                 raw > 0 ? load / raw : 0);
     std::printf("plain stable_sort of the layout-3 names with CompareLocaleText: %.1f ms\n", baseline * 1e3);
+    const double baselineCpu = reporter.cpuSeconds["NameSortBaseline"];
     for (int kind : kSortKinds) {
-        const double sort = reporter.seconds["SortPersons/" + std::to_string(kind)];
-        std::printf("SortPersons kind %2d: %.1f ms, %.2f x the plain name sort (target <= 1.0)\n", kind, sort * 1e3,
-                    baseline > 0 ? sort / baseline : 0);
+        const std::string name = "SortPersons/" + std::to_string(kind);
+        const double sort = reporter.seconds[name];
+        const double sortCpu = reporter.cpuSeconds[name];
+        std::printf("SortPersons kind %2d: %.1f ms, %.2f x the plain name sort (target <= 1.0; processor time %.2f x)\n",
+                    kind, sort * 1e3, baseline > 0 ? sort / baseline : 0, baselineCpu > 0 ? sortCpu / baselineCpu : 0);
     }
 
     ImportkwFinalize();

@@ -81,6 +81,7 @@ void KW_Baza::Clear()
     gedcomPersonIds_.Clear();
     personIndex_.clear();
     gedcomPictures_.clear();
+    gedcomPicturesIndexed_ = false;
 }
 
 void KW_Baza::AddPicture(int pictureId)

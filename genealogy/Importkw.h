@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+struct _Osoba;
+struct _Fam;
+
 // One extra attribute value of a person ("Telefon", "Email", ...).
 struct KW_PersonAtrValue {
     QString Name;
@@ -94,7 +97,9 @@ public:
     bool LoadFromXmlBytes(QByteArray bytes, bool withPictures);
 
     // Converts the GEDCOM file read by gGedcom: persons and their pictures first, then families
-    // and theirs, all with ids from one counter. False when the file cannot be read or holds
+    // and theirs, all with ids from one counter. Each person and family is converted as the
+    // reader finishes its record; the reader keeps none of them. False (the data empty, ErrorText
+    // saying why) when the file cannot be read, is refused by the reader's bounds or holds
     // neither a "0 HEAD" line nor a person.
     bool LoadFromGedcom(const QString &fileName);
     // The same for the records gGedcom has parsed already.
@@ -114,11 +119,16 @@ public:
     const KW_Osoba *FindPerson(int id, const QString &identifier = QString()) const;
 
 private:
-    void ConvertGedcomFamily(int readerIndex);
+    friend class GedcomConversion;
+    int ConvertGedcomPerson(const _Osoba &record);
+    void ConvertGedcomFamily(const _Fam &record);
+    // Ready for a conversion of that many persons and families.
+    void StartGedcomConversion(size_t persons, size_t families);
     // Built once per GEDCOM load, first match wins: cross-reference id to person id, and person
     // id to its index in Persons, the reader's pictures by cross-reference id.
     TextTable<int> gedcomPersonIds_;
     QHash<QString, qsizetype> gedcomPictures_;
+    bool gedcomPicturesIndexed_ = false;
     QHash<int, qsizetype> personIndex_;
 };
 

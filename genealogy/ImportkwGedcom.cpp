@@ -130,9 +130,27 @@ int KW_Baza::FindGedcomPerson(const QString &xref) const
     return id ? *id : -1;
 }
 
+// The reader's persons and families turned into the data as the reader finishes them.
+class GedcomConversion : public _Gedcom::RecordSink {
+public:
+    explicit GedcomConversion(KW_Baza &data)
+        : data_(data)
+    {
+    }
+    void Person(const _Osoba &person) override { data_.ConvertGedcomPerson(person); }
+    void Family(const _Fam &family) override { data_.ConvertGedcomFamily(family); }
+
+private:
+    KW_Baza &data_;
+};
+
 int KW_Baza::ConvertGedcomPerson(int readerIndex)
 {
-    const _Osoba &record = gGedcom->Persons[size_t(readerIndex)];
+    return ConvertGedcomPerson(gGedcom->Persons[size_t(readerIndex)]);
+}
+
+int KW_Baza::ConvertGedcomPerson(const _Osoba &record)
+{
     if (record.Xref.isEmpty())
         return -1;
     // the names split on a copy of them alone: the record stays as the reader left it
@@ -154,11 +172,16 @@ int KW_Baza::ConvertGedcomPerson(int readerIndex)
     person.BurialPlace = record.BurialPlace;
     person.Sex = SexOf(record.Sex);
     ConvertLinks(*this, record.Multimedia, person.DefaultPictureId, person.PictureIds);
+    if (!record.PicturesText.isEmpty() && !gedcomPicturesIndexed_) {
+        gedcomPicturesIndexed_ = true;
+        for (size_t i = 0; i < gGedcom->Pictures.size(); ++i) {
+            if (!gedcomPictures_.contains(gGedcom->Pictures[i].Xref))
+                gedcomPictures_.insert(gGedcom->Pictures[i].Xref, qsizetype(i));
+        }
+    }
     for (const QString &item : PictureListItems(record.PicturesText)) {
         const auto indexed = gedcomPictures_.constFind(item);
-        const _PICTURE *picture = indexed != gedcomPictures_.constEnd() ? &gGedcom->Pictures[size_t(*indexed)]
-                                  : gedcomPictures_.isEmpty()          ? gGedcom->FindPicture(item)
-                                                                       : nullptr;
+        const _PICTURE *picture = indexed != gedcomPictures_.constEnd() ? &gGedcom->Pictures[size_t(*indexed)] : nullptr;
         if (!picture)
             continue;
         const int id = NewId();
@@ -173,9 +196,8 @@ int KW_Baza::ConvertGedcomPerson(int readerIndex)
     return person.Id;
 }
 
-void KW_Baza::ConvertGedcomFamily(int readerIndex)
+void KW_Baza::ConvertGedcomFamily(const _Fam &record)
 {
-    const _Fam &record = gGedcom->Families[size_t(readerIndex)];
     KW_Rodzina &family = Families.emplace_back();
     const int husband = FindGedcomPerson(record.Husband);
     const int wife = FindGedcomPerson(record.Wife);
@@ -209,13 +231,38 @@ bool KW_Baza::LoadFromGedcom(const QString &fileName)
     LastId = 0;
     gGedcom->Clear();
     if (!gGedcom->LoadFromFile(fileName)) {
-        ErrorText = QStringLiteral("Nie można odczytać pliku %1").arg(fileName);
+        ErrorText = gGedcom->LoadError.isEmpty() ? QStringLiteral("Nie można odczytać pliku %1").arg(fileName)
+                                                 : gGedcom->LoadError;
         return false;
     }
-    gGedcom->Parse();
-    const bool converted = ConvertParsedGedcom();
+    // neither a header nor a person: no GEDCOM file (a web page saved under the name)
+    if (!gGedcom->HasHeader() && gGedcom->PersonRecordCount() == 0) {
+        gGedcom->ReleaseLines();
+        ErrorText = QStringLiteral("Plik %1 nie jest plikiem GEDCOM").arg(fileName);
+        return false;
+    }
+    StartGedcomConversion(size_t(gGedcom->PersonRecordCount()), size_t(gGedcom->FamilyRecordCount()));
+    GedcomConversion conversion(*this);
+    gGedcom->Parse(&conversion);
     gGedcom->ReleaseLines(); // the records are made: the file's text is not needed any more
-    return converted;
+    if (!gGedcom->LoadError.isEmpty()) {
+        ErrorText = gGedcom->LoadError;
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+void KW_Baza::StartGedcomConversion(size_t persons, size_t families)
+{
+    Clear();
+    LastId = 0;
+    Persons.reserve(persons);
+    Memory::PreferLargePages(Persons.data(), Persons.capacity() * sizeof(KW_Osoba));
+    Families.reserve(families);
+    Memory::PreferLargePages(Families.data(), Families.capacity() * sizeof(KW_Rodzina));
+    gedcomPersonIds_.Reserve(persons);
+    personIndex_.reserve(qsizetype(persons));
 }
 
 bool KW_Baza::ConvertParsedGedcom()
@@ -227,10 +274,7 @@ bool KW_Baza::ConvertParsedGedcom()
         ErrorText = QStringLiteral("Plik %1 nie jest plikiem GEDCOM").arg(gGedcom->FileName);
         return false;
     }
-    for (size_t i = 0; i < gGedcom->Pictures.size(); ++i) {
-        if (!gedcomPictures_.contains(gGedcom->Pictures[i].Xref))
-            gedcomPictures_.insert(gGedcom->Pictures[i].Xref, qsizetype(i));
-    }
+    StartGedcomConversion(gGedcom->Persons.size(), gGedcom->Families.size());
     // every link may take a picture entry: the entries are not moved as they grow
     size_t links = 0;
     for (const _Osoba &record : gGedcom->Persons)
@@ -238,16 +282,10 @@ bool KW_Baza::ConvertParsedGedcom()
     for (const _Fam &record : gGedcom->Families)
         links += record.Multimedia.size();
     Pictures.reserve(links);
-    Persons.reserve(gGedcom->Persons.size());
-    Memory::PreferLargePages(Persons.data(), Persons.capacity() * sizeof(KW_Osoba));
-    gedcomPersonIds_.Reserve(gGedcom->Persons.size());
-    personIndex_.reserve(qsizetype(gGedcom->Persons.size()));
-    for (size_t i = 0; i < gGedcom->Persons.size(); ++i)
-        gGedcom->Persons[i].Id = ConvertGedcomPerson(int(i));
-    Families.reserve(gGedcom->Families.size());
-    Memory::PreferLargePages(Families.data(), Families.capacity() * sizeof(KW_Rodzina));
-    for (size_t i = 0; i < gGedcom->Families.size(); ++i)
-        ConvertGedcomFamily(int(i));
+    for (_Osoba &record : gGedcom->Persons)
+        record.Id = ConvertGedcomPerson(record);
+    for (const _Fam &record : gGedcom->Families)
+        ConvertGedcomFamily(record);
     return true;
 }
 

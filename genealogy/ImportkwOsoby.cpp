@@ -6,11 +6,36 @@
 
 namespace {
 
+// The text without the blanks and control characters at its ends, as TrimText cuts them.
+QStringView Trimmed(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return QStringView(text).sliced(begin, end - begin);
+}
+
+char16_t AsciiUpperOf(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+}
+
 // The maiden name is the surname when both, trimmed and with a to z in capitals, are equal;
-// Polish letters count as they are.
+// Polish letters count as they are. Asked for every person a name is made of: nothing is copied.
 bool SameName(const QString &a, const QString &b)
 {
-    return AsciiUpper(TrimText(a)) == AsciiUpper(TrimText(b));
+    const QStringView x = Trimmed(a);
+    const QStringView y = Trimmed(b);
+    if (x.size() != y.size())
+        return false;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (AsciiUpperOf(x[i].unicode()) != AsciiUpperOf(y[i].unicode()))
+            return false;
+    }
+    return true;
 }
 
 bool MaidenNameShown(const KW_Osoba &person)

@@ -4,7 +4,6 @@
 #include "core/Porownania.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 
 #include <algorithm>
 #include <cmath>
@@ -121,16 +120,30 @@ bool Before(int c, bool ascending)
 }
 
 // Puts the element at order[i] to place i, cycle by cycle, without a second vector of persons.
+// The elements of a cycle lie anywhere in memory: each is fetched a few steps before it moves.
 template <typename T>
 void ApplyOrder(std::vector<T> &items, std::vector<size_t> &order)
 {
+    constexpr int kAhead = 6;
+    const auto prefetch = [&items](size_t index) {
+        const char *bytes = reinterpret_cast<const char *>(&items[index]);
+        for (size_t offset = 0; offset < sizeof(T); offset += 64)
+            __builtin_prefetch(bytes + offset, 1);
+    };
     for (size_t start = 0; start < order.size(); ++start) {
         if (order[start] == start)
             continue;
+        size_t ahead = order[start];
+        for (int k = 0; k < kAhead && ahead != start; ++k, ahead = order[ahead])
+            prefetch(ahead);
         T held = std::move(items[start]);
         size_t place = start;
         while (order[place] != start) {
             const size_t from = order[place];
+            if (ahead != start) {
+                prefetch(ahead);
+                ahead = order[ahead];
+            }
             items[place] = std::move(items[from]);
             order[place] = place;
             place = from;
@@ -194,76 +207,49 @@ DistinctTexts PersonTexts(const KW_Baza &data, int kind)
     return distinct;
 }
 
-// The folder part every non-empty path shares ("C:\Zdjecia\" of all pictures kept in one folder), up to
-// and with its last separator; empty when the paths share none. A separator joins no letters into
-// one collation element, so paths that share it are ordered as the rest after it.
-qsizetype SharedFolderLength(const std::vector<QString> &paths)
-{
-    const QString *first = nullptr;
-    qsizetype shared = 0;
-    for (const QString &path : paths) {
-        if (path.isEmpty())
-            continue;
-        if (!first) {
-            first = &path;
-            shared = path.size();
-            continue;
-        }
-        qsizetype same = 0;
-        const qsizetype most = std::min(shared, path.size());
-        while (same < most && path[same] == (*first)[same])
-            ++same;
-        shared = same;
-    }
-    while (shared > 0 && (*first)[shared - 1] != u'\\' && (*first)[shared - 1] != u'/')
-        --shared;
-    return shared;
-}
-
-// Each person's text key as the rank of its text by the collation keys of the case-sensitive
-// collator: each distinct text is keyed once, and texts the collator holds equal share a rank.
-// Picture paths are keyed without the folder they all share, which is most of their length.
-std::vector<double> TextRanks(const KW_Baza &data, int kind)
+// Each person's text key as the rank of its text among the distinct texts, in the order of the
+// comparison ComparePersons makes (the case-sensitive collator's): texts the collator holds equal
+// share a rank. Each distinct text is compared, never keyed: the collator passes over the part two
+// texts share (the folder of picture paths) at no cost.
+std::vector<quint32> TextRanks(const KW_Baza &data, int kind, quint32 &rankCount)
 {
     const DistinctTexts distinct = kind == 0 ? PictureTexts(data) : PersonTexts(data, kind);
-    const qsizetype shared = kind == 0 ? SharedFolderLength(distinct.texts) : 0;
     const QCollator &collator = LocaleCollator(true);
-    std::vector<QCollatorSortKey> collationKeys;
-    collationKeys.reserve(distinct.texts.size());
-    for (const QString &text : distinct.texts)
-        collationKeys.push_back(collator.sortKey(text.isEmpty() ? text : text.mid(shared)));
+    const auto compareTexts = [&](size_t a, size_t b) {
+        return collator.compare(distinct.texts[a], distinct.texts[b]);
+    };
     std::vector<size_t> byText(distinct.texts.size());
     for (size_t i = 0; i < byText.size(); ++i)
         byText[i] = i;
-    // The collator's compare puts an empty text before any other, even one of characters it
-    // ignores (a control character, say), whose collation key equals the empty text's.
-    const auto compareTexts = [&](size_t a, size_t b) {
-        const bool emptyA = distinct.texts[a].isEmpty();
-        const bool emptyB = distinct.texts[b].isEmpty();
-        if (emptyA || emptyB)
-            return int(emptyB) - int(emptyA);
-        return collationKeys[a].compare(collationKeys[b]);
-    };
-    std::sort(byText.begin(), byText.end(), [&](size_t a, size_t b) { return compareTexts(a, b) < 0; });
-    std::vector<double> rank(distinct.texts.size());
-    double current = 0;
+    // merging: the fewest comparisons, and each is a collation
+    std::stable_sort(byText.begin(), byText.end(), [&](size_t a, size_t b) { return compareTexts(a, b) < 0; });
+    std::vector<quint32> rank(distinct.texts.size());
+    quint32 current = 0;
     for (size_t i = 0; i < byText.size(); ++i) {
         if (i > 0 && compareTexts(byText[i - 1], byText[i]) != 0)
             ++current;
         rank[byText[i]] = current;
     }
-    // without a picture before every path, as before the shared folder was cut
-    if (shared > 0) {
-        for (size_t i = 0; i < rank.size(); ++i) {
-            if (distinct.texts[i].isEmpty())
-                rank[i] = -1;
-        }
-    }
-    std::vector<double> keys;
+    rankCount = byText.empty() ? 0 : current + 1;
+    std::vector<quint32> keys;
     keys.reserve(distinct.of.size());
     for (size_t text : distinct.of)
         keys.push_back(rank[text]);
     return keys;
+}
+
+// The persons' places in the stable order of their ranks, counted out rank by rank.
+std::vector<size_t> OrderOfRanks(const std::vector<quint32> &ranks, quint32 rankCount, bool ascending)
+{
+    std::vector<size_t> first(size_t(rankCount) + 1, 0);
+    for (quint32 rank : ranks)
+        ++first[ascending ? rank + 1 : rankCount - rank];
+    for (size_t r = 1; r < first.size(); ++r)
+        first[r] += first[r - 1];
+    std::vector<size_t> order(ranks.size());
+    for (size_t i = 0; i < ranks.size(); ++i)
+        order[first[ascending ? ranks[i] : rankCount - 1 - ranks[i]]++] = i;
+    return order;
 }
 
 } // namespace
@@ -298,20 +284,22 @@ void SortPersons(KW_Baza &data, int kind, bool ascending)
     if (count < 2 || type == KeyType::None)
         return;
 
-    // every person's key, once: a number, or for a text its rank among the distinct texts
-    std::vector<double> keys;
+    std::vector<size_t> order;
     if (type == KeyType::Text) {
-        keys = TextRanks(data, kind);
+        // every person's key, once: the rank of its text among the distinct texts
+        quint32 rankCount = 0;
+        const std::vector<quint32> ranks = TextRanks(data, kind, rankCount);
+        order = OrderOfRanks(ranks, rankCount, ascending);
     } else {
+        std::vector<double> keys;
         keys.reserve(count);
         for (const KW_Osoba &person : data.Persons)
             keys.push_back(NumberKey(person, kind));
+        order.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return Before(Sign(keys[a], keys[b]), ascending); });
     }
-
-    std::vector<size_t> order(count);
-    for (size_t i = 0; i < count; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return Before(Sign(keys[a], keys[b]), ascending); });
     ApplyOrder(data.Persons, order);
 }

@@ -13,6 +13,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -30,6 +31,54 @@ const QString kLoadError =
 constexpr int kRowLimit = 200;
 // At most this many lines of damaged records in the one message after a load.
 constexpr int kShownLoadErrors = 20;
+
+// The width of the longest text KWData::Format can make in this font: every qualifier, alone and
+// with a range, with every month, the widest day and the widest year.
+int LongestDateTextWidth(const QFontMetrics &metrics)
+{
+    const auto widest = [&metrics](const QStringList &texts) {
+        return *std::max_element(texts.begin(), texts.end(), [&metrics](const QString &a, const QString &b) {
+            return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+        });
+    };
+    QStringList digits;
+    for (char digit = '1'; digit <= '9'; ++digit)
+        digits << QString(QLatin1Char(digit));
+    const QString widestDigit = widest(digits);
+    const int year = QString(4, widestDigit.front()).toInt();
+    int width = 0;
+    for (int month = 1; month <= 12; ++month) {
+        KWDatePart part;
+        QStringList days;
+        for (int day = 1; day <= QDate(year, month, 1).daysInMonth(); ++day) {
+            part.Day = day;
+            part.Month = month;
+            part.Year = year;
+            part.Value = QDate(year, month, day);
+            days << part.DayText();
+        }
+        const int day = int(days.indexOf(widest(days))) + 1;
+        part.Day = day;
+        part.Value = QDate(year, month, day);
+        for (const char qualifier : {'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', '0'}) {
+            KWData date;
+            date.Qualifier = qualifier;
+            date.First = part;
+            width = std::max(width, metrics.horizontalAdvance(date.Format()));
+            date.Second = part;
+            width = std::max(width, metrics.horizontalAdvance(date.Format()));
+        }
+    }
+    return width;
+}
+
+// The message of a failed load; with the cause when the GEDCOM reader refused the file.
+QString LoadFailureText(const QString &path)
+{
+    if (gGedcom && gGedcom->FileName == path && !gGedcom->LoadError.isEmpty())
+        return kLoadError + QLatin1Char('\n') + gGedcom->LoadError;
+    return kLoadError;
+}
 
 // Sort arrows of the header: image 13 ascending, 12 descending.
 constexpr int kArrowAscending = 13;
@@ -170,8 +219,8 @@ TFormListaOsobGQ::TFormListaOsobGQ(QWidget *parent)
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setHighlightSections(false);
-    // a whole date fits its column, whatever the font makes of the laid-out widths
-    const int dateWidth = ui->ListViewOsoby->fontMetrics().horizontalAdvance(QStringLiteral("05-wrz-1918\u00A0r.")) + 12;
+    // a whole date fits its column, the longest the date texts can be included
+    const int dateWidth = LongestDateTextWidth(ui->ListViewOsoby->fontMetrics()) + 12;
     for (int column = 0; column < TPersonListModel::ColumnCount; ++column) {
         int width = kColumns[column].width;
         if (column == 6 || column == 8)
@@ -272,7 +321,7 @@ void TFormListaOsobGQ::FormActivate()
             if (reads && gGedcom && gGedcom->FileName == RequestedPath)
                 ShowLoadErrors();
         } else {
-            Prompt::information(kLoadError);
+            Prompt::information(LoadFailureText(RequestedPath));
         }
         if (gPersonSortKind != -1)
             SortPersons(*gGenealogyData, gPersonSortKind, gPersonSortAscending);
@@ -285,11 +334,15 @@ void TFormListaOsobGQ::FormActivate()
 void TFormListaOsobGQ::ShowLoadErrors()
 {
     const QStringList &errors = gGedcom->Errors;
-    if (errors.isEmpty())
-        return;
-    QStringList shown = errors.mid(0, kShownLoadErrors);
+    QStringList shown;
+    const QString decoding = gGedcom->DecodingMessage();
+    if (!decoding.isEmpty())
+        shown << decoding;
+    shown << errors.mid(0, kShownLoadErrors);
     if (errors.size() > kShownLoadErrors)
         shown << QStringLiteral("… (jeszcze %1)").arg(errors.size() - kShownLoadErrors);
+    if (shown.isEmpty())
+        return;
     Prompt::warning(shown.join(QLatin1Char('\n')));
 }
 
@@ -460,7 +513,7 @@ void TFormListaOsobGQ::ZmienPlikDanych()
     if (loaded)
         LoadedPath = path;
     else
-        Prompt::information(kLoadError);
+        Prompt::information(LoadFailureText(path));
 }
 
 bool TFormListaOsobGQ::eventFilter(QObject *watched, QEvent *event)

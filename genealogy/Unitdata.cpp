@@ -435,6 +435,25 @@ bool IsUnreadGedcomDate(const QString &value)
            || value.startsWith(QLatin1Char('('));
 }
 
+// The Gregorian calendar is the one these texts are read in: its escape, before the date or
+// before either date after a keyword, says nothing more and is dropped. Other calendars stay.
+QString WithoutGregorianEscape(const QString &upper)
+{
+    static const QString escape = QStringLiteral("@#DGREGORIAN@");
+    qsizetype at = upper.indexOf(escape);
+    if (at < 0)
+        return upper;
+    QString text = upper;
+    do {
+        qsizetype end = at + escape.size();
+        while (end < text.size() && text.at(end) == QLatin1Char(' '))
+            ++end;
+        text.remove(at, end - at);
+        at = text.indexOf(escape, at);
+    } while (at >= 0);
+    return TrimText(text);
+}
+
 } // namespace
 
 bool PlainGedcomDateToText(QStringView value, QString &text)
@@ -490,7 +509,7 @@ QString GedcomDateToText(const QString &value)
     QString plain;
     if (PlainGedcomDateToText(value, plain))
         return plain;
-    const QString upper = value.toUpper();
+    const QString upper = WithoutGregorianEscape(value.toUpper());
     if (upper.isEmpty())
         return QString();
     if (upper.size() == 4) {

@@ -11,166 +11,23 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
+#include <climits>
 
 _Gedcom *gGedcom = nullptr;
 
 namespace {
 
-bool IsContinuation(unsigned char b)
-{
-    return b >= 0x80 && b <= 0xBF;
-}
-
-// The length of the valid UTF-8 sequence of three or four bytes at i (0 when there is none),
-// no byte of it at skip.
-int MultiByteLength(const unsigned char *data, qsizetype size, qsizetype i, qsizetype skip)
-{
-    const unsigned char b = data[i];
-    int length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        if (b == 0xE0)
-            low = 0xA0;
-        else if (b == 0xED)
-            high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        if (b == 0xF0)
-            low = 0x90;
-        else if (b == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > size)
-        return 0;
-    if (data[i + 1] < low || data[i + 1] > high)
-        return 0;
-    for (int k = 1; k < length; ++k) {
-        if (i + k == skip || !IsContinuation(data[i + k]))
-            return 0;
-    }
-    return length;
-}
-
-// UTF-8 from offset start on, a two-byte character whose second byte was moved behind a line
-// break (the break of a CONC line) put together again. With strict, the first byte that belongs
-// to no character makes the result false; otherwise such bytes are dropped one by one.
-bool RepairUtf8(const QByteArray &bytes, qsizetype start, bool strict, QByteArray &out)
-{
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype size = bytes.size();
-    out.clear();
-    out.reserve(size - start);
-    qsizetype skip = -1; // a continuation byte already written after its lead byte
-    for (qsizetype i = start; i < size; ++i) {
-        if (i == skip)
-            continue;
-        const unsigned char b = data[i];
-        if (b < 0x80) {
-            out.append(char(b));
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            if (i + 1 < size && i + 1 != skip && IsContinuation(data[i + 1])) {
-                out.append(char(b));
-                out.append(char(data[i + 1]));
-                ++i;
-                continue;
-            }
-            // cut by a line break: the second byte follows within ten bytes, before any lead byte
-            qsizetype found = -1;
-            for (qsizetype j = i + 1; j < size && j <= i + 10; ++j) {
-                if (data[j] >= 0xC0)
-                    break;
-                if (IsContinuation(data[j]) && j != skip) {
-                    found = j;
-                    break;
-                }
-            }
-            if (found >= 0) {
-                out.append(char(b));
-                out.append(char(data[found]));
-                skip = found;
-                continue;
-            }
-        } else if (const int length = MultiByteLength(data, size, i, skip)) {
-            out.append(reinterpret_cast<const char *>(data + i), length);
-            i += length - 1;
-            continue;
-        }
-        if (strict)
-            return false;
-    }
-    return true;
-}
-
-// The value of the header's "1 CHAR" line, read from the raw bytes; "" when the header has none.
-QByteArray DeclaredCharacterSet(const QByteArray &bytes, qsizetype start)
-{
-    int recordsSeen = 0;
-    qsizetype i = start;
-    const qsizetype size = bytes.size();
-    while (i < size) {
-        qsizetype end = i;
-        while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        const QByteArray line = bytes.mid(i, end - i).trimmed();
-        i = end + 1;
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith("0 ") || line == "0") {
-            if (++recordsSeen > 1)
-                break; // the header has ended
-            continue;
-        }
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (words.size() >= 2 && words[0] == "1" && words[1] == "CHAR")
-            return words.size() >= 3 ? words[2] : QByteArray();
-    }
-    return QByteArray();
-}
-
-QString DecodeWithCodePage(const QByteArray &bytes, qsizetype start, const QByteArray &declared)
-{
-    const QByteArray upper = declared.toUpper();
-    const QByteArrayView body = QByteArrayView(bytes).sliced(start);
-    if (upper == "ANSEL" || upper == "ASCII") {
-        // no letters are invented: the ASCII bytes only
-        QByteArray ascii;
-        ascii.reserve(body.size());
-        for (char c : body) {
-            if (static_cast<unsigned char>(c) < 0x80)
-                ascii.append(c);
-        }
-        return QString::fromLatin1(ascii);
-    }
-    if (upper == "UTF-8" || upper == "UTF8" || upper == "UNICODE") {
-        QByteArray out;
-        RepairUtf8(bytes, start, false, out);
-        return QString::fromUtf8(out);
-    }
-    QByteArray name = declared;
-    if (upper.isEmpty() || upper == "ANSI")
-        name = "windows-1250"; // files of the genealogy program come from Windows
-    QStringDecoder decoder(name.constData());
-    if (!decoder.isValid() && upper.startsWith("CP"))
-        decoder = QStringDecoder(("windows-" + declared.mid(2)).constData());
-    if (!decoder.isValid())
-        decoder = QStringDecoder("windows-1250");
-    if (!decoder.isValid())
-        return QString::fromLatin1(body);
-    return decoder(body);
-}
-
 bool IsBlank(QChar c)
 {
     return c == QLatin1Char(' ');
+}
+
+bool IsConc(const QChar *tag, int size)
+{
+    return size == 4 && tag[0] == QLatin1Char('C') && tag[1] == QLatin1Char('O') && tag[2] == QLatin1Char('N')
+           && tag[3] == QLatin1Char('C');
 }
 
 // The number of a level text of size characters (not empty) into parts.
@@ -208,40 +65,16 @@ _GedcomLines::Split SplitLineText(const QChar *data, int size)
     int v = e;
     while (v < size && IsBlank(data[v]))
         ++v;
+    // a CONC value goes on the text before it as it stands: the blanks after the one that
+    // separates it from its tag are its own ("tekst" and "CONC  dalej" are two words)
+    if (v > e + 1 && IsConc(data + t, e - t))
+        v = e + 1;
     parts.valueStart = v;
     ReadLevel(data, p, parts);
     return parts;
 }
 
 } // namespace
-
-QString DecodeGedcomBytes(const QByteArray &bytes)
-{
-    const qsizetype size = bytes.size();
-    const auto byteAt = [&](qsizetype i) { return i < size ? static_cast<unsigned char>(bytes[i]) : 0x100; };
-    QString text;
-    if (byteAt(0) == 0xFF && byteAt(1) == 0xFE)
-        text = QStringDecoder(QStringDecoder::Utf16LE)(QByteArrayView(bytes).sliced(2));
-    else if (byteAt(0) == 0xFE && byteAt(1) == 0xFF)
-        text = QStringDecoder(QStringDecoder::Utf16BE)(QByteArrayView(bytes).sliced(2));
-    else if (byteAt(0) == '0' && byteAt(1) == 0)
-        text = QStringDecoder(QStringDecoder::Utf16LE)(QByteArrayView(bytes));
-    else if (byteAt(0) == 0 && byteAt(1) == '0')
-        text = QStringDecoder(QStringDecoder::Utf16BE)(QByteArrayView(bytes));
-    else {
-        const qsizetype start = (byteAt(0) == 0xEF && byteAt(1) == 0xBB && byteAt(2) == 0xBF) ? 3 : 0;
-        const QByteArrayView body = QByteArrayView(bytes).sliced(start);
-        if (body.isValidUtf8())
-            return QString::fromUtf8(body);
-        QByteArray repaired;
-        if (RepairUtf8(bytes, start, true, repaired))
-            return QString::fromUtf8(repaired);
-        return DecodeWithCodePage(bytes, start, DeclaredCharacterSet(bytes, start));
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
 
 // Writes the characters of a text into the lines' buffer, cleaned, and notes where each line
 // lies. The buffer may be the text itself: nothing is written ahead of what was read.
@@ -284,17 +117,21 @@ private:
     }
     void Add(qsizetype start, qsizetype length)
     {
-        const Split split = SplitLineText(out_ + start, int(length));
-        if (length >= kLongLine) [[unlikely]] {
-            lines_.spans.push_back({start, kLongLine, 0, 0, 0, 0, kNoPlainLevel, quint32(lines_.longLines.size())});
+        if (length > kMaxLineLength && lines_.firstOverlong < 0) [[unlikely]]
+            lines_.firstOverlong = qsizetype(lines_.spans.size());
+        const Split split = SplitLineText(out_ + start, int(std::min<qsizetype>(length, INT_MAX)));
+        if (length >= kLongLine || split.levelLength > 0xFF) [[unlikely]] {
+            const size_t index = lines_.longLines.size();
+            lines_.spans.push_back({quint32(start), kLongLine, quint16(index >> 16), quint16(index & 0xFFFF), 0,
+                                    kNoPlainLevel, 0});
             lines_.longLines.push_back({length, split});
             return;
         }
         const bool plainLevel = split.levelIsNumber && split.levelIsPlain && split.levelNumber >= 0
                                 && split.levelNumber < kNoPlainLevel;
-        lines_.spans.push_back({start, quint16(length), quint16(split.levelLength), quint16(split.tagStart),
-                                quint16(split.tagLength), quint16(split.valueStart),
-                                plainLevel ? quint16(split.levelNumber) : kNoPlainLevel, 0});
+        lines_.spans.push_back({quint32(start), quint16(length), quint16(split.tagStart), quint16(split.tagLength),
+                                quint16(split.valueStart), plainLevel ? quint16(split.levelNumber) : kNoPlainLevel,
+                                quint8(split.levelLength)});
     }
 
     QChar *out_;
@@ -339,8 +176,8 @@ bool _GedcomLines::FromUtf8(const QByteArray &bytes, _GedcomLines &lines)
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     qsizetype size = bytes.size();
     // UTF-16 by its mark or its zero bytes, and a second byte-order mark, are read elsewhere
-    if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)
-                      || (data[0] == '0' && data[1] == 0) || (data[0] == 0 && data[1] == '0')))
+    if ((size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
+        || Utf16WithoutMark(bytes) != 0)
         return false;
     const auto isMark = [&](qsizetype at) {
         return size - at >= 3 && data[at] == 0xEF && data[at + 1] == 0xBB && data[at + 2] == 0xBF;
@@ -621,15 +458,33 @@ QByteArray ReadWholeFile(QFile &file)
 
 } // namespace
 
+namespace {
+
+QString FileTooLarge(qint64 size)
+{
+    return QStringLiteral("Plik ma %1 MB, a wczytywane są pliki GEDCOM do %2 MB.")
+        .arg((size + 999'999) / 1'000'000)
+        .arg(_Gedcom::kMaxFileSize / 1'000'000);
+}
+
+} // namespace
+
 bool _Gedcom::LoadFromFile(const QString &path)
 {
     FileName = path;
     LineCount = 0;
     Stage = 0;
     Position = 0;
+    LoadError.clear();
+    Decoding = GedcomDecoding();
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         SetLines(_GedcomLines());
+        return false;
+    }
+    // refused before a byte of it is read
+    if (file.size() > kMaxFileSize) {
+        Refuse(FileTooLarge(file.size()));
         return false;
     }
     const QByteArray bytes = ReadWholeFile(file);
@@ -637,21 +492,67 @@ bool _Gedcom::LoadFromFile(const QString &path)
         SetLines(_GedcomLines());
         return false;
     }
-    LoadFromBytes(bytes);
-    return true;
+    return LoadFromBytes(bytes);
 }
 
-void _Gedcom::LoadFromBytes(const QByteArray &bytes)
+bool _Gedcom::LoadFromBytes(const QByteArray &bytes)
 {
     LineCount = 0;
     Stage = 0;
     Position = 0;
+    LoadError.clear();
+    Decoding = GedcomDecoding();
     SetLines(_GedcomLines()); // the previous file's text goes before this one's is made
+    if (bytes.size() > kMaxFileSize) {
+        Refuse(FileTooLarge(bytes.size()));
+        return false;
+    }
     // the usual file, well-formed UTF-8, is decoded and cut in one pass
     _GedcomLines lines;
-    if (!_GedcomLines::FromUtf8(bytes, lines))
-        lines = _GedcomLines(DecodeGedcomBytes(bytes));
+    if (_GedcomLines::FromUtf8(bytes, lines))
+        Decoding.Charset = QStringLiteral("UTF-8");
+    else
+        lines = _GedcomLines(DecodeGedcomBytes(bytes, &Decoding));
+    if (const qsizetype overlong = lines.FirstOverlongLine(); overlong >= 0) {
+        Refuse(QStringLiteral("Wiersz %1 pliku jest dłuższy niż %2 mln znaków.")
+                   .arg(overlong + 1)
+                   .arg(_GedcomLines::kMaxLineLength / 1'000'000));
+        return false;
+    }
     SetLines(std::move(lines));
+    return true;
+}
+
+void _Gedcom::Refuse(const QString &error)
+{
+    LoadError = error;
+    SetLines(_GedcomLines());
+    LineCount = 0;
+}
+
+void _Gedcom::Continue(QString &text, QStringView part, bool newLine, int index)
+{
+    if (part.isEmpty())
+        return;
+    const qsizetype grown = text.size() + part.size() + (newLine && !text.isEmpty() ? 2 : 0);
+    if (grown > kMaxFieldLength) [[unlikely]] {
+        if (overlongField_ < 0)
+            overlongField_ = index;
+        return;
+    }
+    if (newLine)
+        AppendContinuationLine(text, part);
+    else
+        text += part;
+}
+
+QString _Gedcom::DecodingMessage() const
+{
+    if (Decoding.UnreadBytes == 0)
+        return QString();
+    return QStringLiteral("Znaki pliku, których nie można odczytać w zestawie %1: %2. Zastąpiono je znakiem \u201E\uFFFD\u201D.")
+        .arg(Decoding.Charset)
+        .arg(Decoding.UnreadBytes);
 }
 
 void _Gedcom::SetLines(_GedcomLines lines)
@@ -663,6 +564,7 @@ void _Gedcom::SetLines(_GedcomLines lines)
     hasHeader_ = false;
     personRecords_ = 0;
     familyRecords_ = 0;
+    pictureRecords_ = 0;
     mediaBase_.clear();
     lines_ = std::move(lines);
     Lines = lines_;
@@ -681,6 +583,8 @@ void _Gedcom::SetLines(_GedcomLines lines)
                 ++personRecords_;
             else if (value == u"FAM")
                 ++familyRecords_;
+            else if (value == u"Picture")
+                ++pictureRecords_;
         }
     }
 }
@@ -705,8 +609,8 @@ void _Gedcom::SplitLine(const QString &line, QString &level, QString &tag, QStri
     if (q < 0) {
         tag = rest;
     } else {
-        value = rest.mid(q).trimmed();
         tag = rest.left(q).trimmed();
+        value = IsConc(tag.constData(), int(tag.size())) ? rest.mid(q + 1) : rest.mid(q).trimmed();
     }
     if (tag == u"SOUR" && value == u"AgelongTree")
         FromAgelongTree = true;
@@ -757,9 +661,9 @@ QString _Gedcom::ReadNote(int start, int bound, int noteLevel)
             inNote = true;
         } else if (inNote) {
             if (tag == u"CONC") {
-                text += ValueOfLine(i);
+                Continue(text, ValueOfLine(i), false, i);
             } else if (tag == u"CONT") {
-                AppendContinuationLine(text, ValueOfLine(i));
+                Continue(text, ValueOfLine(i), true, i);
             } else {
                 return text;
             }
@@ -828,22 +732,48 @@ void _Gedcom::ReleaseLines()
     Lines = _GedcomLines();
 }
 
-void _Gedcom::Parse()
+void _Gedcom::Parse(RecordSink *sink)
 {
     LineCount = SplitCount();
+    overlongField_ = -1;
+    sink_ = sink;
     ReportProgress(1, 0);
     ReportProgress(2, 0);
     ReportProgress(3, 0);
-    // a person is large: a vector grown record by record would move every one of them many times
-    Persons.reserve(Persons.size() + size_t(personRecords_));
-    Families.reserve(Families.size() + size_t(familyRecords_));
-    Memory::PreferLargePages(Persons.data() + Persons.size(), (Persons.capacity() - Persons.size()) * sizeof(_Osoba));
-    Memory::PreferLargePages(Families.data() + Families.size(), (Families.capacity() - Families.size()) * sizeof(_Fam));
+    if (!sink) {
+        // a person is large: a vector grown record by record would move every one of them many times
+        Persons.reserve(Persons.size() + size_t(personRecords_));
+        Families.reserve(Families.size() + size_t(familyRecords_));
+        Memory::PreferLargePages(Persons.data() + Persons.size(),
+                                 (Persons.capacity() - Persons.size()) * sizeof(_Osoba));
+        Memory::PreferLargePages(Families.data() + Families.size(),
+                                 (Families.capacity() - Families.size()) * sizeof(_Fam));
+    }
+    // a person given to the sink is done with: the pictures its list names must be there
+    const bool picturesFirst = sink && pictureRecords_ > 0;
+    if (picturesFirst)
+        ParsePictures(false);
     ParseIndividuals();
     ParseFamilies();
     ParseSources();
-    ParsePictures();
+    if (picturesFirst)
+        ReportProgress(3, -10);
+    else
+        ParsePictures();
+    sink_ = nullptr;
+    sinkPerson_ = _Osoba();
+    sinkFamily_ = _Fam();
     // the records hold the shared texts; the tables go
     sharedTexts_.Clear();
     dateTexts_.Clear();
+    if (overlongField_ >= 0) {
+        // nothing of a file that is not read whole
+        LoadError = QStringLiteral("Wartość sklejona z wierszy CONC i CONT (wiersz %1 pliku) jest dłuższa niż %2 mln znaków.")
+                        .arg(overlongField_ + 1)
+                        .arg(kMaxFieldLength / 1'000'000);
+        Persons.clear();
+        Families.clear();
+        Sources.clear();
+        Pictures.clear();
+    }
 }

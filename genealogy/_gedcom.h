@@ -7,6 +7,7 @@
 #include "genealogy/TextTable.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -37,6 +38,13 @@ consteval quint64 operator""_tag(const char *tag, size_t size)
         key = key << 8 | quint64(static_cast<unsigned char>(tag[i]));
     return size > 0 && size <= 8 ? key : throw "a tag of one to eight characters";
 }
+
+// How the bytes of a file were read: the character set, and how many bytes it had no character
+// for (each became U+FFFD).
+struct GedcomDecoding {
+    QString Charset; // "UTF-8", "UTF-16", "ANSEL", "Windows-1250", "CP852" or the declared name
+    qsizetype UnreadBytes = 0;
+};
 
 // One row of the event-tag table.
 struct _gedcom_event {
@@ -129,6 +137,10 @@ struct _Osoba {
     // A second call changes nothing.
     void SplitName();
     void SplitName(bool fromAgelongTree);
+    // A person the name lines left without given names and surname (a NAME of a type not read,
+    // names without slashes) takes them from the record's first NAME: the surname between the
+    // slashes, else its last word.
+    void NameFromFirstLine(const QString &firstName);
     // The same on the name and the three parts alone.
     static void SplitName(const QString &name, QString &givenNames, QString &surname, QString &maidenName,
                           bool fromAgelongTree);
@@ -242,6 +254,11 @@ public:
     }
     // Every line as a string of its own.
     QStringList toStringList() const;
+    // The longest line the reader takes, in characters: far above what any program writes (the
+    // standard's own limit is 255), far below what would exhaust the memory.
+    static constexpr qsizetype kMaxLineLength = 32'000'000;
+    // The index of the first line longer than kMaxLineLength; -1 when there is none.
+    qsizetype FirstOverlongLine() const { return data_ ? data_->firstOverlong : -1; }
 
     class const_iterator {
     public:
@@ -262,22 +279,24 @@ public:
     const_iterator end() const { return const_iterator(this, size()); }
 
 private:
-    // A line of fewer than kLongLine characters: its length, the offsets of its split and the
-    // number of its level when that is written plainly and below kNoPlainLevel. A longer line has
-    // the length kLongLine and its length and split in longLines at longIndex. Millions of lines
-    // are held: a line takes 24 bytes.
+    // A line of fewer than kLongLine characters whose level is at most 255 characters: its start
+    // and length, the offsets of its split and the number of its level when that is written
+    // plainly and below kNoPlainLevel. Any other line has the length kLongLine and its length and
+    // split in longLines, at the index held in tagStart and tagLength. Millions of lines are
+    // held: a line takes 16 bytes. The text of a file the reader takes is far below 4 G
+    // characters.
     static constexpr quint16 kLongLine = 0xFFFF;
     static constexpr quint16 kNoPlainLevel = 0xFFFF;
     struct Span {
-        qsizetype start;
+        quint32 start;
         quint16 length;
-        quint16 levelLength;
         quint16 tagStart;
         quint16 tagLength;
         quint16 valueStart;
         quint16 level;
-        quint32 longIndex;
+        quint8 levelLength;
     };
+    static_assert(sizeof(Span) == 16);
     struct LongLine {
         qsizetype length;
         Split split;
@@ -285,10 +304,14 @@ private:
     struct Storage {
         std::vector<Span> spans;
         std::vector<LongLine> longLines;
+        qsizetype firstOverlong = -1;
     };
     static bool IsLong(const Span &span) { return span.length == kLongLine; }
     const Span &SpanAt(qsizetype index) const { return data_->spans[size_t(index)]; }
-    const LongLine &LongOf(const Span &span) const { return data_->longLines[span.longIndex]; }
+    const LongLine &LongOf(const Span &span) const
+    {
+        return data_->longLines[size_t(span.tagStart) << 16 | span.tagLength];
+    }
 
     class Cutter;
     QString text_;
@@ -338,13 +361,37 @@ public:
     // One line per damaged person or family record, in file order: "Error GEDCOM! " and the
     // person's name as read so far, " line: " and the record's first body line.
     QStringList Errors;
+    // How the last file's bytes were read.
+    GedcomDecoding Decoding;
+    // Why the last file was refused, in Polish: larger than kMaxFileSize, a line longer than
+    // _GedcomLines::kMaxLineLength, a value longer than kMaxFieldLength; "" when it was not.
+    QString LoadError;
 
-    // Reads the file and replaces Lines; false (Lines emptied) when it cannot be read.
+    // The largest file read, in bytes (a file of a million persons is about 300 MB).
+    static constexpr qint64 kMaxFileSize = 1'000'000'000;
+    // The longest value put together from continuation lines, in characters.
+    static constexpr qsizetype kMaxFieldLength = _GedcomLines::kMaxLineLength;
+
+    // Reads the file and replaces Lines; false (Lines emptied, LoadError set when the file was
+    // refused) when it cannot be read.
     bool LoadFromFile(const QString &path);
     // The same from bytes already in memory.
-    void LoadFromBytes(const QByteArray &bytes);
-    // The four passes over Lines; the records are appended to the vectors.
-    void Parse();
+    bool LoadFromBytes(const QByteArray &bytes);
+    // What the user is told of the reading of the characters: "" when every byte was read.
+    QString DecodingMessage() const;
+
+    // Takes each person and each family as its record ends, persons first, in file order.
+    class RecordSink {
+    public:
+        virtual ~RecordSink() = default;
+        virtual void Person(const _Osoba &person) = 0;
+        virtual void Family(const _Fam &family) = 0;
+    };
+    // The four passes over Lines; the records are appended to the vectors. With a sink, persons
+    // and families go to it instead and are not kept (the pictures, which a person's picture
+    // list names, are then read first). A value longer than kMaxFieldLength empties the four
+    // vectors and sets LoadError.
+    void Parse(RecordSink *sink = nullptr);
     // Empties the four vectors and Errors.
     void Clear();
     // Lets go of the lines of the last load (Lines and the split lines emptied) once its records
@@ -373,10 +420,14 @@ public:
     void ParseIndividuals();
     void ParseFamilies();
     void ParseSources();
-    void ParsePictures();
+    void ParsePictures() { ParsePictures(true); }
+    void ParsePictures(bool reportProgress);
 
     // True when a line "0 HEAD" was read.
     bool HasHeader() const { return hasHeader_; }
+    // The level-0 INDI lines of the last load: the persons Parse will give.
+    int PersonRecordCount() const { return personRecords_; }
+    int FamilyRecordCount() const { return familyRecords_; }
 
     // The parts of line index as SplitLine gives them, from the split made once per load.
     QStringView LevelOf(int index) const { return lines_.LevelAt(index); }
@@ -404,6 +455,11 @@ private:
     // GedcomDateToText of SubValue, each distinct date converted once in this parse.
     QString SubDate(int index, QStringView tag);
     QString DateText(QStringView value);
+    // part appended to text, after CR LF with newLine (JoinWithSeparator); a text that would grow
+    // beyond kMaxFieldLength is left as it is and the value of line index noted as too long.
+    void Continue(QString &text, QStringView part, bool newLine, int index);
+    // Refuses the load: the lines and records let go, LoadError set.
+    void Refuse(const QString &error);
     _ODWOLANIE ReadCitation(int index, const QString &label);
     _event ReadEvent(int index);
     _Multimedia ReadMultimedia(int index);
@@ -417,8 +473,13 @@ private:
     std::unique_ptr<MediaFolders> mediaFolders_;
     _GedcomLines lines_; // shares its data with Lines; never changed between loads
     bool hasHeader_ = false;
-    int personRecords_ = 0; // level-0 INDI and FAM lines of the last load
+    int personRecords_ = 0; // level-0 INDI, FAM and Picture lines of the last load
     int familyRecords_ = 0;
+    int pictureRecords_ = 0;
+    int overlongField_ = -1; // the line whose value grew beyond kMaxFieldLength, -1 for none
+    RecordSink *sink_ = nullptr; // the sink of the running Parse
+    _Osoba sinkPerson_;          // the record a sink is given, made anew for each
+    _Fam sinkFamily_;
     // the folder of FileName, for relative media paths; made once per load
     mutable QString mediaBase_;
     mutable QString mediaBaseOf_;
@@ -433,8 +494,11 @@ QString JoinWithSeparator(const QString &a, const QString &separator, const QStr
 // not copied per line.
 void AppendContinuationLine(QString &text, QStringView line);
 
-// The bytes of a GEDCOM file as text: UTF-8 (byte-order mark skipped, a two-byte character cut
-// by a line break rejoined), UTF-16 by its mark or by the zero byte beside the leading "0",
-// else the code page the header's CHAR names ("ANSI" or none: Windows-1250; "ANSEL", "ASCII":
-// the ASCII bytes only).
-QString DecodeGedcomBytes(const QByteArray &bytes);
+// The bytes of a GEDCOM file as text. UTF-16 by its mark, or without one by the zero bytes beside
+// the first line's leading blanks and "0"; well-formed UTF-8 (byte-order mark skipped); else the
+// character set of the header's CHAR: "ANSEL", "ANSI" and "IBM WINDOWS" (Windows-1250), "IBMPC"
+// (code page 852) or another name the system knows. Only a file declaring UTF-8 or nothing is
+// guessed at: a two-byte character cut by a line break rejoined, else Windows-1250.
+QString DecodeGedcomBytes(const QByteArray &bytes, GedcomDecoding *decoding = nullptr);
+// 1 for UTF-16 little-endian and 2 for big-endian without a byte-order mark, 0 for neither.
+int Utf16WithoutMark(QByteArrayView bytes);

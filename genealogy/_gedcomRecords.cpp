@@ -11,11 +11,11 @@ namespace {
 // record's level-0 line, rule every body line whose level is a whole number, end whether the
 // record was damaged (a line with no whole-number level, or no level-0 line after it).
 template <typename Begin, typename Rule, typename End>
-void WalkRecords(_Gedcom &reader, int stage, QStringView type, Begin begin, Rule rule, End end)
+void WalkRecords(_Gedcom &reader, int stage, QStringView type, Begin begin, Rule rule, End end, bool report = true)
 {
     const int count = reader.SplitCount();
     int i = 0;
-    int nextReport = 0;
+    int nextReport = report ? 0 : count;
     while (i < count) {
         if (i >= nextReport) { // often enough for a progress bar, not a call per line
             reader.ReportProgress(stage, i + 1);
@@ -44,7 +44,8 @@ void WalkRecords(_Gedcom &reader, int stage, QStringView type, Begin begin, Rule
             damaged = true; // the file ends inside the record: kept all the same
         end(i - 1, damaged);
     }
-    reader.ReportProgress(stage, -10);
+    if (report)
+        reader.ReportProgress(stage, -10);
 }
 
 bool IsLevel(QStringView level, char wanted)
@@ -80,16 +81,44 @@ void _Osoba::SplitName(bool fromAgelongTree)
     SplitName(Name, GivenNames, Surname, MaidenName, fromAgelongTree);
 }
 
+namespace {
+
+// The given names before the first slash and the surname after it; the surname lies between
+// the slashes, and a name without the closing one keeps the rest.
+void SplitAtSlashes(const QString &name, qsizetype slash, QString &givenNames, QString &surname)
+{
+    givenNames = TrimBlanks(name.left(slash));
+    const qsizetype closing = name.indexOf(QLatin1Char('/'), slash + 1);
+    surname = TrimBlanks(closing < 0 ? name.mid(slash + 1) : name.mid(slash + 1, closing - slash - 1));
+}
+
+} // namespace
+
+void _Osoba::NameFromFirstLine(const QString &firstName)
+{
+    if (!GivenNames.isEmpty() || !Surname.isEmpty())
+        return;
+    const qsizetype slash = firstName.indexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        SplitAtSlashes(firstName, slash, GivenNames, Surname);
+    } else {
+        // "John Smith": the last word is the surname
+        QStringList words = firstName.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            return;
+        Surname = words.takeLast();
+        GivenNames = words.join(QLatin1Char(' '));
+    }
+    if (MaidenName.isEmpty())
+        MaidenName = Surname;
+}
+
 void _Osoba::SplitName(const QString &name, QString &givenNames, QString &surname, QString &maidenName,
                        bool fromAgelongTree)
 {
     const qsizetype slash = name.indexOf(QLatin1Char('/'));
-    if (surname.isEmpty() && givenNames.isEmpty() && slash >= 0) {
-        givenNames = TrimBlanks(name.left(slash));
-        // the surname lies between the slashes; a name without the closing one keeps the rest
-        const qsizetype closing = name.indexOf(QLatin1Char('/'), slash + 1);
-        surname = TrimBlanks(closing < 0 ? name.mid(slash + 1) : name.mid(slash + 1, closing - slash - 1));
-    }
+    if (surname.isEmpty() && givenNames.isEmpty() && slash >= 0)
+        SplitAtSlashes(name, slash, givenNames, surname);
     if (maidenName.isEmpty())
         maidenName = surname;
     if (!fromAgelongTree || slash < 0 || name == QLatin1String("//"))
@@ -135,9 +164,9 @@ _ODWOLANIE _Gedcom::ReadCitation(int index, const QString &label)
         } else if (key == "TEXT"_tag && LevelIsExactly(j, n + 2)) {
             citation.Text = Value(j);
         } else if (key == "CONC"_tag && (LevelIsExactly(j, n + 3) || LevelIsExactly(j, n + 1))) {
-            citation.Text += ValueOfLine(j);
+            Continue(citation.Text, ValueOfLine(j), false, j);
         } else if (key == "CONT"_tag && (LevelIsExactly(j, n + 3) || LevelIsExactly(j, n + 1))) {
-            AppendContinuationLine(citation.Text, ValueOfLine(j));
+            Continue(citation.Text, ValueOfLine(j), true, j);
         } else if (key == "QUAY"_tag) {
             int quality = 0;
             if (TextToInt(ValueOfLine(j), quality))
@@ -182,7 +211,7 @@ void _Gedcom::ReadPictures(int index, _Osoba &person)
         if (level <= 1)
             break;
         if (TagOf(j) == u"CONC")
-            person.PicturesText += ValueOfLine(j);
+            Continue(person.PicturesText, ValueOfLine(j), false, j);
         else if (TagOf(j) == u"PRIMARY")
             person.PrimaryPicture = Value(j);
     }
@@ -194,15 +223,24 @@ void _Gedcom::ParseIndividuals()
     _Osoba *current = nullptr;
     QString label;
     QString nameType;
+    QString firstName; // the value of the record's first NAME line, whatever its type
+    bool named = false;
     WalkRecords(
         *this, 1, u"INDI",
         [&](int i) {
-            current = &Persons.emplace_back();
+            if (sink_) {
+                sinkPerson_ = _Osoba();
+                current = &sinkPerson_;
+            } else {
+                current = &Persons.emplace_back();
+            }
             _Osoba &person = *current;
             person.Xref = TagOf(i).toString();
             person.FirstLine = person.LastLine = i + 1;
             label.clear();
             nameType.clear();
+            firstName.clear();
+            named = false;
         },
         [&](int i) {
             _Osoba &person = *current;
@@ -214,6 +252,10 @@ void _Gedcom::ParseIndividuals()
             if (level1)
                 label.clear();
             if (level1 && key == "NAME"_tag) {
+                if (!named) {
+                    firstName = Value(i);
+                    named = true;
+                }
                 nameType = SubValue(i, u"TYPE").trimmed();
                 if (nameType.toUpper() == u"BIRTH")
                     nameType.clear();
@@ -299,9 +341,12 @@ void _Gedcom::ParseIndividuals()
             _Osoba &person = *current;
             person.LastLine = last;
             person.SplitName();
+            person.NameFromFirstLine(firstName);
             if (damaged)
                 Errors.append(QStringLiteral("Error GEDCOM! ") + person.Name + QStringLiteral(" line: ")
                               + QString::number(person.FirstLine));
+            if (sink_)
+                sink_->Person(person);
         });
 }
 
@@ -312,7 +357,12 @@ void _Gedcom::ParseFamilies()
     WalkRecords(
         *this, 2, u"FAM",
         [&](int i) {
-            current = &Families.emplace_back();
+            if (sink_) {
+                sinkFamily_ = _Fam();
+                current = &sinkFamily_;
+            } else {
+                current = &Families.emplace_back();
+            }
             _Fam &family = *current;
             family.Xref = TagOf(i).toString();
             family.FirstLine = family.LastLine = i + 1;
@@ -367,6 +417,8 @@ void _Gedcom::ParseFamilies()
             family.LastLine = last;
             if (damaged)
                 Errors.append(QStringLiteral("Error GEDCOM!  line: ") + QString::number(family.FirstLine));
+            if (sink_)
+                sink_->Family(family);
         });
 }
 
@@ -399,9 +451,9 @@ void _Gedcom::ParseSources()
                 source.Text = Value(i);
                 inText = true;
             } else if (level2 && inText && tag == u"CONC") {
-                source.Text += ValueOfLine(i);
+                Continue(source.Text, ValueOfLine(i), false, i);
             } else if (level2 && inText && tag == u"CONT") {
-                AppendContinuationLine(source.Text, ValueOfLine(i));
+                Continue(source.Text, ValueOfLine(i), true, i);
             }
         },
         [&](int, bool) {
@@ -411,7 +463,7 @@ void _Gedcom::ParseSources()
         });
 }
 
-void _Gedcom::ParsePictures()
+void _Gedcom::ParsePictures(bool reportProgress)
 {
     _PICTURE picture;
     WalkRecords(
@@ -431,5 +483,6 @@ void _Gedcom::ParsePictures()
         [&](int, bool) {
             Pictures.push_back(std::move(picture));
             picture = _PICTURE();
-        });
+        },
+        reportProgress);
 }

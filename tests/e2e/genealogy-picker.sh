@@ -3,12 +3,14 @@
 # hundred persons with "Anna /Nowak/" (married name Kowalska, born 5 MAR 1918 in Kraków, deceased
 # without a date, a picture beside the file), "kowalska" typed into the search field leaves her
 # row alone, Down and Enter choose her, and her text as the record window stores it is checked.
-# The screenshot of "Wybierz osobę" stays in the build folder.
+# The screenshots of "Wybierz osobę", before the search (exact and qualified dates) and after it,
+# stay in the build folder.
 #   genealogy-picker.sh <show_picker program> <build folder>
 set -uo pipefail
 picker=$1
 out_dir=$2
 shot="$out_dir/e2e-genealogy-picker.png"
+dates_shot="$out_dir/e2e-genealogy-picker-dates.png" # the whole list, its qualified dates in full
 source "$(dirname "$0")/e2e-lib.sh"
 E2E_LOG="$out_dir/e2e-genealogy-picker.log"
 
@@ -27,6 +29,7 @@ E2E_PID=$!
 e2e_wait_for "no window titled 'Wybierz osobę'" e2e_window_named '^Wybierz osobę$'
 e2e_wait_active "the picker does not have the focus" '^Wybierz osobę$'
 sleep 1
+import -window root "$dates_shot" || e2e_fail "no screenshot of the list"
 e2e_type --delay 120 'kowalska'
 sleep 1.5 # the picture and caption follow a quarter of a second after the selection rests
 e2e_key Down
@@ -39,4 +42,4 @@ expected=$(printf 'Anna Kowalska z d. Nowak ur. 05-mar-1918\xc2\xa0r. zm. ?')
 chosen=$(cat "$out_dir/e2e-genealogy-picker.out")
 [ "$chosen" = "$expected" ] || e2e_fail "chosen '$chosen', expected '$expected'"
 echo "chosen: $chosen"
-echo "screenshot: $shot"
+echo "screenshots: $dates_shot $shot"

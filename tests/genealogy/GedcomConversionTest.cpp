@@ -48,9 +48,16 @@ TEST_F(GedcomConversion, IdsFromOneCounter)
     EXPECT_EQ(data.Persons[0].SourceId, QStringLiteral("@I1@"));
     EXPECT_EQ(data.Persons[0].Sex, 1);
     EXPECT_EQ(data.Persons[1].Sex, 0);
-    // the reader's records know their converted persons
-    EXPECT_EQ(gGedcom->Persons[1].Id, 2);
     EXPECT_EQ(data.FindGedcomPerson(QStringLiteral("@I2@")), 2);
+    // each record was converted as the reader finished it: the reader keeps none
+    EXPECT_TRUE(gGedcom->Persons.empty());
+    EXPECT_TRUE(gGedcom->Families.empty());
+    // records the reader parsed and kept know their converted persons
+    gGedcom->Clear();
+    gGedcom->LoadFromBytes("0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n0 TRLR\n");
+    gGedcom->Parse();
+    ASSERT_TRUE(data.ConvertParsedGedcom());
+    EXPECT_EQ(gGedcom->Persons[1].Id, 2);
 }
 
 TEST_F(GedcomConversion, PersonFields)

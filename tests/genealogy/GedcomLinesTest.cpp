@@ -43,15 +43,15 @@ TEST_F(GedcomLines, BytesToLines)
          {"0 HEAD", "1 NOTE a b?cd"}},
         {"C0 80 inside", "0 HEAD\r\n1 NOTE x\xC0\x80y\r\n0 TRLR\r\n", {"0 HEAD", QStringLiteral("1 NOTE xŔ€y"), "0 TRLR"}},
         {"C0 80 in a file that says UTF-8", "0 HEAD\r\n1 CHAR UTF-8\r\n1 NOTE x\xC0\x80y\r\n0 TRLR\r\n",
-         {"0 HEAD", "1 CHAR UTF-8", "1 NOTE xy", "0 TRLR"}},
+         {"0 HEAD", "1 CHAR UTF-8", QStringLiteral("1 NOTE x\uFFFD\uFFFDy"), "0 TRLR"}},
         {"windows-1250 declared ANSI", "0 HEAD\r\n1 CHAR ANSI\r\n1 NOTE \xA3\xF3" "d\x9F\r\n",
          {"0 HEAD", "1 CHAR ANSI", QStringLiteral("1 NOTE Łódź")}},
         {"windows-1250 without CHAR", "0 HEAD\r\n1 NOTE \xA3\xF3" "d\x9F\r\n", {"0 HEAD", QStringLiteral("1 NOTE Łódź")}},
         {"cp1252", "0 HEAD\r\n1 CHAR cp1252\r\n1 NOTE caf\xE9\r\n", {"0 HEAD", "1 CHAR cp1252", QStringLiteral("1 NOTE café")}},
         {"ISO-8859-2", "0 HEAD\r\n1 CHAR ISO-8859-2\r\n1 NOTE \xA3\xF3" "d\xBC\r\n",
          {"0 HEAD", "1 CHAR ISO-8859-2", QStringLiteral("1 NOTE Łódź")}},
-        {"ANSEL: the ASCII text", "0 HEAD\r\n1 CHAR ANSEL\r\n1 NOTE \xA1\xE2o" "d\xE2z\r\n",
-         {"0 HEAD", "1 CHAR ANSEL", "1 NOTE odz"}},
+        {"ANSEL", "0 HEAD\r\n1 CHAR ANSEL\r\n1 NOTE \xA1\xE2o" "d\xE2z\r\n",
+         {"0 HEAD", "1 CHAR ANSEL", QStringLiteral("1 NOTE Łódź")}},
         {"UTF-16 LE with mark", Utf16(polish, false, true), polishLines},
         {"UTF-16 LE without mark", Utf16(polish, false, false), polishLines},
         {"UTF-16 BE with mark", Utf16(polish, true, true), polishLines},
@@ -148,6 +148,13 @@ TEST_F(GedcomLines, SplitLine)
         {"1 NAME Jan /Kowalski/", "1", "NAME", "Jan /Kowalski/"},
         {"1  NAME  Jan  /Kowalski/", "1", "NAME", "Jan  /Kowalski/"},
         {"02 NAME x", "02", "NAME", "x"},
+        // a CONC value keeps the blanks after the one that follows its tag; other values do not
+        {"2 CONC  dalej", "2", "CONC", " dalej"},
+        {"2 CONC   dalej", "2", "CONC", "  dalej"},
+        {"2  CONC  dalej", "2", "CONC", " dalej"},
+        {"2 CONC dalej", "2", "CONC", "dalej"},
+        {"2 CONT  dalej", "2", "CONT", "dalej"},
+        {"2 CONCX  dalej", "2", "CONCX", "dalej"},
         {"-1 NAME x", "-1", "NAME", "x"},
         {"65534 NAME x", "65534", "NAME", "x"},
         {"65535 NAME x", "65535", "NAME", "x"},
@@ -201,6 +208,9 @@ TEST_F(GedcomLines, ReadNoteJoinsContinuationLines)
     EXPECT_EQ(gGedcom->ReadNote(1, 1, 1), QString());
     gGedcom->LoadFromBytes("1 NOTE\n2 CONT first\n2 CONT second\n1 SEX M\n");
     EXPECT_EQ(gGedcom->ReadNote(0, 1, 1), QStringLiteral("first\r\nsecond"));
+    // words split by a CONC before a blank stay apart
+    gGedcom->LoadFromBytes("1 NOTE tekst\n2 CONC  dalej\n2 CONC i\n2 CONC   koniec\n");
+    EXPECT_EQ(gGedcom->ReadNote(0, 1, 1), QStringLiteral("tekst daleji  koniec"));
     EXPECT_EQ(JoinWithSeparator(QStringLiteral("a"), QStringLiteral("-"), QString()), QStringLiteral("a"));
     EXPECT_EQ(JoinWithSeparator(QString(), QStringLiteral("-"), QStringLiteral("b")), QStringLiteral("b"));
     EXPECT_EQ(JoinWithSeparator(QStringLiteral("a"), QStringLiteral("-"), QStringLiteral("b")), QStringLiteral("a-b"));

@@ -43,7 +43,20 @@ TEST_F(GedcomRecords, NameSplit)
         {"1 NAME Ewa /Lis/\n2 TYPE birth\n", "Ewa", "Lis", "Lis"},
         {"1 NAME Ewa /Lis/\n1 NAME Ewa /Nowak/\n2 TYPE maiden\n2 GIVN Ela\n2 SURN Nowak\n", "Ewa", "Lis", "Lis"},
         {"1 NAME /Lis/\n2 MIDDLE Maria\n", " Maria", "", ""},
-        {"1 NAME Jan\n", "", "", ""},
+        // the name lines give no name: the first NAME of the record does, its surname between
+        // the slashes or its last word
+        {"1 NAME Jan\n", "", "Jan", "Jan"},
+        {"1 NAME John Smith\n", "John", "Smith", "Smith"},
+        {"1 NAME  Jan   Maria  Kowalski \n", "Jan Maria", "Kowalski", "Kowalski"},
+        {"1 NAME Jan /Kowalski/\n2 TYPE Birth Name\n2 GIVN Janek\n", "Jan", "Kowalski", "Kowalski"},
+        {"1 NAME Joseph /de Allen/\n2 TYPE aka\n1 NAME Immigrant Name\n", "Joseph", "de Allen", "de Allen"},
+        {"1 NAME Joseph /de Allen/\n1 NAME Immigrant Name\n", "Joseph", "de Allen", "de Allen"},
+        {"1 NAME Anna /Nowak/\n2 TYPE MAIDEN\n", "Anna", "Nowak", "Anna Nowak"},
+        {"1 NAME Ewa Maria Zając\n2 TYPE married\n", "Ewa Maria", "Zając", "Zając"},
+        // where the name lines give a name it stays, whatever the other NAME lines hold
+        {"1 NAME Jan /Kowalski/\n1 NAME Janek /Kowal/\n2 TYPE aka\n", "Jan", "Kowalski", "Kowalski"},
+        {"1 NAME Ewa /Lis/\n2 TYPE married\n1 NAME Ewa /Nowak/\n", "Ewa", "Nowak", "Nowak"},
+        {"1 NAME Immigrant Name\n2 SURN Allen\n", "", "Allen", "Allen"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.record);
@@ -57,6 +70,10 @@ TEST_F(GedcomRecords, NameSplit)
         copy.SplitName(gGedcom->FromAgelongTree);
         EXPECT_EQ(copy.Surname, Person().Surname);
         EXPECT_EQ(copy.MaidenName, Person().MaidenName);
+        ASSERT_TRUE(gGenealogyData->ConvertParsedGedcom());
+        ASSERT_EQ(gGenealogyData->Persons.size(), 1u);
+        EXPECT_EQ(gGenealogyData->Persons[0].Surname, QString::fromUtf8(c.surname));
+        EXPECT_EQ(gGenealogyData->Persons[0].GivenNames, QString::fromUtf8(c.given).trimmed());
     }
     Read("0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Kowalski/\n0 TRLR\n");
     EXPECT_EQ(Person().Name, QStringLiteral("Jan /Kowalski/"));
@@ -120,7 +137,7 @@ TEST_F(GedcomRecords, PersonEventsAndCitations)
     EXPECT_EQ(jan.Residence.City, QStringLiteral("Gniezno"));
     EXPECT_EQ(jan.Residence.PostalCode, QStringLiteral("62-200"));
     EXPECT_EQ(jan.AdoptionFamily, QStringLiteral("@F9@"));
-    EXPECT_EQ(jan.Note, QStringLiteral("Zapiskidalsze")); // values are trimmed
+    EXPECT_EQ(jan.Note, QStringLiteral("Zapiski dalsze")); // a CONC value keeps its leading blank
     ASSERT_EQ(jan.Multimedia.size(), 1u);
     // a FORM below FILE counts; a Windows path stays as written
     EXPECT_EQ(jan.Multimedia[0].Form, QStringLiteral("jpg"));
@@ -134,7 +151,7 @@ TEST_F(GedcomRecords, PersonEventsAndCitations)
     EXPECT_EQ(birth.Page, QStringLiteral("s. 4"));
     EXPECT_EQ(birth.Quality, 3);
     EXPECT_EQ(birth.Date, QStringLiteral("01-01-1990"));
-    EXPECT_EQ(birth.Text, QStringLiteral("Wypis\r\ndrugalinia"));
+    EXPECT_EQ(birth.Text, QStringLiteral("Wypis\r\ndruga linia"));
     EXPECT_EQ(jan.Citations[1].Event, QString()); // below OCCU: no label
     EXPECT_EQ(jan.Citations[1].Quality, 0);       // QUAY x
     EXPECT_EQ(jan.Citations[2].Event, QStringLiteral("Chrzest w parafii"));
@@ -204,7 +221,7 @@ TEST_F(GedcomRecords, SourcesAndPictures)
     EXPECT_EQ(source.Title, QStringLiteral("Księga"));
     EXPECT_EQ(source.CallNumber, QStringLiteral("12/3"));
     EXPECT_EQ(source.Medium, QStringLiteral("book"));
-    EXPECT_EQ(source.Text, QStringLiteral("pierwsza\r\ndrugatrzecia"));
+    EXPECT_EQ(source.Text, QStringLiteral("pierwsza\r\ndruga trzecia"));
     EXPECT_EQ(source.Publication, QStringLiteral("1900"));
     ASSERT_EQ(gGedcom->Pictures.size(), 2u);
     ASSERT_NE(gGedcom->FindPicture(QStringLiteral("@P1@")), nullptr);

@@ -241,6 +241,40 @@ TEST(KWDataGedcom, DatesTable)
     EXPECT_EQ(range.Second.Month, 12);
 }
 
+// The Gregorian escape is dropped and the date read as without it; other calendars stay unread.
+TEST(KWDataGedcom, GregorianEscape)
+{
+    struct Case {
+        const char16_t *value;
+        const char16_t *text;
+        const char16_t *shown; // the date as the picker shows it
+    };
+    const Case cases[] = {
+        {u"@#DGREGORIAN@ 31 DEC 1997", u"31-12-1997", u"31-gru-1997\u00A0r."},
+        {u"@#DGREGORIAN@ 5 MAY 1918", u"05-05-1918", u"05-maj-1918\u00A0r."},
+        {u"@#dgregorian@ 5 may 1918", u"05-05-1918", u"05-maj-1918\u00A0r."},
+        {u"@#DGREGORIAN@ DEC 1997", u"12-1997", u"12-1997\u00A0r."},
+        {u"@#DGREGORIAN@ 1997", u"1997", u"1997\u00A0r."},
+        {u"@#DGREGORIAN@  1997", u"1997", u"1997\u00A0r."},
+        {u"ABT @#DGREGORIAN@ 1918", u"około 1918", u"około 1918\u00A0r."},
+        {u"BEF @#DGREGORIAN@ 5 MAY 1918", u"przed 05-05-1918", u"przed 05-maj-1918\u00A0r."},
+        {u"BET @#DGREGORIAN@ 1900 AND @#DGREGORIAN@ 1910", u"1900 - 1910", u"od 1900\u00A0r. do 1910\u00A0r."},
+        {u"@#DGREGORIAN@", u"", u""},
+        {u"@#DJULIAN@ 1 JAN 1700", u"@#DJULIAN@ 1 JAN 1700", u""},
+        {u"@#DHEBREW@ 1 TSH 5760", u"@#DHEBREW@ 1 TSH 5760", u""},
+        {u"@#DFRENCH R@ 1 VEND 1", u"@#DFRENCH R@ 1 VEND 1", u""},
+    };
+    for (const Case &c : cases) {
+        const QString value = QString::fromUtf16(c.value);
+        SCOPED_TRACE(value.toStdString());
+        const QString text = GedcomDateToText(value);
+        EXPECT_EQ(text, QString::fromUtf16(c.text));
+        KWData date;
+        date.FromText(text);
+        EXPECT_EQ(date.Format(), QString::fromUtf16(c.shown));
+    }
+}
+
 TEST(KWDataSortKey, Order)
 {
     KWData before, exact, day, to, after;

@@ -8,6 +8,7 @@
 #include "support/ScriptedPrompt.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -348,6 +349,45 @@ TEST_F(PersonPicker, FailedLoadIsReportedOnce)
     EXPECT_EQ(prompt.texts().size(), 1);
 }
 
+// Every date the date texts can make fits its column whole: qualified, ranges, the widest months.
+TEST_F(PersonPicker, DateColumnsHoldWholeDates)
+{
+    std::vector<KW_Osoba> persons;
+    // the genealogy database's stored form: "#", the qualifier, ddmmyyyy, any character, ddmmyyyy
+    const char *stored[] = {"#715012001",          "#828101888-28091888", "#931101888-30091888", "#028111888-28121888",
+                            "#401011900-31121910", "#A29022000",          "#228081888"};
+    for (const char *text : stored) {
+        KW_Osoba person = Person(int(persons.size()) + 1, "Jan", "Lis", 1, 1);
+        person.BirthDate.Parse(QString::fromLatin1(text));
+        person.DeathDate = person.BirthDate;
+        persons.push_back(person);
+    }
+    Fill(persons);
+    Show();
+    const QTableView *list = Find<QTableView>("ListViewOsoby");
+    const QFontMetrics metrics = list->fontMetrics();
+    for (const KW_Osoba &person : persons) {
+        const QString text = person.BirthDate.Format();
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_FALSE(text.isEmpty());
+        for (int column : {6, 8})
+            EXPECT_GE(list->horizontalHeader()->sectionSize(column), metrics.horizontalAdvance(text) + 8);
+    }
+}
+
+TEST_F(PersonPicker, RefusedFileIsToldWithItsCause)
+{
+    ScriptedPrompt prompt;
+    const QString path = WriteFile(QStringLiteral("ogromny.ged"), "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Lis/\n");
+    QFile file(path);
+    ASSERT_TRUE(file.resize(_Gedcom::kMaxFileSize + 1)); // sparse: nothing written
+    form->SetDataFile(path, false);
+    Show();
+    EXPECT_EQ(prompt.texts(), QStringList{"Wystąpił błąd podczas wczytywania danych. Proszę wybrać inny plik z danymi!\n"
+                                          "Plik ma 1001 MB, a wczytywane są pliki GEDCOM do 1000 MB."});
+    EXPECT_EQ(Count(), QStringLiteral("Liczba osób spełniających kryteria: 0 z 0"));
+}
+
 TEST_F(PersonPicker, DamagedRecordsInOneMessage)
 {
     ScriptedPrompt prompt;
@@ -362,6 +402,21 @@ TEST_F(PersonPicker, DamagedRecordsInOneMessage)
     EXPECT_EQ(lines.first(), QStringLiteral("Error GEDCOM! Jan /Lis1/ line: 2"));
     EXPECT_EQ(lines.last(), QStringLiteral("… (jeszcze 5)"));
     EXPECT_EQ(form->Model().rowCount(), 25);
+}
+
+TEST_F(PersonPicker, UnreadCharactersAreToldWithTheDamagedRecords)
+{
+    ScriptedPrompt prompt;
+    form->SetDataFile(WriteFile(QStringLiteral("ansel.ged"), "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Lech /Wa\xB1\xF1" "esa/\n"
+                                                             "0 @I2@ INDI\n1 NAME Jan /Lis\x80\x90/\nzawini\xE7" "eta\n0 TRLR\n"),
+                      false);
+    Show();
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_EQ(prompt.texts().first().split(QLatin1Char('\n')),
+              (QStringList{QStringLiteral("Znaki pliku, których nie można odczytać w zestawie ANSEL: 2. "
+                                          "Zastąpiono je znakiem „\uFFFD”."),
+                           QStringLiteral("Error GEDCOM! Jan /Lis\uFFFD\uFFFD/ line: 5")}));
+    EXPECT_EQ(Surnames(), (QStringList{QStringLiteral("Lis\uFFFD\uFFFD"), QStringLiteral("Wałęsa")}));
 }
 
 TEST_F(PersonPicker, AnotherDataFileChosenByHand)

@@ -208,9 +208,9 @@ void TObiektySK::Sort()
 
 namespace {
 
-std::array<int, 6> SortKeyValues(const TSortSpec &spec)
+std::array<int, 6> SortKeyValues(const TSortSpec &sortSpec)
 {
-    return {spec.Kol1, spec.Kol2, spec.Kol3, spec.Kol1K, spec.Kol2K, spec.Kol3K};
+    return {sortSpec.Kol1, sortSpec.Kol2, sortSpec.Kol3, sortSpec.Kol1K, sortSpec.Kol2K, sortSpec.Kol3K};
 }
 
 // The one place sort keys reach the settings store.

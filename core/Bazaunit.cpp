@@ -16,7 +16,7 @@ TTypyAtrybutow *gAttributeTypes = nullptr;
 void ResetAppendWithSeparator(); // BazaunitValues.cpp
 
 namespace {
-int sUnitCounter = 0;
+int sBazaunitStarted = 0;
 std::unique_ptr<KW_ColumnsSettings> sColumnSettings;
 std::unique_ptr<KWFiltry> sFilters;
 std::unique_ptr<TTypyAtrybutow> sAttributeTypes;
@@ -24,9 +24,9 @@ std::unique_ptr<TTypyAtrybutow> sAttributeTypes;
 
 void BazaunitInitialize()
 {
-    if (sUnitCounter != 0)
+    if (sBazaunitStarted != 0)
         return;
-    sUnitCounter = 1;
+    sBazaunitStarted = 1;
     gSearchSeparator = QString(QChar(0x2333));
     sColumnSettings = std::make_unique<KW_ColumnsSettings>();
     gColumnSettings = sColumnSettings.get();
@@ -47,9 +47,9 @@ void BazaunitInitialize()
 
 void BazaunitFinalize()
 {
-    if (sUnitCounter == 0)
+    if (sBazaunitStarted == 0)
         return;
-    sUnitCounter = 0;
+    sBazaunitStarted = 0;
     gAttributeTypes = nullptr;
     sAttributeTypes.reset();
     gFilters = nullptr;

@@ -21,20 +21,14 @@ constexpr int kMaxDepth = 11;
 constexpr int kMaxCompositeSteps = 10000;
 int sCompositeSteps = 0;
 
-bool IsBlank(QChar c)
-{
-    // a pasted number may carry the no-break spaces of other programs' grouping
-    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
-}
-
 QString RemoveBlanks(const QString &text)
 {
-    if (std::none_of(text.begin(), text.end(), IsBlank))
+    if (std::none_of(text.begin(), text.end(), IsNumberBlank))
         return text;
     QString result;
     result.reserve(text.size());
     for (QChar c : text) {
-        if (!IsBlank(c))
+        if (!IsNumberBlank(c))
             result.append(c);
     }
     return result;
@@ -139,7 +133,7 @@ bool ReadFraction(const QString &text, double &value)
     bool separatorHasSlash = false;
     for (QChar c : trimmed) {
         const bool slash = c == QLatin1Char('/');
-        if (slash || IsBlank(c)) {
+        if (slash || IsNumberBlank(c)) {
             if (!inSeparator) {
                 parts.append(current);
                 current.clear();

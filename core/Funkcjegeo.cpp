@@ -30,12 +30,12 @@ int gDomyslnyTypWyszukiwania = 0;
 int gMaxGenerations = 15;
 
 namespace {
-int sUnitCounter = 0;
+int sFunkcjegeoStarted = 0;
 
 // The genealogy pages belong to an edition that this program does not ship.
 constexpr QLatin1String kGenealogyEditionCode("GNlinia");
 
-void SetStartValues()
+void ResetFunkcjegeoValues()
 {
     for (QString *text : {&gProgramFolder, &gProductSiteUrl, &gReportsFolder, &gDataSettingsFolder,
                           &gTemplateFolder, &gUserSettingsFolder, &gMakerAppDataFolder,
@@ -55,19 +55,24 @@ void SetStartValues()
 
 void FunkcjegeoInitialize()
 {
-    if (sUnitCounter != 0)
+    if (sFunkcjegeoStarted != 0)
         return;
-    sUnitCounter = 1;
-    SetStartValues();
+    sFunkcjegeoStarted = 1;
+    ResetFunkcjegeoValues();
 }
 
 void FunkcjegeoFinalize()
 {
-    if (sUnitCounter == 0)
+    if (sFunkcjegeoStarted == 0)
         return;
-    sUnitCounter = 0;
-    SetStartValues();
+    sFunkcjegeoStarted = 0;
+    ResetFunkcjegeoValues();
     gVersionText.clear();
+}
+
+bool IsNumberBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
 }
 
 QString TrimText(const QString &text)

@@ -38,6 +38,9 @@ constexpr int kInvalidDayNumber = -999999;
 
 // Trims blanks and control characters (everything up to U+0020) at both ends.
 QString TrimText(const QString &text);
+// A blank inside a typed or pasted number: a space, or the no-break and narrow no-break spaces
+// other programs group digits with.
+bool IsNumberBlank(QChar c);
 QString SanitizeFileName(const QString &text);
 QString JoinNonEmpty(const QString &first, const QString &second, const QString &separator);
 bool IsValidDayNumber(int dayNumber);

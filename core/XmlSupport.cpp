@@ -875,7 +875,7 @@ void RemoveChildrenFlat(pugi::xml_node node)
 }
 
 namespace {
-bool IsBlank(char c)
+bool IsSpaceOrTab(char c)
 {
     return c == ' ' || c == '\t';
 }
@@ -886,7 +886,7 @@ bool ParseInt(const char *text, int &value)
     if (!text)
         return false;
     const char *s = text;
-    while (IsBlank(*s))
+    while (IsSpaceOrTab(*s))
         ++s;
     bool negative = false;
     if (*s == '-' || *s == '+') {
@@ -902,7 +902,7 @@ bool ParseInt(const char *text, int &value)
             return false;
         ++s;
     }
-    while (IsBlank(*s))
+    while (IsSpaceOrTab(*s))
         ++s;
     if (*s != '\0')
         return false;

@@ -47,10 +47,10 @@ int gProfitPercent = 10;
 bool gPicturesTwoColumns = true;
 
 namespace {
-int sUnitCounter = 0;
+int sGlobalsStarted = 0;
 std::unique_ptr<KWBaza> sCatalogue;
 
-void SetStartValues()
+void ResetGlobals()
 {
     gMultimediaFolder.clear();
     gBackupFolder.clear();
@@ -93,20 +93,20 @@ void SetStartValues()
 
 void ZmienneglobalneInitialize()
 {
-    if (sUnitCounter != 0)
+    if (sGlobalsStarted != 0)
         return;
-    sUnitCounter = 1;
+    sGlobalsStarted = 1;
     sCatalogue = std::make_unique<KWBaza>();
     gCatalogue = sCatalogue.get();
-    SetStartValues();
+    ResetGlobals();
 }
 
 void ZmienneglobalneFinalize()
 {
-    if (sUnitCounter == 0)
+    if (sGlobalsStarted == 0)
         return;
-    sUnitCounter = 0;
-    SetStartValues();
+    sGlobalsStarted = 0;
+    ResetGlobals();
     gCatalogue = nullptr;
     sCatalogue.reset();
 }

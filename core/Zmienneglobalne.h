@@ -9,6 +9,7 @@ class KWBaza;
 
 // A colour as the settings store it: 0x00BBGGRR, or a negative system colour.
 using TColor = int;
+constexpr TColor kWhite = 0xFFFFFF;
 
 extern KWBaza *gCatalogue;
 

@@ -15,17 +15,12 @@
 
 namespace {
 
-bool IsBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
-}
-
 QString WithoutBlanks(const QString &text)
 {
     QString result;
     result.reserve(text.size());
     for (QChar c : text) {
-        if (!IsBlank(c))
+        if (!IsNumberBlank(c))
             result += c;
     }
     return result;

@@ -20,7 +20,6 @@
 TFormListaModulow *FormListaModulow = nullptr;
 
 namespace {
-constexpr TColor kWhite = 0xFFFFFF;
 const QString kTileName = QStringLiteral("modul_");
 } // namespace
 

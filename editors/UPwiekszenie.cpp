@@ -4,6 +4,7 @@
 
 #include "ui_UPwiekszenie.h"
 
+#include "core/Zmienneglobalne.h"
 #include "platform/Shell.h"
 #include "widgets/MiniaturyUnit.h"
 #include "widgets/URysowanie.h"
@@ -19,8 +20,6 @@
 TFormPwiekszenie *FormPwiekszenie = nullptr;
 
 namespace {
-
-constexpr TColor kWhite = TColor(0xFFFFFF);
 
 void MakeWhite(QWidget *widget)
 {

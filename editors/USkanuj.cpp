@@ -4,6 +4,7 @@
 
 #include "core/Funkcjegeo.h"
 #include "core/MediaFiles.h"
+#include "core/Zmienneglobalne.h"
 #include "editors/USkanowanie.h"
 #include "platform/Prompt.h"
 #include "platform/SafeFile.h"
@@ -22,7 +23,6 @@
 TFormSkanuj *FormSkanuj = nullptr;
 
 namespace {
-constexpr TColor kWhite = TColor(0xFFFFFF);
 const QString kJpeg = QStringLiteral(".jpeg");
 } // namespace
 

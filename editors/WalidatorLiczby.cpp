@@ -3,15 +3,6 @@
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
 
-namespace {
-
-bool IsBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
-}
-
-} // namespace
-
 TWalidatorLiczby::TWalidatorLiczby(bool allowMinus, QObject *parent) : QValidator(parent), m_allowMinus(allowMinus)
 {
 }
@@ -23,7 +14,7 @@ QValidator::State TWalidatorLiczby::validate(QString &input, int &) const
     for (QChar c : input) {
         if (c.isDigit() && c.unicode() < 128) {
             digitSeen = true;
-        } else if (IsBlank(c)) {
+        } else if (IsNumberBlank(c)) {
             continue;
         } else if (c == QLatin1Char(',')) {
             if (commaSeen)

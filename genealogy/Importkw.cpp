@@ -13,16 +13,16 @@ int gPersonSortKind = -1;
 bool gPersonSortAscending = true;
 
 namespace {
-int sUnitCounter = 0;
+int sImportkwStarted = 0;
 std::unique_ptr<KW_Baza> sGenealogyData;
 std::unique_ptr<_Gedcom> sGedcom;
 } // namespace
 
 void ImportkwInitialize()
 {
-    if (sUnitCounter != 0)
+    if (sImportkwStarted != 0)
         return;
-    sUnitCounter = 1;
+    sImportkwStarted = 1;
     gMaidenNamePrefix = QStringLiteral("z d. ");
     sGenealogyData = std::make_unique<KW_Baza>();
     gGenealogyData = sGenealogyData.get();
@@ -34,9 +34,9 @@ void ImportkwInitialize()
 
 void ImportkwFinalize()
 {
-    if (sUnitCounter == 0)
+    if (sImportkwStarted == 0)
         return;
-    sUnitCounter = 0;
+    sImportkwStarted = 0;
     gGenealogyData = nullptr;
     sGenealogyData.reset();
     gGedcom = nullptr;

@@ -38,16 +38,6 @@ constexpr int kTransactionText = 1021;
 // Above this many pictures or documents of one record their attributes are indexed first.
 constexpr int kIndexedFilesAbove = 16;
 
-// A record the file must not be read with: the second line of the message says why.
-struct TRefusal {
-    QString Detail;
-};
-
-QString Text(const char *value)
-{
-    return XmlSupport::Utf8(value);
-}
-
 QString RecordLabel(int record)
 {
     return QStringLiteral("Obiekt nr ") + QString::number(record) + QStringLiteral(": ");
@@ -58,7 +48,7 @@ int StrictInt(pugi::xml_attribute attr, int record)
 {
     int value = 0;
     if (!XmlSupport::ParseInt(attr.value(), value))
-        throw TRefusal{RecordLabel(record) + QStringLiteral("atrybut ") + Text(attr.name())
+        throw TRefusal{RecordLabel(record) + QStringLiteral("atrybut ") + XmlSupport::Utf8(attr.name())
                        + QStringLiteral(" nie jest liczbą całkowitą.")};
     return value;
 }
@@ -110,7 +100,7 @@ public:
         object->KOD = Module.Code;
         object->SetID(Numbers.NextID(), true);
         if (const pugi::xml_attribute kod = node.attribute("KOD"))
-            object->KOD_I = Text(kod.value());
+            object->KOD_I = XmlSupport::Utf8(kod.value());
 
         ReadValues(node, *object);
         ReadFiles(node, "ZDJ", "ZDJN_", "ZDJP_", "ZDJS_", record, object->Pictures);
@@ -174,7 +164,7 @@ private:
                     }
                 }
             }
-            StorePrice(object, attrId, TrimText(Text(raw)));
+            StorePrice(object, attrId, TrimText(XmlSupport::Utf8(raw)));
             return;
         case TFeed::Plain:
             break;
@@ -183,7 +173,7 @@ private:
             object.SetValue(FixedAttr::Ilosc, QStringLiteral("1"), true, 0);
             return;
         }
-        const QString value = Text(raw);
+        const QString value = XmlSupport::Utf8(raw);
         double number = 0;
         if (feed.Dimension && ParseNumber(value, number, true)) {
             // "22 1/2" keeps its blank: without it the text reads as 221/2
@@ -231,11 +221,11 @@ private:
                 if (!attr)
                     throw TRefusal{RecordLabel(record) + QStringLiteral("brak atrybutu ") + QString::fromLatin1(name)
                                    + QLatin1Char('.')};
-                (prefix == namePrefix ? entry.Name : entry.Path) = Text(attr.value());
+                (prefix == namePrefix ? entry.Name : entry.Path) = XmlSupport::Utf8(attr.value());
             }
             name.assign(flagPrefix).append(number);
             if (const pugi::xml_attribute flag = find(name))
-                entry.PrintFlag = Text(flag.value());
+                entry.PrintFlag = XmlSupport::Utf8(flag.value());
             files.push_back(std::move(entry));
         }
     }
@@ -246,9 +236,9 @@ private:
         if (!attr)
             return;
         if (price)
-            StorePrice(object, attrId, Text(attr.value()));
+            StorePrice(object, attrId, XmlSupport::Utf8(attr.value()));
         else
-            object.SetValue(attrId, Text(attr.value()), true, 0);
+            object.SetValue(attrId, XmlSupport::Utf8(attr.value()), true, 0);
     }
 
     // Every child element of "Zdarzenia" with a status other than -1 or 4 becomes a copy of the
@@ -291,7 +281,7 @@ private:
                 grade = 0;
             const std::string valuation = "W_Stan" + std::to_string(grade + 1);
             if (const pugi::xml_attribute attr = node.attribute(valuation.c_str()))
-                StorePrice(*copy, FixedAttr::WycenaCena, Text(attr.value()));
+                StorePrice(*copy, FixedAttr::WycenaCena, XmlSupport::Utf8(attr.value()));
             copy->SetValue(kGrade, KWBaza::GradeToRoman(grade), true, 0);
             Keep(std::move(copy));
             ++accepted;

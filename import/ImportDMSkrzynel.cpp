@@ -30,16 +30,6 @@ const TDictionaryRow kDictionaries[] = {
     {"filmy", "KAT", "Kategoria"},   {"programy", "KAT", "kategoria"},    {"programy", "LIC", "typlicencji"},
 };
 
-// A record the export must not be read with: the second line of the message says why.
-struct TRefusal {
-    QString Detail;
-};
-
-QString Text(const char *value)
-{
-    return XmlSupport::Utf8(value);
-}
-
 class ExportReader {
 public:
     ExportReader(const KWModulItem &module, const QByteArray &recordKey, TObiektySK &owner, TObiektySK &numbers)
@@ -66,7 +56,7 @@ public:
             else if (def.IsYesNo() && std::strcmp(raw, "-") == 0)
                 value = QStringLiteral("N");
             else
-                value = Text(raw);
+                value = XmlSupport::Utf8(raw);
             object->SetValue(def.ID, value, true, 0);
         }
         if (Module.IsCountable()) {
@@ -107,7 +97,7 @@ public:
                 ++dropped;
                 continue;
             }
-            TPlikM entry{Text(item.attribute("File").value()), Text(item.attribute("Name").value()), QString()};
+            TPlikM entry{XmlSupport::Utf8(item.attribute("File").value()), XmlSupport::Utf8(item.attribute("Name").value()), QString()};
             (pictures ? owner->Pictures : owner->Documents).push_back(std::move(entry));
         }
         return dropped;
@@ -145,7 +135,7 @@ bool ReadSkrzynelExport(KWModulItem *module, const QString &path, const QString 
     pugi::xml_document document;
     const pugi::xml_node root = LoadDocument(path, bytes, document) ? document.child("DatabaseSK") : pugi::xml_node();
     const pugi::xml_attribute rootId = root.attribute("ID");
-    if (!root || (rootId && Text(rootId.value()) != moduleKey)) {
+    if (!root || (rootId && XmlSupport::Utf8(rootId.value()) != moduleKey)) {
         failure = RefusalMessage(path, QString());
         return false;
     }
@@ -181,7 +171,7 @@ bool ReadSkrzynelExport(KWModulItem *module, const QString &path, const QString 
         const pugi::xml_attribute lines = root.attribute(row.RootAttribute);
         TOpisAtr *def = module->FindAttrByImportCode(QString::fromLatin1(row.ImportCode));
         if (lines && def)
-            def->DictionaryValue = XmlSupport::SplitLines(Text(lines.value()));
+            def->DictionaryValue = XmlSupport::SplitLines(XmlSupport::Utf8(lines.value()));
     }
     ImportedCount = AddToStore(reader.Items, *objects);
     return true;

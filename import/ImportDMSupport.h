@@ -21,6 +21,12 @@ struct TLoadProgress;
 
 namespace ImportDM {
 
+// A record the file must not be read with: thrown by a reader, its detail becomes the second line
+// of the refusal message.
+struct TRefusal {
+    QString Detail;
+};
+
 // Reads the file and parses it, its encoding taken from its byte-order mark or declaration. The
 // document's texts lie in bytes, which must outlive it. False when the file cannot be read or is
 // not well-formed XML.

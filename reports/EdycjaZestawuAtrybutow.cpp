@@ -23,8 +23,6 @@ QString Key(const char *prefix, int index)
 {
     return QLatin1String(prefix) + QString::number(index);
 }
-
-enum Column { CaptionColumn = 0, WidthColumn = 1, CodeColumn = 2 };
 } // namespace
 
 // ---- The set file ------------------------------------------------------------------------------

@@ -23,6 +23,10 @@ namespace Ui {
 class TFormEdycjaZestawu;
 }
 
+// The columns of a tree listing a set's entries: the caption, and the width and attribute code
+// kept hidden where they are not shown.
+enum TAttributeSetColumn { CaptionColumn = 0, WidthColumn = 1, CodeColumn = 2 };
+
 // One column of a set, as the file holds it.
 struct TAttributeSetEntry {
     QString Name;

@@ -31,8 +31,6 @@ const QString kSection = QStringLiteral("RaportDetail");
 const QString kFilterAnsi = QStringLiteral("Plik CSV [Windows 1250] (*.csv)");
 const QString kFilterUtf8 = QStringLiteral("Plik CSV [UTF-8] (*.csv)");
 
-enum Column { CaptionColumn = 0, WidthColumn = 1, CodeColumn = 2 };
-
 void Exchange(IniFile &ini, bool read, const QString &key, bool &value)
 {
     if (read)

@@ -18,11 +18,6 @@ namespace {
 constexpr int kFirstOperWithoutValue = FilterOper::Empty;
 constexpr int kOperCount = 9;
 constexpr int kChoiceCount = 3;
-
-int Bounded(int index, int count)
-{
-    return index >= 0 && index < count ? index : 0;
-}
 } // namespace
 
 TFormSzukajOsoby::TFormSzukajOsoby(QWidget *parent)
@@ -185,13 +180,13 @@ void TFormSzukajOsoby::ShowFilter(const KWFiltr *filter)
     const auto conditions = FilterConditions(shown);
     for (size_t k = 0; k < Rows.size(); ++k) {
         SelectAttribute(*conditions[k].kol, Rows[k].Pole);
-        Rows[k].War->setCurrentIndex(Bounded(*conditions[k].oper, kOperCount));
+        Rows[k].War->setCurrentIndex(ComboIndexOrFirst(*conditions[k].oper, kOperCount));
         Rows[k].Edit->setText(*conditions[k].war);
     }
     Updating = false;
-    ui->ComboBoxZdjecia->setCurrentIndex(Bounded(shown.Zdjecia, kChoiceCount));
-    ui->ComboBoxDokumenty->setCurrentIndex(Bounded(shown.Dokumenty, kChoiceCount));
-    ui->ComboBoxTransakcje->setCurrentIndex(Bounded(shown.Transakcje, kChoiceCount));
+    ui->ComboBoxZdjecia->setCurrentIndex(ComboIndexOrFirst(shown.Zdjecia, kChoiceCount));
+    ui->ComboBoxDokumenty->setCurrentIndex(ComboIndexOrFirst(shown.Dokumenty, kChoiceCount));
+    ui->ComboBoxTransakcje->setCurrentIndex(ComboIndexOrFirst(shown.Transakcje, kChoiceCount));
     ShowingFilter = false;
 }
 

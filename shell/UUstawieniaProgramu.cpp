@@ -5,6 +5,7 @@
 #include "core/Funkcjegeo.h"
 #include "platform/Prompt.h"
 #include "shell/KafelkiDelegate.h"
+#include "widgets/FillAttributeCombo.h"
 #include "widgets/URysowanie.h"
 
 #include <QColorDialog>
@@ -27,11 +28,6 @@ constexpr int kRectangularFrame = 3;
 constexpr int kRoundedFrame = 4;
 constexpr int kLeastMargin = 5;
 constexpr int kLeastBottomMargin = 10;
-
-int Bounded(int index, int count)
-{
-    return index >= 0 && index < count ? index : 0;
-}
 
 TColor FromQColor(const QColor &colour)
 {
@@ -177,8 +173,8 @@ void TFormUstawieniaProgramu::Prepare(int mode)
     if (font < 0)
         font = fonts->findText(QStringLiteral("Tahoma"), Qt::MatchFixedString);
     fonts->setCurrentIndex(font);
-    ui->AdvComboBoxKsztaltRamki->setCurrentIndex(Bounded(gFrameStyle, kFrameStyleCount));
-    ui->CSVEksportSeparator->setCurrentIndex(Bounded(gCsvExportSeparator, ui->CSVEksportSeparator->count()));
+    ui->AdvComboBoxKsztaltRamki->setCurrentIndex(ComboIndexOrFirst(gFrameStyle, kFrameStyleCount));
+    ui->CSVEksportSeparator->setCurrentIndex(ComboIndexOrFirst(gCsvExportSeparator, ui->CSVEksportSeparator->count()));
     ui->EditMarginT->setText(QString::number(gMarginT));
     ui->EditMarginB->setText(QString::number(gMarginB));
     ui->EditMarginL->setText(QString::number(gMarginL));
@@ -233,8 +229,8 @@ void TFormUstawieniaProgramu::Apply()
     gListBackColor = PanelColour(ui->Ustawienia_ListaBackColor);
     gListBackOdd = PanelColour(ui->Ustawienia_ListaBackNieparzysty);
     gListBackEven = PanelColour(ui->Ustawienia_ListaBackParzysty);
-    gFrameStyle = Bounded(ui->AdvComboBoxKsztaltRamki->currentIndex(), kFrameStyleCount);
-    gCsvExportSeparator = Bounded(ui->CSVEksportSeparator->currentIndex(), ui->CSVEksportSeparator->count());
+    gFrameStyle = ComboIndexOrFirst(ui->AdvComboBoxKsztaltRamki->currentIndex(), kFrameStyleCount);
+    gCsvExportSeparator = ComboIndexOrFirst(ui->CSVEksportSeparator->currentIndex(), ui->CSVEksportSeparator->count());
     gMarginT = qMax(ui->EditMarginT->text().toInt(), kLeastMargin);
     gMarginB = qMax(ui->EditMarginB->text().toInt(), kLeastBottomMargin);
     gMarginL = qMax(ui->EditMarginL->text().toInt(), kLeastMargin);

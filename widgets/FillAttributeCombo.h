@@ -18,3 +18,9 @@ int FillAttributeCombo(KWModulItem *module, QComboBox *combo, bool clearFirst, b
                        int excludedId, int findId, bool onlyComponents);
 int FillAttributeCombo(KWModulItem *module, QListWidget *list, bool clearFirst, bool listAll, bool addPrompt,
                        int excludedId, int findId, bool onlyComponents);
+
+// A stored choice as a combo index: the index when it names one of count entries, else the first.
+constexpr int ComboIndexOrFirst(int index, int count)
+{
+    return index >= 0 && index < count ? index : 0;
+}

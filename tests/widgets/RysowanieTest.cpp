@@ -19,7 +19,6 @@ namespace {
 constexpr TColor kRed = 0x000000FF;
 constexpr TColor kGreen = 0x0000FF00;
 constexpr TColor kBlue = 0x00FF0000;
-constexpr TColor kWhite = 0x00FFFFFF;
 
 QImage Canvas(int width, int height, const QColor &colour = Qt::white)
 {

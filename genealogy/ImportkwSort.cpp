@@ -6,10 +6,9 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
-#include <optional>
-#include <unordered_map>
 
 namespace {
 
@@ -99,16 +98,6 @@ void TextKey(QString &text, const KW_Osoba &person, int kind, const KW_Baza *pic
     }
 }
 
-// Texts looked up by a view of a reused buffer: no copy unless the text is new.
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(QStringView text) const { return qHash(text); }
-};
-struct TextEqual {
-    using is_transparent = void;
-    bool operator()(QStringView a, QStringView b) const { return a == b; }
-};
-
 int Sign(double a, double b)
 {
     return a < b ? -1 : (a > b ? 1 : 0);
@@ -155,8 +144,9 @@ void ApplyOrder(std::vector<T> &items, std::vector<size_t> &order)
 
 // The distinct texts of a sort and, per person, which of them is its key.
 struct DistinctTexts {
-    std::vector<QString> texts;
-    std::vector<size_t> of;
+    QString made; // the texts made for the sort, one after the other; views below point into it
+    std::vector<QStringView> texts;
+    std::vector<quint32> of;
 };
 
 // Kind 0: one text per picture entry (the first entry of an id, as GetPictureFile finds it), and
@@ -165,8 +155,8 @@ DistinctTexts PictureTexts(const KW_Baza &data)
 {
     const PictureIndex index(data.Pictures);
     DistinctTexts distinct;
-    distinct.texts.push_back(QString());
-    std::vector<size_t> textOfEntry(data.Pictures.size(), 0);
+    distinct.texts.push_back(QStringView());
+    std::vector<quint32> textOfEntry(data.Pictures.size(), 0);
     distinct.of.reserve(data.Persons.size());
     for (const KW_Osoba &person : data.Persons) {
         const qsizetype entry = index.Find(person.DefaultPictureId);
@@ -174,9 +164,9 @@ DistinctTexts PictureTexts(const KW_Baza &data)
             distinct.of.push_back(0);
             continue;
         }
-        size_t &text = textOfEntry[size_t(entry)];
+        quint32 &text = textOfEntry[size_t(entry)];
         if (text == 0) {
-            text = distinct.texts.size();
+            text = quint32(distinct.texts.size());
             distinct.texts.push_back(data.Pictures[size_t(entry)].File);
         }
         distinct.of.push_back(text);
@@ -184,26 +174,64 @@ DistinctTexts PictureTexts(const KW_Baza &data)
     return distinct;
 }
 
-// The other text kinds: equal texts found by a hash, built in one reused buffer.
+// Numbers equal texts alike through an open-addressed table of the numbers: no allocation per text.
+class TextNumbers {
+public:
+    explicit TextNumbers(size_t most)
+        : slots_(std::bit_ceil(2 * most + 2), 0)
+    {
+        hashes_.reserve(most);
+    }
+
+    // The number of the text among those numbered so far, textOf(number) giving each one's text;
+    // a new text takes the next number and added is set.
+    template <typename TextOf>
+    quint32 Number(QStringView text, const TextOf &textOf, bool &added)
+    {
+        const size_t hash = qHash(text);
+        const size_t mask = slots_.size() - 1;
+        size_t slot = hash & mask;
+        for (quint32 taken; (taken = slots_[slot]) != 0; slot = (slot + 1) & mask) {
+            if (hashes_[taken - 1] == hash && textOf(taken - 1) == text) {
+                added = false;
+                return taken - 1;
+            }
+        }
+        hashes_.push_back(hash);
+        slots_[slot] = quint32(hashes_.size());
+        added = true;
+        return quint32(hashes_.size() - 1);
+    }
+
+private:
+    std::vector<quint32> slots_; // a number plus one; 0 is a free slot
+    std::vector<size_t> hashes_;
+};
+
+// The other text kinds: each person's text made in one reused buffer and kept, once per distinct
+// text, at the end of one string.
 DistinctTexts PersonTexts(const KW_Baza &data, int kind)
 {
     DistinctTexts distinct;
-    std::unordered_map<QString, size_t, TextHash, TextEqual> index;
-    index.reserve(data.Persons.size());
+    std::vector<std::pair<qsizetype, qsizetype>> spans; // where each distinct text lies in made
+    const auto textOf = [&](quint32 number) {
+        return QStringView(distinct.made).sliced(spans[number].first, spans[number].second);
+    };
+    TextNumbers numbers(data.Persons.size());
     distinct.of.reserve(data.Persons.size());
     QString text;
     for (const KW_Osoba &person : data.Persons) {
         TextKey(text, person, kind, &data);
-        const auto found = index.find(QStringView(text));
-        if (found != index.end()) {
-            distinct.of.push_back(found->second);
-            continue;
+        bool added = false;
+        distinct.of.push_back(numbers.Number(text, textOf, added));
+        if (added) {
+            spans.emplace_back(distinct.made.size(), text.size());
+            distinct.made.append(text);
         }
-        // shared; the buffer of the next name detaches from it
-        index.emplace(text, distinct.texts.size());
-        distinct.of.push_back(distinct.texts.size());
-        distinct.texts.push_back(text);
     }
+    distinct.texts.reserve(spans.size());
+    for (quint32 number = 0; number < spans.size(); ++number)
+        distinct.texts.push_back(textOf(number));
     return distinct;
 }
 
@@ -215,14 +243,14 @@ std::vector<quint32> TextRanks(const KW_Baza &data, int kind, quint32 &rankCount
 {
     const DistinctTexts distinct = kind == 0 ? PictureTexts(data) : PersonTexts(data, kind);
     const QCollator &collator = LocaleCollator(true);
-    const auto compareTexts = [&](size_t a, size_t b) {
+    const auto compareTexts = [&](quint32 a, quint32 b) {
         return collator.compare(distinct.texts[a], distinct.texts[b]);
     };
-    std::vector<size_t> byText(distinct.texts.size());
-    for (size_t i = 0; i < byText.size(); ++i)
+    std::vector<quint32> byText(distinct.texts.size());
+    for (quint32 i = 0; i < byText.size(); ++i)
         byText[i] = i;
     // merging: the fewest comparisons, and each is a collation
-    std::stable_sort(byText.begin(), byText.end(), [&](size_t a, size_t b) { return compareTexts(a, b) < 0; });
+    std::stable_sort(byText.begin(), byText.end(), [&](quint32 a, quint32 b) { return compareTexts(a, b) < 0; });
     std::vector<quint32> rank(distinct.texts.size());
     quint32 current = 0;
     for (size_t i = 0; i < byText.size(); ++i) {
@@ -233,7 +261,7 @@ std::vector<quint32> TextRanks(const KW_Baza &data, int kind, quint32 &rankCount
     rankCount = byText.empty() ? 0 : current + 1;
     std::vector<quint32> keys;
     keys.reserve(distinct.of.size());
-    for (size_t text : distinct.of)
+    for (quint32 text : distinct.of)
         keys.push_back(rank[text]);
     return keys;
 }

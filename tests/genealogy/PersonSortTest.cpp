@@ -167,6 +167,60 @@ TEST_F(PersonSort, IgnoredCharactersSortAfterTheEmptyText)
     }
 }
 
+// Every text kind in both directions gives the order of a plain stable sort by ComparePersons:
+// repeated names, names the collator holds apart only by case or accent, blanks at the ends, a
+// maiden name equal to the surname, empty texts and shared pictures.
+TEST_F(PersonSort, TextKindsGiveTheOrderOfAStableSortByTheComparison)
+{
+    KW_Baza &data = *gGenealogyData;
+    struct Row {
+        const char *surname, *given, *maiden, *place;
+        int picture;
+    };
+    const Row rows[] = {
+        {"Nowak", "Jan", "", "Łódź", 1},           {"Nowak", "Jan", "", "Lodz", 2},
+        {"nowak", "Jan", "", "łódź", -1},          {"Nowák", "Jan", "", "Łódź", 1},
+        {"Nowak", "Jan", "Kowalska", "", 3},       {"Nowak", "Jan", "NOWAK", " Łódź", 2},
+        {" Nowak", "Jan ", "", "Łódź ", -1},       {"", "", "", "", -1},
+        {"Żak", "Łucja", "Ćwik", "Żyrardów", 3},   {"Zak", "Lucja", "Cwik", "Zyrardow", 4},
+        {"Nowak", "Jan", "", "Łódź", 1},           {"", "Anna", "", "", 4},
+        {"Wójcik", "", "Kowalska", "Kraków", -1},  {"Nowak", "Jan", "Kowalska", "", 3},
+        {"Ślusarczyk", "Ewa Maria", "", "Łęczyca", 5}, {"Slusarczyk", "Ewa", "", "Leczyca", 6}};
+    for (const Row &row : rows) {
+        KW_Osoba person;
+        person.Id = int(data.Persons.size());
+        person.Surname = QString::fromUtf8(row.surname);
+        person.GivenNames = QString::fromUtf8(row.given);
+        person.MaidenName = QString::fromUtf8(row.maiden);
+        person.BirthPlace = QString::fromUtf8(row.place);
+        person.DeathPlace = QString::fromUtf8(row.maiden);
+        person.DefaultPictureId = row.picture;
+        data.Persons.push_back(person);
+    }
+    for (int picture = 1; picture <= 6; ++picture) {
+        data.AddPicture(picture);
+        data.Pictures.back().File = QStringLiteral("C:\\Zdjęcia\\") + QString::fromUtf8(rows[picture].place) + ".jpg";
+    }
+    const std::vector<KW_Osoba> unsorted = data.Persons;
+    const auto ids = [](const std::vector<KW_Osoba> &persons) {
+        std::vector<int> result;
+        for (const KW_Osoba &person : persons)
+            result.push_back(person.Id);
+        return result;
+    };
+    for (int kind : {0, 2, 10, 11, 20}) {
+        for (bool ascending : {true, false}) {
+            gPersonSortKind = kind;
+            gPersonSortAscending = ascending;
+            std::vector<KW_Osoba> reference = unsorted;
+            std::stable_sort(reference.begin(), reference.end(), ComparePersons);
+            data.Persons = unsorted;
+            SortPersons(data, kind, ascending);
+            EXPECT_EQ(ids(data.Persons), ids(reference)) << "kind " << kind << (ascending ? " ascending" : " descending");
+        }
+    }
+}
+
 TEST_F(PersonSort, EqualKeysKeepTheirOrder)
 {
     KW_Baza &data = *gGenealogyData;

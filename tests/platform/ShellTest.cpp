@@ -211,7 +211,12 @@ TEST(Shell, DesktopShellTellsWhenTheOpenerFoundNothingToOpenWith)
     for (const Case &c : cases) {
         QFile::remove(given);
         makeFile(dir.filePath("xdg-open"),
-                 QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nsleep %3\nexit %2\n").arg(given).arg(c.exitCode).arg(c.runs).toUtf8(),
+                 // written aside and moved in whole: the test reads it as soon as it appears
+                 QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part'\nmv '%1.part' '%1'\nsleep %3\nexit %2\n")
+                     .arg(given)
+                     .arg(c.exitCode)
+                     .arg(c.runs)
+                     .toUtf8(),
                  true);
         ScriptedPrompt prompt;
         EXPECT_TRUE(Shell::openOrTell(c.target)) << c.target.toStdString();

@@ -142,22 +142,25 @@ TEST_F(DocumentDownloadTest, ATransferThatStallsOrGrowsTooLargeEndsWithItsMessag
     announced.Body = QByteArray(3 * 1024 * 1024, 'a');
     const QString stalled = QStringLiteral("Serwer przesyła dane zbyt wolno albo przestał je przesyłać.");
     const QString tooLarge = QStringLiteral("Plik jest większy niż 1 MB.");
+    // a short stall window shows a stall quickly; the servers that do send get a long one, so that
+    // a busy machine cannot make them look stalled before the size limit is reached
     struct Case {
         const char *what;
         LoopbackHttpServer::Response response;
         QString reason;
+        int stallWindowMs;
     };
     const std::vector<Case> cases = {
-        {"silent", silent, stalled},
-        {"a byte every 100 ms", drip, stalled},
-        {"without end", endless, tooLarge},
-        {"a length above the limit", announced, tooLarge},
+        {"silent", silent, stalled, 400},
+        {"a byte every 100 ms", drip, stalled, 400},
+        {"without end", endless, tooLarge, 4000},
+        {"a length above the limit", announced, tooLarge, 4000},
     };
-    FormDokumentyDownload->TransferTimeoutMs = 400;
     FormDokumentyDownload->MinBytesPerTimeout = 100;
     FormDokumentyDownload->MaxFileBytes = 1024 * 1024;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        FormDokumentyDownload->TransferTimeoutMs = c.stallWindowMs;
         const QByteArray target = "/" + QByteArray(c.what).replace(' ', '_') + ".pdf";
         server_.on(target, [&c](const LoopbackHttpServer::Request &) { return c.response; });
         const QString link = server_.url(QString::fromLatin1(target));

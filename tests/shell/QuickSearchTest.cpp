@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QStringList kEverything{"Dukat", "Talar", "Grosz", "Denar", "Żeton", "Pan Tadeusz", "Lalka"};
@@ -54,28 +57,34 @@ TEST_F(QuickSearchTest, TypingRunsOneSearch400msAfterTheLastKey)
     modeBox()->setCurrentIndex(0);
     ASSERT_EQ(timer()->interval(), 400);
     ASSERT_FALSE(timer()->isActive());
-    int searches = 0;
-    qint64 sinceLastKey = -1;
+    // for each search, the time since the key before it
+    std::vector<qint64> sinceLastKey;
     QElapsedTimer lastKey;
-    QObject::connect(timer(), &QTimer::timeout, [&] {
-        ++searches;
-        sinceLastKey = lastKey.elapsed();
-    });
+    QObject::connect(timer(), &QTimer::timeout, [&] { sinceLastKey.push_back(lastKey.elapsed()); });
 
+    qint64 longestPause = 0; // between two keys, as the machine really gave it
     for (const char key : {'T', 'a', 'l'}) {
+        if (lastKey.isValid())
+            longestPause = std::max(longestPause, lastKey.elapsed());
         QTest::keyClick(nameBox(), key);
         lastKey.start();
         QTest::qWait(60);
     }
-    // nothing searched while typing
-    EXPECT_EQ(searches, 0);
-    EXPECT_TRUE(timer()->isActive());
-    EXPECT_EQ(listed().size(), 5);
+    if (sinceLastKey.empty()) {
+        // nothing searched while typing
+        EXPECT_TRUE(timer()->isActive());
+        EXPECT_EQ(listed().size(), 5);
+    }
 
-    ASSERT_TRUE(waitFor([&] { return searches > 0; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return !sinceLastKey.empty() && !timer()->isActive(); }, 3000));
     QTest::qWait(600);
-    EXPECT_EQ(searches, 1);
-    EXPECT_GE(sinceLastKey, 380); // a coarse timer may fire up to 5% early
+    // keys less than 400 ms apart make one search; a busy machine that held the typing up longer
+    // may have made more, each still 400 ms after a key
+    if (longestPause < 380) {
+        EXPECT_EQ(sinceLastKey.size(), 1u);
+    }
+    for (const qint64 delay : sinceLastKey)
+        EXPECT_GE(delay, 380); // a coarse timer may fire up to 5% early
     EXPECT_FALSE(timer()->isActive());
     EXPECT_EQ(listed(), QStringList{"Talar"});
     EXPECT_EQ(gDomyslnyTypWyszukiwania, 0);

@@ -21,14 +21,16 @@ bool ProgramHasTheKeyboard()
     return focus && focus->isVisible();
 }
 
-QWidget *OpenerOf(const QWidget *dialog)
+// The window a window was opened over: its parent's window, or the window it stands on for the
+// window manager.
+QWidget *OwnerOf(const QWidget *window)
 {
-    if (const QWidget *parent = dialog->parentWidget())
+    if (const QWidget *parent = window->parentWidget())
         return parent->window();
-    if (const QWindow *handle = dialog->windowHandle(); handle && handle->transientParent()) {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window->windowHandle() == handle->transientParent())
-                return window;
+    if (const QWindow *handle = window->windowHandle(); handle && handle->transientParent()) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == handle->transientParent())
+                return top;
     }
     return nullptr;
 }
@@ -44,7 +46,7 @@ protected:
         if (event->type() == QEvent::Hide && watched->isWidgetType()) {
             auto *dialog = qobject_cast<QDialog *>(watched);
             if (dialog && dialog->isWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive)
-                ReturnLater(OpenerOf(dialog));
+                ReturnLater(OwnerOf(dialog));
         }
         return false;
     }
@@ -56,9 +58,7 @@ private:
         QTimer::singleShot(SettleMs, this, [guarded] {
             if (ProgramHasTheKeyboard())
                 return;
-            QWidget *target = QApplication::activeModalWidget();
-            if (!target)
-                target = guarded;
+            QWidget *target = WindowToTakeTheKeyboardBack(guarded);
             if (target && target->isVisible())
                 target->activateWindow();
         });
@@ -66,6 +66,22 @@ private:
 };
 
 } // namespace
+
+QWidget *WindowToTakeTheKeyboardBack(QWidget *opener)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!opener || !opener->isVisible())
+        return modal;
+    if (!modal)
+        return opener;
+    // a window opened over the modal one, however many windows deep, is not blocked by it
+    constexpr int kDeepest = 64;
+    int depth = 0;
+    for (const QWidget *window = opener; window && depth < kDeepest; window = OwnerOf(window), ++depth)
+        if (window == modal)
+            return opener;
+    return modal;
+}
 
 void ReturnFocusAfterDialogs(QApplication &app)
 {

@@ -18,6 +18,7 @@ namespace {
 const QString kDefaultSet = QStringLiteral("*");
 // The file's section of the current set's name; never a set of its own.
 const QString kDefaultSection = QStringLiteral("Default");
+const QString kRowsChangedQuestion = QStringLiteral("Zestaw kolumn został zmieniony! Czy zapisać zmiany?");
 enum Column { ColCaption, ColWidth, ColKey };
 } // namespace
 
@@ -36,7 +37,7 @@ TFormDostosujKolumny::TFormDostosujKolumny(QWidget *parent)
                                 ui->SpeedButtonGora, ui->SpeedButtonDol})
         button->setEnabled(false);
 
-    connect(ui->AdvComboBoxZestawy, &QComboBox::activated, this, &TFormDostosujKolumny::AdvComboBoxZestawyChange);
+    connect(ui->AdvComboBoxZestawy, &QComboBox::activated, this, &TFormDostosujKolumny::SetPicked);
     connect(ui->Button1, &QPushButton::clicked, this, &TFormDostosujKolumny::Button1Click);
     connect(ui->ButtonZapiszJako, &QPushButton::clicked, this, &TFormDostosujKolumny::ButtonZapiszJakoClick);
     connect(ui->Button2, &QPushButton::clicked, this, &TFormDostosujKolumny::Button2Click);
@@ -148,7 +149,37 @@ void TFormDostosujKolumny::AdvComboBoxZestawyChange()
     // user has changed nothing yet
     SetSaveEnabled(captionFilledIn);
     RowsEdited = false;
+    ShownSet = set;
     ListViewPolaSelectItem();
+}
+
+bool TFormDostosujKolumny::SelectInCombo(const QString &name)
+{
+    const int index = ui->AdvComboBoxZestawy->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        return false;
+    ui->AdvComboBoxZestawy->setCurrentIndex(index);
+    return true;
+}
+
+bool TFormDostosujKolumny::MayLeaveShownSet()
+{
+    return !RowsEdited || Prompt::mayCloseAfterAsking(kRowsChangedQuestion, [this] { return WriteSet(true); });
+}
+
+void TFormDostosujKolumny::SetPicked()
+{
+    const QString picked = CurrentSetName();
+    if (picked == ShownSet)
+        return;
+    // the rows shown are still the other set's, and are written there when the user says so
+    SelectInCombo(ShownSet);
+    if (!MayLeaveShownSet())
+        return;
+    // writing reread the combo from the file, where a new set not yet written is not
+    if (!SelectInCombo(picked))
+        SetCombo(SetNames() << picked, picked);
+    AdvComboBoxZestawyChange();
 }
 
 bool TFormDostosujKolumny::WriteSet(bool withRows)
@@ -208,7 +239,7 @@ QString TFormDostosujKolumny::AskNewSetName()
 void TFormDostosujKolumny::Button1Click()
 {
     const QString name = AskNewSetName();
-    if (name.isEmpty())
+    if (name.isEmpty() || !MayLeaveShownSet())
         return;
     SetCombo(SetNames() << name, name);
     AdvComboBoxZestawyChange();
@@ -332,9 +363,7 @@ void TFormDostosujKolumny::ListViewPolaSelectItem()
 void TFormDostosujKolumny::reject()
 {
     // a set that could not be written keeps the dialog open, its rows as they are
-    if (!RowsEdited
-        || Prompt::mayCloseAfterAsking(QStringLiteral("Zestaw kolumn został zmieniony! Czy zapisać zmiany?"),
-                                       [this] { return WriteSet(true); }))
+    if (MayLeaveShownSet())
         QDialog::reject();
 }
 

@@ -24,6 +24,9 @@ public:
     void LoadSetList(const QString &setName);
     // The rows of the set chosen in the combo, from the file.
     void AdvComboBoxZestawyChange();
+    // The user picked a set in the combo: rows changed and not written are asked about first, and
+    // Anuluj keeps the set shown with its rows.
+    void SetPicked();
     // Writes the rows as the chosen set (withRows false erases it); false when the file could not
     // be written, the rows then stay as they are.
     bool WriteSet(bool withRows);
@@ -64,10 +67,17 @@ private:
     void SetCombo(const QStringList &names, const QString &selected);
     void AddRow(const QString &caption, int width, const QString &key, int position = -1);
     void SetSaveEnabled(bool enabled);
+    // Rows changed and not yet written go into the set shown or are dropped, as the user answers;
+    // false for Anuluj, or when the set could not be written.
+    bool MayLeaveShownSet();
+    // Selects the named set in the combo without loading it; false when the combo lacks it.
+    bool SelectInCombo(const QString &name);
 
     std::unique_ptr<Ui::TFormDostosujKolumny> ui;
     // the user changed the rows since they were read from the file
     bool RowsEdited = false;
+    // the set whose rows are shown
+    QString ShownSet;
 };
 
 extern TFormDostosujKolumny *FormDostosujKolumny;

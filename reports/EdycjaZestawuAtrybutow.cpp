@@ -157,7 +157,7 @@ TFormEdycjaZestawu::TFormEdycjaZestawu(QWidget *parent) : QDialog(parent), ui(st
     ui->ListViewPola->setColumnHidden(CodeColumn, true);
     ui->ListViewPola->setColumnWidth(CaptionColumn, 180);
     ui->ListViewPola->setColumnWidth(WidthColumn, 70);
-    connect(ui->AdvComboBoxSchemat, &QComboBox::activated, this, [this] { AdvComboBoxSchematChange(); });
+    connect(ui->AdvComboBoxSchemat, &QComboBox::activated, this, [this] { SetPicked(); });
     connect(ui->ButtonZapiszJako, &QPushButton::clicked, this, [this] { ButtonZapiszJakoClick(); });
     connect(ui->ButtonUsun, &QPushButton::clicked, this, [this] { ButtonUsunClick(); });
     connect(ui->ButtonZapisz, &QPushButton::clicked, this, [this] { ButtonZapiszClick(); });
@@ -238,6 +238,7 @@ void TFormEdycjaZestawu::AdvComboBoxSchematChange()
             ui->ListViewPola->addTopLevelItem(MakeRow({row.value(0), row.value(1), row.value(2)}));
     }
     StoredRows = SetRows();
+    ShownSet = set;
     FillAvailable();
     // an attribute in the set is not offered again
     for (int r = 0; r < ui->ListViewPola->topLevelItemCount(); ++r) {
@@ -250,6 +251,23 @@ void TFormEdycjaZestawu::AdvComboBoxSchematChange()
         }
     }
     ListViewPolaAllSelectItem();
+}
+
+void TFormEdycjaZestawu::SetPicked()
+{
+    QComboBox *sets = ui->AdvComboBoxSchemat;
+    const int picked = sets->currentIndex();
+    const int shown = sets->findText(ShownSet, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (picked == shown)
+        return;
+    if (shown >= 0) {
+        // the rows shown are still the other set's, and are saved there when the user says so
+        sets->setCurrentIndex(shown);
+        if (!MayLeaveShownSet())
+            return;
+        sets->setCurrentIndex(picked);
+    }
+    AdvComboBoxSchematChange();
 }
 
 void TFormEdycjaZestawu::SpeedButton3Click()
@@ -432,14 +450,19 @@ bool TFormEdycjaZestawu::RowsChanged() const
     return false;
 }
 
+bool TFormEdycjaZestawu::MayLeaveShownSet()
+{
+    return !Module || !RowsChanged()
+           || Prompt::mayCloseAfterAsking(QStringLiteral("Zestaw atrybutów został zmieniony! Czy zapisać zmiany?"), [this] {
+                  ButtonZapiszClick();
+                  return !RowsChanged();
+              });
+}
+
 void TFormEdycjaZestawu::reject()
 {
     // a set that could not be written keeps the editor open
-    if (!Module || !RowsChanged()
-        || Prompt::mayCloseAfterAsking(QStringLiteral("Zestaw atrybutów został zmieniony! Czy zapisać zmiany?"), [this] {
-               ButtonZapiszClick();
-               return !RowsChanged();
-           }))
+    if (MayLeaveShownSet())
         QDialog::reject();
 }
 
@@ -459,6 +482,9 @@ void TFormEdycjaZestawu::ButtonZapiszJakoClick()
         Prompt::information(QStringLiteral("Zestaw o takiej nazwie już istnieje!"));
         return;
     }
+    // the new set is shown empty in place of the rows shown now
+    if (!MayLeaveShownSet())
+        return;
     sets->addItem(name);
     if (!Save(name, {})) {
         sets->removeItem(sets->count() - 1);

@@ -95,6 +95,9 @@ public:
 
     // Commands.
     void AdvComboBoxSchematChange();
+    // The user picked a set in the combo: a set changed and not saved is asked about first, and
+    // Anuluj keeps it shown with its rows.
+    void SetPicked();
     void ButtonZapiszJakoClick();
     void ButtonUsunClick();
     void ButtonZapiszClick();
@@ -119,6 +122,9 @@ public:
 private:
     // The rows differ from those shown or saved last.
     bool RowsChanged() const;
+    // A set changed since it was shown or saved is saved or dropped, as the user answers; false
+    // for Anuluj, or when it could not be saved.
+    bool MayLeaveShownSet();
     void FillAvailable();
     void SortAvailable();
     void MoveRow(int delta);
@@ -129,6 +135,8 @@ private:
     std::unique_ptr<Ui::TFormEdycjaZestawu> ui;
     // the rows as the file gave them, or as they were saved
     std::vector<TAttributeSetEntry> StoredRows;
+    // the set whose rows are shown
+    QString ShownSet;
 };
 
 // Created at start-up; not owned here.

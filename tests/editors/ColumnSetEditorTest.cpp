@@ -13,7 +13,9 @@
 #include "ui_UDostosujKolumny.h"
 
 #include <QFile>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -279,4 +281,61 @@ TEST_F(ColumnSetEditorTest, RowMovesAndTheirButtons)
     });
     Dialog().SpeedButtonEdytujWpis->click();
     EXPECT_EQ(Rows().at(0), (QStringList{"Państwo", "120", "1001"}));
+}
+
+// Rows changed and not written are asked about before another set takes their place, picked in the
+// combo or made by "Nowy ...": TAK writes them into their own set, NIE drops them, Anuluj keeps
+// them and their set on show.
+TEST_F(ColumnSetEditorTest, AnotherSetAsksAboutRowsNotWrittenFirst)
+{
+    const QByteArray storedB = SectionBytes(kThreeSets, "B");
+    struct Case
+    {
+        const char *what;
+        bool byNew;
+        Prompt::Button answer;
+        QString shownAfter;
+        int rowsAfter;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"picked, Anuluj", false, Prompt::Cancel, "B", 1, false},
+        {"picked, NIE", false, Prompt::No, "A", 1, false},
+        {"picked, TAK", false, Prompt::Yes, "A", 1, true},
+        {"Nowy, Anuluj", true, Prompt::Cancel, "B", 1, false},
+        {"Nowy, NIE", true, Prompt::No, "C", 0, false},
+        {"Nowy, TAK", true, Prompt::Yes, "C", 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(kThreeSets);
+        FormDostosujKolumny->Prepare(1, QStringLiteral("MON"), QStringLiteral("B"));
+        QTreeWidget *rows = Dialog().ListViewPola;
+        rows->setCurrentItem(rows->topLevelItem(0));
+        Dialog().SpeedButton5->click();
+        ASSERT_EQ(Rows().size(), 1);
+        Prompts.clear();
+        Prompts.answer(c.answer);
+        if (c.byNew) {
+            AskWith(Dialog().Button1, QStringLiteral("C"));
+        } else {
+            // "A" is just above "B": a user's Up in the closed combo
+            QComboBox *sets = Dialog().AdvComboBoxZestawy;
+            sets->setFocus();
+            QTest::keyClick(sets, Qt::Key_Up);
+        }
+        EXPECT_EQ(Prompts.texts(), QStringList{QStringLiteral("Zestaw kolumn został zmieniony! Czy zapisać zmiany?")});
+        EXPECT_EQ(FormDostosujKolumny->CurrentSetName(), c.shownAfter);
+        EXPECT_EQ(Rows().size(), c.rowsAfter);
+        EXPECT_EQ(Keys(QStringLiteral("B")), c.written ? QStringList{"1001"} : (QStringList{"1", "1001"}));
+        if (!c.written) {
+            EXPECT_EQ(SectionBytes(ReadFile(), "B"), storedB);
+        }
+        // Anuluj kept the change: closing asks about it still, and nothing else does
+        if (c.answer == Prompt::Cancel)
+            Prompts.answer(Prompt::No);
+        FormDostosujKolumny->reject();
+        EXPECT_EQ(Prompts.texts().size(), c.answer == Prompt::Cancel ? 2 : 1);
+        EXPECT_EQ(Prompts.unanswered(), 0);
+    }
 }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -273,4 +274,58 @@ TEST_F(AttributeSetTest, AnUnwritableFileIsToldAndTheRowsStay)
     EXPECT_EQ(prompt.texts(),
               QStringList{QStringLiteral("Nie udało się zapisać zestawów atrybutów do pliku [") + SetFile() + QStringLiteral("].")});
     EXPECT_EQ(Editor->SetRows().size(), rows);
+}
+
+// A set changed and not saved is asked about before another set takes its place, picked in the
+// combo or made by "Nowy ...": TAK saves it, NIE drops the change, Anuluj keeps it on show.
+TEST_F(AttributeSetTest, AnotherSetAsksAboutAChangedSetFirst)
+{
+    const QByteArray stored = "[Dataset]\nCount=3\nSet_1=*\nSet_2=A\nSet_3=B\n"
+                              "[A]\nCount=1\nName_1=Kraj pochodzenia\nWidth_1=80\nCode_1=1001\n"
+                              "[B]\nCount=2\nName_1=Nazwa\nWidth_1=200\nCode_1=1\nName_2=Kraj\nWidth_2=90\nCode_2=1001\n";
+    struct Case
+    {
+        const char *what;
+        bool byNew;
+        Prompt::Button answer;
+        QString shownAfter;
+        QStringList captionsAfter;
+        int savedRowsOfB;
+    };
+    const std::vector<Case> cases = {
+        {"picked, Anuluj", false, Prompt::Cancel, "B", {"Kraj"}, 2},
+        {"picked, NIE", false, Prompt::No, "A", {"Kraj pochodzenia"}, 2},
+        {"picked, TAK", false, Prompt::Yes, "A", {"Kraj pochodzenia"}, 1},
+        {"Nowy, Anuluj", true, Prompt::Cancel, "B", {"Kraj"}, 2},
+        {"Nowy, NIE", true, Prompt::No, "C", {}, 2},
+        {"Nowy, TAK", true, Prompt::Yes, "C", {}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(SetFile(), stored);
+        Editor->LoadSetList(0, Module, QStringLiteral("B"));
+        Choose("ListViewPola", 0);
+        Editor->Powrot();
+        ASSERT_EQ(SetCaptions(), QStringList{QStringLiteral("Kraj")});
+        ScriptedPrompt prompt;
+        prompt.answer(c.answer);
+        if (c.byNew) {
+            AddSet(QStringLiteral("C"));
+        } else {
+            // "A" is just above "B": a user's Up in the closed combo
+            Sets()->setFocus();
+            QTest::keyClick(Sets(), Qt::Key_Up);
+        }
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Zestaw atrybutów został zmieniony! Czy zapisać zmiany?")});
+        EXPECT_EQ(Sets()->currentText(), c.shownAfter);
+        EXPECT_EQ(SetCaptions(), c.captionsAfter);
+        EXPECT_EQ(TAttributeSetFile(QStringLiteral("MON")).Entries(QStringLiteral("B"), QString(), QString(), QString()).size(),
+                  size_t(c.savedRowsOfB));
+        // Anuluj kept the change: closing asks about it still, and nothing else does
+        if (c.answer == Prompt::Cancel)
+            prompt.answer(Prompt::No);
+        Editor->reject();
+        EXPECT_EQ(prompt.texts().size(), c.answer == Prompt::Cancel ? 2 : 1);
+        EXPECT_EQ(prompt.unanswered(), 0);
+    }
 }

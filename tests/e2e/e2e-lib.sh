@@ -162,12 +162,13 @@ e2e_fail_if_gone() {
 # e2e_cpu_ticks: the CPU time the program (E2E_PID) and its child processes have used so far, in
 # clock ticks. The children count: the leak check at the program's end runs in a process of its
 # own that holds every thread of the program stopped while it scans, which on a big heap and a
-# loaded machine takes a while.
+# loaded machine takes a while. So do the children that have ended since the last look: their time
+# moves into the program's own count of its ended children (the third and fourth time fields).
 e2e_cpu_ticks() {
   [ -n "${E2E_PID:-}" ] && [ -e "/proc/$E2E_PID/stat" ] || return 1
   local pid ticks=0 used
   for pid in "$E2E_PID" $(pgrep -P "$E2E_PID"); do
-    used=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) && ticks=$((ticks + used))
+    used=$(awk '{ print $14 + $15 + $16 + $17 }' "/proc/$pid/stat" 2>/dev/null) && ticks=$((ticks + used))
   done
   echo "$ticks"
 }
@@ -182,8 +183,9 @@ e2e_working() {
   E2E_LAST_LOOK=$SECONDS
   [ -n "$last" ] || return 0
   [ "$since" -gt 0 ] || since=1
-  # clock ticks are hundredths of a second
-  [ $((ticks - last)) -ge $((10 * since)) ]
+  # clock ticks are hundredths of a second; a sum smaller than at the last look is a child that
+  # ended in between, its time not yet counted into the program's
+  [ $((ticks - last)) -ge $((10 * since)) ] || [ "$ticks" -lt "$last" ]
 }
 
 # e2e_past: the wait's bound has passed and the program has stopped working (a working

@@ -195,11 +195,12 @@ bool SplitMarkedPrice(const QString &field, const TCurrencyCodes &codes, TMarked
 
 QString WithPlainBlanks(const QString &text)
 {
+    // most numbers hold none: the text stays shared
+    const auto spreadsheetBlank = [](QChar c) { return c.unicode() >= 0x80 && IsNumberBlank(c); };
+    if (std::none_of(text.begin(), text.end(), spreadsheetBlank))
+        return text;
     QString plain = text;
-    for (QChar &c : plain) {
-        if (IsNumberBlank(c))
-            c = QLatin1Char(' ');
-    }
+    std::replace_if(plain.begin(), plain.end(), spreadsheetBlank, QLatin1Char(' '));
     return plain;
 }
 

@@ -35,7 +35,8 @@ struct TMarkedPrice {
 // amount. Digits grouped by a blank, a no-break or a narrow no-break space take a comma for
 // decimals; with the mark written first, digits grouped by commas ("$1,234.50") or a lone point
 // ("$12.50") take a point. "zł" and "PLN" are the home currency only when the home currency is the
-// złoty. The amount comes back with plain blanks and a decimal comma, unchecked: false only when
+// złoty (or has no name). The amount comes back with plain blanks, an English one with a decimal
+// comma and blanks between groups, otherwise as written; it is not checked here: false only when
 // the field carries no mark or nothing beside it.
 bool SplitMarkedPrice(const QString &field, const TCurrencyCodes &codes, TMarkedPrice &price);
 

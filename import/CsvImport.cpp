@@ -7,6 +7,7 @@
 #include "core/Parallel.h"
 #include "core/XmlSupport.h"
 #include "core/Zmienneglobalne.h"
+#include "import/CsvValueForms.h"
 #include "platform/StoredFile.h"
 #include "platform/TextCodec.h"
 
@@ -25,8 +26,6 @@ namespace CsvImport {
 namespace {
 
 constexpr int kMaxReportedLines = 10;
-// Currency indexes: 0 the home currency, then USD, EUR, GBP, CHF, JPY.
-constexpr int kCurrencyCount = 6;
 
 // A copy of the field without blanks and control characters at its ends, holding no spare room:
 // the catalogue keeps one such text per value.
@@ -160,51 +159,27 @@ int NameColumnOf(const QStringList &columns, const TColumnLink &link)
     return -1;
 }
 
-// The codes of the currencies by index, read once for a whole import.
-struct TCurrencyCodes {
-    QString Codes[kCurrencyCount];
-};
-
-TCurrencyCodes CurrentCurrencyCodes()
-{
-    TCurrencyCodes codes;
-    for (int currency = 0; currency < kCurrencyCount; ++currency)
-        codes.Codes[currency] = CurrencyCode(currency);
-    return codes;
-}
-
 TFieldValue ReadPrice(const QString &field, const TCurrencyCodes &codes)
 {
     TFieldValue value;
-    value.Text = field;
     double number = 0;
-    // "1 234,50 EUR" as the program shows a price; the home currency first, should its name be
-    // one of the other codes
-    const QString trimmed = TrimText(field);
-    for (int currency = 0; currency < kCurrencyCount; ++currency) {
-        const QString &code = codes.Codes[currency];
-        if (code.isEmpty() || trimmed.size() <= code.size() || !trimmed.endsWith(code, Qt::CaseInsensitive))
-            continue;
-        const QString amount = TrimText(trimmed.left(trimmed.size() - code.size()));
-        if (ParseNumber(amount, number, true)) {
-            value.Text = amount;
-            value.Currency = currency;
-            return value;
-        }
+    // "1 234,50 EUR" as the program shows a price, "12,50 €" or "$12.50" as spreadsheets do
+    TMarkedPrice marked;
+    if (SplitMarkedPrice(field, codes, marked) && ParseNumber(marked.Amount, number, true)) {
+        value.Text = std::move(marked.Amount);
+        value.Currency = marked.Currency;
+        return value;
     }
     value.Read = ParseNumber(field, number, true);
+    value.Text = value.Read ? WithPlainBlanks(field) : field;
     return value;
 }
 
 TFieldValue ReadYesNo(const QString &field)
 {
     TFieldValue value;
-    const QString trimmed = TrimText(field);
-    if (trimmed == QLatin1String("Y") || trimmed.compare(QLatin1String("tak"), Qt::CaseInsensitive) == 0)
-        value.Text = QStringLiteral("Y");
-    else if (trimmed == QLatin1String("N") || trimmed.compare(QLatin1String("nie"), Qt::CaseInsensitive) == 0)
-        value.Text = QStringLiteral("N");
-    else {
+    value.Text = YesNoText(field);
+    if (value.Text.isEmpty()) {
         value.Text = field;
         value.Read = false;
     }
@@ -677,8 +652,10 @@ TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrenc
         // a date in the program's own form is taken as it stands
         value.Read = IsValidDayNumber(DateTextToDayNumber(field));
         if (!value.Read) {
-            value.Text = NormalizeDateText(field);
-            value.Read = IsValidDayNumber(DateTextToDayNumber(value.Text));
+            const QString date = NormalizeDateText(WithFullYear(field));
+            value.Read = IsValidDayNumber(DateTextToDayNumber(date));
+            if (value.Read)
+                value.Text = date;
         }
     } else if (attr.IsInteger()) {
         int number = 0;
@@ -687,6 +664,8 @@ TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrenc
         double number = 0;
         value.Read = ParseNumber(field, number, true);
     }
+    if (value.Read && (attr.IsInteger() || attr.IsReal()))
+        value.Text = WithPlainBlanks(field);
     return value;
 }
 } // namespace

@@ -94,8 +94,11 @@ struct TColumnLink {
 // A field as a value of its attribute. The forms the program itself writes are read back: a price
 // with grouped digits and a trailing currency code ("1 234,50 EUR"; the code sets the currency
 // when the program knows it), "tak"/"nie", grouped numbers, and dates written "15.03.2021",
-// "15/03/2021" or "1.3.2021" (stored as "15-03-2021"). A field that does not read as its type
-// is kept as it stands; Read then says so. Text attributes take the field unchanged.
+// "15/03/2021" or "1.3.2021" (stored as "15-03-2021"). So are those of spreadsheets (see
+// CsvValueForms.h): "1 234 567,89 zł", "12,50 €", "$12.50", "PRAWDA"/"FAŁSZ", "TRUE"/"FALSE",
+// "2021-03-15" and "4.07.95". Numbers keep their grouping, with plain blanks. A field that does
+// not read as its type is kept as it stands; Read then says so. Text attributes take the field
+// unchanged.
 struct TFieldValue {
     QString Text;
     int Currency = 0;

@@ -166,9 +166,11 @@ bool TFormSlownikWybor::ListKeyPress(const QKeyEvent &key)
             current->setSelected(!current->isSelected());
         return true;
     }
-    // a letter goes to the next entry that starts with it, round to the top; nothing is selected
+    // a letter goes to the next entry that starts with it, round to the top, and selects nothing
+    // (the list's own search would select as it goes)
     const QString typed = key.text();
-    if (typed.size() == 1 && typed.at(0).isLetterOrNumber() && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace()
+        && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const int count = list->count();
         const int from = current ? list->row(current) : -1;
         for (int step = 1; step <= count; ++step) {

@@ -103,7 +103,7 @@ TEST_F(SlownikDialogsTest, ChoiceIsMadeByKeys)
 {
     gListSeparator = QStringLiteral(",");
     QStringList dictionary{QStringLiteral("Ag"), QStringLiteral("Au"), QStringLiteral("Pt"), QStringLiteral("Pd"),
-                           QStringLiteral("Cu")};
+                           QStringLiteral("Cu"), QStringLiteral("-brak-")};
     struct Case {
         const char *what;
         QString field;
@@ -119,6 +119,7 @@ TEST_F(SlownikDialogsTest, ChoiceIsMadeByKeys)
         {"Up goes back", "", {"Down", "Down", "Up", "Space", "Return"}, true, "Au"},
         {"a letter goes to the next entry starting with it", "", {"P", "P", "Return"}, true, "Pd"},
         {"a small letter too, and it selects nothing", "", {"c", "Up", "Return"}, true, "Pd"},
+        {"a sign as a letter", "", {"-", "Up", "Return"}, true, "Cu"},
         {"the keys start on the field's value", "Pt", {"Down", "Space", "Return"}, true, "Pt, Pd"},
         {"a letter goes round to the top", "Cu", {"A", "Space", "Return"}, true, "Ag, Cu"},
         {"the only value unselected empties the field", "Pt", {"Space", "Return"}, true, ""},
@@ -150,7 +151,7 @@ TEST_F(SlownikDialogsTest, ChoiceIsMadeByKeys)
             EXPECT_EQ(FormSlownikWybor->GetChoice(false), c.choice) << c.what;
         }
     }
-    EXPECT_EQ(dictionary.size(), 5);
+    EXPECT_EQ(dictionary.size(), 6);
 }
 
 TEST_F(SlownikDialogsTest, ChoiceShowsWhereTheKeysStand)

@@ -60,7 +60,7 @@ TFormDMonety::TFormDMonety(QWidget *parent)
 
     ui->BitBtnZapisz->setEnabled(false);
     ui->BitBtnWyczysc->setEnabled(false);
-    // Enter moves between the fields; no button takes it
+    // no default button: Enter from a field moves on, and only a focused button takes it
     for (QPushButton *button : findChildren<QPushButton *>()) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -150,10 +150,17 @@ void TFormDMonety::reject()
 void TFormDMonety::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier
-        && !qobject_cast<QPlainTextEdit *>(focusWidget())) {
-        // Enter moves on as Tab does and never presses a button
-        focusNextChild();
+    const bool enter = (key == Qt::Key_Return && event->modifiers() == Qt::NoModifier)
+                       || (key == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    // only keys the focused control leaves get here
+    if (enter) {
+        // a focused button takes Enter as in any dialog; from a field Enter moves on as Tab does
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) {
+            if (button->isEnabled() && button->isVisible())
+                button->click();
+        } else if (!qobject_cast<QPlainTextEdit *>(focusWidget())) { // a memo is not left by Enter
+            focusNextChild();
+        }
         event->accept();
         return;
     }

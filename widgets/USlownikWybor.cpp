@@ -7,9 +7,45 @@
 #include "core/Zmienneglobalne.h"
 #include "widgets/USlownikEdycja.h"
 
+#include <QKeyEvent>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 
 TFormSlownikWybor *FormSlownikWybor = nullptr;
+
+namespace {
+
+// The list selects several entries, so the arrows move only the current entry: its mark is a
+// solid frame where the style would draw a faint dotted one.
+class TCurrentEntryFrame : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem entry(option);
+        entry.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, entry, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
+
+bool IsEnter(const QKeyEvent &key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+           && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
 
 TFormSlownikWybor::TFormSlownikWybor(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormSlownikWybor>())
@@ -24,6 +60,12 @@ TFormSlownikWybor::TFormSlownikWybor(QWidget *parent)
     });
     connect(ui->ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->ButtonEdytujSlownik, &QPushButton::clicked, this, &TFormSlownikWybor::ButtonEdytujSlownikClick);
+    ui->ListBox1->setItemDelegate(new TCurrentEntryFrame(ui->ListBox1));
+    ui->ListBox1->installEventFilter(this);
+    connect(ui->ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!Preparing)
+            SelectionTouched = true;
+    });
 }
 
 TFormSlownikWybor::~TFormSlownikWybor() = default;
@@ -32,6 +74,7 @@ bool TFormSlownikWybor::Prepare(const QString &title, QStringList *dictionary, c
 {
     MultiLine = multiLine;
     Chosen = false;
+    Preparing = true;
     QListWidget *list = ui->ListBox1;
     list->clear();
     ui->LabelTytul->setText(title);
@@ -62,6 +105,18 @@ bool TFormSlownikWybor::Prepare(const QString &title, QStringList *dictionary, c
         }
         found->setSelected(true);
     }
+    // the keyboard starts on the first chosen value, else on the first entry
+    QListWidgetItem *current = list->selectedItems().isEmpty() ? list->item(0) : nullptr;
+    for (int i = 0; i < list->count() && !current; ++i) {
+        if (list->item(i)->isSelected())
+            current = list->item(i);
+    }
+    list->setCurrentItem(current, QItemSelectionModel::NoUpdate);
+    if (current)
+        list->scrollToItem(current);
+    list->setFocus(Qt::OtherFocusReason);
+    Preparing = false;
+    SelectionTouched = false;
     return true;
 }
 
@@ -85,6 +140,50 @@ void TFormSlownikWybor::ButtonWybierzClick()
 {
     Chosen = true;
     accept();
+}
+
+bool TFormSlownikWybor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->ListBox1 && event->type() == QEvent::KeyPress && ListKeyPress(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFormSlownikWybor::ListKeyPress(const QKeyEvent &key)
+{
+    QListWidget *list = ui->ListBox1;
+    QListWidgetItem *current = list->currentItem();
+    if (IsEnter(key)) {
+        // Enter on a list where nothing was chosen takes the entry it stands on; one the user
+        // unselected himself stays unselected, so the field can be emptied this way too
+        if (current && !SelectionTouched && list->selectedItems().isEmpty())
+            current->setSelected(true);
+        ButtonWybierzClick();
+        return true;
+    }
+    if (key.key() == Qt::Key_Space && key.modifiers() == Qt::NoModifier) {
+        if (current)
+            current->setSelected(!current->isSelected());
+        return true;
+    }
+    // a letter goes to the next entry that starts with it, round to the top, and selects nothing
+    // (the list's own search would select as it goes)
+    const QString typed = key.text();
+    if (typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace()
+        && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const int count = list->count();
+        const int from = current ? list->row(current) : -1;
+        for (int step = 1; step <= count; ++step) {
+            QListWidgetItem *entry = list->item((from + step + count) % count);
+            if (entry->text().startsWith(typed, Qt::CaseInsensitive)) {
+                list->setCurrentItem(entry, QItemSelectionModel::NoUpdate);
+                list->scrollToItem(entry);
+                break;
+            }
+        }
+        return true;
+    }
+    return false;
 }
 
 void TFormSlownikWybor::ButtonEdytujSlownikClick()

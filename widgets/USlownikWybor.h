@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <memory>
 
+class QKeyEvent;
+
 namespace Ui {
 class TFormSlownikWybor;
 }
@@ -32,8 +34,18 @@ public:
     // "Wybierz" (or a double click) in this showing
     bool Chosen = false;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The list's own keys: the arrows move the current entry, Space selects or unselects it, a
+    // letter goes to an entry, Enter chooses.
+    bool ListKeyPress(const QKeyEvent &key);
+
     std::unique_ptr<Ui::TFormSlownikWybor> ui;
+    // the user changed the selection in this showing
+    bool SelectionTouched = false;
+    bool Preparing = false;
 };
 
 extern TFormSlownikWybor *FormSlownikWybor;

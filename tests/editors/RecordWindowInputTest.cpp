@@ -222,3 +222,54 @@ TEST_F(RecordWindowInputTest, TheRatingIsSetByKeysToo)
     EXPECT_TRUE(Form->ZapiszDane());
     EXPECT_EQ(Object->GetRawValue(FixedAttr::Ocena), "1");
 }
+
+TEST_F(RecordWindowInputTest, EnterMovesOnFromAFieldAndPressesAFocusedButton)
+{
+    auto *name = Find<QLineEdit>(Attr(FixedAttr::Nazwa));
+    ASSERT_NE(name, nullptr);
+    // from a field Enter (main or keypad) moves on as Tab does and saves nothing
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter)}) {
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, QStringLiteral("x"));
+        QTest::keyClick(name, key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(name->hasFocus()) << key.key();
+        EXPECT_TRUE(Form->isVisible());
+    }
+    EXPECT_EQ(name->text(), "Groszxx");
+    EXPECT_EQ(Object->GetRawValue(FixedAttr::Nazwa), "Grosz");
+    // a memo keeps Enter for its lines
+    auto *memo = Find<QPlainTextEdit>(Attr(Mix::Notatki));
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(memo->toPlainText(), "\n");
+
+    // Enter on a focused "Zapisz" saves
+    auto *save = Find<QPushButton>(QStringLiteral("BitBtnZapisz"));
+    ASSERT_TRUE(save->isEnabled());
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(Object->GetRawValue(FixedAttr::Nazwa), "Groszxx");
+    EXPECT_FALSE(Form->IsChanged());
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(Prompts->texts().isEmpty());
+
+    // Enter on a focused "Zamknij" closes, asking first when something changed: Escape's
+    // answer, Cancel, keeps the window and the edit
+    auto *close = Find<QPushButton>(QStringLiteral("BitBtn7"));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, QStringLiteral("y"));
+    close->setFocus();
+    Prompts->answer(Prompt::Cancel);
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_EQ(Prompts->texts(), QStringList{"Czy zapisać dane?"});
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(name->text(), "Groszxxy");
+    Prompts->answer(Prompt::No);
+    QTest::keyClick(close, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(Object->GetRawValue(FixedAttr::Nazwa), "Groszxx");
+    EXPECT_EQ(Prompts->unanswered(), 0);
+}

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -95,6 +97,86 @@ TEST_F(SlownikDialogsTest, ChoiceIsChosenOnlyByWybierz)
         FormSlownikWybor->exec();
         EXPECT_EQ(FormSlownikWybor->Chosen, QLatin1String(button) == QLatin1String("ButtonWybierz")) << button;
     }
+}
+
+TEST_F(SlownikDialogsTest, ChoiceIsMadeByKeys)
+{
+    gListSeparator = QStringLiteral(",");
+    QStringList dictionary{QStringLiteral("Ag"), QStringLiteral("Au"), QStringLiteral("Pt"), QStringLiteral("Pd"),
+                           QStringLiteral("Cu"), QStringLiteral("-brak-")};
+    struct Case {
+        const char *what;
+        QString field;
+        QStringList keys; // pressed on whatever has the keyboard
+        bool chosen;
+        QString choice;
+    };
+    // in order: a case ending on a button comes before one that must start in the list again
+    const Case cases[] = {
+        {"Down, Down, Enter takes the third", "", {"Down", "Down", "Return"}, true, "Pt"},
+        {"Enter alone takes the first", "", {"Enter"}, true, "Ag"},
+        {"Space selects several", "", {"Space", "Down", "Down", "Space", "Return"}, true, "Ag, Pt"},
+        {"Up goes back", "", {"Down", "Down", "Up", "Space", "Return"}, true, "Au"},
+        {"a letter goes to the next entry starting with it", "", {"P", "P", "Return"}, true, "Pd"},
+        {"a small letter too, and it selects nothing", "", {"c", "Up", "Return"}, true, "Pd"},
+        {"a sign as a letter", "", {"-", "Up", "Return"}, true, "Cu"},
+        {"the keys start on the field's value", "Pt", {"Down", "Space", "Return"}, true, "Pt, Pd"},
+        {"a letter goes round to the top", "Cu", {"A", "Space", "Return"}, true, "Ag, Cu"},
+        {"the only value unselected empties the field", "Pt", {"Space", "Return"}, true, ""},
+        {"Escape chooses nothing", "Pt", {"Down", "Space", "Escape"}, false, ""},
+        {"Enter on a focused Wybierz", "", {"Down", "Space", "Tab", "Tab", "Return"}, true, "Au"},
+        {"Enter on a focused Anuluj", "", {"Down", "Space", "Shift+Tab", "Return"}, false, ""},
+        {"the next showing starts in the list", "", {"Down", "Return"}, true, "Au"},
+    };
+    for (const Case &c : cases) {
+        FormSlownikWybor->Prepare(QStringLiteral("Monety: Metal"), &dictionary, c.field, false);
+        bool stillOpen = false;
+        ModalScript script([&](QDialog *dialog) {
+            ASSERT_TRUE(ModalScript::waitActive(dialog));
+            for (const QString &name : c.keys) {
+                const QKeyCombination key = QKeySequence(name)[0];
+                QWidget *focus = QApplication::focusWidget();
+                ASSERT_NE(focus, nullptr) << c.what;
+                QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+            }
+            stillOpen = dialog->isVisible();
+            if (stillOpen)
+                dialog->reject();
+        });
+        FormSlownikWybor->exec();
+        EXPECT_TRUE(script.ran()) << c.what;
+        EXPECT_FALSE(stillOpen) << c.what;
+        EXPECT_EQ(FormSlownikWybor->Chosen, c.chosen) << c.what;
+        if (c.chosen) {
+            EXPECT_EQ(FormSlownikWybor->GetChoice(false), c.choice) << c.what;
+        }
+    }
+    EXPECT_EQ(dictionary.size(), 6);
+}
+
+TEST_F(SlownikDialogsTest, ChoiceShowsWhereTheKeysStand)
+{
+    QStringList dictionary{QStringLiteral("Ag"), QStringLiteral("Au"), QStringLiteral("Pt")};
+    FormSlownikWybor->Prepare(QString(), &dictionary, QString(), false);
+    ModalScript script([&](QDialog *dialog) {
+        ASSERT_TRUE(ModalScript::waitActive(dialog));
+        auto *list = Child<QListWidget>(dialog, "ListBox1");
+        QTest::keyClick(list, Qt::Key_Down);
+        // the current entry, not selected, is framed in the highlight colour all round
+        const QRect row = list->visualItemRect(list->item(1));
+        const QImage shot = list->viewport()->grab().toImage();
+        const QRgb mark = list->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        const QPoint edges[] = {{row.left() + 1, row.center().y()}, {row.right() - 1, row.center().y()},
+                                {row.center().x(), row.top() + 1}, {row.center().x(), row.bottom() - 1}};
+        for (const QPoint &at : edges)
+            EXPECT_EQ(shot.pixel(at * shot.devicePixelRatio()), mark) << at.x() << "," << at.y();
+        // the entries around it carry no mark
+        const QRect other = list->visualItemRect(list->item(2));
+        EXPECT_NE(shot.pixel(QPoint(other.left() + 1, other.center().y()) * shot.devicePixelRatio()), mark);
+        dialog->reject();
+    });
+    FormSlownikWybor->exec();
+    EXPECT_TRUE(script.ran());
 }
 
 TEST_F(SlownikDialogsTest, EditingTheDictionaryFromTheChoiceKeepsWhatWasChosen)

@@ -180,7 +180,8 @@ TEST_F(PictureSearchTest, UnwritableMediaFolderAddsNothing)
             EXPECT_TRUE(Pictures.empty());
             EXPECT_FALSE(Dialog->PictureInserted);
             ASSERT_EQ(prompt.texts().size(), 1);
-            EXPECT_TRUE(prompt.texts()[0].startsWith(head)) << prompt.texts()[0].toStdString();
+            EXPECT_TRUE(prompt.texts()[0].startsWith(QStringLiteral("Nie można zapisać zdjęcia ze schowka: ") + gMultimediaFolder))
+                << prompt.texts()[0].toStdString();
             EXPECT_GT(prompt.texts()[0].size(), prompt.texts()[0].indexOf(QStringLiteral("\n\n")) + 10) << "no reason given";
             EXPECT_EQ(QDir(Media.path()).entryList(QDir::Files), QStringList{QStringLiteral("plik")});
         }

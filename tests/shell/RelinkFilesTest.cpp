@@ -82,6 +82,7 @@ TEST_F(RelinkFilesTest, AFoundFileThatCannotBeCopiedInIsToldAndLinksNothing)
     PictureFiles::write(f1_ + QStringLiteral("/b.jpg"), 10, 10, Qt::green);
     const QString head = QStringLiteral("Nie można skopiować pliku: ") + f1_ + QStringLiteral("/a.jpg do folderu: ") + media()
                          + QStringLiteral("\n\n");
+    int shown = 0;
     const auto check = [&](const char *name, const std::function<void(const std::function<void()> &)> &failing) {
         SCOPED_TRACE(name);
         setPictures(100002, {QStringLiteral("C:\\Foto\\a.jpg")});
@@ -97,6 +98,7 @@ TEST_F(RelinkFilesTest, AFoundFileThatCannotBeCopiedInIsToldAndLinksNothing)
         });
         if (!ran)
             return;
+        ++shown;
         ASSERT_EQ(prompt_->texts().size(), 2) << prompt_->texts().join(u'|').toStdString();
         EXPECT_TRUE(prompt_->texts().at(0).startsWith(head)) << prompt_->texts().at(0).toStdString();
         EXPECT_GT(prompt_->texts().at(0).size(), head.size() + 5) << "no reason given";
@@ -121,6 +123,8 @@ TEST_F(RelinkFilesTest, AFoundFileThatCannotBeCopiedInIsToldAndLinksNothing)
             return;
         run();
     });
+    if (shown < 2)
+        GTEST_SKIP() << shown << " of 2 failures could be made here";
 }
 
 TEST_F(RelinkFilesTest, AMissingFileNoFolderHoldsKeepsItsStoredPath)

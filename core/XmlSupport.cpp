@@ -737,6 +737,12 @@ void AppendEscaped(std::string &out, const char *text, bool attribute)
     }
 }
 
+// Only the blanks that the reader drops as text between elements.
+bool IsBlank(const std::string &text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
 // A name a strict parser takes as an element or attribute name (the parser we read with takes
 // any byte past ASCII in one).
 bool IsWritableName(const char *name)
@@ -805,6 +811,10 @@ bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml, int *leftOut)
     const pugi::xml_node top = node;
     pugi::xml_node current = keepSelf ? node : node.first_child();
     int depth = keepSelf ? 0 : 1;
+    // where the content of each open element starts: one left with nothing written inside is
+    // closed as "<name/>", as it reads back
+    std::vector<size_t> contentStarts;
+    std::string text;
     // walk in document order: open on the way down, close on the way up
     while (current) {
         if (current.type() == pugi::node_element) {
@@ -818,6 +828,7 @@ bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml, int *leftOut)
                 OpenTag(out, current, leftOut);
                 if (current.first_child()) {
                     out += '>';
+                    contentStarts.push_back(out.size());
                     current = current.first_child();
                     ++depth;
                     continue;
@@ -825,7 +836,11 @@ bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml, int *leftOut)
                 out += "/>";
             }
         } else if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata) {
-            AppendEscaped(out, current.value(), false);
+            // text that is only blanks once the forbidden characters are gone is not read back
+            text.clear();
+            AppendEscaped(text, current.value(), false);
+            if (!IsBlank(text))
+                out += text;
         } else if (current.type() == pugi::node_comment && CommentCanStand(current.value())) {
             // no references inside a comment or an instruction: the text goes as it stands
             out += "<!--";
@@ -848,6 +863,13 @@ bool KeepAsXml(pugi::xml_node node, bool keepSelf, QString &xml, int *leftOut)
             --depth;
             if (current == top && !keepSelf)
                 break;
+            const size_t contentStart = contentStarts.back();
+            contentStarts.pop_back();
+            if (out.size() == contentStart) {
+                out.back() = '/';
+                out += '>';
+                continue;
+            }
             out += "</";
             out += current.name();
             out += '>';

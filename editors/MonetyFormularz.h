@@ -233,15 +233,12 @@ private:
     void SetUpSideCommands();
     // Unsaved changes are saved first when the user agrees; false when the command is to end.
     bool SaveBeforeReport();
-    // The document rows become the object's documents; new files are copied in.
+    // The document rows become the object's documents, as CopyNewDocuments left them.
     void StoreDocuments();
     // With copying on, the files of new document rows go into the multimedia folder before
     // anything is saved, each row then pointing at its copy. False, with the reason told, when
     // one cannot be copied: that row stays as it is and nothing is saved.
     bool CopyNewDocuments();
-    // The file copied into the multimedia folder (StoreMediaFile with copying); when that fails
-    // the user is told why and false is returned: nothing is to be linked then.
-    bool CopyIntoMediaOrTell(QString &stored, const QString &source);
     void SetUpFixedPage();
     // Moves to the object of that ID after the save question; shared by previous and next.
     void MoveToObject(int id);

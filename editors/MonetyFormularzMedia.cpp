@@ -9,6 +9,7 @@
 #include "editors/UPwiekszenie.h"
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
+#include "widgets/MediaCopy.h"
 #include "widgets/MiniaturyUnit.h"
 #include "widgets/PlainText.h"
 #include "widgets/UEdycjaPliku.h"
@@ -190,15 +191,8 @@ void TFormDMonety::StoreDocuments()
         const QString marker = item->text(DocMarker);
         if (marker == QLatin1String("L")) {
             document.Path = item->text(DocStored);
-        } else if (marker == QLatin1String("N")) {
-            const QString source = item->text(DocPath);
-            // only an existing local file is copied; a web address is stored as typed
-            const QFileInfo file(source);
-            if (file.isAbsolute() && file.isFile())
-                StoreMediaFile(document.Path, source, true, false);
-            else
-                document.Path = source;
         } else {
+            // new files were copied in before (CopyNewDocuments); what is left is stored as typed
             document.Path = item->text(DocPath);
         }
         object.Documents.push_back(document);
@@ -232,16 +226,6 @@ void SelectRow(QTreeWidget *list, QTreeWidgetItem *row)
 
 } // namespace
 
-bool TFormDMonety::CopyIntoMediaOrTell(QString &stored, const QString &source)
-{
-    QString error;
-    if (StoreMediaFile(stored, source, true, false, &error))
-        return true;
-    Prompt::error(QStringLiteral("Nie można skopiować pliku: ") + source + QStringLiteral(" do folderu: ") + gMultimediaFolder
-                  + QStringLiteral("\n\n") + error);
-    return false;
-}
-
 bool TFormDMonety::CopyNewDocuments()
 {
     if (!gAutoCopyMultimedia)
@@ -257,7 +241,7 @@ bool TFormDMonety::CopyNewDocuments()
         if (!file.isAbsolute() || !file.isFile())
             continue;
         QString stored;
-        if (!CopyIntoMediaOrTell(stored, source)) {
+        if (!StoreMediaFileOrTell(stored, source)) {
             SelectRow(list, item);
             return false;
         }

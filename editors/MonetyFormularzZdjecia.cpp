@@ -9,6 +9,7 @@
 #include "editors/UZnajdzZdjecie.h"
 #include "platform/Prompt.h"
 #include "reports/PrzygotujWydruk.h"
+#include "widgets/MediaCopy.h"
 #include "widgets/UPytanie.h"
 
 #include <QComboBox>
@@ -169,7 +170,7 @@ void TFormDMonety::BitBtn4Click()
     for (const QString &file : files) {
         TPlikM picture;
         // a copy that failed is told and ends the loop; the pictures added so far stay
-        if (!CopyIntoMediaOrTell(picture.Path, file))
+        if (!StoreMediaFileOrTell(picture.Path, file))
             break;
         picture.Name = FileBaseName(file);
         picture.PrintFlag = QStringLiteral("1");
@@ -232,7 +233,7 @@ bool TFormDMonety::AddPictureFile(const QString &path)
         return false;
     }
     TPlikM picture;
-    if (!CopyIntoMediaOrTell(picture.Path, path))
+    if (!StoreMediaFileOrTell(picture.Path, path))
         return false;
     picture.Name = FileBaseName(path);
     picture.PrintFlag = QStringLiteral("1");
@@ -295,7 +296,7 @@ int TFormDMonety::InsertScan()
     const QString scan = FormSkanuj->CurrentPicturePath;
     if (FormSkanuj->GetInsertKind() != 2) {
         TPlikM picture;
-        if (!CopyIntoMediaOrTell(picture.Path, scan))
+        if (!StoreMediaFileOrTell(picture.Path, scan))
             return -1;
         picture.Name = FormSkanuj->DocumentName;
         picture.PrintFlag = QStringLiteral("1");
@@ -309,7 +310,7 @@ int TFormDMonety::InsertScan()
         return -1;
     }
     QString stored;
-    if (!CopyIntoMediaOrTell(stored, pdf))
+    if (!StoreMediaFileOrTell(stored, pdf))
         return -1;
     const bool inMedia = IsMediaFolderPath(stored);
     QTreeWidget *list = ui->ListViewPlikiDodatkowe;

@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/SafeFile.h"
 #include "platform/TextCodec.h"
+#include "widgets/MediaCopy.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -137,30 +138,37 @@ void TFormListaFolderowNaZdjecia::Button4Click()
         Prompt::information(QStringLiteral("Lista przeszukiwanych folderów jest pusta. Dodaj foldery do przeszukiwania!"));
         return;
     }
-    int found = 0;
-    if (gCatalogue) {
-        for (const auto &object : gCatalogue->Objects->Items) {
-            for (std::vector<TPlikM> *files : {&object->Pictures, &object->Documents}) {
-                for (TPlikM &file : *files) {
-                    const QString usable = ResolveMediaPath(file.Path, true);
-                    if (IsLinkAvailable(usable))
-                        continue;
-                    const QString where = FindInFolders(usable);
-                    // an entry nobody found keeps its stored path: a "#name" stays portable
-                    if (where == usable)
-                        continue;
-                    Relinked = true;
-                    ++found;
-                    QString stored;
-                    StoreMediaFile(stored, where, true, false);
-                    file.Path = stored;
-                }
-            }
-        }
-    }
+    const int found = RelinkFoundFiles();
     if (found > 0)
         FillMissingList();
     Prompt::information(QStringLiteral("Odszukano [") + QString::number(found) + QStringLiteral("] plików."));
+}
+
+int TFormListaFolderowNaZdjecia::RelinkFoundFiles()
+{
+    int found = 0;
+    if (!gCatalogue)
+        return found;
+    for (const auto &object : gCatalogue->Objects->Items) {
+        for (std::vector<TPlikM> *files : {&object->Pictures, &object->Documents}) {
+            for (TPlikM &file : *files) {
+                const QString usable = ResolveMediaPath(file.Path, true);
+                if (IsLinkAvailable(usable))
+                    continue;
+                const QString where = FindInFolders(usable);
+                // an entry nobody found keeps its stored path: a "#name" stays portable
+                if (where == usable)
+                    continue;
+                // a copy that fails is told and ends the search: the entry keeps its path, and
+                // the next copies would fail the same way
+                if (!StoreMediaFileOrTell(file.Path, where))
+                    return found;
+                Relinked = true;
+                ++found;
+            }
+        }
+    }
+    return found;
 }
 
 void TFormListaFolderowNaZdjecia::Button2Click()

@@ -59,6 +59,9 @@ public:
 
 private:
     void FillMissingList();
+    // Points every missing entry found in the folders at its file, copied in where copying is
+    // on; the number relinked. The first copy that fails is told and ends the search.
+    int RelinkFoundFiles();
 
     std::unique_ptr<Ui::TFormListaFolderowNaZdjecia> ui;
 };

@@ -8,6 +8,7 @@
 #include "editors/USkanowanie.h"
 #include "platform/Prompt.h"
 #include "platform/SafeFile.h"
+#include "widgets/MediaCopy.h"
 #include "widgets/OwnedWindow.h"
 #include "widgets/Rotate.h"
 #include "widgets/WaitCursor.h"
@@ -185,8 +186,9 @@ void TFormSkanuj::SpeedButtonZatwierdzClick()
     QString target = folder + base + kJpeg;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = folder + base + QStringLiteral(" (%1)").arg(n) + kJpeg;
-    if (!SafeFile::Copy(CurrentPicturePath, target)) {
-        Prompt::error(QStringLiteral("Nie można skopiować pliku: ") + CurrentPicturePath + QStringLiteral(" do folderu: ") + folder);
+    QString why;
+    if (!SafeFile::Copy(CurrentPicturePath, target, &why)) {
+        Prompt::error(CopyFailureText(CurrentPicturePath, folder, why));
         return;
     }
     CurrentPicturePath = target;

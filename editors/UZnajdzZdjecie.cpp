@@ -129,8 +129,9 @@ void TFormZnajdzZdjecie::WstawZdjecie()
     buffer.close();
     const QString temporary = gReportsFolder + QStringLiteral("tempFile.bmp");
     QDir().mkpath(gReportsFolder);
-    if (bytes.isEmpty() || !SafeFile::WriteAll(temporary, bytes)) {
-        Prompt::error(QStringLiteral("Nie można zapisać zdjęcia ze schowka: ") + temporary);
+    QString why;
+    if (bytes.isEmpty() || !SafeFile::WriteAll(temporary, bytes, &why)) {
+        Prompt::error(QStringLiteral("Nie można zapisać zdjęcia ze schowka: ") + temporary + QStringLiteral("\n\n") + why);
         return;
     }
     // a file of its own in the multimedia folder, whatever the copy option says: the next
@@ -140,8 +141,13 @@ void TFormZnajdzZdjecie::WstawZdjecie()
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder.append(QLatin1Char('/'));
     const QString target = folder + name;
-    if (folder.isEmpty() || !QDir().mkpath(folder) || !SafeFile::Copy(temporary, target)) {
-        Prompt::error(QStringLiteral("Nie można zapisać zdjęcia ze schowka: ") + target);
+    bool copied = false;
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        why = QStringLiteral("Nie można utworzyć folderu [%1].").arg(folder);
+    else
+        copied = SafeFile::Copy(temporary, target, &why);
+    if (!copied) {
+        Prompt::error(QStringLiteral("Nie można zapisać zdjęcia ze schowka: ") + target + QStringLiteral("\n\n") + why);
         return;
     }
     clipboard->clear();

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/SafeFile.h"
+#include "widgets/MediaCopy.h"
 #include "widgets/UPytanie.h"
 #include "widgets/WaitCursor.h"
 
@@ -93,10 +94,22 @@ void TFormSlownikDrzew::CopyDemoData(const QString &folderName)
     QDir demo(gProgramFolder + folderName);
     if (demo.exists(gExeBaseName))
         demo.cd(gExeBaseName);
-    for (const QFileInfo &file : demo.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
-        SafeFile::Copy(file.filePath(), gDatabaseFolder + file.fileName());
-    for (const QFileInfo &file : demo.entryInfoList(QDir::Files, QDir::Name))
-        SafeFile::Copy(file.filePath(), gMultimediaFolder + file.fileName());
+    // the first copy that fails is told, and the rest would fail the same way
+    const auto copyOrTell = [](const QFileInfo &file, const QString &folder) {
+        QString why;
+        if (SafeFile::Copy(file.filePath(), folder + file.fileName(), &why))
+            return true;
+        Prompt::error(CopyFailureText(file.filePath(), folder, why));
+        return false;
+    };
+    for (const QFileInfo &file : demo.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (!copyOrTell(file, gDatabaseFolder))
+            return;
+    }
+    for (const QFileInfo &file : demo.entryInfoList(QDir::Files, QDir::Name)) {
+        if (!copyOrTell(file, gMultimediaFolder))
+            return;
+    }
 }
 
 bool TFormSlownikDrzew::SaveIfChanged(bool ask, bool force)

@@ -6,6 +6,7 @@
 
 #include "fuzz/CatalogueDescription.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 
@@ -271,6 +272,23 @@ TEST_F(DamagedCatalogueTest, WhatIsKeptReadsBackTheSameAndWhatCannotBeIsCounted)
             EXPECT_FALSE(saved.contains(c.notSaved)) << saved.constData();
         }
     }
+}
+
+// A kept module left with nothing that can be written inside (an element whose name XML cannot
+// hold, a forbidden character, blanks, a comment that cannot stand) is written as the empty
+// element it reads back as, so that the second save writes what the first did.
+TEST_F(DamagedCatalogueTest, KeptModulesLeftEmptyAreWrittenAsTheyReadBack)
+{
+    ScriptedPrompt prompt;
+    ASSERT_EQ(LoadFresh(TestEnv::fixture(QStringLiteral("catalogue/kept-modules-emptied.xml"))), 1);
+    EXPECT_EQ(Dm.LastLoadReport().KeptModules, 4);
+    EXPECT_EQ(gCatalogue->Objects->GetCount(false), 2);
+    ExpectRoundTrip();
+    const QByteArray saved = ReadBytes(Path("first.xml"));
+    for (const char *kept : {"<Type Name=\"obcy element\"/>", "<Type Name=\"znak sterujący\"/>", "<Type Name=\"same odstępy\"/>",
+                             "<Type Name=\"odstępy po elemencie\"><Attributes Number=\"0\"/></Type>"})
+        EXPECT_TRUE(saved.contains(kept)) << kept << "\n--- in ---\n" << saved.constData();
+    EXPECT_FALSE(saved.contains("\"></Type>")) << saved.constData();
 }
 
 TEST_F(DamagedCatalogueTest, CatalogueCutOffLoadsEverythingWholeBeforeTheCut)

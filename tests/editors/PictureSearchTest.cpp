@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ModalScript.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedPrompt.h"
 
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -163,7 +165,27 @@ TEST_F(PictureSearchTest, UnwritableMediaFolderAddsNothing)
     EXPECT_TRUE(Pictures.empty());
     EXPECT_FALSE(Dialog->PictureInserted);
     ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts()[0].startsWith(QStringLiteral("Nie można zapisać zdjęcia ze schowka: ") + gMultimediaFolder));
+    const QString head = QStringLiteral("Nie można zapisać zdjęcia ze schowka: ") + gMultimediaFolder;
+    EXPECT_TRUE(prompt.texts()[0].startsWith(head)) << prompt.texts()[0].toStdString();
+    EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("\n\nNie można utworzyć folderu"))) << "no reason given";
+
+    // a folder that is there but cannot be written
+    gMultimediaFolder = Media.path() + u'/';
+    prompt.clear();
+    CopyPicture(3, 2);
+    {
+        ReadOnlyFolder readOnly(Media.path());
+        if (!readOnly.writable()) {
+            Dialog->WstawZdjecie();
+            EXPECT_TRUE(Pictures.empty());
+            EXPECT_FALSE(Dialog->PictureInserted);
+            ASSERT_EQ(prompt.texts().size(), 1);
+            EXPECT_TRUE(prompt.texts()[0].startsWith(QStringLiteral("Nie można zapisać zdjęcia ze schowka: ") + gMultimediaFolder))
+                << prompt.texts()[0].toStdString();
+            EXPECT_GT(prompt.texts()[0].size(), prompt.texts()[0].indexOf(QStringLiteral("\n\n")) + 10) << "no reason given";
+            EXPECT_EQ(QDir(Media.path()).entryList(QDir::Files), QStringList{QStringLiteral("plik")});
+        }
+    }
 
     // no target list: the long message
     Dialog->SetQuery(QStringLiteral("dukat"), nullptr);

@@ -4,6 +4,7 @@
 #include "RecordWindowFixture.h"
 
 #include "support/ModalScript.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/SaneTestBackend.h"
 
 #include "core/MediaFiles.h"
@@ -312,6 +313,43 @@ TEST_F(ScannerWindowTest, RecordWindowTakesTheScanOver)
         const QImage page(png + QStringLiteral(".png"));
         ASSERT_FALSE(page.isNull());
         EXPECT_LT(qGray(page.pixel(page.width() / 2, page.height() / 2)), 40);
+    }
+}
+
+// A scan that cannot be copied into "Multimedia", as a picture or as a PDF document: told with
+// the reason, and nothing links the scanner's own temporary file.
+TEST_F(ScannerWindowTest, AScanThatCannotBeCopiedInIsToldAndLinksNothing)
+{
+    REQUIRE_SANE_TEST_BACKEND();
+    gAutoCopyMultimedia = true;
+    for (const bool document : {false, true}) {
+        SCOPED_TRACE(document ? "document" : "picture");
+        TObiektSK *object = AddObject(QStringLiteral("MIX"), {{FixedAttr::Nazwa, QStringLiteral("Dukat")}});
+        Form->hide();
+        Open(object);
+        Prompts->clear();
+        SaneTestBackend::Configure();
+        Form->BitBtn1Click();
+        ASSERT_TRUE(Scan());
+        if (document)
+            Control<QRadioButton>("DokumentJakoA4Pionowo")->setChecked(true);
+        {
+            ReadOnlyFolder readOnly(Media.path());
+            if (readOnly.writable())
+                GTEST_SKIP() << "the folder cannot be made read-only here";
+            Insert(QStringLiteral("Skan 1"));
+        }
+        ASSERT_EQ(Prompts->texts().size(), 1) << Prompts->texts().join(u'|').toStdString();
+        const QString head = QStringLiteral("Nie można skopiować pliku: ");
+        const QString into = QStringLiteral(" do folderu: ") + gMultimediaFolder + QStringLiteral("\n\n");
+        const QString told = Prompts->texts().front();
+        EXPECT_TRUE(told.startsWith(head) && told.contains(into)) << told.toStdString();
+        EXPECT_TRUE(told.contains(document ? QStringLiteral(".pdf") : QStringLiteral(".jpeg"))) << told.toStdString();
+        EXPECT_GT(told.size() - told.indexOf(into), into.size() + 5) << "no reason given";
+        EXPECT_TRUE(Form->WorkPictures.empty());
+        EXPECT_EQ(Find<QTreeWidget>(QStringLiteral("ListViewPlikiDodatkowe"))->topLevelItemCount(), 0);
+        EXPECT_FALSE(Form->IsChanged());
+        EXPECT_TRUE(QDir(Media.path()).isEmpty());
     }
 }
 

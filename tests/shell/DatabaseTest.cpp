@@ -1,6 +1,7 @@
 // The catalogue file: sample data, backups, failed saves and the original of a failed load.
 #include "MainWindowFixture.h"
 #include "support/ModalScript.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/ScriptedPrompt.h"
 
 #include "core/Bazaunit.h"
@@ -71,6 +72,31 @@ TEST_F(MainWindowTest, SampleDataOfTheEditionsOwnSubFolderWins)
     FormSlownikDrzew->LoadOrSaveDatabase(true, false);
     EXPECT_EQ(ReadTextFile(catalogueFile()), QByteArray("<Database ID=\"PK\"/>"));
     EXPECT_EQ(FilesIn(gMultimediaFolder), (QStringList{QStringLiteral("barszcz.jpg"), QStringLiteral("baza.xml")}));
+    stop();
+}
+
+// Sample files that cannot be copied into "Multimedia" are told with the reason, not left for
+// the user to find as missing pictures.
+TEST_F(MainWindowTest, SampleDataThatCannotBeCopiedIsTold)
+{
+    WriteTextFile(program() + QStringLiteral("/demo/baza.xml"), "<Database/>");
+    WriteTextFile(program() + QStringLiteral("/demo/Przepis.JPG"), "jpeg");
+    ScriptedPrompt prompt;
+    start(QStringLiteral("ZbiorexPK"));
+    {
+        ReadOnlyFolder readOnly(gMultimediaFolder);
+        if (readOnly.writable())
+            GTEST_SKIP() << "the folder cannot be made read-only here";
+        FormSlownikDrzew->LoadOrSaveDatabase(true, false);
+    }
+    const QString head = QStringLiteral("Nie można skopiować pliku: ") + program() + QStringLiteral("/demo/Przepis.JPG do folderu: ")
+                         + gMultimediaFolder + QStringLiteral("\n\n");
+    ASSERT_EQ(prompt.texts().size(), 1) << prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(prompt.texts().front().startsWith(head)) << prompt.texts().front().toStdString();
+    EXPECT_GT(prompt.texts().front().size(), head.size() + 5) << "no reason given";
+    // the catalogue itself came across and loads
+    EXPECT_EQ(ReadTextFile(catalogueFile()), QByteArray("<Database/>"));
+    EXPECT_TRUE(FilesIn(gMultimediaFolder).isEmpty());
     stop();
 }
 

@@ -2,6 +2,9 @@
 // found file is stored as, and the folder list file.
 #include "HiddenCommandsFixture.h"
 
+#include "support/ReadOnlyFolder.h"
+#include "support/WriteFailures.h"
+
 #include "platform/TextCodec.h"
 
 class RelinkFilesTest : public HiddenCommandsTest
@@ -69,6 +72,59 @@ TEST_F(RelinkFilesTest, AFoundPictureIsCopiedInOrLinkedWhereItLies)
         EXPECT_TRUE(gCatalogue->IsModified());
         EXPECT_TRUE(FormListaFolderowNaZdjecia->MissingFiles().isEmpty());
     }
+}
+
+// A found file that cannot be copied into "Multimedia" is told with the reason and ends the
+// search; the entry keeps its stored path rather than a link to where the file was found.
+TEST_F(RelinkFilesTest, AFoundFileThatCannotBeCopiedInIsToldAndLinksNothing)
+{
+    gAutoCopyMultimedia = true;
+    PictureFiles::write(f1_ + QStringLiteral("/b.jpg"), 10, 10, Qt::green);
+    const QString head = QStringLiteral("Nie można skopiować pliku: ") + f1_ + QStringLiteral("/a.jpg do folderu: ") + media()
+                         + QStringLiteral("\n\n");
+    int shown = 0;
+    const auto check = [&](const char *name, const std::function<void(const std::function<void()> &)> &failing) {
+        SCOPED_TRACE(name);
+        setPictures(100002, {QStringLiteral("C:\\Foto\\a.jpg")});
+        setPictures(100003, {QStringLiteral("#b.jpg")});
+        gCatalogue->Objects->SetModified(false);
+        FormListaFolderowNaZdjecia->Relinked = false;
+        prompt_->clear();
+        const QStringList before = QDir(media()).entryList(QDir::Files);
+        bool ran = false;
+        failing([&] {
+            ran = true;
+            relink({f1_});
+        });
+        if (!ran)
+            return;
+        ++shown;
+        ASSERT_EQ(prompt_->texts().size(), 2) << prompt_->texts().join(u'|').toStdString();
+        EXPECT_TRUE(prompt_->texts().at(0).startsWith(head)) << prompt_->texts().at(0).toStdString();
+        EXPECT_GT(prompt_->texts().at(0).size(), head.size() + 5) << "no reason given";
+        EXPECT_EQ(prompt_->texts().at(1), QStringLiteral("Odszukano [0] plików."));
+        EXPECT_EQ(object(100002)->Pictures.at(0).Path, QStringLiteral("C:\\Foto\\a.jpg"));
+        EXPECT_EQ(object(100003)->Pictures.at(0).Path, QStringLiteral("#b.jpg"));
+        EXPECT_FALSE(FormListaFolderowNaZdjecia->Relinked);
+        EXPECT_FALSE(gCatalogue->IsModified());
+        EXPECT_EQ(QDir(media()).entryList(QDir::Files), before);
+    };
+    check("read-only", [&](const std::function<void()> &run) {
+        ReadOnlyFolder readOnly(media());
+        if (readOnly.writable())
+            return; // nothing to show where the folder stays writable
+        run();
+    });
+    check("full", [&](const std::function<void()> &run) {
+        // a picture larger than the folder can hold
+        PictureFiles::write(f1_ + QStringLiteral("/a.jpg"), 400, 400, Qt::red, "BMP");
+        WriteFailures::FullDisk full(media(), 16);
+        if (!full.mounted())
+            return;
+        run();
+    });
+    if (shown < 2)
+        GTEST_SKIP() << shown << " of 2 failures could be made here";
 }
 
 TEST_F(RelinkFilesTest, AMissingFileNoFolderHoldsKeepsItsStoredPath)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -106,6 +107,38 @@ bool IsWebAddress(const QString &field)
     return scheme.match(field).hasMatch();
 }
 
+// A file in a folder (or named) with a leading dot: kept out of sight, as a user's settings and keys are.
+bool HasHiddenPart(const QString &path)
+{
+    for (const QStringView part : QStringView(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part.startsWith(QLatin1Char('.')) && part != u"." && part != u"..")
+            return true;
+    }
+    return false;
+}
+
+bool IsUnderSystemFolder(const QString &path)
+{
+    static const QLatin1String kFolders[] = {QLatin1String("/etc"), QLatin1String("/proc"), QLatin1String("/sys"),
+                                             QLatin1String("/dev"), QLatin1String("/boot"), QLatin1String("/root"),
+                                             QLatin1String("/run"), QLatin1String("/var"),  QLatin1String("/usr")};
+    return std::any_of(std::begin(kFolders), std::end(kFolders), [&path](QLatin1String folder) {
+        return path.startsWith(folder) && (path.size() == folder.size() || path.at(folder.size()) == QLatin1Char('/'));
+    });
+}
+
+// A file the program can show as a picture; its header decides, nothing is decoded.
+bool ReadsAsPicture(const QString &path)
+{
+    QImageReader reader(path);
+    if (reader.canRead())
+        return true;
+    // a picture whose name gives another format than its bytes
+    QImageReader byContent(path);
+    byContent.setDecideFormatFromContent(true);
+    return byContent.canRead();
+}
+
 // Finds, checks and copies the pictures and documents of one import.
 struct TMediaFiles {
     QString CsvFolder;
@@ -123,11 +156,21 @@ QString FindMediaFile(const QString &field, TMediaFiles &media)
 }
 
 // Why a found file is not copied into the multimedia folder: the list it goes to; null when it
-// may be copied.
-TFileList *NotCopied(const QString &path, TMediaReport &report)
+// may be copied. Links are followed before deciding.
+TFileList *NotCopied(const QString &path, bool picture, TMediaReport &report)
 {
     if (!IsStoredFile(path))
         return &report.NotOrdinary;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    // the catalogue's own media are media wherever the catalogue lies
+    if (MediaFolderForm(path).isEmpty()) {
+        if (HasHiddenPart(path) || HasHiddenPart(target))
+            return &report.Hidden;
+        if (IsUnderSystemFolder(path) || IsUnderSystemFolder(target))
+            return &report.System;
+    }
+    if (picture && !ReadsAsPicture(target))
+        return &report.NotPictures;
     return nullptr;
 }
 
@@ -150,7 +193,7 @@ bool MediaEntry(const QString &field, bool picture, TMediaFiles &media, TPlikM &
         entry.Path = own.isEmpty() ? found : own;
         return true;
     }
-    if (TFileList *list = NotCopied(found, media.Report)) {
+    if (TFileList *list = NotCopied(found, picture, media.Report)) {
         list->Add(field);
         return false;
     }
@@ -470,7 +513,7 @@ QString TFileList::Names(const QString &separator) const
 
 int TMediaReport::Skipped() const
 {
-    return NotOrdinary.Count();
+    return NotOrdinary.Count() + Hidden.Count() + System.Count() + NotPictures.Count();
 }
 
 QStringList TMediaReport::Lines() const
@@ -483,6 +526,9 @@ QStringList TMediaReport::Lines() const
     } kinds[] = {
         {Missing, QStringLiteral("Nie znaleziono zdjęć i dokumentów, nie dołączono ich"), comma},
         {NotOrdinary, QStringLiteral("Pominięto zdjęć i dokumentów, które nie są zwykłymi plikami"), comma},
+        {Hidden, QStringLiteral("Pominięto plików ukrytych lub z ukrytych folderów"), comma},
+        {System, QStringLiteral("Pominięto plików z folderów systemowych"), comma},
+        {NotPictures, QStringLiteral("Pominięto plików z kolumn zdjęć, które nie są zdjęciami"), comma},
         {Failed,
          QStringLiteral("Nie udało się skopiować do folderu [%1] zdjęć i dokumentów, nie dołączono ich")
              .arg(gMultimediaFolder),

@@ -142,9 +142,15 @@ struct TMediaReport {
     TFileList Missing;
     // copying on: not copied, for a folder, a device or a kernel file (/dev/zero, /proc/...)
     TFileList NotOrdinary;
+    // copying on: not copied, a hidden file or one in a hidden folder
+    TFileList Hidden;
+    // copying on: not copied, a file under the system's own folders (/etc, /usr, ...)
+    TFileList System;
+    // copying on: not copied, a file of a picture column that does not read as a picture
+    TFileList NotPictures;
     // copying on: the copy into the multimedia folder failed, named with its reason
     TFileList Failed;
-    // the files left out for what they are, not for failing
+    // the files left out for what they are, not for failing: NotOrdinary + Hidden + System + NotPictures
     int Skipped() const;
     // The lines of the message, one per kind that holds files.
     QStringList Lines() const;
@@ -183,8 +189,9 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
 // has that column.
 // Picture and document paths may be written as on Windows: "\" between folders, relative to the
 // CSV file's folder, in another letter case than the file's. A path that names no file is left
-// out. With copying on, only a copied file is linked, and no folder, device or kernel file is
-// copied. With copying off the file found is linked, one inside the
+// out. With copying on, only what a catalogue's media can be is copied, and only a copied file is
+// linked: no folder, device or kernel file, nothing hidden or under the system's own folders, and
+// in picture columns only pictures. With copying off the file found is linked, one inside the
 // multimedia folder in the catalogue's own form ("#name"). Web addresses in document columns are
 // linked as written. What is left out goes to report when one is given.
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,

@@ -108,6 +108,86 @@ TEST_F(CsvImportTest, AmbiguousLetterCaseFindsNoFile)
     EXPECT_EQ(PathsOf(Object(0)->Documents), QStringList{Folder.filePath("foto/Awers.png")});
 }
 
+// With copying on, what a catalogue's media are not stays where it is, named by its kind: hidden
+// files and files in hidden folders, files under the system's folders (links followed, relative
+// paths climbing out), and in picture columns files that are no pictures. Pictures are known by
+// their bytes, not by their names; documents may be any file. With copying off every file found
+// is linked where it lies, and nothing is copied.
+TEST_F(CsvImportTest, HiddenSystemAndLinkedFilesAreNotCopied)
+{
+    const QString folder = Folder.filePath(QStringLiteral("dane"));
+    const QString hidden = PictureFiles::write(folder + "/.ukryte.png", 8, 8, Qt::red);
+    const QString inHidden = PictureFiles::write(folder + "/.config/zdjecie.png", 8, 8, Qt::red);
+    PictureFiles::write(folder + "/awers.png", 8, 8, Qt::green);
+    // a PNG named as a JPEG is a picture all the same
+    PictureFiles::write(folder + "/rewers.jpg", 8, 8, Qt::blue, "PNG");
+    Write(QStringLiteral("dane/opis.jpg"), "to nie jest zdjęcie\n");
+    Write(QStringLiteral("dane/opis.txt"), "dokument\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc/passwd"), folder + "/link.jpg"));
+    ASSERT_TRUE(QFile::link(inHidden, folder + "/link2.png"));
+    // "..\..\..\etc\hostname" from the CSV file's folder
+    QStringList up;
+    for (int depth = int(folder.count(QLatin1Char('/'))); depth > 0; --depth)
+        up.append(QStringLiteral(".."));
+    const QString climbing = up.join(QLatin1Char('\\')) + QStringLiteral("\\etc\\hostname");
+    ASSERT_TRUE(QFileInfo(folder + QLatin1Char('/') + up.join(QLatin1Char('/')) + QStringLiteral("/etc/hostname")).isFile());
+
+    const QString csv = QStringLiteral("Nazwa;Zdjęcie;Dokument\n"
+                                       "a;%1;opis.txt\n"
+                                       "b;.config/zdjecie.png;/etc/passwd\n"
+                                       "c;link.jpg;%2\n"
+                                       "d;link2.png;opis.jpg\n"
+                                       "e;opis.jpg;awers.png\n"
+                                       "f;awers.png;\n"
+                                       "g;rewers.jpg;\n")
+                            .arg(hidden, climbing);
+    const QString file = Write(QStringLiteral("dane/d.csv"), csv.toUtf8());
+    const CsvImport::TResult result =
+        CsvImport::Import(*gCatalogue, Request(file, kNamePictureDocumentColumns, kNamePictureDocument));
+    ASSERT_EQ(result.Inserted, 7) << result.Message.toStdString();
+    EXPECT_EQ(result.Message,
+              QStringLiteral("Wstawiono do bazy pozycji: 7\n"
+                             "Pominięto plików ukrytych lub z ukrytych folderów: 3 (%1, .config/zdjecie.png, link2.png)\n"
+                             "Pominięto plików z folderów systemowych: 3 (/etc/passwd, link.jpg, %2)\n"
+                             "Pominięto plików z kolumn zdjęć, które nie są zdjęciami: 1 (opis.jpg)")
+                  .arg(hidden, climbing));
+    EXPECT_EQ(result.SkippedFiles, 7);
+    EXPECT_EQ(result.MissingFiles + result.FailedFiles, 0);
+
+    // only the copies are linked, and every copy is linked once
+    const std::vector<std::pair<size_t, size_t>> kept{{0, 1}, {0, 0}, {0, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 0}};
+    QStringList linked;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TObiektSK &object = *Object(int(i));
+        ASSERT_EQ(object.Pictures.size(), kept[i].first);
+        ASSERT_EQ(object.Documents.size(), kept[i].second);
+        linked += PathsOf(object.Pictures) + PathsOf(object.Documents);
+    }
+    QStringList copies;
+    for (const QString &path : linked) {
+        EXPECT_TRUE(IsMediaFolderPath(path)) << path.toStdString();
+        copies.append(path.mid(1));
+    }
+    copies.sort();
+    QStringList stored = MediaFiles();
+    stored.sort();
+    EXPECT_EQ(copies, stored);
+    EXPECT_EQ(ReadBytes(ResolveMediaPath(PathsOf(Object(0)->Documents).value(0), true)), QByteArray("dokument\n"));
+
+    // copying off: found is linked, as it lies
+    FreshCatalogue();
+    EmptyMediaFolder();
+    gAutoCopyMultimedia = false;
+    const CsvImport::TResult linkedOnly =
+        CsvImport::Import(*gCatalogue, Request(file, kNamePictureDocumentColumns, kNamePictureDocument));
+    EXPECT_EQ(linkedOnly.Message, QStringLiteral("Wstawiono do bazy pozycji: 7"));
+    EXPECT_EQ(PathsOf(Object(1)->Pictures), QStringList{inHidden});
+    EXPECT_EQ(PathsOf(Object(2)->Pictures), QStringList{folder + "/link.jpg"});
+    EXPECT_EQ(PathsOf(Object(2)->Documents), QStringList{QStringLiteral("/etc/hostname")});
+    EXPECT_TRUE(MediaFiles().isEmpty());
+}
+
 // A copy that fails (a full disk, a read-only media folder) is named with its reason, and its
 // picture or document is linked to nothing; what was copied before stays linked.
 TEST_F(CsvImportTest, FailedCopiesAreToldAndNothingIsLinked)

@@ -107,26 +107,6 @@ bool IsWebAddress(const QString &field)
     return scheme.match(field).hasMatch();
 }
 
-// A file in a folder (or named) with a leading dot: kept out of sight, as a user's settings and keys are.
-bool HasHiddenPart(const QString &path)
-{
-    for (const QStringView part : QStringView(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part.startsWith(QLatin1Char('.')) && part != u"." && part != u"..")
-            return true;
-    }
-    return false;
-}
-
-bool IsUnderSystemFolder(const QString &path)
-{
-    static const QLatin1String kFolders[] = {QLatin1String("/etc"), QLatin1String("/proc"), QLatin1String("/sys"),
-                                             QLatin1String("/dev"), QLatin1String("/boot"), QLatin1String("/root"),
-                                             QLatin1String("/run"), QLatin1String("/var"),  QLatin1String("/usr")};
-    return std::any_of(std::begin(kFolders), std::end(kFolders), [&path](QLatin1String folder) {
-        return path.startsWith(folder) && (path.size() == folder.size() || path.at(folder.size()) == QLatin1Char('/'));
-    });
-}
-
 // A file the program can show as a picture; its header decides, nothing is decoded.
 bool ReadsAsPicture(const QString &path)
 {
@@ -164,9 +144,10 @@ TFileList *NotCopied(const QString &path, bool picture, TMediaReport &report)
     const QString target = QFileInfo(path).canonicalFilePath();
     // the catalogue's own media are media wherever the catalogue lies
     if (MediaFolderForm(path).isEmpty()) {
-        if (HasHiddenPart(path) || HasHiddenPart(target))
+        const TPathKind kind = std::max(KindOfPath(path), KindOfPath(target));
+        if (kind == TPathKind::Hidden)
             return &report.Hidden;
-        if (IsUnderSystemFolder(path) || IsUnderSystemFolder(target))
+        if (kind == TPathKind::System)
             return &report.System;
     }
     if (picture && !ReadsAsPicture(target))
@@ -491,6 +472,27 @@ TResult Refusal(const QString &message)
 bool IsPseudoAttribute(int attrId)
 {
     return attrId == kPicture || attrId == kDocument || attrId == kWebPage;
+}
+
+TPathKind KindOfPath(const QString &path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part.startsWith(QLatin1Char('.')) && part != QLatin1String(".") && part != QLatin1String(".."))
+            return TPathKind::Hidden;
+    }
+    if (!path.startsWith(QLatin1Char('/')) || parts.isEmpty())
+        return TPathKind::Ordinary;
+    const QString &top = parts.first();
+    // removable disks are mounted there by the desktop's disk service
+    if (top == QLatin1String("run") && parts.value(1) == QLatin1String("media"))
+        return TPathKind::Ordinary;
+    static const QLatin1String kSystemFolders[] = {
+        QLatin1String("etc"),  QLatin1String("proc"), QLatin1String("sys"), QLatin1String("dev"), QLatin1String("boot"),
+        QLatin1String("root"), QLatin1String("run"),  QLatin1String("var"), QLatin1String("usr")};
+    return std::find(std::begin(kSystemFolders), std::end(kSystemFolders), top) != std::end(kSystemFolders)
+               ? TPathKind::System
+               : TPathKind::Ordinary;
 }
 
 void TFileList::Add(const QString &name, const QString &detail)

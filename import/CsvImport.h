@@ -121,6 +121,12 @@ struct TRequest {
     QString ModuleCode;
 };
 
+// What a file's path says of it, for a copy into the catalogue's media: hidden (a part with a
+// leading dot: a user's settings and keys), or under the system's own folders (/etc, /proc, /sys,
+// /dev, /boot, /root, /run, /var, /usr; not the removable disks of /run/media). Hidden wins.
+enum class TPathKind { Ordinary, System, Hidden };
+TPathKind KindOfPath(const QString &path);
+
 // Pictures and documents of one kind that the file names and no object links: each file counted
 // once, the first few named as the file writes them.
 class TFileList

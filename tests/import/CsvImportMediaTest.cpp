@@ -296,3 +296,38 @@ TEST_F(CsvImportTest, FilesOfTheOwnMediaFolderComeBackAsItsOwn)
     }
     EXPECT_EQ(MediaFiles(), QStringList{name});
 }
+
+// What a path says of a file, links aside: the system's own folders by their first part only.
+TEST(CsvImportPaths, KindOfPath)
+{
+    using CsvImport::TPathKind;
+    const struct {
+        const char *path;
+        TPathKind kind;
+    } cases[] = {
+        {"/home/jan/zdjecia/a.jpg", TPathKind::Ordinary},
+        {"/tmp/import/a.jpg", TPathKind::Ordinary},
+        {"/media/jan/USB/a.jpg", TPathKind::Ordinary},
+        {"/run/media/jan/USB/a.jpg", TPathKind::Ordinary}, // a removable disk
+        {"/home/jan/a..b.jpg", TPathKind::Ordinary},
+        {"/variable/a.jpg", TPathKind::Ordinary},
+        {"/home/jan/.bashrc", TPathKind::Hidden},
+        {"/home/jan/.ssh/id_rsa", TPathKind::Hidden},
+        {"/run/media/jan/.Trash-1000/a.jpg", TPathKind::Hidden},
+        {"/etc/.pwd.lock", TPathKind::Hidden},
+        {"/etc/passwd", TPathKind::System},
+        {"/etc", TPathKind::System},
+        {"/usr/share/pixmaps/a.png", TPathKind::System},
+        {"/var/tmp/a.jpg", TPathKind::System},
+        {"/run/user/1000/a.jpg", TPathKind::System},
+        {"/root/a.jpg", TPathKind::System},
+        {"/proc/self/environ", TPathKind::System},
+        {"/sys/kernel/notes", TPathKind::System},
+        {"/dev/zero", TPathKind::System},
+        {"/boot/vmlinuz", TPathKind::System},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(CsvImport::KindOfPath(QString::fromUtf8(c.path)), c.kind);
+    }
+}

@@ -124,6 +124,18 @@ bool StoreMediaFile(QString &stored, const QString &source, bool copy, bool rela
     return true;
 }
 
+QString MediaFolderForm(const QString &path)
+{
+    if (gMultimediaFolder.isEmpty() || path.isEmpty())
+        return QString();
+    const QString folder = QDir(gMultimediaFolder).canonicalPath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (folder.isEmpty() || file.size() <= folder.size() + 1 || !file.startsWith(folder)
+        || file.at(folder.size()) != QLatin1Char('/'))
+        return QString();
+    return HashMarker() + file.mid(folder.size() + 1);
+}
+
 void FindFiles(const QString &folder, QStringList *list, const QString &mask, int &count)
 {
     count = 0;

@@ -23,6 +23,10 @@ QString NewGuidString();
 // Otherwise nothing is copied and stored is "#" + source (relative) or the source.
 bool StoreMediaFile(QString &stored, const QString &source, bool copy, bool relative, QString *error = nullptr);
 
+// The catalogue's own form of a file that lies in the multimedia folder: "#" + its path below
+// the folder; "" for a file elsewhere or missing. Links are followed before deciding.
+QString MediaFolderForm(const QString &path);
+
 // Every file (no folder) in the folder whose name matches the mask; the paths, as the file
 // system spells them, go to the list when one is given.
 void FindFiles(const QString &folder, QStringList *list, const QString &mask, int &count);

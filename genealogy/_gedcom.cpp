@@ -281,54 +281,7 @@ void AppendContinuationLine(QString &text, QStringView line)
 
 // Media files are looked up per link, often thousands in one folder: each folder is found (in
 // any letter case) and listed once per load instead of once per link.
-struct _Gedcom::MediaFolders {
-    struct Listing {
-        QString realPath; // "" when no such folder
-        QSet<QString> names;
-        QHash<QString, QStringList> byFolded;
-    };
-    QHash<QString, Listing> folders;
-
-    const Listing &Folder(const QString &folder)
-    {
-        auto found = folders.constFind(folder);
-        if (found != folders.constEnd())
-            return *found;
-        Listing listing;
-        listing.realPath = QFileInfo(folder).isDir() ? folder : Paths::findIgnoringCase(folder);
-        if (!listing.realPath.isEmpty() && QFileInfo(listing.realPath).isDir()) {
-            const QStringList entries = QDir(listing.realPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
-            for (const QString &entry : entries) {
-                listing.names.insert(entry);
-                listing.byFolded[entry.toCaseFolded()].append(entry);
-            }
-        } else {
-            listing.realPath.clear();
-        }
-        return *folders.insert(folder, std::move(listing));
-    }
-
-    // The existing file at path, its folder and name matched ignoring case where not exact; ""
-    // when none, or when several differ only in case and none is spelt as asked.
-    QString Find(const QString &path)
-    {
-        // the folder and the name as QFileInfo gives them, without making one per link
-        const QString clean = QDir::cleanPath(path);
-        const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
-        const QString name = clean.mid(slash + 1);
-        if (name.isEmpty())
-            return QString();
-        const QString folderPath = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : clean.left(slash);
-        const Listing &folder = Folder(folderPath);
-        if (folder.realPath.isEmpty())
-            return QString();
-        const QString prefix = folder.realPath.endsWith(QLatin1Char('/')) ? folder.realPath : folder.realPath + QLatin1Char('/');
-        if (folder.names.contains(name))
-            return prefix + name;
-        const QStringList matches = folder.byFolded.value(name.toCaseFolded());
-        return matches.size() == 1 ? prefix + matches.first() : QString();
-    }
-};
+struct _Gedcom::MediaFolders : Paths::FilesIgnoringCase {};
 
 namespace {
 
@@ -686,25 +639,13 @@ QString _Gedcom::FindMediaFile(const QString &path) const
 {
     if (path.isEmpty())
         return path;
-    QString unix = path;
-    unix.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // "C:/..." names a file of another machine: kept as written
-    if (unix.size() >= 2 && unix.at(1) == QLatin1Char(':') && unix.at(0).isLetter())
-        return path;
-    QString candidate = unix;
-    // relative as QFileInfo reads it here: neither "/..." nor a resource ":..."
-    if (!unix.startsWith(QLatin1Char('/')) && !unix.startsWith(QLatin1Char(':'))) {
-        if (FileName.isEmpty())
-            return path;
-        if (mediaBase_.isEmpty() || mediaBaseOf_ != FileName) {
-            mediaBaseOf_ = FileName;
-            mediaBase_ = QFileInfo(FileName).absoluteDir().path();
-            if (!mediaBase_.endsWith(QLatin1Char('/')))
-                mediaBase_ += QLatin1Char('/');
-        }
-        candidate = mediaBase_ + unix;
+    if (!FileName.isEmpty() && (mediaBase_.isEmpty() || mediaBaseOf_ != FileName)) {
+        mediaBaseOf_ = FileName;
+        mediaBase_ = QFileInfo(FileName).absoluteDir().path();
     }
-    const QString found = mediaFolders_->Find(candidate);
+    // "C:\..." names a file of another machine: kept as written
+    const QString local = Paths::localPathOf(path, FileName.isEmpty() ? QString() : mediaBase_);
+    const QString found = local.isEmpty() ? QString() : mediaFolders_->find(local);
     return found.isEmpty() ? path : found;
 }
 

@@ -8,11 +8,14 @@
 #include "core/XmlSupport.h"
 #include "core/Zmienneglobalne.h"
 #include "import/CsvValueForms.h"
+#include "platform/PathCase.h"
 #include "platform/StoredFile.h"
 #include "platform/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -96,30 +99,90 @@ TPieceCounts CountPiece(const QString &piece, bool holdsHeader)
     return counts;
 }
 
-// A path of the user's own disk that names no folder from the root: taken against the CSV file's
-// folder. Windows paths ("C:\...", "\\server\...") and addresses stay as they are.
-bool IsRelativeLocalPath(const QString &path)
+// "https://...", "ftp://...": a document may be a link to a web page, kept as written.
+bool IsWebAddress(const QString &field)
 {
-    if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')))
-        return false;
-    if (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter())
-        return false;
-    return !path.contains(QLatin1String("://"));
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return scheme.match(field).hasMatch();
 }
 
-// The picture or document of a field, copied into the multimedia folder when copying is on. False
-// for a folder, a device or a kernel file (/dev/zero, /proc/self/environ), which is never copied:
-// the entry is left out and its path goes to skipped.
-bool MediaEntry(const QString &field, const QString &csvFolder, TPlikM &entry, QStringList *skipped)
+// A file the program can show as a picture; its header decides, nothing is decoded.
+bool ReadsAsPicture(const QString &path)
 {
-    const QString source = IsRelativeLocalPath(field) ? csvFolder + QLatin1Char('/') + field : field;
-    if (gAutoCopyMultimedia && QFileInfo::exists(source) && !IsStoredFile(source)) {
-        if (skipped)
-            skipped->append(source);
+    QImageReader reader(path);
+    if (reader.canRead())
+        return true;
+    // a picture whose name gives another format than its bytes
+    QImageReader byContent(path);
+    byContent.setDecideFormatFromContent(true);
+    return byContent.canRead();
+}
+
+// Finds, checks and copies the pictures and documents of one import.
+struct TMediaFiles {
+    QString CsvFolder;
+    Paths::FilesIgnoringCase Files;
+    TMediaReport Report;
+};
+
+// The existing file a picture or document field names; "" when none.
+QString FindMediaFile(const QString &field, TMediaFiles &media)
+{
+    const QString local = Paths::localPathOf(field, media.CsvFolder);
+    if (local.isEmpty())
+        return QString();
+    return QFileInfo::exists(local) ? QDir::cleanPath(local) : media.Files.find(local);
+}
+
+// Why a found file is not copied into the multimedia folder: the list it goes to; null when it
+// may be copied. Links are followed before deciding.
+TFileList *NotCopied(const QString &path, bool picture, TMediaReport &report)
+{
+    if (!IsStoredFile(path))
+        return &report.NotOrdinary;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    // the catalogue's own media are media wherever the catalogue lies
+    if (MediaFolderForm(path).isEmpty()) {
+        const TPathKind kind = std::max(KindOfPath(path), KindOfPath(target));
+        if (kind == TPathKind::Hidden)
+            return &report.Hidden;
+        if (kind == TPathKind::System)
+            return &report.System;
+    }
+    if (picture && !ReadsAsPicture(target))
+        return &report.NotPictures;
+    return nullptr;
+}
+
+// The picture or document of a field: with copying on, a copy in the multimedia folder; with it
+// off, the file found. False, with the field in the report, when nothing is to be linked.
+bool MediaEntry(const QString &field, bool picture, TMediaFiles &media, TPlikM &entry)
+{
+    entry.Name = FileBaseName(field);
+    if (!picture && IsWebAddress(field)) {
+        entry.Path = field;
+        return true;
+    }
+    const QString found = FindMediaFile(field, media);
+    if (found.isEmpty()) {
+        media.Report.Missing.Add(field);
         return false;
     }
-    StoreMediaFile(entry.Path, source, true, false); // a failed copy keeps the path
-    entry.Name = FileBaseName(field);
+    if (!gAutoCopyMultimedia) {
+        const QString own = MediaFolderForm(found);
+        entry.Path = own.isEmpty() ? found : own;
+        return true;
+    }
+    if (TFileList *list = NotCopied(found, picture, media.Report)) {
+        list->Add(field);
+        return false;
+    }
+    // what was checked is what is copied, should the link change meanwhile
+    QString error;
+    if (!StoreMediaFile(entry.Path, QFileInfo(found).canonicalFilePath(), true, false, &error)) {
+        media.Report.Failed.Add(field, error);
+        return false;
+    }
     return true;
 }
 
@@ -256,7 +319,7 @@ using TUnreadCounts = std::vector<int>;
 // The object of one record, numbered as given. The record's fields of values move into it; the
 // module code and today's date are shared with the objects made before.
 std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan, QStringList &fields,
-                                      const QString &today, TUnreadCounts &unread, QStringList *skippedFiles)
+                                      const QString &today, TUnreadCounts &unread, TMediaFiles &media)
 {
     auto object = std::make_unique<TObiektSK>(&store);
     object->Values.reserve(plan.Links.size() + 2);
@@ -278,7 +341,7 @@ std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImpo
         case TLinkKind::Document:
         case TLinkKind::Picture: {
             TPlikM entry;
-            if (!MediaEntry(field, plan.CsvFolder, entry, skippedFiles))
+            if (!MediaEntry(field, link.Kind == TLinkKind::Picture, media, entry))
                 break;
             if (link.NameColumn >= 0)
                 entry.Name = fields.value(link.NameColumn);
@@ -353,23 +416,11 @@ QString RequestMessage(const KWBaza &catalogue, const TRequest &request)
     return SharedAttributeMessage(catalogue, request);
 }
 
-// The files left out, the first few named.
-QString SkippedFilesLine(const QStringList &files)
-{
-    constexpr int kNamed = 3;
-    QStringList named = files.mid(0, kNamed);
-    if (files.size() > kNamed)
-        named.append(QStringLiteral("…"));
-    return QStringLiteral("\nPominięto zdjęć i dokumentów, które nie są zwykłymi plikami: %1 (%2)")
-        .arg(files.size())
-        .arg(named.join(QStringLiteral(", ")));
-}
-
-QString CountMessage(int inserted, const TScan &scan, int columnCount, const QStringList &skippedFiles)
+QString CountMessage(int inserted, const TScan &scan, int columnCount, const TMediaReport &media)
 {
     QString message = QStringLiteral("Wstawiono do bazy pozycji: ") + QString::number(inserted);
-    if (!skippedFiles.isEmpty())
-        message += SkippedFilesLine(skippedFiles);
+    for (const QString &line : media.Lines())
+        message += QLatin1Char('\n') + line;
     if (scan.Skipped == 0)
         return message;
     QStringList lines;
@@ -396,6 +447,77 @@ TResult Refusal(const QString &message)
 bool IsPseudoAttribute(int attrId)
 {
     return attrId == kPicture || attrId == kDocument || attrId == kWebPage;
+}
+
+TPathKind KindOfPath(const QString &path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part.startsWith(QLatin1Char('.')) && part != QLatin1String(".") && part != QLatin1String(".."))
+            return TPathKind::Hidden;
+    }
+    if (!path.startsWith(QLatin1Char('/')) || parts.isEmpty())
+        return TPathKind::Ordinary;
+    const QString &top = parts.first();
+    // removable disks are mounted there by the desktop's disk service
+    if (top == QLatin1String("run") && parts.value(1) == QLatin1String("media"))
+        return TPathKind::Ordinary;
+    static const QLatin1String kSystemFolders[] = {
+        QLatin1String("etc"),  QLatin1String("proc"), QLatin1String("sys"), QLatin1String("dev"), QLatin1String("boot"),
+        QLatin1String("root"), QLatin1String("run"),  QLatin1String("var"), QLatin1String("usr")};
+    return std::find(std::begin(kSystemFolders), std::end(kSystemFolders), top) != std::end(kSystemFolders)
+               ? TPathKind::System
+               : TPathKind::Ordinary;
+}
+
+void TFileList::Add(const QString &name, const QString &detail)
+{
+    constexpr int kNamed = 3;
+    if (Seen.contains(name))
+        return;
+    Seen.insert(name);
+    if (Named.size() < kNamed)
+        Named.append(detail.isEmpty() ? name : name + QStringLiteral(": ") + detail);
+}
+
+QString TFileList::Names(const QString &separator) const
+{
+    QStringList names = Named;
+    if (Count() > names.size())
+        names.append(QStringLiteral("…"));
+    return QLatin1Char('(') + names.join(separator) + QLatin1Char(')');
+}
+
+int TMediaReport::Skipped() const
+{
+    return NotOrdinary.Count() + Hidden.Count() + System.Count() + NotPictures.Count();
+}
+
+QStringList TMediaReport::Lines() const
+{
+    const QString comma = QStringLiteral(", ");
+    const struct {
+        const TFileList &files;
+        QString heading;
+        QString separator;
+    } kinds[] = {
+        {Missing, QStringLiteral("Nie znaleziono zdjęć i dokumentów, nie dołączono ich"), comma},
+        {NotOrdinary, QStringLiteral("Pominięto zdjęć i dokumentów, które nie są zwykłymi plikami"), comma},
+        {Hidden, QStringLiteral("Pominięto plików ukrytych lub z ukrytych folderów"), comma},
+        {System, QStringLiteral("Pominięto plików z folderów systemowych"), comma},
+        {NotPictures, QStringLiteral("Pominięto plików z kolumn zdjęć, które nie są zdjęciami"), comma},
+        {Failed,
+         QStringLiteral("Nie udało się skopiować do folderu [%1] zdjęć i dokumentów, nie dołączono ich")
+             .arg(gMultimediaFolder),
+         QStringLiteral("; ")},
+    };
+    QStringList lines;
+    for (const auto &kind : kinds) {
+        if (kind.files.Count() > 0)
+            lines.append(kind.heading + QStringLiteral(": ") + QString::number(kind.files.Count()) + QLatin1Char(' ')
+                         + kind.files.Names(kind.separator));
+    }
+    return lines;
 }
 
 bool ReadLines(const QString &path, QStringList &lines)
@@ -691,14 +813,17 @@ int ExportFileColumnAttribute(const QString &caption)
 }
 
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
-                        const QString &today, QStringList *skippedFiles)
+                        const QString &today, TMediaReport *report)
 {
     TObiektySK &store = *catalogue.Objects;
     const TImportPlan plan = MakePlan(catalogue, request);
     TUnreadCounts unread;
     QStringList taken = fields;
-    std::unique_ptr<TObiektSK> object =
-        MakeObject(store, store.NextID(), plan, taken, today, unread, skippedFiles);
+    TMediaFiles media;
+    media.CsvFolder = plan.CsvFolder;
+    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, taken, today, unread, media);
+    if (report)
+        *report = std::move(media.Report);
     object->BuildSearchText();
     TObiektSK *added = object.get();
     store.Add(std::move(object));
@@ -744,12 +869,13 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     // memory of its own for them, which costs more processor time than the cores give back.
     store.Items.reserve(store.Items.size() + size_t(total));
     TUnreadCounts unread(plan.Links.size(), 0);
-    QStringList skippedFiles;
+    TMediaFiles media;
+    media.CsvFolder = plan.CsvFolder;
     int shownStep = 0;
     for (int i = 0; i < total; ++i) {
         QStringList &fields = scan.Records[size_t(i)];
         std::unique_ptr<TObiektSK> object =
-            MakeObject(store, firstNumber + i, plan, fields, today, unread, &skippedFiles);
+            MakeObject(store, firstNumber + i, plan, fields, today, unread, media);
         fields = QStringList(); // the object holds the texts now
         object->BuildSearchText();
         // the sums bar reads the cached totals, which need the object's module and currencies
@@ -775,8 +901,10 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
             unreadColumns.push_back(plan.Links[l].Column);
         result.Unread += unread[l];
     }
-    result.SkippedFiles = int(skippedFiles.size());
-    QStringList message{CountMessage(total, scan, columnCount, skippedFiles)};
+    result.SkippedFiles = media.Report.Skipped();
+    result.MissingFiles = media.Report.Missing.Count();
+    result.FailedFiles = media.Report.Failed.Count();
+    QStringList message{CountMessage(total, scan, columnCount, media.Report)};
     if (!givenColumns.empty())
         message.append(QStringLiteral("Nie wczytano kolumn, których wartości program nadaje lub wylicza sam: ")
                        + ColumnNames(request.Columns, givenColumns) + QLatin1Char('.'));

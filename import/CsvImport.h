@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -123,6 +124,47 @@ struct TRequest {
     QString ModuleCode;
 };
 
+// What a file's path says of it, for a copy into the catalogue's media: hidden (a part with a
+// leading dot: a user's settings and keys), or under the system's own folders (/etc, /proc, /sys,
+// /dev, /boot, /root, /run, /var, /usr; not the removable disks of /run/media). Hidden wins.
+enum class TPathKind { Ordinary, System, Hidden };
+TPathKind KindOfPath(const QString &path);
+
+// Pictures and documents of one kind that the file names and no object links: each file counted
+// once, the first few named as the file writes them.
+class TFileList
+{
+public:
+    // detail, when given, follows the name: the reason of a failed copy
+    void Add(const QString &name, const QString &detail = QString());
+    int Count() const { return int(Seen.size()); }
+    // "(a, b, c, …)": the named files, with the separator between them
+    QString Names(const QString &separator) const;
+
+private:
+    QSet<QString> Seen;
+    QStringList Named;
+};
+
+struct TMediaReport {
+    // the path names no file here: a Windows drive, or no such file in any letter case
+    TFileList Missing;
+    // copying on: not copied, for a folder, a device or a kernel file (/dev/zero, /proc/...)
+    TFileList NotOrdinary;
+    // copying on: not copied, a hidden file or one in a hidden folder
+    TFileList Hidden;
+    // copying on: not copied, a file under the system's own folders (/etc, /usr, ...)
+    TFileList System;
+    // copying on: not copied, a file of a picture column that does not read as a picture
+    TFileList NotPictures;
+    // copying on: the copy into the multimedia folder failed, named with its reason
+    TFileList Failed;
+    // the files left out for what they are, not for failing: NotOrdinary + Hidden + System + NotPictures
+    int Skipped() const;
+    // The lines of the message, one per kind that holds files.
+    QStringList Lines() const;
+};
+
 struct TResult {
     bool Refused = false;
     // What the user is told, refusal or count.
@@ -131,8 +173,10 @@ struct TResult {
     int Skipped = 0;
     // Fields of numbers, prices, dates and yes/no that did not read as their type, kept as text.
     int Unread = 0;
-    // pictures and documents that are no ordinary files, left out of their objects
+    // pictures and documents left out of their objects: TMediaReport::Skipped, Missing, Failed
     int SkippedFiles = 0;
+    int MissingFiles = 0;
+    int FailedFiles = 0;
 };
 
 // At least this many columns must be linked.
@@ -149,12 +193,17 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
 // One object of the record: numbered by the store (also as attribute 2), of the request's module,
 // its linked fields read as values of their attributes (empty ones passed over; see
 // ReadFieldValue and IsGivenByProgram), attribute 10 = today; then it is added to the store and
-// its money totals are computed. Relative picture and document paths are taken against the CSV
-// file's folder. A picture or document column named as the CSV export names it
+// its money totals are computed. A picture or document column named as the CSV export names it
 // ("Zdjęcie #1 - plik") takes the entry's name from its pair ("Zdjęcie #1 - nazwa") when the file
-// has that column. With copying on, pictures and documents that name no ordinary file (a folder,
-// a device, a kernel file) are left out and their paths appended to skippedFiles.
+// has that column.
+// Picture and document paths may be written as on Windows: "\" between folders, relative to the
+// CSV file's folder, in another letter case than the file's. A path that names no file is left
+// out. With copying on, only what a catalogue's media can be is copied, and only a copied file is
+// linked: no folder, device or kernel file, nothing hidden or under the system's own folders, and
+// in picture columns only pictures. With copying off the file found is linked, one inside the
+// multimedia folder in the catalogue's own form ("#name"). Web addresses in document columns are
+// linked as written. What is left out goes to report when one is given.
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
-                        const QString &today, QStringList *skippedFiles = nullptr);
+                        const QString &today, TMediaReport *report = nullptr);
 
 } // namespace CsvImport

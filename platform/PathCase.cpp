@@ -49,3 +49,57 @@ QString Paths::findIgnoringCase(const QString &path)
     }
     return current;
 }
+
+QString Paths::localPathOf(const QString &written, const QString &folder)
+{
+    if (written.isEmpty())
+        return QString();
+    QString path = written;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter())
+        return QString();
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    if (folder.isEmpty())
+        return QString();
+    return folder.endsWith(QLatin1Char('/')) ? folder + path : folder + QLatin1Char('/') + path;
+}
+
+const Paths::FilesIgnoringCase::Listing &Paths::FilesIgnoringCase::folder(const QString &path)
+{
+    auto found = folders_.constFind(path);
+    if (found != folders_.constEnd())
+        return *found;
+    Listing listing;
+    listing.realPath = QFileInfo(path).isDir() ? path : findIgnoringCase(path);
+    if (!listing.realPath.isEmpty() && QFileInfo(listing.realPath).isDir()) {
+        const QStringList entries = QDir(listing.realPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &entry : entries) {
+            listing.names.insert(entry);
+            listing.byFolded[entry.toCaseFolded()].append(entry);
+        }
+    } else {
+        listing.realPath.clear();
+    }
+    return *folders_.insert(path, std::move(listing));
+}
+
+QString Paths::FilesIgnoringCase::find(const QString &path)
+{
+    // the folder and the name as QFileInfo gives them, without making one per path
+    const QString clean = QDir::cleanPath(path);
+    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+    const QString name = clean.mid(slash + 1);
+    if (name.isEmpty())
+        return QString();
+    const QString folderPath = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : clean.left(slash);
+    const Listing &listing = folder(folderPath);
+    if (listing.realPath.isEmpty())
+        return QString();
+    const QString &real = listing.realPath;
+    const QString prefix = real.endsWith(QLatin1Char('/')) ? real : real + QLatin1Char('/');
+    if (listing.names.contains(name))
+        return prefix + name;
+    const QStringList matches = listing.byFolded.value(name.toCaseFolded());
+    return matches.size() == 1 ? prefix + matches.first() : QString();
+}

@@ -101,7 +101,8 @@ TEST_F(CsvImportTest, RefusedFilesLeaveEverythingAsItWas)
         EXPECT_EQ(gCatalogue->Objects->LastID, 100000);
         EXPECT_TRUE(MediaFiles().isEmpty());
     }
-    // pictures may share their pseudo-attribute: each column is one more picture
+    // pictures may share their pseudo-attribute: each column is one more picture ("Polska" beside the file)
+    PictureFiles::write(Folder.filePath("Polska"), 8, 8, Qt::blue, "PNG");
     const CsvImport::TResult shared = CsvImport::Import(
         *gCatalogue,
         Request(changed, columns, {{0, 1}, {1, CsvImport::kPicture}, {2, TestModule::Kraj}, {3, CsvImport::kPicture}}));
@@ -324,6 +325,7 @@ TEST_F(CsvImportTest, PicturesDocumentsAndWebPages)
     const QString missing = Folder.filePath("brak/x.jpg");
     const QString resolvedRelative = Folder.filePath("wzgledne/c.jpg");
     const QString copied = QStringLiteral("#"); // a new name in the media folder
+    const QString none; // not linked: named in the message
     const struct {
         const char *name;
         int attrId;
@@ -336,12 +338,16 @@ TEST_F(CsvImportTest, PicturesDocumentsAndWebPages)
         {"picture not copied", CsvImport::kPicture, absolute, false, absolute, "a.b"},
         {"document copied", CsvImport::kDocument, absolute, true, copied, "a.b"},
         {"document not copied", CsvImport::kDocument, absolute, false, absolute, "a.b"},
-        {"missing picture keeps its path", CsvImport::kPicture, missing, true, missing, "x"},
-        {"missing document keeps its path", CsvImport::kDocument, missing, false, missing, "x"},
+        {"missing picture", CsvImport::kPicture, missing, true, none, ""},
+        {"missing document", CsvImport::kDocument, missing, false, none, ""},
         {"relative picture from the CSV folder", CsvImport::kPicture, "wzgledne/c.jpg", true, copied, "c"},
         {"relative document from the CSV folder", CsvImport::kDocument, "wzgledne/c.jpg", false, resolvedRelative, "c"},
-        {"Windows path: name without folder and extension", CsvImport::kDocument, "C:\\foto\\a.b.jpg", true,
-         "C:\\foto\\a.b.jpg", "a.b"},
+        {"relative path climbing back", CsvImport::kDocument, "wzgledne/../foto/a.b.jpg", false, absolute, "a.b"},
+        {"a Windows drive names a file of another machine", CsvImport::kDocument, "C:\\foto\\a.b.jpg", true, none, ""},
+        {"nor is a Windows share found here", CsvImport::kPicture, "\\\\serwer\\foto\\a.b.jpg", false, none, ""},
+        {"a web address is no picture file", CsvImport::kPicture, "https://example.org/a.b.jpg", false, none, ""},
+        {"web address in a document column as written", CsvImport::kDocument, "https://example.org/a.b.pdf", true,
+         "https://example.org/a.b.pdf", "a.b"},
         {"web page as written", CsvImport::kWebPage, "https://example.org/a.b.html", true,
          "https://example.org/a.b.html", "https://example.org/a.b.html"},
         {"web page never taken against the folder", CsvImport::kWebPage, "strona/x.html", false, "strona/x.html",
@@ -360,8 +366,18 @@ TEST_F(CsvImportTest, PicturesDocumentsAndWebPages)
         const TObiektSK *object = Object(0);
         const bool picture = c.attrId == CsvImport::kPicture;
         const std::vector<TPlikM> &entries = picture ? object->Pictures : object->Documents;
-        ASSERT_EQ(entries.size(), 1u);
         EXPECT_TRUE((picture ? object->Documents : object->Pictures).empty());
+        if (c.wantPath.isEmpty()) {
+            EXPECT_TRUE(entries.empty());
+            EXPECT_EQ(result.MissingFiles, 1);
+            EXPECT_EQ(result.Message, QStringLiteral("Wstawiono do bazy pozycji: 1\nNie znaleziono zdjęć i dokumentów, "
+                                                     "nie dołączono ich: 1 (")
+                                          + c.field + QLatin1Char(')'));
+            EXPECT_TRUE(MediaFiles().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(result.Message, QStringLiteral("Wstawiono do bazy pozycji: 1"));
+        ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].Name, c.wantName);
         EXPECT_TRUE(entries[0].PrintFlag.isEmpty());
         if (c.wantPath == copied) {
@@ -394,8 +410,12 @@ TEST_F(CsvImportTest, OnlyOrdinaryFilesAreCopied)
                              {{0, FixedAttr::Nazwa}, {1, CsvImport::kPicture}, {2, CsvImport::kDocument}}));
     ASSERT_EQ(result.Inserted, 3) << result.Message.toStdString();
     EXPECT_EQ(result.SkippedFiles, 4);
-    EXPECT_EQ(result.Message, QStringLiteral("Wstawiono do bazy pozycji: 3\nPominięto zdjęć i dokumentów, które nie są "
-                                             "zwykłymi plikami: 4 (/dev/zero, /proc/self/environ, ")
+    EXPECT_EQ(result.MissingFiles, 1);
+    EXPECT_EQ(result.Message, QStringLiteral("Wstawiono do bazy pozycji: 3\nNie znaleziono zdjęć i dokumentów, nie "
+                                             "dołączono ich: 1 (")
+                                  + missing
+                                  + QStringLiteral(")\nPominięto zdjęć i dokumentów, które nie są "
+                                                   "zwykłymi plikami: 4 (/dev/zero, /proc/self/environ, ")
                                   + folder + QStringLiteral(", …)"));
     const auto paths = [](const std::vector<TPlikM> &entries) {
         QStringList list;
@@ -408,8 +428,7 @@ TEST_F(CsvImportTest, OnlyOrdinaryFilesAreCopied)
     ASSERT_EQ(Object(1)->Pictures.size(), 1u);
     EXPECT_TRUE(Object(1)->Documents.empty());
     EXPECT_TRUE(Object(2)->Documents.empty());
-    // a missing file keeps its path, as ever
-    EXPECT_EQ(paths(Object(2)->Pictures), QStringList{missing});
+    EXPECT_TRUE(Object(2)->Pictures.empty());
     // the one ordinary file is the one copy, whole
     EXPECT_EQ(MediaFiles(), QStringList{Object(1)->Pictures[0].Path.mid(1)});
     EXPECT_EQ(QFileInfo(gMultimediaFolder + MediaFiles().value(0)).size(), QFileInfo(ordinary).size());
@@ -422,7 +441,9 @@ TEST_F(CsvImportTest, OnlyOrdinaryFilesAreCopied)
         *gCatalogue, Request(file, {"Nazwa", "Zdjecie", "Dokument"},
                              {{0, FixedAttr::Nazwa}, {1, CsvImport::kPicture}, {2, CsvImport::kDocument}}));
     EXPECT_EQ(linked.SkippedFiles, 0);
+    EXPECT_EQ(linked.MissingFiles, 1);
     EXPECT_EQ(paths(Object(1)->Documents), QStringList{folder});
+    EXPECT_TRUE(Object(2)->Pictures.empty());
     EXPECT_TRUE(MediaFiles().isEmpty());
 }
 

@@ -275,6 +275,9 @@ TEST_F(CsvRoundTripTest, ExportImportsBackByNames)
                         EXPECT_TRUE(IsMediaFolderPath(entry.Path)) << entry.Path.toStdString();
                         EXPECT_NE(path, originalPath);
                         EXPECT_EQ(ReadBytes(path), ReadBytes(originalPath));
+                    } else if (IsMediaFolderPath(original.Path)) {
+                        // exported as a path into the media folder, read back in the catalogue's own form
+                        EXPECT_EQ(entry.Path, original.Path);
                     } else {
                         EXPECT_EQ(path, originalPath);
                     }

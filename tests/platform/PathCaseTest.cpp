@@ -34,3 +34,28 @@ TEST(PathCaseTest, FindsEachPartIgnoringCase)
     }
     EXPECT_EQ(Paths::findIgnoringCase(QString()), QString());
 }
+
+// Paths other programs wrote into their files, as paths here.
+TEST(PathCaseTest, LocalPathOfWrittenPaths)
+{
+    const struct {
+        const char *written;
+        const char *folder;
+        const char *local; // "" none
+    } cases[] = {
+        {"Zdjecia\\moneta.jpg", "/dane", "/dane/Zdjecia/moneta.jpg"},
+        {".\\Zdjecia\\a.jpg", "/dane/", "/dane/./Zdjecia/a.jpg"},
+        {"../a.jpg", "/dane", "/dane/../a.jpg"},
+        {"/foto/a.jpg", "/dane", "/foto/a.jpg"},
+        {"\\foto\\a.jpg", "", "/foto/a.jpg"},
+        {"\\\\serwer\\foto\\a.jpg", "/dane", "//serwer/foto/a.jpg"},
+        {"C:\\foto\\a.jpg", "/dane", ""}, // a file of another machine
+        {"d:/foto/a.jpg", "/dane", ""},
+        {"a.jpg", "", ""}, // nothing to take it against
+        {"", "/dane", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(Paths::localPathOf(QString::fromUtf8(c.written), QString::fromUtf8(c.folder)), QString::fromUtf8(c.local));
+    }
+}

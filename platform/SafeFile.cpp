@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +132,10 @@ struct SafeFile::Private
     QString target; // where the rename goes: a link's own target
     QString temporary;
     std::unique_ptr<TemporaryFileDevice> device;
+    // A second descriptor of the temporary file that keeps it locked (flock) from its creation
+    // until it is renamed or removed: the clean-up of leftovers passes over a locked one, which is
+    // a write in progress, whoever makes it.
+    int liveMark = -1;
     bool failed = false;
     QString reason;
     QString error;
@@ -158,6 +163,20 @@ struct SafeFile::Private
             ::unlink(QFile::encodeName(temporary).constData());
             temporary.clear();
         }
+        releaseLiveMark();
+    }
+
+    void markLive(int handle)
+    {
+        if (::flock(handle, LOCK_EX | LOCK_NB) == 0)
+            liveMark = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    }
+
+    void releaseLiveMark()
+    {
+        if (liveMark >= 0)
+            ::close(liveMark);
+        liveMark = -1;
     }
 };
 
@@ -198,10 +217,16 @@ bool SafeFile::Open()
         d->temporary.clear();
         return d->failWith(why);
     }
-    // the new file keeps the old one's permissions
+    d->markLive(handle);
+    // the new file keeps the old one's owner, group and permissions, as far as this process may
+    // give them (the owner only to the superuser, a group only to one of its members); the mode
+    // comes last, as a change of owner clears the set-id bits
     struct stat old {};
-    if (::stat(QFile::encodeName(d->target).constData(), &old) == 0)
+    if (::stat(QFile::encodeName(d->target).constData(), &old) == 0) {
+        if (::fchown(handle, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(handle, uid_t(-1), old.st_gid);
         (void)::fchmod(handle, old.st_mode & 07777);
+    }
     d->device = std::make_unique<TemporaryFileDevice>(handle);
     return true;
 }
@@ -230,9 +255,16 @@ bool SafeFile::Commit()
     if (!device.Sync() || !device.CloseHandle())
         return d->failWith(device.Error());
     d->device.reset();
-    if (::rename(QFile::encodeName(d->temporary).constData(), QFile::encodeName(d->target).constData()) != 0)
-        return d->failWith(errno);
+    if (::rename(QFile::encodeName(d->temporary).constData(), QFile::encodeName(d->target).constData()) != 0) {
+        const int why = errno;
+        // a folder that is there lost the temporary file to someone else: say so, not that the
+        // folder is missing
+        if (why == ENOENT && QFileInfo(d->target).absoluteDir().exists())
+            return d->fail(QStringLiteral("Plik tymczasowy zapisu [%1] został usunięty przez inny program").arg(d->temporary));
+        return d->failWith(why);
+    }
     d->temporary.clear();
+    d->releaseLiveMark();
     // the rename itself becomes durable with its folder
     const QByteArray folder = QFile::encodeName(QFileInfo(d->target).absolutePath());
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -286,6 +318,10 @@ bool SafeFile::Copy(const QString &source, const QString &target, QString *error
     }
     SafeFile out(target);
     bool ok = out.Open();
+    // a copy is no more readable than its source: a private file's backup stays private
+    struct stat original {};
+    if (ok && ::fstat(in.handle(), &original) == 0)
+        (void)::fchmod(out.d->device->Handle, original.st_mode & 0777);
     constexpr qint64 chunk = 1 << 20;
     while (ok && !in.atEnd()) {
         const QByteArray bytes = in.read(chunk);
@@ -318,8 +354,19 @@ bool SafeFile::RemoveLeftovers(const QString &folder, QString *error)
     for (const QFileInfo &file : dir.entryInfoList({u'*' + kLeftoverEnd}, filters)) {
         if (!IsLeftoverName(file.fileName()))
             continue;
+        // a write in progress keeps its file locked (see Private::liveMark); the lock is held
+        // here until the file is gone, so no new write can take it meanwhile
+        const int probe = ::open(QFile::encodeName(file.filePath()).constData(),
+                                 O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (probe >= 0 && ::flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(probe);
+            continue;
+        }
         QFile leftover(file.filePath());
-        if (leftover.remove())
+        const bool removed = leftover.remove();
+        if (probe >= 0)
+            ::close(probe);
+        if (removed)
             continue;
         ok = false;
         if (error)

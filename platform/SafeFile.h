@@ -12,6 +12,7 @@ class QIODevice;
 // SafeFile dropped without Commit(), removes the temporary file and leaves the old target
 // byte-identical. The temporary file is hidden and named so that nothing but this class makes
 // such a name: "." + target name + "." + eight random letters or digits + ".zapis.tmp".
+// A replaced file keeps its mode, and its owner and group where the process may set them.
 class SafeFile
 {
 public:
@@ -42,13 +43,15 @@ public:
 
     // The whole file in one call.
     static bool WriteAll(const QString &fileName, const QByteArray &bytes, QString *error = nullptr);
-    // A copy of source under target through the same path (backups, copied attachments).
+    // A copy of source under target through the same path (backups, copied attachments), with
+    // the source's permission bits.
     static bool Copy(const QString &source, const QString &target, QString *error = nullptr);
 
     // What a write cut short by a kill leaves behind: a temporary file of this class.
     static bool IsLeftoverName(const QString &fileName);
-    // Removes every such leftover directly inside the folder; nothing else is touched. False,
-    // with the leftover that stays in error, when one cannot be removed.
+    // Removes every such leftover directly inside the folder; nothing else is touched, and a
+    // file that a write in progress (of any process) still holds is left to it. False, with the
+    // leftover that stays in error, when one cannot be removed.
     static bool RemoveLeftovers(const QString &folder, QString *error = nullptr);
 
     // The cause of a failed system call, in Polish.

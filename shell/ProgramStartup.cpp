@@ -8,6 +8,7 @@
 #include "editors/UZnajdzZdjecie.h"
 #include "genealogy/ListaOsobSlownikQUIZ.h"
 #include "genealogy/_gedcom.h"
+#include "platform/Prompt.h"
 #include "import/ImportCSV.h"
 #include "reports/UCreateWydruk.h"
 #include "reports/RaportMonetyStatystyka.h"
@@ -210,9 +211,20 @@ void ShowProgramSettings(int mode)
     FormUstawieniaProgramu->exec();
 }
 
-int RunProgram(QApplication &app)
+bool ClaimDataFolder()
 {
     CreateProgramForms();
+    if (!FormSlownikDrzew->DataFolderInUse)
+        return true;
+    Prompt::error(FormSlownikDrzew->DataFolderInUseMessage());
+    DestroyProgramForms();
+    return false;
+}
+
+int RunProgram(QApplication &app)
+{
+    if (!ClaimDataFolder())
+        return 1;
     FormSlownikDrzew->show();
     const int code = app.exec();
     // every file is written by now, so the new instance reads what this one left

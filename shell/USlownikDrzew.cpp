@@ -8,6 +8,7 @@
 #include "core/Funkcjegeo.h"
 #include "editors/UListaFolderowNaZdjecia.h"
 #include "platform/Clock.h"
+#include "platform/DataFolderLock.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -28,6 +29,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -126,6 +128,7 @@ TFormSlownikDrzew::TFormSlownikDrzew(QWidget *parent)
     ReadSettings();
     if (gDataRoot.isEmpty())
         gDataRoot = DocumentsFolder + u'/' + gEditionFolderName + u'/';
+    LockDataFolder(gDataRoot);
     SetDataRoot(gDataRoot);
     AddRecentDataRoot(gDataRoot);
 
@@ -198,9 +201,42 @@ void TFormSlownikDrzew::SetDataRoot(const QString &root)
     gDatabaseFolder = gDataRoot + QStringLiteral("BazaDanych/");
     gBackupFolder = gDatabaseFolder + QStringLiteral("Archiwum/");
     gMultimediaFolder = gDatabaseFolder + QStringLiteral("Multimedia/");
+    if (DataFolderInUse)
+        return;
     for (const QString &folder : {gDataRoot, gReportsFolder, gDataSettingsFolder, ThumbnailFolder,
                                   gDatabaseFolder, gBackupFolder, gMultimediaFolder})
         QDir().mkpath(folder);
+}
+
+void TFormSlownikDrzew::LockDataFolder(const QString &root)
+{
+    // the catalogue's folder holds the lock: whatever path leads to it, one program works there
+    const QString folder = withTrailingSlash(root) + QStringLiteral("BazaDanych/");
+    // a folder that is not there yet is nobody's
+    QDir().mkpath(folder);
+    DataFolder = std::make_unique<DataFolderLock>(folder);
+    DataFolderInUse = DataFolder->Take() == DataFolderLock::State::InUse;
+}
+
+bool TFormSlownikDrzew::HoldsDataFolder() const
+{
+    return DataFolder && DataFolder->IsHeld();
+}
+
+QString TFormSlownikDrzew::DataFolderInUseMessage() const
+{
+    QString holder;
+    if (DataFolder && DataFolder->HolderPid() > 0) {
+        holder = QStringLiteral(" (proces %1").arg(DataFolder->HolderPid());
+        const QString host = DataFolder->HolderHost();
+        if (!host.isEmpty() && host != QSysInfo::machineHostName())
+            holder += QStringLiteral(" na komputerze ") + host;
+        holder += u')';
+    }
+    return QStringLiteral("Folder danych [") + gDataRoot + QStringLiteral("] jest już używany przez inny uruchomiony program")
+           + holder + QStringLiteral(".\n\nW jednym folderze danych może pracować tylko jeden program naraz, aby żaden nie "
+                                     "zapisał danych w miejsce danych drugiego. Przejdź do okna tamtego programu albo "
+                                     "zamknij go i uruchom program ponownie.");
 }
 
 void TFormSlownikDrzew::AddRecentDataRoot(const QString &root)
@@ -225,7 +261,8 @@ bool TFormSlownikDrzew::event(QEvent *e)
 
 void TFormSlownikDrzew::FormActivate()
 {
-    if (!FirstActivation)
+    // a start that found its data folder taken ends without reading it
+    if (!FirstActivation || DataFolderInUse)
         return;
     ApplyListFont();
     SetListViewHeaderFrame(ui->ListViewOsoby);
@@ -325,7 +362,8 @@ void TFormSlownikDrzew::Timer1Timer()
 
 void TFormSlownikDrzew::closeEvent(QCloseEvent *e)
 {
-    if (FormClose())
+    // nothing of another program's folder is saved or written back
+    if (DataFolderInUse || FormClose())
         e->accept();
     else
         e->ignore();
@@ -355,6 +393,8 @@ void TFormSlownikDrzew::RelaunchIfRequested()
     if (!RelaunchRequested)
         return;
     RelaunchRequested = false;
+    // the new program may come back to this folder (a new one that is gone): it must find it free
+    DataFolder.reset();
     QApplication::beep();
     Shell::current().relaunch();
 }

@@ -12,6 +12,7 @@
 
 #include "core/Zmienneglobalne.h"
 
+class DataFolderLock;
 class GroupItem;
 class KWBaza;
 class KWFiltr;
@@ -90,7 +91,17 @@ public:
 
     // Constructor steps.
     void SelectEdition();
+    // Sets the folders of the layout and, unless another program works there, creates them.
     void SetDataRoot(const QString &root);
+    // Takes the lock of the data folder under the root before anything there is made or read;
+    // DataFolderInUse tells when another running program holds it.
+    void LockDataFolder(const QString &root);
+    // Set when another running program works in this start's data folder: the program tells so
+    // (DataFolderInUseMessage) and ends without touching the folder.
+    bool DataFolderInUse = false;
+    QString DataFolderInUseMessage() const;
+    // True while this program holds its data folder's lock.
+    bool HoldsDataFolder() const;
     // Into RecentDataRoots at its sorted place, unless it is there already.
     void AddRecentDataRoot(const QString &root);
 
@@ -342,7 +353,7 @@ public:
     void Nowykatalogdanych1Click() {}
 
     // Run by the program entry after the event loop: starts the program again when a close
-    // after a data-folder change asked for it.
+    // after a data-folder change asked for it, the data folder's lock released first.
     void RelaunchIfRequested();
 
     QTimer *Timer1 = nullptr;
@@ -362,6 +373,8 @@ private:
     void RemoveWriteLeftovers();
 
     std::unique_ptr<Ui::TFormSlownikDrzew> ui;
+    // Held from the constructor until the window is destroyed or the program starts again.
+    std::unique_ptr<DataFolderLock> DataFolder;
     // A load that failed or dropped anything leaves the original file to be kept before the
     // first save.
     bool PreserveOriginalBeforeSave = false;

@@ -20,7 +20,9 @@ bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
     TWaitCursor wait;
     const QString path = gDatabaseFolder + DatabaseFileName(*gCatalogue);
     if (load) {
-        RemoveWriteLeftovers();
+        // only the folder's own program may take what looks left over: it is nobody's write
+        if (HoldsDataFolder())
+            RemoveWriteLeftovers();
         if (!QFileInfo(path).isFile()) {
             if (gExeBaseName != QLatin1String("ZbiorexQW") && gExeBaseName != QLatin1String("ZbiorexPK"))
                 return true; // a new catalogue: the first save names and writes the file

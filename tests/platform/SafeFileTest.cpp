@@ -13,6 +13,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray readBytes(const QString &path)
@@ -135,6 +138,110 @@ TEST(SafeFile, StartUpRemovesOnlyItsOwnLeftovers)
     QStringList expected = kept + QStringList{".folder.abcdefgh.zapis.tmp", ".link.abcdefgh.zapis.tmp"};
     expected.sort();
     EXPECT_EQ(entries(dir.path()), expected);
+}
+
+TEST(SafeFile, CopyHasTheModeOfItsSourceWhateverTheUmaskOrAReplacedTarget)
+{
+    QTemporaryDir dir;
+    const mode_t umaskBefore = ::umask(022);
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0644), mode_t(0444), mode_t(0755)}) {
+        SCOPED_TRACE(mode);
+        const QString source = dir.filePath("źródło.xml");
+        writeBytes(source, "dane");
+        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), mode), 0);
+        for (const bool targetThere : {false, true}) {
+            const QString target = dir.filePath("kopia.xml");
+            QFile::remove(target);
+            if (targetThere) {
+                writeBytes(target, "stara");
+                ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+            }
+            QString error;
+            ASSERT_TRUE(SafeFile::Copy(source, target, &error)) << error.toStdString();
+            struct stat copy {};
+            ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &copy), 0);
+            EXPECT_EQ(copy.st_mode & 07777, mode) << "target there before: " << targetThere;
+            EXPECT_EQ(readBytes(target), QByteArray("dane"));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0600), 0);
+    }
+    ::umask(umaskBefore);
+}
+
+TEST(SafeFile, ReplacedFileKeepsItsOwnerAndGroupWhereAllowed)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("baza.xml");
+    writeBytes(target, "stary");
+    // another owner is the superuser's to give, another group a member's of that group
+    uid_t owner = ::geteuid();
+    gid_t group = ::getegid();
+    if (::geteuid() == 0) {
+        owner = 4321;
+        group = 4322;
+    } else {
+        gid_t groups[64];
+        const int count = ::getgroups(64, groups);
+        for (int i = 0; i < count; ++i)
+            if (groups[i] != group) {
+                group = groups[i];
+                break;
+            }
+        if (group == ::getegid())
+            GTEST_SKIP() << "the user belongs to one group only: no other group to keep";
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), owner, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 02640), 0);
+    ASSERT_TRUE(SafeFile::WriteAll(target, "nowy"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+    EXPECT_EQ(info.st_mode & 07777, mode_t(02640));
+    EXPECT_EQ(readBytes(target), QByteArray("nowy"));
+}
+
+TEST(SafeFile, CleanUpLeavesAWriteInProgressAlone)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("baza.xml");
+    writeBytes(target, "stary");
+    writeBytes(dir.filePath(".baza.xml.k3x9q2m7.zapis.tmp"), "po zabitym zapisie");
+    SafeFile file(target);
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write("nowy"));
+    QStringList during = entries(dir.path());
+    during.removeAll(".baza.xml.k3x9q2m7.zapis.tmp");
+    ASSERT_EQ(during.size(), 2);
+
+    // another program's clean-up (a descriptor of its own) passes over the live file only
+    QString error;
+    EXPECT_TRUE(SafeFile::RemoveLeftovers(dir.path(), &error)) << error.toStdString();
+    EXPECT_EQ(entries(dir.path()), during);
+    ASSERT_TRUE(file.Commit()) << file.ErrorString().toStdString();
+    EXPECT_EQ(entries(dir.path()), QStringList{"baza.xml"});
+    EXPECT_EQ(readBytes(target), QByteArray("nowy"));
+
+    // once it is committed or given up, nothing of it is held
+    SafeFile dropped(target);
+    ASSERT_TRUE(dropped.Open());
+    dropped.Cancel();
+    EXPECT_EQ(entries(dir.path()), QStringList{"baza.xml"});
+}
+
+TEST(SafeFile, TemporaryFileTakenAwayIsToldAsSuchNotAsAMissingFolder)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("baza.xml");
+    SafeFile file(target);
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write("nowy"));
+    for (const QString &name : entries(dir.path()))
+        QFile::remove(dir.filePath(name));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_TRUE(file.Reason().startsWith(QStringLiteral("Plik tymczasowy zapisu [")) ) << file.Reason().toStdString();
+    EXPECT_TRUE(file.Reason().endsWith(QStringLiteral("] został usunięty przez inny program")));
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST(SafeFile, FailedWriteLeavesTheOldFileAndSaysWhy)

@@ -1,0 +1,235 @@
+// One program per data folder: a second start over a folder in use tells and ends, touching nothing
+// there; a killed program's lock is taken over; the data-folder change frees the old folder before
+// the program starts again; other data folders run side by side.
+#include "MainWindowFixture.h"
+#include "support/ModalScript.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedPrompt.h"
+
+#include "core/Bazaunit.h"
+#include "core/Funkcjegeo.h"
+#include "core/Zmienneglobalne.h"
+#include "platform/DataFolderLock.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "shell/ProgramStartup.h"
+#include "shell/USlownikDrzew.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QSysInfo>
+
+#include <csignal>
+
+namespace {
+const QString kCatalogue = QStringLiteral("<Database ID=\"100001\"><Types><Type Code=\"MN\" Name=\"Monety\" NameSingle=\"Moneta\">"
+                                          "<Attributes Number=\"0\"/></Type></Types><Objects Number=\"1\">"
+                                          "<Item ID=\"100001\" KOD=\"MN\" KOD_I=\"\" F_1=\"Denar\" ZDJ=\"0\" DOK=\"0\"/>"
+                                          "</Objects><Groups Number=\"0\"/></Database>");
+
+// The files of a folder, hidden ones too, with their contents.
+QMap<QString, QByteArray> Snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        files.insert(file.fileName(), ReadTextFile(file.filePath()));
+    return files;
+}
+
+QStringList Messages(const QByteArray &output)
+{
+    QStringList messages;
+    for (const QString &line : QString::fromUtf8(output).split(u'\n')) {
+        if (line.startsWith(QStringLiteral("MESSAGE: ")))
+            messages.append(line.mid(9).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+    }
+    return messages;
+}
+
+class SecondProgramTest : public MainWindowTest
+{
+protected:
+    // Another program over this test's folders, started by the given name.
+    void startSecond(QProcess &second, const QString &exeName, bool hold = false)
+    {
+        QStringList arguments{appData(), documents(), program(), exeName};
+        if (hold)
+            arguments.append(QStringLiteral("hold"));
+        second.setProcessChannelMode(QProcess::SeparateChannels);
+        second.start(QStringLiteral(TROVANTA_SECOND_START), arguments);
+        ASSERT_TRUE(second.waitForStarted(30000));
+    }
+
+    // Waits until the held program says its folder is its own.
+    void waitUntilHeld(QProcess &second)
+    {
+        QByteArray output;
+        while (!output.contains("HELD ") && second.state() == QProcess::Running)
+            if (second.waitForReadyRead(120000))
+                output += second.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("HELD ")) << output.constData() << second.readAllStandardError().constData();
+    }
+
+    // Runs another program to its end; its output.
+    QByteArray runSecond(const QString &exeName, int *exitCode)
+    {
+        QProcess second;
+        startSecond(second, exeName);
+        EXPECT_TRUE(second.waitForFinished(120000));
+        *exitCode = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+        const QByteArray errors = second.readAllStandardError();
+        EXPECT_TRUE(errors.isEmpty() || *exitCode != -1) << errors.constData();
+        return second.readAllStandardOutput();
+    }
+
+    QString inUseText(const QString &root, const QString &holder) const
+    {
+        return QStringLiteral("Folder danych [") + root + QStringLiteral("] jest już używany przez inny uruchomiony program")
+               + holder + QStringLiteral(".\n\nW jednym folderze danych może pracować tylko jeden program naraz, aby żaden "
+                                         "nie zapisał danych w miejsce danych drugiego. Przejdź do okna tamtego programu "
+                                         "albo zamknij go i uruchom program ponownie.");
+    }
+};
+} // namespace
+
+TEST_F(SecondProgramTest, SecondStartOverAFolderInUseTellsAndEndsAndTheFirstSaveCompletes)
+{
+    const QString root = documents() + QStringLiteral("/Trovanta/");
+    WriteTextFile(root + QStringLiteral("BazaDanych/baza.xml"), kCatalogue.toUtf8());
+    ScriptedPrompt prompt;
+    start();
+    FormSlownikDrzew->FormActivate();
+    ASSERT_TRUE(FormSlownikDrzew->HoldsDataFolder());
+    ASSERT_EQ(gCatalogue->Objects->GetCount(false), 1);
+
+    // the first program's save is on its way: its temporary file is beside the catalogue
+    SafeFile save(gDatabaseFolder + QStringLiteral("baza.xml"));
+    ASSERT_TRUE(save.Open());
+    ASSERT_TRUE(save.Write(kCatalogue.toUtf8().replace("Denar", "Denar koronny")));
+    QMap<QString, QMap<QString, QByteArray>> before;
+    for (const QString &folder : {gDataRoot, gDatabaseFolder, gBackupFolder, gMultimediaFolder, gDataSettingsFolder,
+                                  gReportsFolder, FormSlownikDrzew->ThumbnailFolder})
+        before.insert(folder, Snapshot(folder));
+    ASSERT_EQ(before[gDatabaseFolder].size(), 3); // the catalogue, the lock and the write in progress
+
+    int exitCode = 0;
+    const QByteArray output = runSecond(QStringLiteral("trovanta"), &exitCode);
+    EXPECT_EQ(exitCode, 3) << output.constData();
+    EXPECT_FALSE(output.contains("HELD"));
+    EXPECT_EQ(Messages(output), QStringList{inUseText(root, QStringLiteral(" (proces %1)").arg(QCoreApplication::applicationPid()))});
+    // nothing in the folder was removed, written or made
+    for (auto folder = before.cbegin(); folder != before.cend(); ++folder)
+        EXPECT_EQ(Snapshot(folder.key()), folder.value()) << folder.key().toStdString();
+
+    // the first program goes on: the save in progress and the next one complete
+    ASSERT_TRUE(save.Commit()) << save.ErrorString().toStdString();
+    EXPECT_TRUE(ReadTextFile(gDatabaseFolder + QStringLiteral("baza.xml")).contains("Denar koronny"));
+    FormSlownikDrzew->Zapisz1Click();
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(ReadTextFile(gDatabaseFolder + QStringLiteral("baza.xml")).contains("F_1=\"Denar\""));
+    EXPECT_TRUE(FormSlownikDrzew->HoldsDataFolder());
+}
+
+TEST_F(SecondProgramTest, LockOfAKilledProgramIsTakenOverAndOtherFoldersRunBeside)
+{
+    const QString root = documents() + QStringLiteral("/Trovanta/");
+    WriteTextFile(root + QStringLiteral("BazaDanych/baza.xml"), kCatalogue.toUtf8());
+    QProcess first;
+    ASSERT_NO_FATAL_FAILURE(startSecond(first, QStringLiteral("trovanta"), true));
+    ASSERT_NO_FATAL_FAILURE(waitUntilHeld(first));
+    Paths::setExecutable(program() + QStringLiteral("/trovanta"));
+    // what its save in progress has written so far
+    const QString leftover = root + QStringLiteral("BazaDanych/.baza.xml.k3x9q2m7.zapis.tmp");
+
+    // while it runs, this start over its folder is refused, and another edition's folder is free
+    {
+        ScriptedPrompt prompt;
+        ASSERT_FALSE(ClaimDataFolder());
+        EXPECT_EQ(prompt.texts(), QStringList{inUseText(root, QStringLiteral(" (proces %1)").arg(first.processId()))});
+        EXPECT_EQ(FormSlownikDrzew, nullptr);
+    }
+    {
+        ScriptedPrompt prompt;
+        start(QStringLiteral("ZbiorexNV"));
+        EXPECT_FALSE(FormSlownikDrzew->DataFolderInUse);
+        EXPECT_TRUE(FormSlownikDrzew->HoldsDataFolder());
+        EXPECT_EQ(gDataRoot, documents() + QStringLiteral("/Monety/"));
+        stop();
+    }
+
+    // killed, it leaves its lock and an unfinished write; the next start takes both over
+    ::kill(pid_t(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    WriteTextFile(leftover, "<Database");
+    ASSERT_TRUE(QFileInfo::exists(root + QStringLiteral("BazaDanych/") + DataFolderLock::LockFileName()));
+    Paths::setExecutable(program() + QStringLiteral("/trovanta"));
+    ScriptedPrompt prompt;
+    ASSERT_TRUE(ClaimDataFolder());
+    EXPECT_TRUE(FormSlownikDrzew->HoldsDataFolder());
+    FormSlownikDrzew->FormActivate();
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
+    EXPECT_EQ(gCatalogue->Objects->GetCount(false), 1);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+}
+
+TEST_F(SecondProgramTest, LockOfAProgramOnAnotherComputerNamesItsComputer)
+{
+    // a data folder on a network disk, in use by a program on another machine
+    const QString root = documents() + QStringLiteral("/Trovanta/");
+    const QString lock = root + QStringLiteral("BazaDanych/") + DataFolderLock::LockFileName();
+    const QString host = QSysInfo::machineHostName() + QStringLiteral("-drugi");
+    WriteTextFile(lock, "4242\ntrovanta\n" + host.toUtf8() + "\n");
+    const QString leftover = root + QStringLiteral("BazaDanych/.baza.xml.k3x9q2m7.zapis.tmp");
+    WriteTextFile(leftover, "<Database");
+
+    Paths::setExecutable(program() + QStringLiteral("/trovanta"));
+    ScriptedPrompt prompt;
+    EXPECT_FALSE(ClaimDataFolder());
+    EXPECT_EQ(prompt.texts(), QStringList{inUseText(root, QStringLiteral(" (proces 4242 na komputerze ") + host + u')')});
+    EXPECT_TRUE(QFileInfo::exists(leftover));
+    EXPECT_EQ(ReadTextFile(lock), "4242\ntrovanta\n" + host.toUtf8() + "\n");
+}
+
+TEST_F(SecondProgramTest, DataFolderChangeFreesTheOldFolderBeforeTheProgramStartsAgain)
+{
+    class CheckingShell : public RecordingShell
+    {
+    public:
+        bool relaunch() override
+        {
+            DataFolderLock old(OldFolder);
+            OldFolderFree = old.Take() == DataFolderLock::State::Held;
+            return RecordingShell::relaunch();
+        }
+        QString OldFolder;
+        bool OldFolderFree = false;
+    } shell;
+    ScriptedPrompt prompt;
+    start();
+    FormSlownikDrzew->FormActivate();
+    shell.OldFolder = gDatabaseFolder;
+    const QString newRoot = path(QStringLiteral("inne/"));
+    QDir().mkpath(newRoot);
+
+    ModalScript yes([](QDialog *dialog) { dialog->findChild<QPushButton *>(QStringLiteral("ButtonTak"))->click(); });
+    prompt.answer(Prompt::Yes);
+    FormSlownikDrzew->ChangeDataFolder(newRoot);
+    EXPECT_EQ(prompt.texts().size(), 2) << prompt.texts().join(u'|').toStdString();
+    // still the old folder's program until its event loop has ended
+    EXPECT_TRUE(FormSlownikDrzew->HoldsDataFolder());
+    FormSlownikDrzew->RelaunchIfRequested();
+    ASSERT_EQ(shell.calls().size(), 1);
+    EXPECT_TRUE(shell.OldFolderFree);
+
+    // the program started again works in the new folder, which is its own
+    stop();
+    ASSERT_TRUE(ClaimDataFolder());
+    EXPECT_EQ(gDataRoot, newRoot);
+    EXPECT_TRUE(FormSlownikDrzew->HoldsDataFolder());
+    EXPECT_TRUE(QFileInfo::exists(newRoot + QStringLiteral("BazaDanych/") + DataFolderLock::LockFileName()));
+}

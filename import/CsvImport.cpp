@@ -68,6 +68,50 @@ void ForEachLine(const std::vector<QString> &pieces, size_t first, size_t last, 
     }
 }
 
+// The bytes decoded piece by piece, each piece on a core of its own: valid UTF-8 as such; a file
+// that is UTF-8 but for some lines line by line, each piece numbering its lines from where it
+// begins; else Windows-1250.
+void DecodeInPieces(QByteArrayView bytes, const std::vector<size_t> &bounds, std::vector<QString> &pieces,
+                    TextCodec::LineDecoding *decoding)
+{
+    const auto piece = [bytes](size_t begin, size_t end) { return bytes.sliced(qsizetype(begin), qsizetype(end - begin)); };
+    if (XmlSupport::IsValidUtf8(bytes.data(), size_t(bytes.size()))) {
+        Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
+            pieces[k] = TextCodec::decodeUtf8(piece(begin, end));
+        });
+        return;
+    }
+    std::vector<TextCodec::LineTally> tallies(pieces.size());
+    Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
+        tallies[k] = TextCodec::tallyLines(piece(begin, end));
+    });
+    TextCodec::LineTally whole;
+    std::vector<int> firstLines;
+    for (const TextCodec::LineTally &tally : tallies) {
+        firstLines.push_back(whole.Lines + 1);
+        whole.Lines = whole.Lines < INT_MAX - tally.Lines ? whole.Lines + tally.Lines : INT_MAX - 1;
+        whole.Utf8 += tally.Utf8;
+        whole.Other += tally.Other;
+    }
+    if (!TextCodec::readsLineByLine(whole)) {
+        Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
+            pieces[k] = TextCodec::decodeWindows1250(piece(begin, end));
+        });
+        return;
+    }
+    std::vector<TextCodec::LineDecoding> decodings(pieces.size());
+    Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
+        pieces[k] = TextCodec::decodeLineByLine(piece(begin, end), firstLines[k], &decodings[k]);
+    });
+    if (!decoding)
+        return;
+    for (const TextCodec::LineDecoding &part : decodings) {
+        decoding->Windows1250Lines += part.Windows1250Lines;
+        if (part.CutLine > 0)
+            decoding->CutLine = part.CutLine;
+    }
+}
+
 // What a piece of the text holds for the parallel scan: its lines and its double quotes.
 struct TPieceCounts {
     int Lines = 0;
@@ -595,39 +639,8 @@ bool ReadTextPieces(const QString &path, std::vector<QString> &pieces, TextCodec
         const size_t after = feed ? size_t(static_cast<const char *>(feed) - data) + 1 : size;
         bounds[k] = std::clamp(after, bounds[k - 1], size);
     }
-    const auto piece = [data](size_t begin, size_t end) { return QByteArrayView(data + begin, qsizetype(end - begin)); };
     pieces.resize(bounds.size() - 1);
-    if (XmlSupport::IsValidUtf8(data, size)) {
-        Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) { pieces[k] = TextCodec::decodeUtf8(piece(begin, end)); });
-        return true;
-    }
-    std::vector<TextCodec::LineTally> tallies(pieces.size());
-    Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) { tallies[k] = TextCodec::tallyLines(piece(begin, end)); });
-    TextCodec::LineTally whole;
-    std::vector<int> firstLines;
-    for (const TextCodec::LineTally &tally : tallies) {
-        firstLines.push_back(whole.Lines + 1);
-        whole.Lines = whole.Lines < INT_MAX - tally.Lines ? whole.Lines + tally.Lines : INT_MAX - 1;
-        whole.Utf8 += tally.Utf8;
-        whole.Other += tally.Other;
-    }
-    if (!TextCodec::readsLineByLine(whole)) {
-        Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
-            pieces[k] = TextCodec::decodeWindows1250(piece(begin, end));
-        });
-        return true;
-    }
-    std::vector<TextCodec::LineDecoding> decodings(pieces.size());
-    Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
-        pieces[k] = TextCodec::decodeLineByLine(piece(begin, end), firstLines[k], &decodings[k]);
-    });
-    if (decoding) {
-        for (const TextCodec::LineDecoding &part : decodings) {
-            decoding->Windows1250Lines += part.Windows1250Lines;
-            if (part.CutLine > 0)
-                decoding->CutLine = part.CutLine;
-        }
-    }
+    DecodeInPieces(QByteArrayView(data, qsizetype(size)), bounds, pieces, decoding);
     return true;
 }
 

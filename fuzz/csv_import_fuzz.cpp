@@ -1,6 +1,7 @@
 // The CSV import on any bytes. The first byte picks the separator and the number of columns the
 // scan expects; the rest is the file. Decoding, the header, the scan and the objects made of the
-// records run into a scratch catalogue. Every record taken has the column count, every record that
+// records run into a scratch catalogue. The file read in pieces gives the text read at once, the
+// preview's columns are the import's, every record taken has the column count, every record that
 // ended is taken, skipped or blank, and an unclosed quote is reported exactly when the text ends
 // inside quotes.
 #include "FuzzSupport.h"
@@ -57,11 +58,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int columnCount = 1 + (data[0] >> 1) % 8;
 
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const QStringList lines = XmlSupport::SplitLines(TextCodec::decode(bytes));
-    if (lines.isEmpty())
+    TextCodec::LineDecoding decoding;
+    const QString text = TextCodec::decodeLines(bytes, &decoding);
+    const QStringList lines = XmlSupport::SplitLines(text);
+    const QString fileName = support.Write(QStringLiteral("in.csv"), data + 1, size - 1);
+    // the import's reading in pieces gives the text and the lines read at once
+    std::vector<QString> pieces;
+    TextCodec::LineDecoding piecesDecoding;
+    if (!CsvImport::ReadTextPieces(fileName, pieces, &piecesDecoding))
+        std::abort();
+    QString joined;
+    for (const QString &piece : pieces)
+        joined += piece;
+    if (joined != text || piecesDecoding.Windows1250Lines != decoding.Windows1250Lines
+        || piecesDecoding.CutLine != decoding.CutLine)
+        std::abort();
+    for (int line : decoding.Windows1250Lines)
+        if (line < 1 || line > lines.size())
+            std::abort();
+    // "Wczytaj" shows the columns the import will find
+    QStringList header;
+    const CsvImport::THeader read = CsvImport::ReadHeader(fileName, separator, header);
+    if (lines.isEmpty()) {
+        if (read != CsvImport::THeader::Empty)
+            std::abort();
         return 0;
-    const QStringList header = CsvImport::HeaderColumns(lines.first(), separator);
-    if (header.isEmpty())
+    }
+    if (read != CsvImport::THeader::Read || header.isEmpty() || header != CsvImport::HeaderColumns(lines.first(), separator))
         std::abort();
 
     const CsvImport::TScan scan = CsvImport::ScanRecords(lines, 1, separator, columnCount);
@@ -80,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // the whole import of the same file, its columns linked as the header has them
     CsvImport::TRequest request;
-    request.FileName = support.Write(QStringLiteral("in.csv"), data + 1, size - 1);
+    request.FileName = fileName;
     request.Separator = separator;
     request.Columns = header;
     request.ModuleCode = QStringLiteral("MON");

@@ -3,7 +3,9 @@
 #include "core/Funkcjegeo.h"
 #include "core/XmlSupport.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -454,6 +456,38 @@ QString WithoutGregorianEscape(const QString &upper)
     return TrimText(text);
 }
 
+// Dates as people type them: "Abt. Jun 1890", "BEF  5 AUG 1103". A run of blanks counts as one
+// and a dot after a keyword is dropped, so that the keyword and the date stand where the reading
+// by positions looks for them.
+QString WithSingleBlanksAndBareKeywords(const QString &upper)
+{
+    static const QLatin1String keywords[] = {QLatin1String("ABT"), QLatin1String("BEF"), QLatin1String("AFT"),
+                                             QLatin1String("CAL"), QLatin1String("EST"), QLatin1String("FROM"),
+                                             QLatin1String("TO"),  QLatin1String("BET"), QLatin1String("AND")};
+    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    QString text;
+    text.reserve(upper.size());
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i < upper.size(); ++i) {
+        const QChar c = upper.at(i);
+        if (isBlank(c)) {
+            if (!text.isEmpty() && text.back() != QLatin1Char(' '))
+                text.append(QLatin1Char(' '));
+            wordStart = text.size();
+            continue;
+        }
+        if (c == QLatin1Char('.') && (i + 1 == upper.size() || isBlank(upper.at(i + 1)))) {
+            const QStringView word = QStringView(text).sliced(wordStart);
+            if (std::any_of(std::begin(keywords), std::end(keywords), [&](QLatin1String k) { return word == k; }))
+                continue;
+        }
+        text.append(c);
+    }
+    if (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
 } // namespace
 
 bool PlainGedcomDateToText(QStringView value, QString &text)
@@ -509,7 +543,9 @@ QString GedcomDateToText(const QString &value)
     QString plain;
     if (PlainGedcomDateToText(value, plain))
         return plain;
-    const QString upper = WithoutGregorianEscape(value.toUpper());
+    QString upper = WithoutGregorianEscape(value.toUpper());
+    if (!IsUnreadGedcomDate(upper))
+        upper = WithSingleBlanksAndBareKeywords(upper);
     if (upper.isEmpty())
         return QString();
     if (upper.size() == 4) {

@@ -501,11 +501,17 @@ void _Gedcom::Continue(QString &text, QStringView part, bool newLine, int index)
 
 QString _Gedcom::DecodingMessage() const
 {
-    if (Decoding.UnreadBytes == 0)
-        return QString();
-    return QStringLiteral("Znaki pliku, których nie można odczytać w zestawie %1: %2. Zastąpiono je znakiem \u201E\uFFFD\u201D.")
-        .arg(Decoding.Charset)
-        .arg(Decoding.UnreadBytes);
+    QStringList message;
+    if (Decoding.NotTheDeclaredUtf8)
+        message.append(QStringLiteral("Plik deklaruje kodowanie UTF-8 (1 CHAR UTF-8), ale nie jest w nim zapisany: "
+                                      "odczytano go w kodowaniu %1.")
+                           .arg(Decoding.Charset));
+    message += TextCodec::lineDecodingMessage(Decoding.Lines);
+    if (Decoding.UnreadBytes > 0)
+        message.append(QStringLiteral("Znaki pliku, których nie można odczytać w zestawie %1: %2. Zastąpiono je znakiem \u201E\uFFFD\u201D.")
+                           .arg(Decoding.Charset)
+                           .arg(Decoding.UnreadBytes));
+    return message.join(QLatin1Char('\n'));
 }
 
 void _Gedcom::SetLines(_GedcomLines lines)

@@ -5,6 +5,7 @@
 // over. Qt Core only: no widgets, no message boxes (damaged records are collected in Errors).
 
 #include "genealogy/TextTable.h"
+#include "platform/TextCodec.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -44,6 +45,11 @@ consteval quint64 operator""_tag(const char *tag, size_t size)
 struct GedcomDecoding {
     QString Charset; // "UTF-8", "UTF-16", "ANSEL", "Windows-1250", "CP852" or the declared name
     qsizetype UnreadBytes = 0;
+    // The header declares UTF-8, but the file is not written in it: it was read as one that
+    // declares nothing.
+    bool NotTheDeclaredUtf8 = false;
+    // The lines of a file that is UTF-8 but for them, read as Windows-1250.
+    TextCodec::LineDecoding Lines;
 };
 
 // One row of the event-tag table.
@@ -498,7 +504,8 @@ void AppendContinuationLine(QString &text, QStringView line);
 // the first line's leading blanks and "0"; well-formed UTF-8 (byte-order mark skipped); else the
 // character set of the header's CHAR: "ANSEL", "ANSI" and "IBM WINDOWS" (Windows-1250), "IBMPC"
 // (code page 852) or another name the system knows. Only a file declaring UTF-8 or nothing is
-// guessed at: a two-byte character cut by a line break rejoined, else Windows-1250.
+// guessed at: a two-byte character cut by a line break rejoined; else, when it is UTF-8 but for
+// some lines, those lines as Windows-1250; else Windows-1250.
 QString DecodeGedcomBytes(const QByteArray &bytes, GedcomDecoding *decoding = nullptr);
 // 1 for UTF-16 little-endian and 2 for big-endian without a byte-order mark, 0 for neither.
 int Utf16WithoutMark(QByteArrayView bytes);

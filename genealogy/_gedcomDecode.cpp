@@ -135,20 +135,6 @@ QByteArray DeclaredCharacterSet(const QByteArray &bytes, qsizetype start)
 // Code pages 0x80 to 0xFF; U+FFFD where the code page has no character.
 using CodePage = std::array<char16_t, 128>;
 
-// Windows-1250, the Polish Windows code page ("ANSI", "IBM WINDOWS").
-constexpr CodePage kWindows1250 = {
-    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, 0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A,
-    0x0164, 0x017D, 0x0179, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
-    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
-    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
-    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
-    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
-    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
-    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
-    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
-};
-
 // Code page 852, the Polish DOS code page ("IBMPC").
 constexpr CodePage kCodePage852 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x016F, 0x0107, 0x00E7, 0x0142, 0x00EB, 0x0150, 0x0151, 0x00EE,
@@ -174,6 +160,14 @@ QString DecodeCodePage(QByteArrayView body, const CodePage &page, qsizetype &unr
             ++unread;
         out[i] = c;
     }
+    return text;
+}
+
+// Windows-1250, the Polish Windows code page ("ANSI", "IBM WINDOWS").
+QString DecodeWindows1250(QByteArrayView body, qsizetype &unread)
+{
+    const QString text = TextCodec::decodeWindows1250(body);
+    unread += text.count(QChar(kReplacement));
     return text;
 }
 
@@ -285,7 +279,7 @@ QString DecodeNamed(QByteArrayView body, const QByteArray &declared, GedcomDecod
         decoder = QStringDecoder(("windows-" + declared.mid(2)).constData());
     if (!decoder.isValid()) {
         info.Charset = QStringLiteral("Windows-1250");
-        return DecodeCodePage(body, kWindows1250, info.UnreadBytes);
+        return DecodeWindows1250(body, info.UnreadBytes);
     }
     info.Charset = QString::fromLatin1(declared);
     const QString text = decoder(body);
@@ -343,7 +337,7 @@ QString DecodeGedcomBytes(const QByteArray &bytes, GedcomDecoding *decoding)
             return DecodeAnsel(body, info.UnreadBytes);
         case Charset::Windows1250:
             info.Charset = QStringLiteral("Windows-1250");
-            return DecodeCodePage(body, kWindows1250, info.UnreadBytes);
+            return DecodeWindows1250(body, info.UnreadBytes);
         case Charset::CodePage852:
             info.Charset = QStringLiteral("CP852");
             return DecodeCodePage(body, kCodePage852, info.UnreadBytes);
@@ -358,13 +352,16 @@ QString DecodeGedcomBytes(const QByteArray &bytes, GedcomDecoding *decoding)
         qsizetype unread = 0;
         if (RepairUtf8(bytes, start, true, repaired, unread))
             return QString::fromUtf8(repaired);
-        if (CharsetOf(declared) == Charset::Utf8) {
-            RepairUtf8(bytes, start, false, repaired, info.UnreadBytes);
-            return QString::fromUtf8(repaired);
+        // a few lines pasted from elsewhere decide only their own reading
+        if (TextCodec::readsLineByLine(TextCodec::tallyLines(body))) {
+            const QString text = TextCodec::decodeLineByLine(body, 1, &info.Lines);
+            info.UnreadBytes += text.count(QChar(kReplacement));
+            return text;
         }
-        // nothing declared and no UTF-8: files of the genealogy program come from Windows
+        // no UTF-8, whatever the header says: files of the genealogy program come from Windows
+        info.NotTheDeclaredUtf8 = CharsetOf(declared) == Charset::Utf8;
         info.Charset = QStringLiteral("Windows-1250");
-        return DecodeCodePage(body, kWindows1250, info.UnreadBytes);
+        return DecodeWindows1250(body, info.UnreadBytes);
     }
     info.Charset = QStringLiteral("UTF-16");
     if (text.startsWith(QChar(0xFEFF)))

@@ -70,6 +70,50 @@ void ForEachLine(const std::vector<QString> &pieces, size_t first, size_t last, 
     }
 }
 
+// The bytes decoded piece by piece, each piece on a core of its own: valid UTF-8 as such; a file
+// that is UTF-8 but for some lines line by line, each piece numbering its lines from where it
+// begins; else Windows-1250.
+void DecodeInPieces(QByteArrayView bytes, const std::vector<size_t> &bounds, std::vector<QString> &pieces,
+                    TextCodec::LineDecoding *decoding)
+{
+    const auto piece = [bytes](size_t begin, size_t end) { return bytes.sliced(qsizetype(begin), qsizetype(end - begin)); };
+    if (XmlSupport::IsValidUtf8(bytes.data(), size_t(bytes.size()))) {
+        Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
+            pieces[k] = TextCodec::decodeUtf8(piece(begin, end));
+        });
+        return;
+    }
+    std::vector<TextCodec::LineTally> tallies(pieces.size());
+    Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
+        tallies[k] = TextCodec::tallyLines(piece(begin, end));
+    });
+    TextCodec::LineTally whole;
+    std::vector<int> firstLines;
+    for (const TextCodec::LineTally &tally : tallies) {
+        firstLines.push_back(whole.Lines + 1);
+        whole.Lines = whole.Lines < INT_MAX - tally.Lines ? whole.Lines + tally.Lines : INT_MAX - 1;
+        whole.Utf8 += tally.Utf8;
+        whole.Other += tally.Other;
+    }
+    if (!TextCodec::readsLineByLine(whole)) {
+        Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
+            pieces[k] = TextCodec::decodeWindows1250(piece(begin, end));
+        });
+        return;
+    }
+    std::vector<TextCodec::LineDecoding> decodings(pieces.size());
+    Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
+        pieces[k] = TextCodec::decodeLineByLine(piece(begin, end), firstLines[k], &decodings[k]);
+    });
+    if (!decoding)
+        return;
+    for (const TextCodec::LineDecoding &part : decodings) {
+        decoding->Windows1250Lines += part.Windows1250Lines;
+        if (part.CutLine > 0)
+            decoding->CutLine = part.CutLine;
+    }
+}
+
 // What a piece of the text holds for the parallel scan: its lines and its double quotes.
 struct TPieceCounts {
     int Lines = 0;
@@ -529,15 +573,13 @@ bool ReadLines(const QString &path, QStringList &lines)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    lines = XmlSupport::SplitLines(TextCodec::decode(bytes));
+    lines = XmlSupport::SplitLines(TextCodec::decodeLines(bytes));
     return true;
 }
 
-QStringList HeaderColumns(const QString &line, QChar separator)
+QStringList HeaderColumns(QStringView line, QChar separator)
 {
-    QStringList columns;
-    SplitCsvLine(line, separator, columns);
-    return columns;
+    return TRecordScanner::Fields(line, separator);
 }
 
 TRecordScanner::TRecordScanner(QChar separator, int columnCount)
@@ -578,9 +620,30 @@ void TRecordScanner::EndRecord(QString last)
 
 void TRecordScanner::Line(QStringView line, int lineNumber)
 {
-    const QChar quote = QLatin1Char('"');
     if (!Quoted)
         RecordLine = lineNumber;
+    QString last;
+    // every line is followed by CR LF: kept inside quotes, else the end of the record
+    if (SplitLine(line, lineNumber, last))
+        EndRecord(std::move(last));
+    else
+        Field.append(QLatin1String("\r\n"));
+}
+
+QStringList TRecordScanner::Fields(QStringView line, QChar separator)
+{
+    TRecordScanner scanner(separator, 0);
+    QString last;
+    // a quote the line leaves open takes the rest of it
+    if (!scanner.SplitLine(line, 1, last))
+        last = TrimmedField(scanner.Field);
+    scanner.Record.append(std::move(last));
+    return std::move(scanner.Record);
+}
+
+bool TRecordScanner::SplitLine(QStringView line, int lineNumber, QString &last)
+{
+    const QChar quote = QLatin1Char('"');
     const QChar *data = line.data();
     const qsizetype size = line.size();
     // What came before `run` on this line (or on earlier lines, inside quotes) is in Field; the
@@ -614,11 +677,10 @@ void TRecordScanner::Line(QStringView line, int lineNumber)
             run = i + 1;
         }
     }
-    // every line is followed by CR LF: kept inside quotes, else the end of the record
     if (Quoted)
-        Field.append(QLatin1String("\r\n"));
-    else
-        EndRecord(TakeField(data + run, size - run));
+        return false;
+    last = TakeField(data + run, size - run);
+    return true;
 }
 
 TScan TRecordScanner::Finish()
@@ -637,9 +699,11 @@ TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, in
     return scanner.Finish();
 }
 
-bool ReadTextPieces(const QString &path, std::vector<QString> &pieces)
+bool ReadTextPieces(const QString &path, std::vector<QString> &pieces, TextCodec::LineDecoding *decoding)
 {
     pieces.clear();
+    if (decoding)
+        *decoding = TextCodec::LineDecoding();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -657,15 +721,13 @@ bool ReadTextPieces(const QString &path, std::vector<QString> &pieces)
     if (file.error() != QFileDevice::NoError)
         return false;
 
-    qsizetype start = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        start = 3;
-    else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
-             || !XmlSupport::IsValidUtf8(bytes.constData(), size_t(bytes.size()))) {
-        pieces.push_back(TextCodec::decode(bytes));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        pieces.push_back(TextCodec::decodeLines(bytes));
         return true;
     }
-    // UTF-8 splits cleanly after a line feed: the pieces are decoded on several cores
+    // UTF-8 and Windows-1250 split cleanly after a line feed, and so does the reading of a file
+    // line by line: the pieces are decoded on several cores
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const size_t size = size_t(bytes.size() - start);
     const char *data = bytes.constData() + start;
     std::vector<size_t> bounds = Parallel::EvenBounds(size, Parallel::PieceCount(size, XmlSupport::kScanPieceBytes));
@@ -675,17 +737,21 @@ bool ReadTextPieces(const QString &path, std::vector<QString> &pieces)
         bounds[k] = std::clamp(after, bounds[k - 1], size);
     }
     pieces.resize(bounds.size() - 1);
-    Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
-        const QByteArrayView piece(data + begin, qsizetype(end - begin));
-        if (k == 0) {
-            pieces[k] = QString::fromUtf8(piece);
-            return;
-        }
-        // a byte-order mark that begins a later piece is text, as it is to the whole file's decoder
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        pieces[k] = decoder(piece);
-    });
+    DecodeInPieces(QByteArrayView(data, qsizetype(size)), bounds, pieces, decoding);
     return true;
+}
+
+THeader ReadHeader(const QString &path, QChar separator, QStringList &columns)
+{
+    columns.clear();
+    std::vector<QString> text;
+    if (!ReadTextPieces(path, text))
+        return THeader::Unreadable;
+    QString line;
+    if (!FirstLine(text, line))
+        return THeader::Empty;
+    columns = HeaderColumns(line, separator);
+    return THeader::Read;
 }
 
 bool FirstLine(const std::vector<QString> &pieces, QString &line)
@@ -839,7 +905,8 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
         return Refusal(requestMessage);
 
     std::vector<QString> text;
-    if (!ReadTextPieces(request.FileName, text))
+    TextCodec::LineDecoding decoding;
+    if (!ReadTextPieces(request.FileName, text, &decoding))
         return Refusal(QStringLiteral("Nie można otworzyć pliku: ") + request.FileName);
     QString header;
     if (!FirstLine(text, header))
@@ -905,6 +972,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     result.MissingFiles = media.Report.Missing.Count();
     result.FailedFiles = media.Report.Failed.Count();
     QStringList message{CountMessage(total, scan, columnCount, media.Report)};
+    message += TextCodec::lineDecodingMessage(decoding);
     if (!givenColumns.empty())
         message.append(QStringLiteral("Nie wczytano kolumn, których wartości program nadaje lub wylicza sam: ")
                        + ColumnNames(request.Columns, givenColumns) + QLatin1Char('.'));

@@ -3,6 +3,8 @@
 // objects made of them. The import dialog, the tests, the benchmark and the fuzz target share it;
 // nothing here needs a QApplication.
 
+#include "platform/TextCodec.h"
+
 #include <QChar>
 #include <QList>
 #include <QSet>
@@ -28,11 +30,13 @@ bool IsPseudoAttribute(int attrId);
 // of a picture or document ("Zdjęcie #1 - plik", "Dokument #2 - plik"); 0 for any other name.
 int ExportFileColumnAttribute(const QString &caption);
 
-// The lines of the file's text: a byte-order mark selects UTF-8 or UTF-16, else valid UTF-8, else
-// Windows-1250; lines end at CR, LF or CR LF. False when the file cannot be read.
+// The lines of the file's text as TextCodec::decodeLines reads them: a byte-order mark selects
+// UTF-8 or UTF-16; else valid UTF-8; else a file that is UTF-8 but for some lines line by line,
+// those lines as Windows-1250; else Windows-1250. Lines end at CR, LF or CR LF. False when the
+// file cannot be read.
 bool ReadLines(const QString &path, QStringList &lines);
-// The column names of a header line: only the ends of the whole line are trimmed, not the names.
-QStringList HeaderColumns(const QString &line, QChar separator);
+// The column names of a header line, split as the records are (TRecordScanner::Fields).
+QStringList HeaderColumns(QStringView line, QChar separator);
 
 // What the scan of the records found. Line numbers count the file's lines from 1 (the header).
 struct TScan {
@@ -59,8 +63,14 @@ public:
     TRecordScanner(QChar separator, int columnCount);
     void Line(QStringView line, int lineNumber);
     TScan Finish();
+    // The fields of one line as a record's are split; a quote the line leaves open takes the rest
+    // of the line into the last field.
+    static QStringList Fields(QStringView line, QChar separator);
 
 private:
+    // Splits the line into the record's fields; false when it ends inside quotes, else true with
+    // its last field in last.
+    bool SplitLine(QStringView line, int lineNumber, QString &last);
     QString TakeField(const QChar *run, qsizetype length);
     void EndRecord(QString last);
 
@@ -78,10 +88,14 @@ private:
 TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, int columnCount);
 
 // The file's text as ReadLines decodes it, in pieces each ending at a line feed (but the last),
-// UTF-8 decoded on several cores. False when the file cannot be read.
-bool ReadTextPieces(const QString &path, std::vector<QString> &pieces);
+// decoded on several cores; the lines read as Windows-1250 in a file that is UTF-8 but for them,
+// and a last character cut short, go to decoding (may be null). False when the file cannot be read.
+bool ReadTextPieces(const QString &path, std::vector<QString> &pieces, TextCodec::LineDecoding *decoding = nullptr);
 // The first line of such a text; false when it has none.
 bool FirstLine(const std::vector<QString> &pieces, QString &line);
+// The columns of the file's header as the import reads them ("Wczytaj" shows the same).
+enum class THeader { Read, Unreadable, Empty };
+THeader ReadHeader(const QString &path, QChar separator, QStringList &columns);
 // The records of such a text after its first line, as ScanRecords gives them for its lines. A
 // piece that begins outside quotes begins a record, so such pieces are scanned on several cores.
 TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCount);

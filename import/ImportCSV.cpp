@@ -240,23 +240,24 @@ void TFormImportCSV::Button2Click()
         Prompt::information(QStringLiteral("Wskaż plik z danymi!"));
         return;
     }
-    QStringList lines;
-    const bool read = CsvImport::ReadLines(fileName, lines);
+    const QString separatorText = ui->AdvComboBoxSep->currentText();
+    const QChar separator = separatorText.isEmpty() ? QLatin1Char(';') : separatorText.at(0);
+    // read as the import reads it, so that the import finds the same columns
+    QStringList columns;
+    const CsvImport::THeader header = CsvImport::ReadHeader(fileName, separator, columns);
     Updating = true;
     ui->ListViewPola->clear();
     Updating = false;
-    if (!read) {
+    if (header == CsvImport::THeader::Unreadable) {
         Prompt::information(QStringLiteral("Nie można otworzyć pliku: ") + fileName);
         return;
     }
-    if (lines.isEmpty()) {
+    if (header == CsvImport::THeader::Empty) {
         Prompt::information(QStringLiteral("Plik nie zawiera żadnych danych!"));
         return;
     }
-    const QString separatorText = ui->AdvComboBoxSep->currentText();
-    const QChar separator = separatorText.isEmpty() ? QLatin1Char(';') : separatorText.at(0);
     Updating = true;
-    for (const QString &column : CsvImport::HeaderColumns(lines.first(), separator)) {
+    for (const QString &column : columns) {
         auto *row = new QTreeWidgetItem(ui->ListViewPola, QStringList{column, kNoAttribute});
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         row->setData(kCaptionColumn, kAttrIdRole, QString());

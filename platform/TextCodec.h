@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Text files carried over from Windows come in whatever the editor of the day wrote: UTF-16 with a
 // byte-order mark, UTF-8 with or without one, or the Central European ANSI code page.
@@ -13,6 +16,45 @@ Encoding detect(const QByteArray &bytes);
 // The bytes as text, byte-order mark dropped. Never fails: undecodable bytes, and UTF-16
 // surrogates without their other half, become U+FFFD.
 QString decode(const QByteArray &bytes);
+// Lines of text files that come from outside: a file written in UTF-8 may hold a line pasted from
+// a Windows file, or end in the middle of a character. Such bytes decide the reading of their own
+// line only. Lines end at CR, LF or CR LF; the bytes hold no byte-order mark.
+
+// The lines of the bytes and how those holding bytes beyond ASCII read.
+struct LineTally {
+    int Lines = 0;
+    qsizetype Utf8 = 0;
+    qsizetype Other = 0;
+};
+LineTally tallyLines(QByteArrayView bytes);
+// Whether bytes that are not UTF-8 throughout are read line by line (decodeLineByLine): when at
+// least as many of their lines beyond ASCII are UTF-8 as are not. Else they are a Windows-1250
+// file, whose capitals now and then happen to pair up as UTF-8.
+bool readsLineByLine(const LineTally &tally);
+
+// What reading line by line met, line numbers counted from the first line of the bytes given.
+struct LineDecoding {
+    // the lines that are not UTF-8 throughout, their bytes beyond UTF-8 read as Windows-1250
+    QList<int> Windows1250Lines;
+    // the last line, when the bytes end in the middle of a UTF-8 character (it became U+FFFD)
+    int CutLine = 0;
+};
+// What the user is told of it, in Polish, one text per kind of line met (none when all read well);
+// the first ten lines are named.
+QStringList lineDecodingMessage(const LineDecoding &decoding);
+// Every line that is UTF-8 as UTF-8; in every other, its UTF-8 letters of the Latin alphabets and
+// punctuation as such, its other bytes as Windows-1250 (a row pasted from a Windows file, or typed
+// into one); a character cut short at the very end becomes U+FFFD. What was met goes to decoding
+// (may be null), the first line of the bytes numbered firstLine.
+QString decodeLineByLine(QByteArrayView bytes, int firstLine, LineDecoding *decoding);
+// UTF-8, a U+FEFF anywhere kept as a character; undecodable bytes become U+FFFD.
+QString decodeUtf8(QByteArrayView bytes);
+// Windows-1250; a byte the code page has no character for becomes U+FFFD.
+QString decodeWindows1250(QByteArrayView bytes);
+// A file of lines: a byte-order mark decides (UTF-16, or UTF-8 with its mark dropped); else UTF-8
+// that is valid; else line by line, or Windows-1250, as readsLineByLine says.
+QString decodeLines(QByteArrayView bytes, LineDecoding *decoding = nullptr);
+
 // The text in the Central European ANSI code page (no byte-order mark). A character the code page
 // lacks becomes "?" and sets replaced, when given.
 QByteArray encodeWindows1250(const QString &text, bool *replaced = nullptr);

@@ -149,8 +149,8 @@ TEST_F(GedcomCharset, UnreadBytesAreCountedAndTold)
     };
     const QByteArray head = "0 HEAD\r\n";
     const Case cases[] = {
-        {"UTF-8 declared, bytes of no character", head + "1 CHAR UTF-8\r\n1 NOTE x\xC0\x80y\xFF\r\n",
-         QStringLiteral("1 NOTE x\uFFFD\uFFFDy\uFFFD"), 3, "UTF-8"},
+        {"UTF-8 but for a line of bytes of no character", head + "1 CHAR UTF-8\r\n1 NOTE x\x81y\x98\r\n1 NOTE \xC5\x81\r\n",
+         QStringLiteral("1 NOTE x\uFFFDy\uFFFD"), 2, "UTF-8"},
         {"Windows-1250 holes", head + "1 CHAR ANSI\r\n1 NOTE a\x81" "b\x98\r\n", QStringLiteral("1 NOTE a\uFFFDb\uFFFD"), 2,
          "Windows-1250"},
     };
@@ -158,13 +158,43 @@ TEST_F(GedcomCharset, UnreadBytesAreCountedAndTold)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LinesOf(c.bytes).at(2), c.line);
         EXPECT_EQ(gGedcom->Decoding.UnreadBytes, c.unread);
-        EXPECT_EQ(gGedcom->DecodingMessage(),
+        EXPECT_TRUE(gGedcom->DecodingMessage().endsWith(
                   QStringLiteral("Znaki pliku, których nie można odczytać w zestawie %1: %2. Zastąpiono je znakiem „\uFFFD”.")
                       .arg(QString::fromLatin1(c.charset))
-                      .arg(c.unread));
+                      .arg(c.unread)));
     }
     // the next file starts counting anew
     LinesOf(kPolishUtf8);
+    EXPECT_EQ(gGedcom->DecodingMessage(), QString());
+}
+
+// A file that declares UTF-8 but is written in Windows-1250 is read as one that declares nothing,
+// and the load says so; a UTF-8 file with a line from a Windows file reads that line alone so.
+TEST_F(GedcomCharset, DeclaredUtf8ThatIsNot)
+{
+    gGenealogyData->LoadedFileName.clear();
+    ASSERT_TRUE(LoadGenealogyFile(*gGenealogyData, GedcomFixture("utf8_declared_but_1250.ged"), true));
+    ASSERT_EQ(gGenealogyData->Persons.size(), 1u);
+    const KW_Osoba &person = gGenealogyData->Persons.front();
+    EXPECT_EQ(GetPersonDisplayName(person, 3), QStringLiteral("Łękawa Józef"));
+    EXPECT_EQ(person.BirthPlace, QStringLiteral("Łódź, województwo łódzkie"));
+    EXPECT_EQ(gGedcom->Decoding.Charset, QStringLiteral("Windows-1250"));
+    EXPECT_EQ(gGedcom->DecodingMessage(), QStringLiteral("Plik deklaruje kodowanie UTF-8 (1 CHAR UTF-8), ale nie jest w nim "
+                                                         "zapisany: odczytano go w kodowaniu Windows-1250."));
+
+    const QByteArray mixed = "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME J\xC3\xB3zef /\xC5\x81\xC4\x99kawa/\r\n"
+                             "1 BIRT\r\n2 PLAC \xA3\xF3" "d\x9F\r\n1 NOTE \xC5\xBC\xC3\xB3\xC5\x82w\r\n0 TRLR\r\n";
+    const QStringList lines = LinesOf(mixed);
+    EXPECT_EQ(lines.mid(3, 3), (QStringList{QStringLiteral("1 NAME Józef /Łękawa/"), "1 BIRT", QStringLiteral("2 PLAC Łódź")}));
+    EXPECT_EQ(gGedcom->Decoding.Charset, QStringLiteral("UTF-8"));
+    EXPECT_EQ(gGedcom->DecodingMessage(),
+              QStringLiteral("Wiersze ze znakami spoza UTF-8, odczytanymi w kodowaniu Windows-1250: 1. Wiersze: 6"));
+
+    // bytes of no UTF-8 character, with nothing else beyond ASCII: a Windows file
+    EXPECT_EQ(LinesOf("0 HEAD\r\n1 CHAR UTF-8\r\n1 NOTE x\xC0\x80y\xFF\r\n").at(2), QStringLiteral("1 NOTE xŔ€y˙"));
+    EXPECT_TRUE(gGedcom->Decoding.NotTheDeclaredUtf8);
+    // and a file that declares nothing is read as before, without a word of the declaration
+    EXPECT_EQ(LinesOf("0 HEAD\r\n1 NOTE \xA3\xF3" "d\x9F\r\n").at(1), QStringLiteral("1 NOTE Łódź"));
     EXPECT_EQ(gGedcom->DecodingMessage(), QString());
 }
 

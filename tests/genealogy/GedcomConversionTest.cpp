@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
+
 namespace {
 
 class GedcomConversion : public GenealogyTest {
@@ -155,6 +157,44 @@ TEST_F(GedcomConversion, Families)
     EXPECT_EQ(second.MarriageName, QStringLiteral("Ślub"));
     EXPECT_EQ(second.EndType, 2);
     EXPECT_EQ(second.EndDate.Format(), QStringLiteral("1950\u00A0r."));
+}
+
+// Qualifiers written with a dot, and extra blanks, as public files have them: each person of the
+// file is named after the date it holds.
+TEST_F(GedcomConversion, HandWrittenDateQualifiersKeepTheirDate)
+{
+    const QString suffix = QStringLiteral("\u00A0r.");
+    const QString about = QStringLiteral("około 12-1473") + suffix;
+    const QString aboutJune = QStringLiteral("około 06-1890") + suffix;
+    const QString about1890 = QStringLiteral("około 1890") + suffix;
+    const QString june5 = QStringLiteral("05-cze-1890") + suffix;
+    const std::map<QString, QString> shown = {
+        {"D0", about},
+        {"D1", about},
+        {"D2", aboutJune},
+        {"D3", aboutJune},
+        {"D4", QStringLiteral("przed 05-sie-1103") + suffix},
+        {"D5", QStringLiteral("przed 05-sie-1903") + suffix},
+        {"D6", QStringLiteral("przed 15-sie-1903") + suffix},
+        {"D7", about1890},
+        {"D8", about1890},
+        {"D9", about1890},
+        {"D10", about1890},
+        {"D11", about1890},
+        {"D12", QStringLiteral("po 1890") + suffix},
+        {"D13", QStringLiteral("od 1890") + suffix + QStringLiteral(" do 1900") + suffix},
+        {"D14", QStringLiteral("06-1890") + suffix},
+        {"D15", june5},
+        {"D16", june5},
+    };
+    ASSERT_TRUE(LoadGenealogyFile(*gGenealogyData, GedcomFixture("date_forms.ged"), true));
+    ASSERT_EQ(gGenealogyData->Persons.size(), shown.size());
+    for (const KW_Osoba &person : gGenealogyData->Persons) {
+        SCOPED_TRACE(person.Surname.toStdString());
+        const auto wanted = shown.find(person.GivenNames);
+        ASSERT_NE(wanted, shown.end());
+        EXPECT_EQ(person.BirthDate.Format(), wanted->second);
+    }
 }
 
 TEST_F(GedcomConversion, LoadGenealogyFileChoosesTheReader)

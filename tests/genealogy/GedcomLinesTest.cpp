@@ -42,8 +42,9 @@ TEST_F(GedcomLines, BytesToLines)
         {"TAB and NUL", QByteArray("0 HEAD\r\n1 NOTE a\tb\0c\x7F" "d\r\n", 24),
          {"0 HEAD", "1 NOTE a b?cd"}},
         {"C0 80 inside", "0 HEAD\r\n1 NOTE x\xC0\x80y\r\n0 TRLR\r\n", {"0 HEAD", QStringLiteral("1 NOTE xŔ€y"), "0 TRLR"}},
+        // a file that says UTF-8 and is not reads as one that says nothing
         {"C0 80 in a file that says UTF-8", "0 HEAD\r\n1 CHAR UTF-8\r\n1 NOTE x\xC0\x80y\r\n0 TRLR\r\n",
-         {"0 HEAD", "1 CHAR UTF-8", QStringLiteral("1 NOTE x\uFFFD\uFFFDy"), "0 TRLR"}},
+         {"0 HEAD", "1 CHAR UTF-8", QStringLiteral("1 NOTE xŔ€y"), "0 TRLR"}},
         {"windows-1250 declared ANSI", "0 HEAD\r\n1 CHAR ANSI\r\n1 NOTE \xA3\xF3" "d\x9F\r\n",
          {"0 HEAD", "1 CHAR ANSI", QStringLiteral("1 NOTE Łódź")}},
         {"windows-1250 without CHAR", "0 HEAD\r\n1 NOTE \xA3\xF3" "d\x9F\r\n", {"0 HEAD", QStringLiteral("1 NOTE Łódź")}},

@@ -16,4 +16,8 @@ protected:
     {
         return QStringLiteral(TROVANTA_FIXTURES_DIR "/kw8/") + QString::fromLatin1(name);
     }
+    static QString GedcomFixture(const char *name)
+    {
+        return QStringLiteral(TROVANTA_FIXTURES_DIR "/gedcom/") + QString::fromLatin1(name);
+    }
 };

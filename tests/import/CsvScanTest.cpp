@@ -111,13 +111,6 @@ INSTANTIATE_TEST_SUITE_P(Separators, CsvScanTest, ::testing::Values(';', ','),
                              return std::string(info.param == ';' ? "Semicolon" : "Comma");
                          });
 
-TEST(CsvHeaderTest, ColumnsKeepTheirBlanks)
-{
-    EXPECT_EQ(HeaderColumns(QStringLiteral("a;\"b;c\";d"), QLatin1Char(';')), (QStringList{"a", "b;c", "d"}));
-    EXPECT_EQ(HeaderColumns(QStringLiteral(" a ; b ;c"), QLatin1Char(';')), (QStringList{"a ", " b ", "c"}));
-    EXPECT_EQ(HeaderColumns(QStringLiteral("a,\"b,c\",d"), QLatin1Char(',')), (QStringList{"a", "b,c", "d"}));
-}
-
 TEST(CsvFileTest, EveryEncodingGivesTheSameText)
 {
     const QStringList header{"Nazwa", "Średnica", "Miasto", "Waluta"};

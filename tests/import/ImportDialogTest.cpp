@@ -228,9 +228,12 @@ TEST_F(ImportDialogTest, HeaderIsReadByWczytajAndByBrowsing)
     EXPECT_EQ(Rows(), (std::vector<Row>{{"a", false, "-"}, {"b;c", false, "-"}, {"d", false, "-"}}));
 
     Find<QComboBox>("AdvComboBoxSep")->setCurrentIndex(1);
+    // split as the records are: blanks around the names go, a quote after a blank opens quoting
     Write("naglowek.csv", " a , b ,c\r\n");
     Find<QPushButton>("Button2")->click();
-    EXPECT_EQ(Rows(), (std::vector<Row>{{"a ", false, "-"}, {" b ", false, "-"}, {"c", false, "-"}}));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"a", false, "-"}, {"b", false, "-"}, {"c", false, "-"}}));
+    Load(TestEnv::fixture(QStringLiteral("csv/csv_blank_after_separator.csv")));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"Nazwa", false, "-"}, {"Kraj, region", false, "-"}, {"Rok", false, "-"}}));
 }
 
 TEST_F(ImportDialogTest, AttributeBoxListsTheModuleThenThePseudoAttributes)

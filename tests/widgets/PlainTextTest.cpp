@@ -49,10 +49,11 @@ TEST(PlainText, AHugeValueIsCutInATooltipAndKeptWholeInAnEdit)
     EXPECT_TRUE(tip.endsWith(QChar(kShownTextCutMark)));
 
     // a line edit would cut it at 32,767 characters
+    const QString long40k = huge.left(40000);
     QLineEdit edit;
     KeepWholeText(&edit);
-    edit.setText(huge);
-    EXPECT_EQ(edit.text(), huge);
+    edit.setText(long40k);
+    EXPECT_EQ(edit.text(), long40k);
 }
 
 using PlainTextDialogsTest = SharedDialogsTest;

@@ -55,8 +55,8 @@ TEST_F(PlainValuesTest, HugeValuesAreEditedWholeAndShownCut)
 {
     // a hand-edited file may hold a value longer than a line edit takes by default: the header and
     // the viewer's caption lay out its beginning, the editors hold it all, and saving keeps it all
-    const QString name = QStringLiteral("moneta srebrna ").repeated(3000);
-    const QString notes = QStringLiteral("linia opisu\n").repeated(9000);
+    const QString name = QStringLiteral("moneta srebrna ").repeated(3000) + QStringLiteral("koniec");
+    const QString notes = QStringLiteral("linia opisu\r\n").repeated(9000) + QStringLiteral("koniec");
     TObiektSK *object = AddObject(QStringLiteral("MIX"), {{FixedAttr::Nazwa, name}, {Mix::Notatki, notes}});
     Open(object);
     QApplication::processEvents();
@@ -66,7 +66,7 @@ TEST_F(PlainValuesTest, HugeValuesAreEditedWholeAndShownCut)
     EXPECT_TRUE(header.endsWith(QChar(kShownTextCutMark)));
     EXPECT_TRUE(name.startsWith(header.chopped(1)));
     EXPECT_EQ(Find<QLineEdit>(Attr(FixedAttr::Nazwa))->text(), name);
-    EXPECT_EQ(Find<QPlainTextEdit>(Attr(Mix::Notatki))->toPlainText(), notes);
+    EXPECT_EQ(Find<QPlainTextEdit>(Attr(Mix::Notatki))->toPlainText(), QString(notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     Form->WorkPictures = {TPlikM{QStringLiteral("/brak/awers.png"), QStringLiteral("Awers"), QStringLiteral("1")}};
     Form->Powieksz();

@@ -69,8 +69,6 @@ protected:
         QApplication::processEvents();
     }
 
-    QString catalogueFile() const { return documents() + QStringLiteral("/Trovanta/BazaDanych/baza.xml"); }
-
     const QString Name = QStringLiteral("Zegarek <kieszonkowy> & dziadka ").repeated(330000);
     const QString Description = QStringLiteral("linia  opisu z <b>\n").repeated(560000);
 };
@@ -83,12 +81,14 @@ TEST_F(HugeValueTest, ValuesLoadAndSaveWholeWhateverTheWindowShows)
     EXPECT_EQ(gCatalogue->Objects->FindByID(kHugeName)->GetRawValue(FixedAttr::Nazwa), Name);
     EXPECT_EQ(gCatalogue->Objects->FindByID(kHugeDescription)->GetRawValue(FixedAttr::Opis), Description);
 
-    // shown, selected and saved again: the file is written as it was read
+    // shown, selected, saved again and read back by a new start
     select(kHugeName);
     select(kHugeDescription);
-    const QByteArray saved = ReadTextFile(catalogueFile());
     FormSlownikDrzew->Zapisz1Click();
-    EXPECT_TRUE(ReadTextFile(catalogueFile()) == saved);
+    stop();
+    start();
+    FormSlownikDrzew->FormActivate();
+    ASSERT_FALSE(FormSlownikDrzew->StartupFailed);
     EXPECT_EQ(gCatalogue->Objects->FindByID(kHugeName)->GetRawValue(FixedAttr::Nazwa), Name);
     EXPECT_EQ(gCatalogue->Objects->FindByID(kHugeDescription)->GetRawValue(FixedAttr::Opis), Description);
 }

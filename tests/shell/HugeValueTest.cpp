@@ -3,6 +3,7 @@
 // details panel, and the value itself loads, saves and reads back whole.
 #include "ObjectListFixture.h"
 
+#include "core/CoreStartup.h"
 #include "core/ShownText.h"
 #include "shell/SzczegolyPanel.h"
 
@@ -51,14 +52,25 @@ protected:
         gCatalogue->Objects->FindByID(kHugeName)->SetValue(FixedAttr::Nazwa, Name, true, 0);
         gCatalogue->Objects->FindByID(kHugeDescription)->SetValue(FixedAttr::Opis, Description, true, 0);
         FormSlownikDrzew->Zapisz1Click();
-        // the program started again over what it saved
-        stop();
-        start();
-        FormSlownikDrzew->FormActivate();
-        ASSERT_FALSE(FormSlownikDrzew->StartupFailed);
+        restart();
         showModule(QStringLiteral("KOL"));
         FormSlownikDrzew->Timer1Timer();
         QApplication::processEvents();
+    }
+
+    // The program started again over what it saved, in a new process as it were.
+    void restart()
+    {
+        stop();
+        ResetCoreGlobals();
+        start();
+        FormSlownikDrzew->FormActivate();
+        ASSERT_FALSE(FormSlownikDrzew->StartupFailed);
+    }
+
+    QByteArray catalogueBytes() const
+    {
+        return ReadTextFile(documents() + QStringLiteral("/Trovanta/BazaDanych/baza.xml"));
     }
 
     int rowOf(int id) const { return model()->RowOfId(id); }
@@ -84,11 +96,10 @@ TEST_F(HugeValueTest, ValuesLoadAndSaveWholeWhateverTheWindowShows)
     // shown, selected, saved again and read back by a new start
     select(kHugeName);
     select(kHugeDescription);
+    const QByteArray saved = catalogueBytes();
     FormSlownikDrzew->Zapisz1Click();
-    stop();
-    start();
-    FormSlownikDrzew->FormActivate();
-    ASSERT_FALSE(FormSlownikDrzew->StartupFailed);
+    EXPECT_TRUE(catalogueBytes() == saved);
+    restart();
     EXPECT_EQ(gCatalogue->Objects->FindByID(kHugeName)->GetRawValue(FixedAttr::Nazwa), Name);
     EXPECT_EQ(gCatalogue->Objects->FindByID(kHugeDescription)->GetRawValue(FixedAttr::Opis), Description);
 }

@@ -4,6 +4,7 @@
 #include "ui_MonetyFormularz.h"
 
 #include "core/Funkcjegeo.h"
+#include "widgets/PlainText.h"
 #include "widgets/URysowanie.h"
 
 #include <QComboBox>
@@ -33,6 +34,8 @@ TFormDMonety::TFormDMonety(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormDMonety>())
 {
     ui->setupUi(this);
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        KeepWholeText(edit);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(956, 621);
     BuildOnActivate = true;

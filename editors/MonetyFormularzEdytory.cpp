@@ -296,6 +296,7 @@ QWidget *TFormDMonety::CreateTextEditor(const TOpisAtr &attr, const QString &nam
     QWidget *content = ui->ScrollBoxContContents;
     QLabel *caption = AddRowLabel(content, label, name, LeftMargin, leftOffset - kLabelMargin, LabelFontSize);
     auto *edit = new QLineEdit(content);
+    KeepWholeText(edit);
     edit->setObjectName(name);
     SetFontSize(edit, EditorFontSize);
     SetBackground(edit, EditableColour);
@@ -346,6 +347,7 @@ QComboBox *TFormDMonety::CreateComboEditor(const QString &name, const QString &l
     QComboBox *combo = nullptr;
     if (lookup) {
         auto *box = new TLookupComboBox(content);
+        KeepWholeText(box->lineEdit());
         box->BeforePopup = [this](TLookupComboBox *target) { LadujPola(target); };
         box->setInsertPolicy(QComboBox::NoInsert);
         combo = box;

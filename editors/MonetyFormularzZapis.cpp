@@ -6,6 +6,7 @@
 
 #include "core/Funkcjegeo.h"
 #include "core/MediaFiles.h"
+#include "core/ShownText.h"
 #include "editors/WalidatorLiczby.h"
 #include "platform/Prompt.h"
 
@@ -187,7 +188,7 @@ void TFormDMonety::ZmianaNazwiska()
             SetEditorValue(attr.get(), attr->EditorControl, QStringLiteral("ATR_%1").arg(attr->ID), text);
         }
     }
-    ui->PanelTytul->setText(GetEditorValue(nullptr, QStringLiteral("ATR_1"), true, nullptr));
+    ui->PanelTytul->setText(ShownText(GetEditorValue(nullptr, QStringLiteral("ATR_1"), true, nullptr)));
     UpdatePageCaptions();
     InZmianaNazwiska = false;
 }

@@ -4,6 +4,7 @@
 
 #include "ui_UPwiekszenie.h"
 
+#include "core/ShownText.h"
 #include "core/Zmienneglobalne.h"
 #include "platform/Shell.h"
 #include "widgets/MiniaturyUnit.h"
@@ -69,7 +70,7 @@ bool TFormPwiekszenie::Prepare(const QString &title, const QString &description)
 {
     const bool strip = PicturePaths.size() > 1;
     ui->PanelInneZdjecia->setVisible(strip);
-    ui->PanelTytul->setText(title);
+    ui->PanelTytul->setText(ShownText(title));
     ui->Memo1->clear();
     ui->Panel1Tytul->setVisible(!title.isEmpty());
     if (strip)
@@ -78,7 +79,7 @@ bool TFormPwiekszenie::Prepare(const QString &title, const QString &description)
     if (!text.contains(QStringLiteral("\r\n")))
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     // the memo shows each line break once
-    ui->Memo1->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    ui->Memo1->setPlainText(ShownText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")), kShownTextLimit));
     ui->GroupBox1->setVisible(!description.isEmpty());
     const int buttons = ui->Panel5->maximumHeight();
     ui->Panel2->setFixedHeight(description.isEmpty() ? buttons + 10 : 4 * buttons);

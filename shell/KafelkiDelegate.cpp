@@ -2,6 +2,7 @@
 
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 #include "core/Zmienneglobalne.h"
 #include "shell/ListaObiektowModel.h"
 #include "widgets/MiniaturyUnit.h"
@@ -62,7 +63,7 @@ bool TKafelkiDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, con
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const auto *model = qobject_cast<const TListaObiektowModel *>(index.model());
     const TObiektSK *object = model ? model->ObjectAt(index.row()) : nullptr;
-    const QString name = object ? object->GetValueText(FixedAttr::Nazwa, nullptr, 0) : QString();
+    const QString name = object ? ShownText(object->GetValueText(FixedAttr::Nazwa, nullptr, 0)) : QString();
     // plain text: a name is never read as markup
     if (!name.isEmpty() && ShownName(name) != name)
         QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(name), view->viewport(), option.rect);
@@ -92,7 +93,7 @@ void TKafelkiDelegate::PaintTile(QPainter &painter, const QStyleOptionViewItem &
     const TObiektSK *object = model ? model->ObjectAt(index.row()) : nullptr;
     if (!object)
         return;
-    const QString name = object->GetValueText(FixedAttr::Nazwa, nullptr, 0);
+    const QString name = ShownText(object->GetValueText(FixedAttr::Nazwa, nullptr, 0));
 
     const int th = QFontMetrics(option.font).height();
     const bool selected = option.state & QStyle::State_Selected;

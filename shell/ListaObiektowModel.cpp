@@ -2,6 +2,7 @@
 
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 #include "core/Zmienneglobalne.h"
 #include "widgets/URysowanie.h"
 
@@ -105,7 +106,7 @@ QVariant TListaObiektowModel::data(const QModelIndex &index, int role) const
             return QVariant();
         if (column.AttrId == -1)
             return QString::number(row + 1);
-        return object->GetValueText(column.AttrId, nullptr, 0);
+        return ShownText(object->GetValueText(column.AttrId, nullptr, 0));
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column.Align | Qt::AlignVCenter);

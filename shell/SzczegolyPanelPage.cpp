@@ -3,6 +3,7 @@
 
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 #include "core/Zmienneglobalne.h"
 #include "platform/SafeFile.h"
 #include "reports/UCreateWydruk.h"
@@ -71,7 +72,7 @@ public:
     {
         m_html += QLatin1String("<tr ");
         m_html += (m_count % 2 == 0) ? QLatin1String("class=\"row_even\"") : QLatin1String("class=\"row_odd\"");
-        m_html += QLatin1String("><td class=\"AttributeName\"  width=\"150px\">") + Escaped(name)
+        m_html += QLatin1String("><td class=\"AttributeName\"  width=\"150px\">") + Escaped(ShownText(name))
                   + QLatin1String(":</td><td class=\"AttributeValue\">") + valueHtml + QLatin1String("</td></tr>");
         ++m_count;
     }
@@ -88,7 +89,7 @@ QString DocumentList(const TObiektSK &object)
         return QString();
     QString html = QStringLiteral("<OL style=\"padding-left:16px;margin-bottom:4px;\">");
     for (const TPlikM &document : object.Documents) {
-        const QString name = Escaped(document.Name);
+        const QString name = Escaped(ShownText(document.Name));
         const QString path = ResolveMediaPath(document.Path, true);
         html += QLatin1String("<LI style=\"margin-bottom:3px;\">");
         if (IsWebLink(document.Path))
@@ -98,7 +99,8 @@ QString DocumentList(const TObiektSK &object)
             html += QLatin1String("<A href=\"") + EncodeDetailsLink(kDocumentLinkPrefix, path) + QLatin1String("\">")
                     + name + QLatin1String("</a>");
         else
-            html += name + QLatin1String("<BR><span class=\"Documents\">") + Escaped(path) + QLatin1String("</span>");
+            html += name + QLatin1String("<BR><span class=\"Documents\">") + Escaped(ShownText(path))
+                    + QLatin1String("</span>");
     }
     html += QLatin1String("</OL>");
     return html;
@@ -126,7 +128,7 @@ PictureMarkup Pictures(const TObiektSK &object)
             FormCreateWydruk->MakeScaledJpeg(path, kPictureWidth, imagePath);
         const QString link = QLatin1String("<A href=\"") + EncodeDetailsLink(kPictureLinkPrefix, path)
                              + QLatin1String("\"><IMG class=\"pictureIMG\" SRC=\"") + imageName
-                             + QLatin1String("\" ALT=\"") + Escaped(picture.Name) + QLatin1String("\"></A>");
+                             + QLatin1String("\" ALT=\"") + Escaped(ShownText(picture.Name)) + QLatin1String("\"></A>");
         if (i < columns)
             cells += QLatin1String("<td class=\"pictureTD\">") + link + QLatin1String("</td>");
         else
@@ -185,7 +187,7 @@ QHash<QString, QString> ObjectPageValues(const TObiektSK &object)
             if (def->IsSubTitle())
                 subtitle = AppendWithSeparator(subtitle, false, QStringLiteral(" | "), QString(), value);
             if (!value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("0,00"))
-                rows.Add(def->DisplayName(), TextToHtml(value));
+                rows.Add(def->DisplayName(), TextToHtml(ShownText(value, kShownTextLimit)));
         }
     }
 
@@ -197,12 +199,12 @@ QHash<QString, QString> ObjectPageValues(const TObiektSK &object)
         rows.Add(QStringLiteral("Zdjęcia"), pictures.Extra);
 
     return {
-        {QStringLiteral("<#TITLE>"), Escaped(object.GetValueText(FixedAttr::Nazwa, nameDef, 0))},
+        {QStringLiteral("<#TITLE>"), Escaped(ShownText(object.GetValueText(FixedAttr::Nazwa, nameDef, 0)))},
         {QStringLiteral("<#PAGETITLE>"), QString()},
         {QStringLiteral("<#BACK_COLOR>"), HtmlColor(gBackColor)},
         {QStringLiteral("<#WEBPAGE>"), Escaped(gShopPageUrl)},
         {QStringLiteral("<#PICTURES>"), pictures.Table},
-        {QStringLiteral("<#SUBTITLE>"), Escaped(subtitle)},
+        {QStringLiteral("<#SUBTITLE>"), Escaped(ShownText(subtitle))},
         {QStringLiteral("<#GRADE>"), module && module->IsMarkable() ? Rating(object) : QString()},
         {QStringLiteral("<#ATTRIBUTES>"), rows.Html()},
         {QStringLiteral("<#DOCUMENTS>"), QString()},

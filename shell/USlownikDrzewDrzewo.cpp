@@ -6,6 +6,7 @@
 
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 #include "core/Statystyka.h"
 #include "widgets/ElidedTexts.h"
 #include "widgets/UWyborPol.h"
@@ -435,7 +436,7 @@ void TFormSlownikDrzew::FillGroupValueNodes(QTreeWidgetItem *parent, const KWMod
         row.AddID(object->ID);
     }
     for (const auto &[value, row] : values) {
-        const QString caption = (value.isEmpty() ? QStringLiteral("?") : value) + QStringLiteral(" (")
+        const QString caption = (value.isEmpty() ? QStringLiteral("?") : ShownText(value)) + QStringLiteral(" (")
                                 + QString::number(row.ObjectCount) + u')';
         GroupFilterItem item;
         item.ModuleCode = module.Code;

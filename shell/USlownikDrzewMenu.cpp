@@ -339,7 +339,7 @@ void TFormSlownikDrzew::SprawdzMenu()
         code = object->KOD;
         selectedReport->setVisible(true);
         selectedReport->setText(EscapedMenuText(QStringLiteral("Raport szczegółowy: Obiekt: ")
-                                                + object->GetValueText(FixedAttr::Nazwa, nullptr, 0).trimmed().left(20)));
+                                                + QStringView(object->GetValueText(FixedAttr::Nazwa, nullptr, 0)).trimmed().left(20).toString()));
     }
     const bool oneModule = code != kAllModulesCode;
     moduleReport->setVisible(oneModule);

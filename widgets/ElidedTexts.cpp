@@ -1,5 +1,6 @@
 #include "widgets/ElidedTexts.h"
 
+#include "core/ShownText.h"
 #include "widgets/PlainText.h"
 
 #include <QAbstractItemDelegate>
@@ -22,7 +23,7 @@ TElidedLabel::TElidedLabel(QWidget *parent) : QLabel(parent)
 QString TElidedLabel::shownText() const
 {
     const int width = contentsRect().width() - 2 * margin() - indent();
-    return fontMetrics().elidedText(text(), Qt::ElideRight, qMax(0, width));
+    return fontMetrics().elidedText(ShownText(text()), Qt::ElideRight, qMax(0, width));
 }
 
 void TElidedLabel::paintEvent(QPaintEvent *)

@@ -1,10 +1,22 @@
 #include "widgets/PlainText.h"
 
+#include "core/ShownText.h"
+
+#include <QLineEdit>
 #include <QTextDocument>
+
+#include <limits>
 
 QString PlainToolTip(const QString &text)
 {
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    const QString shown = ShownText(text);
+    if (!Qt::mightBeRichText(shown))
+        return shown;
+    return Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal);
+}
+
+void KeepWholeText(QLineEdit *edit)
+{
+    if (edit)
+        edit->setMaxLength(std::numeric_limits<int>::max());
 }

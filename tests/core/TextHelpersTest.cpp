@@ -3,6 +3,7 @@
 
 #include "core/CoreStartup.h"
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 
 TEST(TextHelpers, SanitizeFileName)
 {
@@ -152,4 +153,31 @@ TEST(TextHelpers, TrimTextTakesControlCharactersToo)
 {
     EXPECT_EQ(TrimText("\t a b \r\n"), "a b");
     EXPECT_EQ(TrimText(QString(QChar(0x00A0)) + "a"), QString(QChar(0x00A0)) + "a");
+}
+
+TEST(TextHelpers, ShownTextKeepsTheBeginningOfALongValueMarkedAsCut)
+{
+    const QString pair = QString::fromUcs4(U"\U0001F600"); // two UTF-16 units
+    struct Case {
+        QString value;
+        qsizetype limit;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"", 5, ""},
+        {"abcde", 5, "abcde"},
+        {"abcdef", 5, QStringLiteral("abcd\u2026")},
+        // a character of two units is kept whole or left out, never halved
+        {"abc" + pair + "xyz", 5, QStringLiteral("abc\u2026")},
+        {"ab" + pair + "xyz", 5, "ab" + pair + QStringLiteral("\u2026")},
+        {"Żółw\nżółty", 6, QStringLiteral("Żółw\n\u2026")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ShownText(c.value, c.limit), c.expected) << c.value.toStdString();
+
+    const QString huge(10 * 1024 * 1024, u'x');
+    const QString shown = ShownText(huge);
+    EXPECT_EQ(shown.size(), kShownLineLimit);
+    EXPECT_TRUE(shown.endsWith(QChar(kShownTextCutMark)));
+    EXPECT_EQ(ShownText(huge, kShownTextLimit).size(), kShownTextLimit);
 }

@@ -3,6 +3,8 @@
 #include "RecordWindowFixture.h"
 #include "support/PictureFiles.h"
 
+#include "core/ShownText.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -47,4 +49,33 @@ TEST_F(PlainValuesTest, HeaderAndViewerCaptionShowMarkupAsText)
     ASSERT_TRUE(Viewer->isVisible());
     ExpectShownAsText(Viewer->findChild<QLabel *>(QStringLiteral("PanelTytul")), value);
     Viewer->close();
+}
+
+TEST_F(PlainValuesTest, HugeValuesAreEditedWholeAndShownCut)
+{
+    // a hand-edited file may hold a value longer than a line edit takes by default: the header and
+    // the viewer's caption lay out its beginning, the editors hold it all, and saving keeps it all
+    const QString name = QStringLiteral("moneta srebrna ").repeated(3000) + QStringLiteral("koniec");
+    const QString notes = QStringLiteral("linia opisu\r\n").repeated(9000) + QStringLiteral("koniec");
+    TObiektSK *object = AddObject(QStringLiteral("MIX"), {{FixedAttr::Nazwa, name}, {Mix::Notatki, notes}});
+    Open(object);
+    QApplication::processEvents();
+
+    const QString header = Find<QLabel>(QStringLiteral("PanelTytul"))->text();
+    EXPECT_EQ(header.size(), kShownLineLimit);
+    EXPECT_TRUE(header.endsWith(QChar(kShownTextCutMark)));
+    EXPECT_TRUE(name.startsWith(header.chopped(1)));
+    EXPECT_EQ(Find<QLineEdit>(Attr(FixedAttr::Nazwa))->text(), name);
+    EXPECT_EQ(Find<QPlainTextEdit>(Attr(Mix::Notatki))->toPlainText(), QString(notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    Form->WorkPictures = {TPlikM{QStringLiteral("/brak/awers.png"), QStringLiteral("Awers"), QStringLiteral("1")}};
+    Form->Powieksz();
+    const QString caption = Viewer->findChild<QLabel *>(QStringLiteral("PanelTytul"))->text();
+    EXPECT_EQ(caption, header);
+    Viewer->close();
+
+    Set(Mix::Rok, QStringLiteral("1923"));
+    ASSERT_TRUE(Form->ZapiszDane());
+    EXPECT_EQ(object->GetRawValue(FixedAttr::Nazwa), name);
+    EXPECT_EQ(object->GetRawValue(Mix::Notatki), notes);
 }

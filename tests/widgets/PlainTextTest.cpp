@@ -3,6 +3,7 @@
 #include "support/ModalScript.h"
 #include "support/SharedDialogsFixture.h"
 
+#include "core/ShownText.h"
 #include "widgets/PlainText.h"
 #include "widgets/UPytanie.h"
 #include "widgets/USlownikEdycja.h"
@@ -10,6 +11,7 @@
 #include "widgets/UWyborPol.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTextDocument>
 
 namespace {
@@ -36,6 +38,22 @@ TEST(PlainText, ToolTipsShowTheirTextAsItStands)
     }
     // an ordinary text stays as it was
     EXPECT_EQ(PlainToolTip(QStringLiteral("Awers")), QStringLiteral("Awers"));
+}
+
+TEST(PlainText, AHugeValueIsCutInATooltipAndKeptWholeInAnEdit)
+{
+    const QString huge = QString(QStringLiteral("<b>x</b> ")).repeated(400000);
+    const QString tip = ShownToolTip(PlainToolTip(huge));
+    EXPECT_EQ(tip.size(), kShownLineLimit);
+    EXPECT_TRUE(huge.startsWith(tip.chopped(1)));
+    EXPECT_TRUE(tip.endsWith(QChar(kShownTextCutMark)));
+
+    // a line edit would cut it at 32,767 characters
+    const QString long40k = huge.left(40000);
+    QLineEdit edit;
+    KeepWholeText(&edit);
+    edit.setText(long40k);
+    EXPECT_EQ(edit.text(), long40k);
 }
 
 using PlainTextDialogsTest = SharedDialogsTest;

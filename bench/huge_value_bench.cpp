@@ -1,0 +1,191 @@
+// One huge value in a catalogue: an object with 10 MB in "Nazwa" and another with 10 MB in "Opis",
+// among ordinary ones. Times, on the real main window (offscreen), how long it takes from the
+// start of the catalogue's load until the window answers (its content revealed, painted, and a
+// posted event back; the load, the reveal timer's wait and the rest counted apart); then the same
+// after selecting each huge object in the list and in the tiles, after Ctrl+S, and after opening
+// the record window on each. The main window's figures should stay under 2 s; the record window
+// lays out the whole name in its editor. Each step runs once: the first activation happens once
+// per process.
+#include <benchmark/benchmark.h>
+
+#include "core/Bazaunit.h"
+#include "core/CoreStartup.h"
+#include "core/Funkcjegeo.h"
+#include "core/Zmienneglobalne.h"
+#include "editors/MonetyFormularz.h"
+#include "platform/Paths.h"
+#include "shell/ListaObiektowModel.h"
+#include "shell/ProgramStartup.h"
+#include "shell/USlownikDrzew.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr qsizetype kHugeSize = 10 * 1024 * 1024;
+constexpr int kNameObject = 100004;
+constexpr int kDescriptionObject = 100008;
+
+// Words with blanks (and, for the description, line breaks) up to the given size, as a hand-made
+// or foreign file holds them.
+QString HugeText(bool lines)
+{
+    static const char *const words[] = {"moneta", "srebrna", "złota", "kolekcja", "rzadka", "egzemplarz"};
+    QString text;
+    text.reserve(kHugeSize + 16);
+    for (int k = 0; text.size() < kHugeSize; ++k) {
+        text += QString::fromUtf8(words[k % 6]);
+        text += lines && k % 12 == 11 ? QLatin1Char('\n') : QLatin1Char(' ');
+    }
+    return text;
+}
+
+QString Attribute(const QString &value)
+{
+    return value.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+}
+
+bool WriteCatalogue(const QString &path)
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Database ID=\"100030\"><Types>"
+                                 "<Type Code=\"MON\" Name=\"Monety\" NameSingle=\"Moneta\" Countable=\"1\" Markable=\"1\" "
+                                 "Buy=\"1\" Sell=\"1\" Value=\"1\"><Attributes Number=\"1\">"
+                                 "<Item ID=\"1001\" Name=\"Kraj\" Group=\"\" Type=\"TEXT\" Precision=\"0\" Width=\"110\" "
+                                 "OnList=\"1\" Align=\"L\" Lookup=\"0\" Dictionary=\"0\" Common=\"0\" SubTitle=\"1\"/>"
+                                 "</Attributes></Type></Types><Objects Number=\"30\">\n");
+    for (int id = 100001; id <= 100030; ++id) {
+        const QString name = id == kNameObject ? HugeText(false) : QStringLiteral("Moneta %1").arg(id - 100000);
+        const QString description = id == kDescriptionObject ? HugeText(true) : QStringLiteral("Opis %1").arg(id);
+        xml += QStringLiteral("<Item ID=\"%1\" KOD=\"MON\" F_1=\"").arg(id) + Attribute(name)
+               + QStringLiteral("\" F_1001=\"Polska\" F_3=\"") + Attribute(description)
+               + QStringLiteral("\" ZDJ=\"0\" DOK=\"0\"/>\n");
+    }
+    xml += QStringLiteral("</Objects><Groups/></Database>\n");
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(xml.toUtf8()) > 0;
+}
+
+// Runs the event loop until a posted event comes back.
+void RoundTrip()
+{
+    bool answered = false;
+    QTimer::singleShot(0, qApp, [&answered] { answered = true; });
+    while (!answered)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Until the window answers: pending events handled, the window painted as the screen would
+// ask for it, and a posted event back.
+void WaitForAnswer(QWidget *window)
+{
+    RoundTrip();
+    benchmark::DoNotOptimize(window->grab());
+    RoundTrip();
+}
+
+// One timed step, once.
+void Step(const char *name, std::function<void()> run)
+{
+    benchmark::RegisterBenchmark(name, [run](benchmark::State &state) {
+        for (auto _ : state)
+            run();
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
+QAbstractItemView *View(const char *name)
+{
+    return FormSlownikDrzew->findChild<QAbstractItemView *>(QLatin1String(name));
+}
+
+void Select(const char *viewName, int id)
+{
+    QAbstractItemView *view = View(viewName);
+    TListaObiektowModel *model = FormSlownikDrzew->ListModel;
+    view->setCurrentIndex(model->index(model->RowOfId(id), 1));
+    WaitForAnswer(FormSlownikDrzew);
+}
+
+void OpenRecordWindow(int id)
+{
+    TObiektSK *object = gCatalogue->Objects->FindByID(id);
+    FormDMonety->EditObject(object, false, true);
+    FormDMonety->show();
+    WaitForAnswer(FormDMonety);
+    FormDMonety->hide();
+    RoundTrip();
+}
+
+void RegisterSteps()
+{
+    benchmark::RegisterBenchmark("LoadUntilAnswer", [](benchmark::State &state) {
+        for (auto _ : state) {
+            QElapsedTimer clock;
+            clock.start();
+            FormSlownikDrzew->FormActivate();
+            const qint64 loaded = clock.elapsed();
+            // the content is revealed by a timer after the first activation
+            QWidget *content = FormSlownikDrzew->findChild<QWidget *>(QStringLiteral("Panel4"));
+            while (content && content->isHidden())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const qint64 revealed = clock.elapsed();
+            WaitForAnswer(FormSlownikDrzew);
+            state.counters["load_ms"] = double(loaded);
+            state.counters["reveal_ms"] = double(revealed - loaded);
+            state.counters["answer_after_reveal_ms"] = double(clock.elapsed() - revealed);
+        }
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    Step("SelectHugeName", [] { Select("ListViewOsoby", kNameObject); });
+    Step("SelectHugeDescription", [] { Select("ListViewOsoby", kDescriptionObject); });
+    Step("SaveCtrlS", [] {
+        FormSlownikDrzew->findChild<QAction *>(QStringLiteral("Zapisz1"))->trigger();
+        WaitForAnswer(FormSlownikDrzew);
+    });
+    Step("TilesWithHugeName", [] {
+        FormSlownikDrzew->SBLVListaClick(10);
+        Select("ListViewOsobyKafelki", kNameObject);
+    });
+    Step("RecordWindowHugeName", [] { OpenRecordWindow(kNameObject); });
+    Step("RecordWindowHugeDescription", [] { OpenRecordWindow(kDescriptionObject); });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Paths::setAppDataFolder(home.path() + QStringLiteral("/config"));
+    Paths::setDocumentsFolder(home.path() + QStringLiteral("/docs"));
+    // the details page needs the shipped templates
+    Paths::setProgramFolder(QStringLiteral(TROVANTA_DATA_DIR));
+    Paths::setExecutable(QStringLiteral(TROVANTA_DATA_DIR "trovanta"));
+    CoreStartup();
+    CreateProgramForms();
+    if (!WriteCatalogue(gDatabaseFolder + QStringLiteral("baza.xml"))) {
+        std::fprintf(stderr, "huge_value_bench: cannot write the catalogue\n");
+        return 2;
+    }
+    RegisterSteps();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DestroyProgramForms();
+    CoreShutdown();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What a window shows of a value: never more than it can lay out. A catalogue may hold a value of
+// megabytes (a hand-edited or foreign file); laying out or measuring all of it keeps the window
+// busy for minutes, so every place that shows a value shows its beginning, marked as cut. The
+// stored value stays whole.
+
+#include <QString>
+
+// One line: list cells, tiles, tree nodes, captions, window titles, tooltips. More than the
+// widest screen shows.
+inline constexpr qsizetype kShownLineLimit = 1000;
+// A page or a box of many lines: the details panel, the viewer's description.
+inline constexpr qsizetype kShownTextLimit = 20000;
+
+// The mark at the end of a cut text.
+inline constexpr char16_t kShownTextCutMark = u'\u2026';
+
+// The value itself when it has at most `limit` characters; otherwise its first characters (never
+// half of a surrogate pair) followed by the cut mark, `limit` characters in all.
+QString ShownText(const QString &value, qsizetype limit = kShownLineLimit);

@@ -1,0 +1,128 @@
+// A catalogue whose objects hold megabytes in one value (a hand-edited or foreign file): the main
+// window shows the beginning of such a value, marked as cut, in its list, tiles, tooltips and
+// details panel, and the value itself loads, saves and reads back whole.
+#include "ObjectListFixture.h"
+
+#include "core/CoreStartup.h"
+#include "core/ShownText.h"
+#include "shell/SzczegolyPanel.h"
+
+#include <QHelpEvent>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
+
+namespace {
+
+constexpr int kHugeName = 100001;
+constexpr int kHugeDescription = 100002;
+
+// A shown text that is the beginning of the value, cut and marked.
+void ExpectCutBeginning(const QString &shown, const QString &value, qsizetype limit)
+{
+    EXPECT_LE(shown.size(), limit);
+    EXPECT_TRUE(shown.endsWith(QChar(kShownTextCutMark))) << shown.right(20).toStdString();
+    EXPECT_TRUE(value.startsWith(shown.chopped(1).left(200)));
+}
+
+QString ToolTipOfTile(int row)
+{
+    QListView *tiles = ObjectListTest::tiles();
+    QToolTip::hideText();
+    const QPoint at = tiles->visualRect(ObjectListTest::model()->index(row, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, tiles->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tiles->viewport(), &help);
+    QTextDocument shown;
+    shown.setHtml(QToolTip::isVisible() ? QToolTip::text() : QString());
+    return shown.toPlainText();
+}
+
+} // namespace
+
+class HugeValueTest : public ObjectListTest
+{
+protected:
+    void startWithHugeValues()
+    {
+        startWithCatalogue();
+        QDir().mkpath(program() + QStringLiteral("/Reports"));
+        for (const char *name : {"detail.html", "empty.html"})
+            QFile::copy(QStringLiteral(TROVANTA_SOURCE_DIR "/data/Reports/") + QLatin1String(name),
+                        program() + QStringLiteral("/Reports/") + QLatin1String(name));
+        gCatalogue->Objects->FindByID(kHugeName)->SetValue(FixedAttr::Nazwa, Name, true, 0);
+        gCatalogue->Objects->FindByID(kHugeDescription)->SetValue(FixedAttr::Opis, Description, true, 0);
+        FormSlownikDrzew->Zapisz1Click();
+        restart();
+        showModule(QStringLiteral("KOL"));
+        FormSlownikDrzew->Timer1Timer();
+        QApplication::processEvents();
+    }
+
+    // The program started again over what it saved, in a new process as it were.
+    void restart()
+    {
+        stop();
+        ResetCoreGlobals();
+        start();
+        FormSlownikDrzew->FormActivate();
+        ASSERT_FALSE(FormSlownikDrzew->StartupFailed);
+    }
+
+    QByteArray catalogueBytes() const
+    {
+        return ReadTextFile(documents() + QStringLiteral("/Trovanta/BazaDanych/baza.xml"));
+    }
+
+    int rowOf(int id) const { return model()->RowOfId(id); }
+
+    void select(int id)
+    {
+        list()->setCurrentIndex(model()->index(rowOf(id), 1));
+        QApplication::processEvents();
+    }
+
+    const QString Name = QStringLiteral("Zegarek <kieszonkowy> & dziadka ").repeated(330000);
+    const QString Description = QStringLiteral("linia  opisu z <b>\n").repeated(560000);
+};
+
+TEST_F(HugeValueTest, ValuesLoadAndSaveWholeWhateverTheWindowShows)
+{
+    startWithHugeValues();
+    ASSERT_GE(Name.size(), 10 * 1024 * 1024);
+    ASSERT_GE(Description.size(), 10 * 1024 * 1024);
+    EXPECT_EQ(gCatalogue->Objects->FindByID(kHugeName)->GetRawValue(FixedAttr::Nazwa), Name);
+    EXPECT_EQ(gCatalogue->Objects->FindByID(kHugeDescription)->GetRawValue(FixedAttr::Opis), Description);
+
+    // shown, selected, saved again and read back by a new start
+    select(kHugeName);
+    select(kHugeDescription);
+    const QByteArray saved = catalogueBytes();
+    FormSlownikDrzew->Zapisz1Click();
+    EXPECT_TRUE(catalogueBytes() == saved);
+    restart();
+    EXPECT_EQ(gCatalogue->Objects->FindByID(kHugeName)->GetRawValue(FixedAttr::Nazwa), Name);
+    EXPECT_EQ(gCatalogue->Objects->FindByID(kHugeDescription)->GetRawValue(FixedAttr::Opis), Description);
+}
+
+TEST_F(HugeValueTest, ListDetailsAndTilesShowACutBeginning)
+{
+    startWithHugeValues();
+    ExpectCutBeginning(cell(rowOf(kHugeName), FixedAttr::Nazwa), Name, kShownLineLimit);
+
+    // the page of each: the name as its title, the description among its rows, both cut
+    select(kHugeName);
+    const QString namePage = FormSlownikDrzew->DetailsPanel()->toPlainText();
+    EXPECT_LT(namePage.size(), kShownLineLimit + 2000);
+    EXPECT_TRUE(namePage.contains(Name.left(kShownLineLimit - 1) + QChar(kShownTextCutMark)));
+    select(kHugeDescription);
+    const QString descriptionPage = FormSlownikDrzew->DetailsPanel()->toPlainText();
+    EXPECT_LT(descriptionPage.size(), kShownTextLimit + 2000);
+    EXPECT_TRUE(descriptionPage.contains(QChar(kShownTextCutMark)));
+    // as text, its lines kept
+    EXPECT_TRUE(descriptionPage.contains(QStringLiteral("opisu z <b>\nlinia")));
+
+    QTest::mouseClick(button("SBLVKafelki"), Qt::LeftButton);
+    ASSERT_TRUE(tiles()->isVisible());
+    tiles()->viewport()->repaint();
+    ExpectCutBeginning(ToolTipOfTile(rowOf(kHugeName)), Name, kShownLineLimit);
+}

@@ -3,9 +3,9 @@
 # window manager and by the keyboard alone: Ctrl+P opens "Zestawienia ilościowe", the module
 # "Monety" and the grouping "Kategoria" are chosen, "Generuj raport" shows the preview
 # (screenshot kept), with every statistics field ticked ("Zysk" and "Stopa zysku" too) the preview
-# exports a PDF through the file dialog, which says where it was written (screenshot kept) before
-# the desktop is handed it, and the PDF holds every column's caption and "Razem" with
-# the number of objects in scope in the total row; then the program closes with exit code 0.
+# exports a PDF through the file dialog and says where it was written (screenshot kept) before the
+# desktop is handed it, and the PDF holds every column's caption and "Razem" with the number of
+# objects in scope in the total row; then the program closes with exit code 0.
 #   statistics.sh <program folder> <source folder> <build folder>
 set -uo pipefail
 app_dir=$1

@@ -8,6 +8,7 @@
 #include "editors/USkanuj.h"
 #include "editors/UZnajdzZdjecie.h"
 #include "platform/Prompt.h"
+#include "platform/Shell.h"
 #include "reports/PrzygotujWydruk.h"
 #include "widgets/MediaCopy.h"
 #include "widgets/UPytanie.h"
@@ -323,6 +324,8 @@ int TFormDMonety::InsertScan()
     ListViewPlikiDodatkoweSelectItem();
     UpdatePageCaptions();
     SetChanged(true);
+    // the user asked for a PDF file: where it went, as for every file written on request
+    Prompt::information(Shell::writtenText(row->text(1)));
     return 0;
 }
 

@@ -126,9 +126,9 @@ bool Shell::startToolOrTell(const QString &target)
     return false;
 }
 
-bool Shell::tellWrittenAndOpen(const QString &fileName)
+bool Shell::tellWrittenAndOpen(const QString &fileName, const QString &note)
 {
-    Prompt::information(writtenText(fileName));
+    Prompt::information(note.isEmpty() ? writtenText(fileName) : writtenText(fileName) + QStringLiteral("\n\n") + note);
     return openOrTell(fileName);
 }
 

@@ -33,9 +33,9 @@ public:
     static bool openOrTell(const QString &target);
     // The user's tool (current().startTool); a failure is told as openOrTell tells it.
     static bool startToolOrTell(const QString &target);
-    // Tells that the file was written and where, then opens it (openOrTell): whatever the
-    // opener does, the user knows the file is there.
-    static bool tellWrittenAndOpen(const QString &fileName);
+    // Tells that the file was written and where (with a note of the writer's own after it, when
+    // given), then opens it (openOrTell): whatever the opener does, the user knows the file is there.
+    static bool tellWrittenAndOpen(const QString &fileName, const QString &note = QString());
 
     // The message of a target that could not be opened.
     static QString failureText(const QString &target);

@@ -282,7 +282,7 @@ void TfrmPreview::Button7Click()
     if (extension == QLatin1String(".RTF") || extension == QLatin1String(".DOC")) {
         // a ".doc" file receives RTF
         if (SaveRtf(fileName))
-            Shell::openOrTell(fileName);
+            Shell::tellWrittenAndOpen(fileName);
     } else if (extension == QLatin1String(".PDF")) {
         ContentWidth = 100;
         ExportPreviewToPdf(fileName.left(fileName.size() - suffix.size()) + QStringLiteral("pdf"), true);

@@ -166,7 +166,8 @@ bool TfrmPreview::ExportPreviewToPdf(const QString &fileName, bool openAfter)
         Prompt::error(ReportNotSavedMessage(fileName, error));
         return false;
     }
+    // the report is there whatever the opener makes of it
     if (openAfter)
-        Shell::openOrTell(fileName);
+        Shell::tellWrittenAndOpen(fileName);
     return true;
 }

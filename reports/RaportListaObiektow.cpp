@@ -491,9 +491,7 @@ void TFormRaportListaObiektow::BitBtnRaportListaClick(int tag)
     if (tag == 2) {
         builder->BuildDetailReport(nullptr, Request, groups, false);
         const QString pdf = gReportsFolder + SanitizeFileName(title) + QStringLiteral(".pdf");
-        // the report is there whatever the opener makes of it
-        if (builder->ExportDetailReportToPdf(pdf, false))
-            Shell::tellWrittenAndOpen(pdf);
+        builder->ExportDetailReportToPdf(pdf, true);
         return;
     }
     // the hourglass ends where the preview, a window of its own, begins
@@ -555,11 +553,8 @@ void TFormRaportListaObiektow::BitBtnCSVClick()
                                           file.ErrorString()));
         return;
     }
-    QString done = QStringLiteral("Plik został utworzony");
-    if (replaced)
-        done += QStringLiteral("\n\nZnaki, których nie ma w kodowaniu Windows 1250, zastąpiono znakiem „?”.");
-    Prompt::information(done);
-    Shell::openOrTell(path);
+    Shell::tellWrittenAndOpen(
+        path, replaced ? QStringLiteral("Znaki, których nie ma w kodowaniu Windows 1250, zastąpiono znakiem „?”.") : QString());
 }
 
 void TFormRaportListaObiektow::ButtonEdytujZestawClick()

@@ -6,6 +6,9 @@
 # question saves, "Czy zamknąć program?" closes. The grouping must be in the saved catalogue.
 # Screenshots of each step stay in the build folder.
 #   desktop.sh <program folder> <catalogue maker> <build folder>
+# The program folder may be an optimised build's (scripts/build puts it in build/app), with the
+# catalogue maker and the build folder of a test build:
+#   tests/e2e/desktop.sh build/app build-test/tests/e2e_make_catalogue build-test
 set -uo pipefail
 app_dir=$1
 maker=$2
@@ -33,33 +36,55 @@ painted() {
   [ "$colours" -gt 2 ]
 }
 
+# The proof that the loading window and the main window under it are painted while the catalogue
+# is read must not race the load, which on an optimised build lasts about a second. So the program
+# runs in short slices from its start and is held (SIGSTOP) while each look is taken: at every look
+# the load is exactly as far as the program got, however fast it goes, and a look that comes too
+# early is simply taken again after the next slice. The X server and the window manager run on, so
+# whatever the program has painted stays on the screen for the grabs.
+slice=0.02
+proof=""
+over=""
+loading_seen=""
+
+# one look at the held program: the two windows grabbed when both show, proof when both are
+# painted; over when the load has ended (the loading window gone, or the main window titled with
+# the catalogue). Ends with the program running again.
+look() {
+  local loading main
+  kill -STOP "$E2E_PID" 2>/dev/null || return 0
+  loading=$(xdotool search --onlyvisible --name '^Wczytywanie danych$' 2>/dev/null | head -1)
+  main=$(xdotool search --onlyvisible --name '^Trovanta v\. ' 2>/dev/null | head -1)
+  if [ -n "$loading" ]; then
+    loading_seen=1
+  elif [ -n "$loading_seen" ]; then
+    over=1
+  fi
+  e2e_window_named '^Trovanta \[' && over=1
+  if [ -z "$over" ] && [ -n "$loading" ] && [ -n "$main" ] &&
+     import -window "$loading" "$shots-loading.png" 2>/dev/null &&
+     import -window "$main" "$shots-loading-main.png" 2>/dev/null &&
+     painted "$shots-loading.png" && painted "$shots-loading-main.png"; then
+    import -window root "$shots-loading-screen.png" 2>/dev/null
+    proof=1
+  fi
+  kill -CONT "$E2E_PID" 2>/dev/null
+  return 0
+}
+
 "$app_dir/trovanta" >>"$E2E_LOG" 2>&1 &
 E2E_PID=$!
-
-# the loading window, grabbed shortly after it appears, and the main window under it (which may
-# take its own while longer to show on a busy machine)
-loading=""
-deadline=$((SECONDS + E2E_WAIT))
-until loading=$(xdotool search --name '^Wczytywanie danych$' 2>/dev/null | head -1) && [ -n "$loading" ]; do
-  e2e_fail_if_gone "no loading window 'Wczytywanie danych'"
-  [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no loading window 'Wczytywanie danych' (waited $E2E_WAIT s)"
-  sleep 0.05
+deadline=$((SECONDS + E2E_WAIT * 3))
+until [ -n "$proof" ]; do
+  sleep "$slice"
+  look
+  [ -n "$proof" ] && break
+  e2e_fail_if_gone "no loading window 'Wczytywanie danych' painted"
+  [ -z "$over" ] ||
+    e2e_fail "the load was over before the loading window and the main window under it were both painted ($shots-loading.png, $shots-loading-main.png)"
+  [ "$SECONDS" -lt "$deadline" ] ||
+    e2e_fail "no painted loading window over a painted main window (waited $((E2E_WAIT * 3)) s; shown: $(e2e_shown_names))"
 done
-sleep 0.3
-import -window "$loading" "$shots-loading.png" || e2e_fail "no grab of the loading window"
-main=""
-until main=$(xdotool search --name '^Trovanta v\. ' 2>/dev/null | head -1) && [ -n "$main" ]; do
-  xdotool search --name '^Wczytywanie danych$' >/dev/null 2>&1 ||
-    e2e_fail "the load was over before the main window showed: no main window during the load"
-  e2e_fail_if_gone "no main window during the load"
-  [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no main window during the load (waited $E2E_WAIT s)"
-  sleep 0.1
-done
-import -window "$main" "$shots-loading-main.png" || e2e_fail "no grab of the main window during the load"
-import -window root "$shots-loading-screen.png" || e2e_fail "no screenshot during the load"
-xdotool search --name '^Wczytywanie danych$' >/dev/null 2>&1 || e2e_fail "the load was over before the grabs: no proof of painting"
-painted "$shots-loading.png" || e2e_fail "the loading window is one flat colour ($shots-loading.png)"
-painted "$shots-loading-main.png" || e2e_fail "the main window is one flat colour during the load ($shots-loading-main.png)"
 
 E2E_WAIT=$((E2E_WAIT * 3)) e2e_wait_for "no window titled 'Trovanta [.../baza.xml]'" e2e_window_named '^Trovanta \[.*baza\.xml\] $'
 sleep 2 # the content shows half a second after the first activation

@@ -97,10 +97,11 @@ e2e_wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
 
-# e2e_stop <pid>: ends a process of the run and waits until it is gone
+# e2e_stop <pid>: ends a process of the run and waits until it is gone; one a run held stopped
+# (SIGSTOP) takes the signal once it goes on
 e2e_stop() {
   [ -n "${1:-}" ] || return 0
-  kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+  kill "$1" 2>/dev/null && kill -CONT "$1" 2>/dev/null && wait "$1" 2>/dev/null
   return 0
 }
 
@@ -464,9 +465,11 @@ e2e_open_window() {
   e2e_wait_for "no window '$caption' opened" e2e_window_named "$caption"
 }
 
-# e2e_preview_export <screenshot> <pdf>: Return on the dialog's default button opens the print
-# preview, which is photographed; its "Eksportuj (DOC, PDF) ..." (four Tabs from the zoom box)
-# writes the PDF through the file dialog
+# e2e_preview_export <screenshot> <pdf> [<screenshot of the message>]: Return on the dialog's
+# default button opens the print preview, which is photographed; its "Eksportuj (DOC, PDF) ..."
+# (four Tabs from the zoom box) writes the PDF through the file dialog, and the message that
+# says where it was written ("Zapisano plik: ...", captioned with the program's name) is
+# confirmed with Return, after which the file is handed to the desktop
 e2e_preview_export() {
   e2e_key Return
   # the pages are built before the window shows: slow under the sanitizers on a busy machine
@@ -481,5 +484,13 @@ e2e_preview_export() {
   e2e_type --delay 30 "$2"
   e2e_key Return
   e2e_wait_for "no $2 written" test -s "$2"
+  e2e_wait_for "no message saying where $2 was written" e2e_window_named '^Trovanta$'
+  e2e_wait_active "the message saying where $2 was written does not have the focus" '^Trovanta$'
+  if [ -n "${3:-}" ]; then
+    sleep 0.5
+    import -window root "$3" || e2e_fail "no screenshot of the message"
+  fi
+  e2e_key Return
+  e2e_wait_for "the message saying where $2 was written did not close" e2e_window_gone '^Trovanta$'
   e2e_settle
 }

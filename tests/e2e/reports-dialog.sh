@@ -97,7 +97,7 @@ import -window root "$out_dir/e2e-reports-csv-dialog.png" || true
 e2e_type --delay 30 "$csv"
 e2e_key Return
 e2e_wait_for "no $csv written" test -s "$csv"
-# "Plik został utworzony", confirmed
+# "Zapisano plik: ...", where the CSV is, confirmed
 e2e_wait_for "no message after the CSV" e2e_window_named '^Trovanta$'
 e2e_wait_active "the message does not have the focus" '^Trovanta$'
 sleep 0.5

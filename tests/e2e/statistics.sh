@@ -3,8 +3,9 @@
 # window manager and by the keyboard alone: Ctrl+P opens "Zestawienia ilościowe", the module
 # "Monety" and the grouping "Kategoria" are chosen, "Generuj raport" shows the preview
 # (screenshot kept), with every statistics field ticked ("Zysk" and "Stopa zysku" too) the preview
-# exports a PDF through the file dialog, and the PDF holds every column's caption and "Razem" with
-# the number of objects in scope in the total row; then the program closes with exit code 0.
+# exports a PDF through the file dialog and says where it was written (screenshot kept) before the
+# desktop is handed it, and the PDF holds every column's caption and "Razem" with the number of
+# objects in scope in the total row; then the program closes with exit code 0.
 #   statistics.sh <program folder> <source folder> <build folder>
 set -uo pipefail
 app_dir=$1
@@ -47,7 +48,7 @@ e2e_key alt+d
 e2e_key End space Up space
 import -window root "$out_dir/e2e-statistics-dialog.png" || e2e_fail "no screenshot of the dialog"
 # "Generuj raport" is the default button
-e2e_preview_export "$out_dir/e2e-statistics-preview.png" "$pdf"
+e2e_preview_export "$out_dir/e2e-statistics-preview.png" "$pdf" "$out_dir/e2e-statistics-written.png"
 import -window root "$out_dir/e2e-statistics-export.png" || true
 # the stub was handed the exported file
 e2e_wait_for "the PDF was not opened (the stub saw: $(cat "$opened" 2>/dev/null))" grep -q "statystyka.pdf" "$opened"

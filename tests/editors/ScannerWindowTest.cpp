@@ -10,6 +10,7 @@
 #include "core/MediaFiles.h"
 #include "editors/USkanowanie.h"
 #include "editors/USkanuj.h"
+#include "platform/Shell.h"
 #include "reports/PrzygotujWydruk.h"
 
 #include <QDir>
@@ -265,6 +266,7 @@ TEST_F(ScannerWindowTest, RecordWindowTakesTheScanOver)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Case);
+        Prompts->clear();
         TObiektSK *object = AddObject(QStringLiteral("MIX"), {{FixedAttr::Nazwa, QStringLiteral("Dukat")}});
         Form->hide();
         Open(object);
@@ -290,6 +292,7 @@ TEST_F(ScannerWindowTest, RecordWindowTakesTheScanOver)
             EXPECT_EQ(QImage(ResolveMediaPath(Form->WorkPictures[0].Path, true)).size(),
                       QSize(Window->PictureWidth, Window->PictureHeight));
             EXPECT_EQ(Find<QListWidget>(QStringLiteral("ListView1"))->count(), 1);
+            EXPECT_TRUE(Prompts->texts().isEmpty());
             continue;
         }
         auto *documents = Find<QTreeWidget>(QStringLiteral("ListViewPlikiDodatkowe"));
@@ -303,6 +306,8 @@ TEST_F(ScannerWindowTest, RecordWindowTakesTheScanOver)
         EXPECT_TRUE(row->isSelected());
         EXPECT_EQ(TabText("TabSheetDokumenty"), QStringLiteral("Dokumenty/ Strony WWW (1)"));
         const QString pdf = row->text(1);
+        // the PDF asked for says where it went
+        EXPECT_EQ(Prompts->texts(), QStringList{Shell::writtenText(pdf)});
         const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf}).replace(QRegularExpression(QStringLiteral(":\\s+")), QStringLiteral(":"));
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:1\\n")))) << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("Page size:") + QLatin1String(c.PageSize))) << info.toStdString();

@@ -198,7 +198,7 @@ TEST_F(PreviewTest, ExportChoosesTheFormatByTheExtension)
             EXPECT_FALSE(QFile::exists(chosen));
             continue;
         }
-        EXPECT_TRUE(prompt.texts().isEmpty());
+        EXPECT_EQ(prompt.texts(), QStringList{Shell::writtenText(written)});
         EXPECT_EQ(shell.opened(), QStringList{written});
         QFile file(written);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -433,7 +433,7 @@ TEST_F(CsvExportTest, Utf8WithMarkAndCrLf)
     for (int n = 0; n < 6; ++n)
         expected.replace(QByteArray("{") + QByteArray::number(n) + "}", QByteArray::number(Coins[size_t(n)]));
     EXPECT_EQ(bytes, expected);
-    EXPECT_EQ(Messages, QStringList{QStringLiteral("Plik został utworzony")});
+    EXPECT_EQ(Messages, QStringList{Shell::writtenText(path)});
     EXPECT_EQ(Shell.opened(), QStringList{path});
     EXPECT_EQ(ChooserTitle, QStringLiteral("Zapisz plik z danymi w formacie CSV"));
     EXPECT_EQ(ChooserFilters, (QStringList{"Plik CSV [Windows 1250] (*.csv)", "Plik CSV [UTF-8] (*.csv)"}));
@@ -467,13 +467,14 @@ TEST_F(CsvExportTest, Windows1250)
     const QByteArray bytes = Export(false, QStringLiteral("RadioButtonZaznaczone"));
     EXPECT_EQ(bytes.at(0), '"');
     EXPECT_TRUE(bytes.contains("\"\xB9\xEA\xB3\x9C\xBF\x9F\xE6\xF1\xF3 \xA3\x8C\xAF\"")) << bytes.toHex().toStdString();
-    EXPECT_EQ(Messages, QStringList{QStringLiteral("Plik został utworzony")});
+    const QString written = Shell::writtenText(Folder() + QStringLiteral("eksport.csv"));
+    EXPECT_EQ(Messages, QStringList{written});
 
     coin->SetValue(1, QStringLiteral("Moneta 国"), true, 0);
     const QByteArray replaced = Export(false, QStringLiteral("RadioButtonZaznaczone"));
     EXPECT_TRUE(replaced.contains("\"Moneta ?\""));
-    EXPECT_EQ(Messages, QStringList{QStringLiteral("Plik został utworzony\n\nZnaki, których nie ma w kodowaniu Windows "
-                                                   "1250, zastąpiono znakiem „?”.")});
+    EXPECT_EQ(Messages, QStringList{written + QStringLiteral("\n\nZnaki, których nie ma w kodowaniu Windows "
+                                                             "1250, zastąpiono znakiem „?”.")});
 }
 
 TEST_F(CsvExportTest, DocumentsAndPictures)

@@ -90,3 +90,36 @@ TEST_F(ModuleEditorCommandsTest, ListColumnsFollowTheSetChosenInTheColumnSetEdit
     EXPECT_EQ(model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Nazwa"));
     EXPECT_EQ(list()->columnWidth(2), 150);
 }
+
+// What the editor changed shows at once, the list filled a single time: every object of the
+// module listed again from its first row, under the module's columns as they are now.
+TEST_F(ModuleEditorCommandsTest, TheRefreshListsTheModuleOnceUnderItsNewColumns)
+{
+    startWithCatalogue();
+    const auto listed = [] {
+        QList<int> ids;
+        for (int row = 0; row < model()->rowCount(); ++row)
+            ids.append(model()->IdAt(row));
+        return ids;
+    };
+    const QList<int> all = listed();
+    ASSERT_GE(all.size(), 3);
+    gCatalogue->Objects->FindByID(all.at(1))->Visible = 0;
+    FormSlownikDrzew->RefreshList(all.last());
+    ASSERT_EQ(listed().size(), all.size() - 1);
+    gCatalogue->FindModule(QStringLiteral("KOL"))->FindAttr(FixedAttr::Nazwa)->Name = QStringLiteral("Tytuł");
+
+    // a new set of columns empties the list; a fill lists the objects
+    int fills = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(model(), &QAbstractItemModel::modelReset, [&fills] { fills += model()->rowCount() > 0; });
+    FormSlownikDrzew->ModulesEdited();
+    QObject::disconnect(counting);
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(listed(), all);
+    EXPECT_EQ(FormSlownikDrzew->FocusedObjectId(), all.first());
+    QStringList captions;
+    for (int column = 0; column < model()->columnCount(); ++column)
+        captions << model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Tytuł"))) << captions.join(u'|').toStdString();
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One program per data folder, as a user meets it under a window manager: the full edition runs;
 # a second start over the same folder shows its message (a box of its own over the first window,
-# whose exact text the shell tests read; the screenshot shows it), Return ends it with exit code 1,
+# read off the screen: the folder and the first program's process), Return ends it with exit code 1,
 # and a write of the first program's that was on its way stays; the first saves with Ctrl+S. Killed, the first leaves its lock, and the
 # next start takes the folder over and cleans up. Screenshots stay in the build folder.
 #   one-program-per-folder.sh <program folder> <source folder> <build folder>
@@ -12,7 +12,7 @@ shot="$out_dir/e2e-one-program-per-folder.png"
 source "$(dirname "$0")/e2e-lib.sh"
 E2E_LOG="$out_dir/e2e-one-program-per-folder.log"
 
-e2e_need_tools xvfb-run xdotool import openbox xprop
+e2e_need_tools xvfb-run xdotool import openbox xprop convert tesseract
 e2e_own_display "$0" "$@"
 e2e_temp_home
 : >"$E2E_LOG"
@@ -36,6 +36,15 @@ e2e_wait_for "the second start showed no message" second_box
 e2e_wait_active "the second start's message does not have the focus" '^Trovanta$'
 sleep 0.5
 import -window root "$shot" || e2e_fail "no screenshot"
+# what the box says, as a user reads it: its picture, enlarged, through OCR; compared without the
+# blanks and line ends, wherever the box wraps its lines
+box=$(xdotool search --all --onlyvisible --pid "$second" --name '^Trovanta$' | head -1)
+import -window "$box" "${shot%.png}-message.png" || e2e_fail "no picture of the second start's message"
+said=$(convert "${shot%.png}-message.png" -resize 200% png:- | OMP_THREAD_LIMIT=1 tesseract stdin - 2>/dev/null)
+for words in "Folder danych [" "/Documents/Trovanta/]" "inny uruchomiony program (proces $first)"; do
+  [[ "${said//[[:space:]]/}" == *"${words//[[:space:]]/}"* ]] ||
+    e2e_fail "the second start's message does not say '$words': $said"
+done
 # its main window never showed
 [ -z "$(xdotool search --all --onlyvisible --pid "$second" --name '^Trovanta \[')" ] ||
   e2e_fail "the second start showed a main window: $(e2e_shown_names)"
@@ -68,5 +77,5 @@ grep -q "^$E2E_PID\$" "$lock" || e2e_fail "the new program did not take the lock
 [ -f "$in_progress" ] && e2e_fail "the killed write's temporary file was not cleaned up"
 e2e_close_confirmed
 [ -f "$lock" ] && e2e_fail "the lock stayed after the program ended"
-echo "screenshots: $shot ${shot%.png}-taken-over.png"
+echo "screenshots: $shot ${shot%.png}-message.png ${shot%.png}-taken-over.png"
 echo "PASSED"

@@ -6,16 +6,15 @@
 // the record window on each. The main window's figures should stay under 2 s; the record window
 // lays out the whole name in its editor. Each step runs once: the first activation happens once
 // per process.
+#include "support/MainWindowBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include "core/Bazaunit.h"
-#include "core/CoreStartup.h"
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
 #include "editors/MonetyFormularz.h"
-#include "platform/Paths.h"
 #include "shell/ListaObiektowModel.h"
-#include "shell/ProgramStartup.h"
 #include "shell/USlownikDrzew.h"
 
 #include <QAbstractItemView>
@@ -24,7 +23,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -163,29 +161,18 @@ void RegisterSteps()
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Paths::setAppDataFolder(home.path() + QStringLiteral("/config"));
-    Paths::setDocumentsFolder(home.path() + QStringLiteral("/docs"));
+    TMainWindowBenchSetup setup;
     // the details page needs the shipped templates
-    Paths::setProgramFolder(QStringLiteral(TROVANTA_DATA_DIR));
-    Paths::setExecutable(QStringLiteral(TROVANTA_DATA_DIR "trovanta"));
-    CoreStartup();
-    CreateProgramForms();
-    if (!WriteCatalogue(gDatabaseFolder + QStringLiteral("baza.xml"))) {
-        std::fprintf(stderr, "huge_value_bench: cannot write the catalogue\n");
-        return 2;
-    }
-    RegisterSteps();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DestroyProgramForms();
-    CoreShutdown();
-    return 0;
+    setup.ProgramFolder = QStringLiteral(TROVANTA_DATA_DIR);
+    // the catalogue is written first: its load is what the steps measure
+    setup.Activate = false;
+    setup.BeforeRun = [] {
+        if (!WriteCatalogue(gDatabaseFolder + QStringLiteral("baza.xml"))) {
+            std::fprintf(stderr, "huge_value_bench: cannot write the catalogue\n");
+            return false;
+        }
+        RegisterSteps();
+        return true;
+    };
+    return RunMainWindowBenchmarks(argc, argv, setup);
 }

@@ -13,7 +13,15 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-inline int RunMainWindowBenchmarks(int argc, char **argv)
+#include <functional>
+
+struct TMainWindowBenchSetup {
+    QString ProgramFolder;           // empty: a folder of its own under the temporary home
+    std::function<bool()> BeforeRun; // after the forms are made; false ends the program
+    bool Activate = true;            // the main window's first activation before the benchmarks
+};
+
+inline int RunMainWindowBenchmarks(int argc, char **argv, const TMainWindowBenchSetup &setup = {})
 {
     QTemporaryDir home;
     if (!home.isValid())
@@ -25,11 +33,19 @@ inline int RunMainWindowBenchmarks(int argc, char **argv)
     QApplication app(argc, argv);
     Paths::setAppDataFolder(home.path() + QStringLiteral("/config"));
     Paths::setDocumentsFolder(home.path() + QStringLiteral("/docs"));
-    Paths::setProgramFolder(home.path() + QStringLiteral("/program"));
-    Paths::setExecutable(home.path() + QStringLiteral("/program/trovanta"));
+    const QString program = setup.ProgramFolder.isEmpty() ? home.path() + QStringLiteral("/program/")
+                                                          : setup.ProgramFolder;
+    Paths::setProgramFolder(program);
+    Paths::setExecutable(program + QStringLiteral("trovanta"));
     CoreStartup();
     CreateProgramForms();
-    FormSlownikDrzew->FormActivate();
+    if (setup.BeforeRun && !setup.BeforeRun()) {
+        DestroyProgramForms();
+        CoreShutdown();
+        return 2;
+    }
+    if (setup.Activate)
+        FormSlownikDrzew->FormActivate();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

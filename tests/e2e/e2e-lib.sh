@@ -391,6 +391,22 @@ e2e_answer() {
   fi
 }
 
+# e2e_import_mapped <screenshot>: "Importuj" by Return in the CSV import window, its message
+# (screenshot kept) closed, the window closed with Escape; the main window then marks the change
+e2e_import_mapped() {
+  e2e_key Return
+  e2e_wait_for "no message after the import" e2e_window_named '^Trovanta$'
+  e2e_wait_active "the message does not have the focus" '^Trovanta$'
+  sleep 1
+  import -window root "$1" || e2e_fail "no screenshot of the message"
+  e2e_key Return
+  e2e_wait_active "the import window does not have the focus after the message" '^Import danych$'
+  e2e_key Escape
+  e2e_wait_active "the main window does not have the focus after the import" '^Trovanta \['
+  sleep 0.5
+  e2e_window_named '^Trovanta \[.*baza\.xml\] \*$' || e2e_fail "the caption does not show the change"
+}
+
 # e2e_wait_exit <seconds>: waits for E2E_PID to end and puts its exit code into E2E_EXIT; the
 # seconds are a least, E2E_WAIT applies when it is longer
 e2e_wait_exit() {

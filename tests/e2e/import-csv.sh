@@ -59,18 +59,7 @@ e2e_key End
 e2e_key Up Up
 import -window root "$out_dir/e2e-import-csv-mapped.png" || e2e_fail "no screenshot of the mapping"
 
-e2e_key Return
-e2e_wait_for "no message after the import" e2e_window_named '^Trovanta$'
-e2e_wait_active "the message does not have the focus" '^Trovanta$'
-sleep 1
-import -window root "$out_dir/e2e-import-csv-message.png" || e2e_fail "no screenshot of the message"
-e2e_key Return
-e2e_wait_active "the import window does not have the focus after the message" '^Import danych$'
-e2e_key Escape
-e2e_wait_active "the main window does not have the focus after the import" '^Trovanta \['
-sleep 0.5
-# the main window counts the new objects and marks the catalogue changed
-e2e_window_named '^Trovanta \[.*baza\.xml\] \*$' || e2e_fail "the caption does not show the change"
+e2e_import_mapped "$out_dir/e2e-import-csv-message.png"
 import -window root "$out_dir/e2e-import-csv-after.png" || e2e_fail "no screenshot after the import"
 e2e_key ctrl+s
 e2e_wait_for "Ctrl+S did not save" e2e_window_named '^Trovanta \[.*baza\.xml\] $'

@@ -136,6 +136,9 @@ struct SafeFile::Private
     // until it is renamed or removed: the clean-up of leftovers passes over a locked one, which is
     // a write in progress, whoever makes it.
     int liveMark = -1;
+    // The mode the system gave the temporary file when it was made: 0666 narrowed by the umask
+    // (or by the folder's default access list, which takes the umask's place there).
+    mode_t createdMode = 0600;
     bool failed = false;
     QString reason;
     QString error;
@@ -218,6 +221,9 @@ bool SafeFile::Open()
         return d->failWith(why);
     }
     d->markLive(handle);
+    struct stat created {};
+    if (::fstat(handle, &created) == 0)
+        d->createdMode = created.st_mode & 0666;
     // the new file keeps the old one's owner, group and permissions, as far as this process may
     // give them (the owner only to the superuser, a group only to one of its members); the mode
     // comes last, as a change of owner clears the set-id bits
@@ -318,10 +324,12 @@ bool SafeFile::Copy(const QString &source, const QString &target, QString *error
     }
     SafeFile out(target);
     bool ok = out.Open();
-    // a copy is no more readable than its source: a private file's backup stays private
+    // a copy is no more open than its source, nor than a new file may be here, and runs
+    // nothing: a private file's backup stays private, a file from a disk that shows every file
+    // as 0777 comes in as an ordinary one
     struct stat original {};
     if (ok && ::fstat(in.handle(), &original) == 0)
-        (void)::fchmod(out.d->device->Handle, original.st_mode & 0777);
+        (void)::fchmod(out.d->device->Handle, original.st_mode & out.d->createdMode);
     constexpr qint64 chunk = 1 << 20;
     while (ok && !in.atEnd()) {
         const QByteArray bytes = in.read(chunk);

@@ -43,8 +43,9 @@ public:
 
     // The whole file in one call.
     static bool WriteAll(const QString &fileName, const QByteArray &bytes, QString *error = nullptr);
-    // A copy of source under target through the same path (backups, copied attachments), with
-    // the source's permission bits.
+    // A copy of source under target through the same path (backups, copied attachments). It has
+    // the source's read and write bits narrowed by the umask, and no execute or set-id bit,
+    // whether or not target was there before.
     static bool Copy(const QString &source, const QString &target, QString *error = nullptr);
 
     // What a write cut short by a kill leaves behind: a temporary file of this class.

@@ -369,6 +369,11 @@ private:
     // copy; false when the file exists and could not be copied. The copy's path goes to copyPath.
     bool MakeBackupCopy(const QString &path, const QString &suffix, QString *copyPath = nullptr,
                         QString *error = nullptr);
+    // gBackupFolder made when it is missing; false with the folder and the cause in error.
+    bool MakeBackupFolder(QString *error);
+    // Asks, telling why, whether to save over a catalogue file that was not read in full and
+    // could not be kept; No, the default, saves nothing.
+    bool MaySaveOverUnkeptOriginal(const QString &path, const QString &why);
     // Removes what writes cut short by a kill left in the folders the program writes.
     void RemoveWriteLeftovers();
 
@@ -380,6 +385,11 @@ private:
     bool PreserveOriginalBeforeSave = false;
     // Why the last save of LoadOrSaveDatabase failed: the file and the cause.
     QString SaveError;
+    // Why the backup before the last save could not be made; empty when it was made or not due.
+    QString BackupError;
+    // The last save was not made because the user chose to keep an original that could not be
+    // copied.
+    bool SaveDeclined = false;
     // A data root of "config.ini" that is no folder of this machine; the user hears of it once.
     QString RejectedDataRoot;
     bool ActivationQueued = false;

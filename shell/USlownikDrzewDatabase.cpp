@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
 {
     TWaitCursor wait;
@@ -41,23 +44,46 @@ bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
 
     gCatalogue->SetFileName(path);
     SaveError.clear();
-    bool copied = false;
+    BackupError.clear();
+    SaveDeclined = false;
     if (PreserveOriginalBeforeSave && QFileInfo(path).isFile()) {
-        // never write over a file that was not read in full before it has been kept
+        // never write over a file that was not read in full before it has been kept, unless the
+        // user, told why it cannot be kept, says so
         QString original;
-        if (!MakeBackupCopy(path, QStringLiteral(" oryginał"), &original, &SaveError))
+        QString why;
+        if (MakeBackupCopy(path, QStringLiteral(" oryginał"), &original, &why)) {
+            PreserveOriginalBeforeSave = false;
+            Prompt::information(QStringLiteral("Oryginalny plik danych zachowano jako [") + original + u']');
+        } else if (!MaySaveOverUnkeptOriginal(path, why)) {
+            SaveDeclined = true;
             return false;
-        copied = true;
-        Prompt::information(QStringLiteral("Oryginalny plik danych zachowano jako [") + original + u']');
+        }
+        // the usual backup would be a second copy of the same file into the same folder
+    } else if (gMakeBackupBeforeSave) {
+        // a backup that cannot be made does not stop the save; it is told with the save's result
+        MakeBackupCopy(path, QString(), nullptr, &BackupError);
     }
-    PreserveOriginalBeforeSave = false;
-    if (gMakeBackupBeforeSave && !copied)
-        MakeBackupCopy(path, QString()); // a backup that cannot be made does not stop the save
-    if (gCatalogue->Save())
+    if (gCatalogue->Save()) {
+        PreserveOriginalBeforeSave = false;
         return true;
+    }
     if (DM)
         SaveError = DM->LastSaveError();
     return false;
+}
+
+bool TFormSlownikDrzew::MaySaveOverUnkeptOriginal(const QString &path, const QString &why)
+{
+    Prompt::Request question;
+    question.icon = Prompt::Icon::Warning;
+    question.text = WriteFailureMessage(QStringLiteral("Nie udało się zachować kopii oryginalnego pliku danych [%1].").arg(path), why)
+                    + QStringLiteral("\n\nTen plik nie został wczytany w całości, a zapis go zastąpi: tego, czego nie wczytano, "
+                                     "nie będzie można odzyskać.\n\nCzy mimo to zapisać dane?\n(Nie: plik pozostanie bez zmian, "
+                                     "a wprowadzone dane nadal będą w programie i będzie można je zapisać później.)");
+    question.buttons = Prompt::Yes | Prompt::No;
+    question.defaultButton = Prompt::No;
+    question.escapeButton = Prompt::No;
+    return Prompt::current().show(question) == Prompt::Yes;
 }
 
 void TFormSlownikDrzew::RemoveWriteLeftovers()
@@ -78,7 +104,8 @@ bool TFormSlownikDrzew::MakeBackupCopy(const QString &path, const QString &suffi
 {
     if (!QFileInfo(path).isFile())
         return true;
-    QDir().mkpath(gBackupFolder);
+    if (!MakeBackupFolder(error))
+        return false;
     const QString name = QFileInfo(path).completeBaseName() + u' '
                          + Clock::now().toString(QStringLiteral("yyyy-MM-dd hh-mm")) + suffix;
     QString target = gBackupFolder + name + QStringLiteral(".xml");
@@ -88,6 +115,18 @@ bool TFormSlownikDrzew::MakeBackupCopy(const QString &path, const QString &suffi
     if (copyPath)
         *copyPath = target;
     return SafeFile::Copy(path, target, error);
+}
+
+bool TFormSlownikDrzew::MakeBackupFolder(QString *error)
+{
+    if (QFileInfo(gBackupFolder).isDir() || ::mkdir(QFile::encodeName(gBackupFolder).constData(), 0777) == 0)
+        return true;
+    const int why = errno;
+    if (error) {
+        const QString reason = why == EEXIST ? QStringLiteral("W tym miejscu jest plik") : SafeFile::ReasonFor(why);
+        *error = QStringLiteral("Nie można utworzyć folderu [%1]: %2").arg(gBackupFolder, reason);
+    }
+    return false;
 }
 
 void TFormSlownikDrzew::CopyDemoData(const QString &folderName)
@@ -131,11 +170,22 @@ bool TFormSlownikDrzew::SaveIfChanged(bool ask, bool force)
         }
     }
     if (!LoadOrSaveDatabase(false, false)) {
-        Prompt::error(WriteFailureMessage(
-            QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + gCatalogue->GetFileName() + u']', SaveError));
+        // the user chose not to save over an original that could not be kept: nothing more to tell
+        if (SaveDeclined)
+            return false;
+        QString text = WriteFailureMessage(
+            QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + gCatalogue->GetFileName() + u']', SaveError);
+        if (!BackupError.isEmpty())
+            text += QStringLiteral("\n\n")
+                    + WriteFailureMessage(QStringLiteral("Nie udało się też utworzyć kopii zapasowej poprzedniego pliku danych."),
+                                          BackupError);
+        Prompt::error(text);
         return false;
     }
     UpdateCaption();
+    if (!BackupError.isEmpty())
+        Prompt::warning(WriteFailureMessage(
+            QStringLiteral("Dane zostały zapisane, ale nie udało się utworzyć kopii zapasowej poprzedniego pliku danych."), BackupError));
     return true;
 }
 

@@ -140,30 +140,49 @@ TEST(SafeFile, StartUpRemovesOnlyItsOwnLeftovers)
     EXPECT_EQ(entries(dir.path()), expected);
 }
 
-TEST(SafeFile, CopyHasTheModeOfItsSourceWhateverTheUmaskOrAReplacedTarget)
+TEST(SafeFile, CopyTakesItsSourcesReadAndWriteBitsNarrowedByTheUmaskWhateverAReplacedTarget)
 {
+    struct Case {
+        mode_t source;
+        mode_t umask;
+        mode_t copy;
+    };
+    const Case cases[] = {
+        {0600, 022, 0600}, {0640, 022, 0640}, {0644, 022, 0644}, {0666, 022, 0644}, {0755, 022, 0644},
+        {0777, 022, 0644}, {0444, 022, 0444}, {04755, 022, 0644}, {01777, 022, 0644},
+        {0600, 077, 0600}, {0640, 077, 0600}, {0644, 077, 0600}, {0666, 077, 0600}, {0755, 077, 0600},
+        {0777, 077, 0600}, {0666, 0, 0666}, {0777, 0, 0666}, {0600, 0, 0600},
+    };
     QTemporaryDir dir;
     const mode_t umaskBefore = ::umask(022);
-    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0644), mode_t(0444), mode_t(0755)}) {
-        SCOPED_TRACE(mode);
-        const QString source = dir.filePath("źródło.xml");
-        writeBytes(source, "dane");
-        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), mode), 0);
+    for (const Case &c : cases) {
         for (const bool targetThere : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("source %1, umask %2, target there before: %3")
+                             .arg(c.source, 4, 8, QChar(u'0'))
+                             .arg(c.umask, 3, 8, QChar(u'0'))
+                             .arg(targetThere)
+                             .toStdString());
+            const QString source = dir.filePath("źródło.xml");
             const QString target = dir.filePath("kopia.xml");
             QFile::remove(target);
+            writeBytes(source, "dane");
+            ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), c.source), 0);
             if (targetThere) {
+                // a replaced copy does not keep the old file's looser mode
                 writeBytes(target, "stara");
-                ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0777), 0);
             }
+            ::umask(c.umask);
             QString error;
-            ASSERT_TRUE(SafeFile::Copy(source, target, &error)) << error.toStdString();
+            const bool copied = SafeFile::Copy(source, target, &error);
+            ::umask(022);
+            ASSERT_TRUE(copied) << error.toStdString();
             struct stat copy {};
             ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &copy), 0);
-            EXPECT_EQ(copy.st_mode & 07777, mode) << "target there before: " << targetThere;
+            EXPECT_EQ(copy.st_mode & 07777, c.copy) << std::oct << (copy.st_mode & 07777);
             EXPECT_EQ(readBytes(target), QByteArray("dane"));
+            ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0600), 0);
         }
-        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0600), 0);
     }
     ::umask(umaskBefore);
 }

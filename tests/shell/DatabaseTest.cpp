@@ -3,6 +3,8 @@
 #include "support/ModalScript.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnv.h"
+#include "support/WriteFailures.h"
 
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
@@ -17,6 +19,10 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <functional>
+
+#include <unistd.h>
+
 namespace {
 void clickInQuestion(QDialog *dialog, const char *button)
 {
@@ -27,7 +33,76 @@ QString catalogueFile()
 {
     return gDatabaseFolder + QStringLiteral("baza.xml");
 }
+
+// A whole catalogue of one object whose name holds the given number of bytes.
+QByteArray CatalogueOfSize(int bytes)
+{
+    return "<Database ID=\"100001\"><Types><Type Code=\"MN\" Name=\"Monety\" NameSingle=\"Moneta\"/></Types>"
+           "<Objects Number=\"1\"><Item ID=\"100001\" KOD=\"MN\" F_1=\""
+           + QByteArray(bytes, 'x') + "\"/></Objects><Groups Number=\"0\"/></Database>";
+}
+
+// A change the next save must carry into the file.
+void AddBanknotes()
+{
+    gCatalogue->AddModule(std::make_unique<KWModulItem>(QStringLiteral("Banknoty"), QStringLiteral("Banknot"), QStringLiteral("BN")));
+    gCatalogue->Objects->SetModified(true);
+    FormSlownikDrzew->UpdateCaption();
+}
+
+// Runs the write with "Archiwum" unable to take a copy in one of the ways a user meets: full,
+// read-only, or a file in its place. False when this machine cannot make that failure.
+struct ArchiveFailure {
+    const char *name;
+    QString reason;
+    std::function<bool(const std::function<void()> &write)> run;
+};
+
+std::vector<ArchiveFailure> ArchiveFailures()
+{
+    return {
+        {"full", QStringLiteral("Brak wolnego miejsca na urządzeniu"),
+         [](const std::function<void()> &write) {
+             WriteFailures::FullDisk full(gBackupFolder, 16);
+             if (full.mounted())
+                 write();
+             return full.mounted();
+         }},
+        {"read-only", QStringLiteral("Brak dostępu"),
+         [](const std::function<void()> &write) {
+             ReadOnlyFolder readOnly(gBackupFolder);
+             if (!readOnly.writable())
+                 write();
+             return !readOnly.writable();
+         }},
+    };
+}
+
+// Failures the machine could not make: named in a skip, but a failure under CI as the superuser,
+// who can make them all.
+void SkipWhatWasNotMade(const QStringList &notMade)
+{
+    if (notMade.isEmpty())
+        return;
+    if (qgetenv("CI") == "true" && ::geteuid() == 0)
+        FAIL() << "not made as the superuser: " << notMade.join(u',').toStdString();
+    GTEST_SKIP() << "cannot be made here (needs the right to mount a tmpfs or to make a folder read-only): "
+                 << notMade.join(u',').toStdString();
+}
 } // namespace
+
+// The main window started over a catalogue file of the given bytes, loaded as at the first
+// activation.
+class CatalogueSaveTest : public MainWindowTest
+{
+protected:
+    void startOver(const QByteArray &catalogue)
+    {
+        WriteTextFile(documents() + QStringLiteral("/Trovanta/BazaDanych/baza.xml"), catalogue);
+        start();
+        FormSlownikDrzew->FormActivate();
+    }
+};
 
 TEST_F(MainWindowTest, FirstStartCopiesSampleDataOnlyForTheEditionsThatHaveIt)
 {
@@ -133,6 +208,149 @@ TEST_F(MainWindowTest, NoBackupWithoutAFileOrWithBackupsOff)
     WriteTextFile(catalogueFile(), "wersja 1");
     FormSlownikDrzew->Zapisz1Click();
     EXPECT_TRUE(FilesIn(gBackupFolder).isEmpty());
+}
+
+// The backup is a copy of the file about to be replaced: one that cannot be made is told with its
+// cause once the catalogue is saved, and does not stop the save.
+TEST_F(CatalogueSaveTest, ABackupThatCannotBeMadeIsToldWithItsCauseAndTheCatalogueIsSaved)
+{
+    const QByteArray before = CatalogueOfSize(40 * 1024);
+    QStringList notMade;
+    for (const ArchiveFailure &failure : ArchiveFailures()) {
+        SCOPED_TRACE(failure.name);
+        ScriptedPrompt prompt;
+        startOver(before);
+        ASSERT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
+        AddBanknotes();
+        if (!failure.run([] { FormSlownikDrzew->Zapisz1Click(); })) {
+            notMade << QString::fromLatin1(failure.name);
+            stop();
+            continue;
+        }
+        const QString backup = gBackupFolder + QStringLiteral("baza 2024-05-17 10-15.xml");
+        ASSERT_EQ(prompt.shown().size(), 1) << prompt.texts().join(u'\n').toStdString();
+        EXPECT_EQ(prompt.shown().front().icon, Prompt::Icon::Warning);
+        EXPECT_EQ(prompt.texts().front(),
+                  QStringLiteral("Dane zostały zapisane, ale nie udało się utworzyć kopii zapasowej poprzedniego pliku danych.\n\n"
+                                 "Nie można zapisać pliku [")
+                      + backup + QStringLiteral("]: ") + failure.reason);
+        // the catalogue is saved all the same, and nothing half-copied is left in "Archiwum"
+        EXPECT_FALSE(gCatalogue->IsModified());
+        EXPECT_TRUE(FormSlownikDrzew->windowTitle().endsWith(QStringLiteral("baza.xml] ")));
+        EXPECT_TRUE(ReadTextFile(catalogueFile()).contains("Code=\"BN\""));
+        EXPECT_TRUE(QDir(gBackupFolder).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << FilesIn(gBackupFolder).join(u',').toStdString();
+
+        // with room again the next save makes its backup without a word
+        prompt.clear();
+        FormSlownikDrzew->Zapisz1Click();
+        EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(ReadTextFile(backup).contains("Code=\"BN\""));
+        stop();
+        QDir(gBackupFolder).removeRecursively();
+    }
+
+    // "Archiwum" that is a file: its folder cannot be made
+    ScriptedPrompt prompt;
+    startOver(before);
+    QDir(gBackupFolder).removeRecursively();
+    WriteTextFile(gBackupFolder.chopped(1), "plik");
+    AddBanknotes();
+    FormSlownikDrzew->Zapisz1Click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Dane zostały zapisane, ale nie udało się utworzyć kopii zapasowej "
+                                                         "poprzedniego pliku danych.\n\nNie można utworzyć folderu [")
+                                          + gBackupFolder + QStringLiteral("]: W tym miejscu jest plik")});
+    EXPECT_FALSE(gCatalogue->IsModified());
+    EXPECT_TRUE(ReadTextFile(catalogueFile()).contains("Code=\"BN\""));
+    stop();
+
+    SkipWhatWasNotMade(notMade);
+}
+
+// A full disk fails the backup and the save alike: one message tells both, and the file stays.
+TEST_F(CatalogueSaveTest, ASaveAndItsBackupThatBothFailAreToldInOneMessage)
+{
+    const QByteArray before = CatalogueOfSize(40 * 1024);
+    ScriptedPrompt prompt;
+    startOver(before);
+    AddBanknotes();
+    TestEnv::writeWithFileSizeLimit(1024, [] {
+        FormSlownikDrzew->Zapisz1Click();
+        return true;
+    });
+    const QString tooBig = QStringLiteral("]: Plik przekroczył największy dozwolony rozmiar");
+    EXPECT_EQ(prompt.texts(),
+              QStringList{QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + catalogueFile()
+                          + QStringLiteral("]\n\nNie można zapisać pliku [") + catalogueFile() + tooBig
+                          + QStringLiteral("\n\nNie udało się też utworzyć kopii zapasowej poprzedniego pliku danych.\n\n"
+                                           "Nie można zapisać pliku [")
+                          + gBackupFolder + QStringLiteral("baza 2024-05-17 10-15.xml") + tooBig});
+    EXPECT_EQ(ReadTextFile(catalogueFile()), before);
+    EXPECT_TRUE(gCatalogue->IsModified());
+    EXPECT_TRUE(FilesIn(gBackupFolder).isEmpty());
+}
+
+// A catalogue that was not read in full is replaced only once its original is kept. When it
+// cannot be kept, the user is told why and asked; "Nie", the default, writes nothing and keeps
+// the changes in the program, "Tak" saves over the original.
+TEST_F(CatalogueSaveTest, AnOriginalThatCannotBeKeptIsToldAndSavedOverOnlyWhenTheUserSaysSo)
+{
+    // the second object cannot be read
+    const QByteArray damaged = "<Database><Types><Type Code=\"MN\" Name=\"Monety\" NameSingle=\"Moneta\"/></Types>"
+                               "<Objects Number=\"1\"><Item ID=\"100001\" KOD=\"MN\" F_1=\"a\"/>"
+                               "<Item ID=\"100002\" KOD=\"MN\" ZDJ=\"2\"/></Objects></Database>"
+                               + QByteArray(40 * 1024, ' ');
+    const auto question = [this](const QString &reason) {
+        return QStringLiteral("Nie udało się zachować kopii oryginalnego pliku danych [") + catalogueFile()
+               + QStringLiteral("].\n\nNie można zapisać pliku [") + gBackupFolder
+               + QStringLiteral("baza 2024-05-17 10-15 oryginał.xml]: ") + reason
+               + QStringLiteral("\n\nTen plik nie został wczytany w całości, a zapis go zastąpi: tego, czego nie wczytano, nie "
+                                "będzie można odzyskać.\n\nCzy mimo to zapisać dane?\n(Nie: plik pozostanie bez zmian, a "
+                                "wprowadzone dane nadal będą w programie i będzie można je zapisać później.)");
+    };
+    QStringList notMade;
+    for (const ArchiveFailure &failure : ArchiveFailures()) {
+        SCOPED_TRACE(failure.name);
+        ScriptedPrompt prompt;
+        startOver(damaged);
+        ASSERT_EQ(prompt.texts().size(), 1) << prompt.texts().join(u'\n').toStdString(); // what the load left aside
+        AddBanknotes();
+        prompt.clear();
+        prompt.answer(Prompt::No).answer(Prompt::Yes);
+        bool keptOnNo = false;
+        const bool made = failure.run([&] {
+            FormSlownikDrzew->Zapisz1Click();
+            keptOnNo = ReadTextFile(catalogueFile()) == damaged && gCatalogue->IsModified()
+                       && FormSlownikDrzew->windowTitle().endsWith(QStringLiteral("baza.xml] *"));
+            FormSlownikDrzew->Zapisz1Click();
+        });
+        if (!made) {
+            notMade << QString::fromLatin1(failure.name);
+            stop();
+            continue;
+        }
+        // asked twice, with "Nie" the default, and nothing else said
+        ASSERT_EQ(prompt.shown().size(), 2) << prompt.texts().join(u'\n').toStdString();
+        for (const ScriptedPrompt::Shown &shown : prompt.shown()) {
+            EXPECT_EQ(shown.text, question(failure.reason));
+            EXPECT_EQ(shown.buttons, Prompt::Yes | Prompt::No);
+            EXPECT_EQ(shown.defaultButton, Prompt::No);
+        }
+        EXPECT_TRUE(keptOnNo) << "the answer Nie wrote the file or dropped the changes";
+        // "Tak": saved over it
+        EXPECT_FALSE(gCatalogue->IsModified());
+        EXPECT_TRUE(ReadTextFile(catalogueFile()).contains("Code=\"BN\""));
+        EXPECT_TRUE(QDir(gBackupFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+        // the file now holds all the program read: later saves ask no more
+        prompt.clear();
+        gMakeBackupBeforeSave = false;
+        FormSlownikDrzew->Zapisz1Click();
+        EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
+        stop();
+        QDir(gBackupFolder).removeRecursively();
+    }
+    SkipWhatWasNotMade(notMade);
 }
 
 TEST_F(MainWindowTest, SaveThatCannotWriteReportsAndKeepsTheChanges)

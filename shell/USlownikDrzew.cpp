@@ -245,8 +245,8 @@ QString TFormSlownikDrzew::DataFolderTakeOverQuestion(const QString &root) const
         // a host name from the lock file, which anyone may have written
         who = QStringLiteral("program na komputerze „%1” (proces %2)").arg(holder.host.left(64)).arg(holder.pid);
         if (holder.kind == Kind::OtherSystemSameName)
-            detail = QStringLiteral("Ten komputer ma tę samą nazwę, ale inny identyfikator systemu: to inny komputer albo "
-                                    "ten sam po ponownej instalacji systemu.");
+            detail = QStringLiteral("Tamten komputer ma tę samą nazwę co ten, ale inny identyfikator systemu: to inny komputer "
+                                    "albo ten sam po ponownej instalacji systemu.");
         break;
     case Kind::Unreadable:
         detail = QStringLiteral("Nie można odczytać pliku blokady") + lock + QStringLiteral(" (")

@@ -241,8 +241,8 @@ TEST_F(SecondProgramTest, LockThisComputerCannotJudgeIsTakenOverOnlyWhenTheUserS
         {"this host name, another machine id",
          [&] { WriteTextFile(lock, "4242\ntrovanta\n" + host.toUtf8() + "\n" + otherMachineId + "\n"); },
          QStringLiteral("program na komputerze „") + host + QStringLiteral("” (proces 4242)"),
-         QStringLiteral("Ten komputer ma tę samą nazwę, ale inny identyfikator systemu: to inny komputer albo ten sam po "
-                        "ponownej instalacji systemu."),
+         QStringLiteral("Tamten komputer ma tę samą nazwę co ten, ale inny identyfikator systemu: to inny komputer albo "
+                        "ten sam po ponownej instalacji systemu."),
          false},
         {"a folder",
          [&] {

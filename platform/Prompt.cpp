@@ -62,6 +62,11 @@ bool Prompt::question(const QString &text, const QString &caption)
     return ask(Icon::Question, caption, text, Buttons(Yes) | No, Yes) == Yes;
 }
 
+bool Prompt::cautiousQuestion(const QString &text, const QString &caption)
+{
+    return ask(Icon::Warning, caption, text, Buttons(Yes) | No, No) == Yes;
+}
+
 Prompt::Button Prompt::yesNoCancel(const QString &text, const QString &caption)
 {
     return ask(Icon::Question, caption, text, Buttons(Yes) | No | Cancel, Yes);

@@ -42,6 +42,9 @@ public:
     static void error(const QString &text, const QString &caption = QString());
     // A Yes/No question; true for Yes. Yes is the default button; closing the box answers No.
     static bool question(const QString &text, const QString &caption = QString());
+    // A Yes/No question before a step that may do harm: No is the default button, and closing the
+    // box answers No as well. True for Yes.
+    static bool cautiousQuestion(const QString &text, const QString &caption = QString());
     // The "Uwaga" box with Yes, No and Cancel, where only Yes goes on. Yes is the default button;
     // closing the box answers Cancel.
     static Button yesNoCancel(const QString &text, const QString &caption = QStringLiteral("Uwaga"));

@@ -216,7 +216,9 @@ bool ClaimDataFolder()
     CreateProgramForms();
     if (!FormSlownikDrzew->DataFolderInUse)
         return true;
-    Prompt::error(FormSlownikDrzew->DataFolderInUseMessage());
+    const QString refusal = FormSlownikDrzew->DataFolderRefusal();
+    if (!refusal.isEmpty())
+        Prompt::error(refusal);
     DestroyProgramForms();
     return false;
 }

@@ -9,8 +9,10 @@ class QApplication;
 void CreateProgramForms();
 // Everything CreateProgramForms made, in reverse order; the pointers are cleared.
 void DestroyProgramForms();
-// False when another running program works in the data folder of this start: the user is told,
-// naming the folder, and the forms are destroyed before anything there was read or written.
+// False when the data folder of this start is not its own (another running program works there,
+// or the user kept a lock this computer cannot judge): the user is told, naming the folder, unless
+// their own answer ended the start, and the forms are destroyed before anything there was read or
+// written.
 bool ClaimDataFolder();
 // Shows the main window, runs the event loop and, once it has ended, starts the program again
 // when the close asked for it. Returns the loop's exit code.

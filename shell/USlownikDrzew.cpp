@@ -215,7 +215,75 @@ void TFormSlownikDrzew::LockDataFolder(const QString &root)
     // a folder that is not there yet is nobody's
     QDir().mkpath(folder);
     DataFolder = std::make_unique<DataFolderLock>(folder);
-    DataFolderInUse = DataFolder->Take() == DataFolderLock::State::InUse;
+    DataFolderLock::State state = DataFolder->Take();
+    // whether the program of a lock this computer cannot judge still runs is the user's to say
+    while (state == DataFolderLock::State::Unjudgeable) {
+        if (!Prompt::cautiousQuestion(DataFolderTakeOverQuestion(root))) {
+            DataFolderDeclined = true;
+            DataFolderInUse = true;
+            return;
+        }
+        state = DataFolder->TakeOver();
+    }
+    if (state == DataFolderLock::State::NotTakenOver)
+        DataFolderTakeOverProblem = DataFolder->Problem();
+    if (state == DataFolderLock::State::Unavailable)
+        DataFolderReadOnlyCause = DataFolder->Problem();
+    DataFolderInUse = state == DataFolderLock::State::InUse || state == DataFolderLock::State::NotTakenOver;
+}
+
+QString TFormSlownikDrzew::DataFolderTakeOverQuestion(const QString &root) const
+{
+    using Kind = DataFolderLock::Holder::Kind;
+    const DataFolderLock::Holder &holder = DataFolder->LockHolder();
+    const QString lock = QStringLiteral(" [") + DataFolder->FileName() + u']';
+    QString who = QStringLiteral("nieznany program");
+    QString detail;
+    switch (holder.kind) {
+    case Kind::OtherComputer:
+    case Kind::OtherSystemSameName:
+        // a host name from the lock file, which anyone may have written
+        who = QStringLiteral("program na komputerze „%1” (proces %2)").arg(holder.host.left(64)).arg(holder.pid);
+        if (holder.kind == Kind::OtherSystemSameName)
+            detail = QStringLiteral("Tamten komputer ma tę samą nazwę co ten, ale inny identyfikator systemu: to inny komputer "
+                                    "albo ten sam po ponownej instalacji systemu.");
+        break;
+    case Kind::Unreadable:
+        detail = QStringLiteral("Nie można odczytać pliku blokady") + lock + QStringLiteral(" (")
+                 + holder.problem.left(1).toLower() + holder.problem.mid(1) + QStringLiteral(").");
+        break;
+    case Kind::Folder:
+        detail = QStringLiteral("W miejscu pliku blokady") + lock + QStringLiteral(" jest folder.");
+        break;
+    case Kind::Link:
+        detail = QStringLiteral("W miejscu pliku blokady") + lock + QStringLiteral(" jest dowiązanie symboliczne.");
+        break;
+    default:
+        detail = QStringLiteral("W miejscu pliku blokady") + lock + QStringLiteral(" jest plik specjalny.");
+        break;
+    }
+    QString text = QStringLiteral("Folder danych [") + withTrailingSlash(root) + QStringLiteral("] jest oznaczony jako używany");
+    if (holder.since.isValid())
+        text += QStringLiteral(" od ") + holder.since.toString(QStringLiteral("dd-MM-yyyy hh:mm"));
+    text += QStringLiteral(" przez ") + who + QStringLiteral(".\n\n");
+    if (!detail.isEmpty())
+        text += detail + QStringLiteral("\n\n");
+    return text
+           + QStringLiteral("Tamten program może nadal pracować w tym folderze, a z tego komputera nie da się tego "
+                            "sprawdzić. Jeśli pracuje, a folder zostanie przejęty, jeden program zapisze dane w miejsce "
+                            "danych drugiego.\n\nCzy przejąć folder danych? Odpowiedz „Tak” tylko wtedy, gdy tamten "
+                            "program na pewno już nie działa.");
+}
+
+QString TFormSlownikDrzew::DataFolderRefusal() const
+{
+    if (DataFolderDeclined)
+        return QString();
+    if (!DataFolderTakeOverProblem.isEmpty())
+        return WriteFailureMessage(QStringLiteral("Nie udało się przejąć folderu danych [") + gDataRoot
+                                       + QStringLiteral("], więc program kończy pracę."),
+                                   DataFolderTakeOverProblem);
+    return DataFolderInUseMessage();
 }
 
 bool TFormSlownikDrzew::HoldsDataFolder() const
@@ -284,6 +352,12 @@ void TFormSlownikDrzew::FormActivate()
                         + gConfigIniPath + QStringLiteral("] nie jest folderem tego komputera.\n\nDane są przechowywane w folderze [")
                         + gDataRoot + QStringLiteral("]."));
         RejectedDataRoot.clear();
+    }
+    if (!DataFolderReadOnlyCause.isEmpty()) {
+        // once: a save that fails later says so again with its own cause
+        Prompt::warning(WriteFailureMessage(QStringLiteral("Folder danych [") + gDataRoot
+                                                + QStringLiteral("] można tylko przeglądać: zmian nie da się w nim zapisać."),
+                                            DataFolderReadOnlyCause));
     }
     // the window is on screen and painted before the reading keeps the window thread busy
     PaintNow(this);

@@ -94,12 +94,19 @@ public:
     // Sets the folders of the layout and, unless another program works there, creates them.
     void SetDataRoot(const QString &root);
     // Takes the lock of the data folder under the root before anything there is made or read;
-    // DataFolderInUse tells when another running program holds it.
+    // a lock this computer cannot judge is taken over only when the user says so. DataFolderInUse
+    // tells when the folder is not this start's.
     void LockDataFolder(const QString &root);
-    // Set when another running program works in this start's data folder: the program tells so
-    // (DataFolderInUseMessage) and ends without touching the folder.
+    // Set when this start may not work in its data folder: another running program works there,
+    // the user declined to take the folder over, or it could not be taken over. The program tells
+    // so (DataFolderRefusal) and ends without touching the folder.
     bool DataFolderInUse = false;
     QString DataFolderInUseMessage() const;
+    // What the start tells before it ends over a folder it may not use; "" after the user's own Nie.
+    QString DataFolderRefusal() const;
+    // Why nothing can be saved in the data folder (no lock can be made there); "" when the lock
+    // is held. Told once, at the first activation.
+    QString DataFolderReadOnlyCause;
     // True while this program holds its data folder's lock.
     bool HoldsDataFolder() const;
     // Into RecentDataRoots at its sorted place, unless it is there already.
@@ -380,6 +387,12 @@ private:
     std::unique_ptr<Ui::TFormSlownikDrzew> ui;
     // Held from the constructor until the window is destroyed or the program starts again.
     std::unique_ptr<DataFolderLock> DataFolder;
+    // The question before taking over a lock this computer cannot judge.
+    QString DataFolderTakeOverQuestion(const QString &root) const;
+    // The user answered Nie to that question.
+    bool DataFolderDeclined = false;
+    // Why the lock could not be taken over after the user said Tak.
+    QString DataFolderTakeOverProblem;
     // A load that failed or dropped anything leaves the original file to be kept before the
     // first save.
     bool PreserveOriginalBeforeSave = false;

@@ -510,3 +510,17 @@ e2e_preview_export() {
   e2e_wait_for "the message saying where $2 was written did not close" e2e_window_gone '^Trovanta$'
   e2e_settle
 }
+
+# e2e_box_says <window id> <picture> <what> <words...>: what a box says, as a user reads it: its
+# picture (kept as <picture>), enlarged, through OCR; each of the words must be in it, compared
+# without the blanks and line ends, wherever the box wraps its lines. The OCR knows no Polish
+# letters: the words checked have none.
+e2e_box_says() {
+  local box=$1 picture=$2 what=$3 words said
+  shift 3
+  import -window "$box" "$picture" || e2e_fail "no picture of $what"
+  said=$(convert "$picture" -resize 200% png:- | OMP_THREAD_LIMIT=1 tesseract stdin - 2>/dev/null)
+  for words in "$@"; do
+    [[ "${said//[[:space:]]/}" == *"${words//[[:space:]]/}"* ]] || e2e_fail "$what does not say '$words': $said"
+  done
+}

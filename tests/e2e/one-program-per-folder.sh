@@ -36,15 +36,9 @@ e2e_wait_for "the second start showed no message" second_box
 e2e_wait_active "the second start's message does not have the focus" '^Trovanta$'
 sleep 0.5
 import -window root "$shot" || e2e_fail "no screenshot"
-# what the box says, as a user reads it: its picture, enlarged, through OCR; compared without the
-# blanks and line ends, wherever the box wraps its lines
 box=$(xdotool search --all --onlyvisible --pid "$second" --name '^Trovanta$' | head -1)
-import -window "$box" "${shot%.png}-message.png" || e2e_fail "no picture of the second start's message"
-said=$(convert "${shot%.png}-message.png" -resize 200% png:- | OMP_THREAD_LIMIT=1 tesseract stdin - 2>/dev/null)
-for words in "Folder danych [" "/Documents/Trovanta/]" "inny uruchomiony program (proces $first)"; do
-  [[ "${said//[[:space:]]/}" == *"${words//[[:space:]]/}"* ]] ||
-    e2e_fail "the second start's message does not say '$words': $said"
-done
+e2e_box_says "$box" "${shot%.png}-message.png" "the second start's message" \
+  "Folder danych [" "/Documents/Trovanta/]" "inny uruchomiony program (proces $first)"
 # its main window never showed
 [ -z "$(xdotool search --all --onlyvisible --pid "$second" --name '^Trovanta \[')" ] ||
   e2e_fail "the second start showed a main window: $(e2e_shown_names)"

@@ -1,17 +1,28 @@
 // The data folder's lock: one holder at a time, a holder that is gone is taken over, a holder
-// that lives (here or on another machine) keeps it.
+// that lives here keeps it, and a lock this computer cannot judge is taken over only when asked.
 #include "platform/DataFolderLock.h"
+#include "support/FolderState.h"
+#include "support/OwnerRights.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 void writeLock(const QString &path, const QByteArray &content)
@@ -19,6 +30,22 @@ void writeLock(const QString &path, const QByteArray &content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The lock's time, as the program shows it.
+const QDateTime kLockTime(QDate(2024, 3, 12), QTime(14, 5));
+
+QByteArray OtherMachineId()
+{
+    QByteArray id = QSysInfo::machineUniqueId();
+    std::reverse(id.begin(), id.end());
+    return id == QSysInfo::machineUniqueId() ? id + "0" : id;
 }
 } // namespace
 
@@ -80,12 +107,13 @@ TEST(DataFolderLock, LockOfAKilledHolderIsTakenOverOthersAreKept)
     EXPECT_EQ(taker.Take(), DataFolderLock::State::Held);
     taker.Release();
 
-    // the holder on another machine cannot be checked from here: its lock stays
+    // the holder on another machine cannot be checked from here: its lock stays until the user
+    // says otherwise
     writeLock(lock, "4242\ntrovanta\n" + host + "-drugi\n");
-    EXPECT_EQ(taker.Take(), DataFolderLock::State::InUse);
-    EXPECT_EQ(taker.HolderPid(), 4242);
-    EXPECT_EQ(taker.HolderHost(), QString::fromUtf8(host + "-drugi"));
-    EXPECT_TRUE(QFile::exists(lock));
+    EXPECT_EQ(taker.Take(), DataFolderLock::State::Unjudgeable);
+    EXPECT_EQ(taker.LockHolder().pid, 4242);
+    EXPECT_EQ(taker.LockHolder().host, QString::fromUtf8(host + "-drugi"));
+    EXPECT_EQ(ReadFile(lock), "4242\ntrovanta\n" + host + "-drugi\n");
 }
 
 TEST(DataFolderLock, FolderThatTakesNoFileIsNoOnesToLock)
@@ -95,4 +123,152 @@ TEST(DataFolderLock, FolderThatTakesNoFileIsNoOnesToLock)
     DataFolderLock lock(dir.filePath("plik/BazaDanych"));
     EXPECT_EQ(lock.Take(), DataFolderLock::State::Unavailable);
     EXPECT_FALSE(lock.IsHeld());
+    EXPECT_EQ(lock.Problem(), QStringLiteral("Folder nie istnieje"));
+}
+
+TEST(DataFolderLock, LockThisComputerCannotJudgeIsTakenOverOnlyWhenAsked)
+{
+    using Kind = DataFolderLock::Holder::Kind;
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    struct Row
+    {
+        const char *name;
+        std::function<void(const QString &lock)> make;
+        Kind kind;
+        qint64 pid;
+        QString host;
+        QString problem;
+        bool unreadable;
+        // what must hold once it was taken over
+        std::function<void(const QString &folder)> after;
+    };
+    const QString elsewhere = QDir::tempPath() + QStringLiteral("/trovanta-lock-target-%1").arg(::getpid());
+    writeLock(elsewhere, "cudzy plik\n");
+    const auto file = [](const QByteArray &content) { return [content](const QString &lock) { writeLock(lock, content); }; };
+    const std::vector<Row> rows{
+        {"another computer", file("4242\ntrovanta\nlaptop-ani\n" + OtherMachineId() + "\n"), Kind::OtherComputer,
+         4242, QStringLiteral("laptop-ani"), QString(), false, nullptr},
+        {"this host name, another machine id", file("4242\ntrovanta\n" + host + "\n" + OtherMachineId() + "\n"),
+         Kind::OtherSystemSameName, 4242, QString::fromUtf8(host), QString(), false, nullptr},
+        {"an empty folder", [](const QString &lock) { QDir().mkdir(lock); }, Kind::Folder, 0, QString(), QString(), false, nullptr},
+        {"a folder with a file",
+         [](const QString &lock) {
+             QDir().mkdir(lock);
+             writeLock(lock + QStringLiteral("/notatka.txt"), "zostaje");
+         },
+         Kind::Folder, 0, QString(), QString(),
+         false,
+         [](const QString &folder) {
+             // put aside, whole
+             const QStringList aside = QDir(folder).entryList({DataFolderLock::LockFileName() + QStringLiteral(".*")},
+                                                              QDir::Dirs | QDir::Hidden);
+             ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+             EXPECT_EQ(ReadFile(folder + u'/' + aside[0] + QStringLiteral("/notatka.txt")), "zostaje");
+         }},
+        {"a link to a file elsewhere", [&](const QString &lock) { QFile::link(elsewhere, lock); }, Kind::Link, 0, QString(),
+         QString(), false, [&](const QString &) { EXPECT_EQ(ReadFile(elsewhere), "cudzy plik\n"); }},
+        {"a link to nothing", [](const QString &lock) { QFile::link(QStringLiteral("/nie/ma/takiego"), lock); }, Kind::Link,
+         0, QString(), QString(), false, nullptr},
+        // reading it would wait for a writer for good
+        {"a named pipe", [](const QString &lock) { ::mkfifo(QFile::encodeName(lock).constData(), 0644); },
+         Kind::OtherThanFile, 0, QString(), QString(), false, nullptr},
+        // it would name a process of this computer, were it readable
+        {"an unreadable file",
+         [&](const QString &lock) {
+             writeLock(lock, "4242\ntrovanta\n" + host + "\n");
+             QFile::setPermissions(lock, QFileDevice::Permissions());
+         },
+         Kind::Unreadable, 0, QString(), QStringLiteral("Brak dostępu"), true, nullptr},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(DataFolderLock::LockFileName());
+        row.make(lock);
+        ASSERT_TRUE(SetEntryTime(lock, kLockTime));
+        const QString before = DescribeFolder(dir.path());
+        DataFolderLock taker(dir.path());
+        {
+            std::optional<OwnerRights> rights;
+            if (row.unreadable)
+                rights.emplace();
+            EXPECT_EQ(taker.Take(), DataFolderLock::State::Unjudgeable);
+            EXPECT_EQ(taker.Take(), DataFolderLock::State::Unjudgeable);
+        }
+        EXPECT_FALSE(taker.IsHeld());
+        EXPECT_EQ(taker.LockHolder().kind, row.kind);
+        EXPECT_EQ(taker.LockHolder().pid, row.pid);
+        EXPECT_EQ(taker.LockHolder().host, row.host);
+        EXPECT_EQ(taker.LockHolder().since, kLockTime);
+        EXPECT_EQ(taker.LockHolder().problem, row.problem);
+        // judging it changed nothing
+        EXPECT_EQ(DescribeFolder(dir.path()), before);
+
+        {
+            std::optional<OwnerRights> rights;
+            if (row.unreadable)
+                rights.emplace();
+            EXPECT_EQ(taker.TakeOver(), DataFolderLock::State::Held) << taker.Problem().toStdString();
+        }
+        EXPECT_TRUE(taker.IsHeld());
+        EXPECT_TRUE(QFileInfo(lock).isFile() && !QFileInfo(lock).isSymLink());
+        EXPECT_TRUE(ReadFile(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        EXPECT_EQ(taker.LockHolder().kind, Kind::None);
+        if (row.after)
+            row.after(dir.path());
+        taker.Release();
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+    QFile::remove(elsewhere);
+}
+
+TEST(DataFolderLock, TakingOverKeepsALockThatChangedMeanwhileOrThatItsHolderKeepsLocked)
+{
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(DataFolderLock::LockFileName());
+    writeLock(lock, "4242\ntrovanta\nlaptop-ani\n");
+    DataFolderLock taker(dir.path());
+    ASSERT_EQ(taker.Take(), DataFolderLock::State::Unjudgeable);
+
+    // another computer's program took it in between: it is judged anew, and stays
+    writeLock(lock, "5151\ntrovanta\nbiuro\n");
+    EXPECT_EQ(taker.TakeOver(), DataFolderLock::State::Unjudgeable);
+    EXPECT_EQ(taker.LockHolder().pid, 5151);
+    EXPECT_EQ(taker.LockHolder().host, QStringLiteral("biuro"));
+    EXPECT_EQ(ReadFile(lock), "5151\ntrovanta\nbiuro\n");
+
+    // a holder that keeps it locked (over a network file system) shows that it lives
+    const int held = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(taker.TakeOver(), DataFolderLock::State::InUse);
+    EXPECT_EQ(taker.HolderPid(), 5151);
+    EXPECT_EQ(taker.HolderHost(), QStringLiteral("biuro"));
+    EXPECT_EQ(ReadFile(lock), "5151\ntrovanta\nbiuro\n");
+    ::close(held);
+
+    EXPECT_EQ(taker.TakeOver(), DataFolderLock::State::Held);
+    EXPECT_FALSE(QFileInfo::exists(lock + QStringLiteral(".rmlock")));
+}
+
+TEST(DataFolderLock, ReadOnlyFolderIsNobodysToLockWhateverLockIsThere)
+{
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(DataFolderLock::LockFileName());
+    {
+        ReadOnlyFolder readOnly(dir.path());
+        if (readOnly.writable())
+            GTEST_SKIP() << "a folder that takes no files cannot be made here";
+        DataFolderLock taker(dir.path());
+        EXPECT_EQ(taker.Take(), DataFolderLock::State::Unavailable);
+        EXPECT_EQ(taker.Problem(), QStringLiteral("Brak dostępu"));
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+    // another computer's lock on a medium this program cannot write: nothing it does is at stake
+    writeLock(lock, "4242\ntrovanta\nlaptop-ani\n");
+    ReadOnlyFolder readOnly(dir.path());
+    DataFolderLock taker(dir.path());
+    EXPECT_EQ(taker.Take(), DataFolderLock::State::Unavailable);
+    EXPECT_EQ(taker.Problem(), QStringLiteral("Brak dostępu"));
+    EXPECT_EQ(ReadFile(lock), "4242\ntrovanta\nlaptop-ani\n");
 }

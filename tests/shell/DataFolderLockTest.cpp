@@ -1,8 +1,13 @@
 // One program per data folder: a second start over a folder in use tells and ends, touching nothing
-// there; a killed program's lock is taken over; the data-folder change frees the old folder before
-// the program starts again; other data folders run side by side.
+// there; a killed program's lock is taken over; a lock this computer cannot judge is taken over
+// when the user says so, and otherwise ends the start with the folder as it was; a folder where no
+// lock can be made starts, told once that nothing can be saved there; the data-folder change frees
+// the old folder before the program starts again; other data folders run side by side.
 #include "MainWindowFixture.h"
+#include "support/FolderState.h"
 #include "support/ModalScript.h"
+#include "support/OwnerRights.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedPrompt.h"
 
@@ -23,7 +28,11 @@
 #include <QPushButton>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 const QString kCatalogue = QStringLiteral("<Database ID=\"100001\"><Types><Type Code=\"MN\" Name=\"Monety\" NameSingle=\"Moneta\">"
@@ -50,6 +59,26 @@ QStringList Messages(const QByteArray &output)
     }
     return messages;
 }
+
+// The time of the lock in the cases below, as the program shows it: "12-03-2024 14:05".
+const QDateTime kLockTime(QDate(2024, 3, 12), QTime(14, 5));
+
+// Records every box and closes it without a button, as Escape does.
+class ClosingPrompt : public Prompt
+{
+public:
+    ClosingPrompt() : previous_(Prompt::install(this)) {}
+    ~ClosingPrompt() override { Prompt::install(previous_); }
+    Button show(const Request &request) override
+    {
+        requests.append(request);
+        return request.escapeButton;
+    }
+    QList<Request> requests;
+
+private:
+    Prompt *previous_;
+};
 
 class SecondProgramTest : public MainWindowTest
 {
@@ -85,6 +114,16 @@ protected:
         const QByteArray errors = second.readAllStandardError();
         EXPECT_TRUE(errors.isEmpty() || *exitCode != -1) << errors.constData();
         return second.readAllStandardOutput();
+    }
+
+    QString takeOverText(const QString &root, const QString &who, const QString &detail) const
+    {
+        return QStringLiteral("Folder danych [") + root + QStringLiteral("] jest oznaczony jako używany od 12-03-2024 14:05 przez ")
+               + who + QStringLiteral(".\n\n") + (detail.isEmpty() ? QString() : detail + QStringLiteral("\n\n"))
+               + QStringLiteral("Tamten program może nadal pracować w tym folderze, a z tego komputera nie da się tego "
+                                "sprawdzić. Jeśli pracuje, a folder zostanie przejęty, jeden program zapisze dane w "
+                                "miejsce danych drugiego.\n\nCzy przejąć folder danych? Odpowiedz „Tak” tylko wtedy, gdy "
+                                "tamten program na pewno już nie działa.");
     }
 
     QString inUseText(const QString &root, const QString &holder) const
@@ -177,22 +216,180 @@ TEST_F(SecondProgramTest, LockOfAKilledProgramIsTakenOverAndOtherFoldersRunBesid
     EXPECT_FALSE(QFileInfo::exists(leftover));
 }
 
-TEST_F(SecondProgramTest, LockOfAProgramOnAnotherComputerNamesItsComputer)
+TEST_F(SecondProgramTest, LockThisComputerCannotJudgeIsTakenOverOnlyWhenTheUserSaysSo)
 {
-    // a data folder on a network disk, in use by a program on another machine
+    const QString root = documents() + QStringLiteral("/Trovanta/");
+    const QString folder = root + QStringLiteral("BazaDanych/");
+    const QString lock = folder + DataFolderLock::LockFileName();
+    const QString host = QSysInfo::machineHostName();
+    QByteArray otherMachineId = QSysInfo::machineUniqueId();
+    std::reverse(otherMachineId.begin(), otherMachineId.end());
+    otherMachineId += "0";
+    struct Row
+    {
+        const char *name;
+        std::function<void()> make;
+        QString who;
+        QString detail;
+        bool unreadable;
+    };
+    const std::vector<Row> rows{
+        // a data folder on a disk last used by a computer that crashed
+        {"another computer", [&] { WriteTextFile(lock, "4242\ntrovanta\nlaptop-ani\n"); },
+         QStringLiteral("program na komputerze „laptop-ani” (proces 4242)"), QString(), false},
+        // the same computer with its system installed anew
+        {"this host name, another machine id",
+         [&] { WriteTextFile(lock, "4242\ntrovanta\n" + host.toUtf8() + "\n" + otherMachineId + "\n"); },
+         QStringLiteral("program na komputerze „") + host + QStringLiteral("” (proces 4242)"),
+         QStringLiteral("Tamten komputer ma tę samą nazwę co ten, ale inny identyfikator systemu: to inny komputer albo "
+                        "ten sam po ponownej instalacji systemu."),
+         false},
+        {"a folder",
+         [&] {
+             QDir().mkpath(lock);
+             WriteTextFile(lock + QStringLiteral("/x"), "x");
+         },
+         QStringLiteral("nieznany program"),
+         QStringLiteral("W miejscu pliku blokady [") + lock + QStringLiteral("] jest folder."), false},
+        {"an unreadable file",
+         [&] {
+             WriteTextFile(lock, "4242\ntrovanta\n" + host.toUtf8() + "\n");
+             QFile::setPermissions(lock, QFileDevice::Permissions());
+         },
+         QStringLiteral("nieznany program"),
+         QStringLiteral("Nie można odczytać pliku blokady [") + lock + QStringLiteral("] (brak dostępu)."), true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(root).removeRecursively();
+        WriteTextFile(folder + QStringLiteral("baza.xml"), kCatalogue.toUtf8());
+        const QString leftover = folder + QStringLiteral(".baza.xml.k3x9q2m7.zapis.tmp");
+        WriteTextFile(leftover, "<Database");
+        row.make();
+        ASSERT_TRUE(SetEntryTime(lock, kLockTime));
+        ASSERT_TRUE(SetEntryTime(folder + QStringLiteral("baza.xml"), kLockTime));
+        const QString question = takeOverText(root, row.who, row.detail);
+        const QString before = DescribeFolder(documents());
+
+        // Nie, or the box closed: the program ends, the folder as it was
+        {
+            ClosingPrompt closing;
+            std::optional<OwnerRights> rights;
+            if (row.unreadable)
+                rights.emplace();
+            EXPECT_FALSE(ClaimDataFolder());
+            EXPECT_EQ(FormSlownikDrzew, nullptr);
+            ASSERT_EQ(closing.requests.size(), 1);
+            EXPECT_EQ(closing.requests[0].text, question);
+            EXPECT_EQ(closing.requests[0].icon, Prompt::Icon::Warning);
+            EXPECT_EQ(closing.requests[0].buttons, Prompt::Buttons(Prompt::Yes) | Prompt::No);
+            EXPECT_EQ(closing.requests[0].defaultButton, Prompt::No);
+            EXPECT_EQ(closing.requests[0].escapeButton, Prompt::No);
+        }
+        EXPECT_EQ(DescribeFolder(documents()).toStdString(), before.toStdString());
+
+        // Tak: the folder is this program's, which loads and saves there
+        ScriptedPrompt prompt;
+        prompt.answer(Prompt::Yes);
+        {
+            std::optional<OwnerRights> rights;
+            if (row.unreadable)
+                rights.emplace();
+            ASSERT_TRUE(ClaimDataFolder());
+        }
+        EXPECT_TRUE(FormSlownikDrzew->HoldsDataFolder());
+        EXPECT_TRUE(ReadTextFile(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        FormSlownikDrzew->FormActivate();
+        EXPECT_EQ(prompt.texts(), QStringList{question});
+        EXPECT_EQ(gCatalogue->Objects->GetCount(false), 1);
+        EXPECT_FALSE(QFileInfo::exists(leftover));
+        FormSlownikDrzew->Zapisz1Click();
+        EXPECT_EQ(prompt.texts(), QStringList{question});
+        EXPECT_NE(QFileInfo(folder + QStringLiteral("baza.xml")).lastModified(), kLockTime);
+        EXPECT_TRUE(ReadTextFile(folder + QStringLiteral("baza.xml")).contains("F_1=\"Denar\""));
+        stop();
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+}
+
+TEST_F(SecondProgramTest, LockOfAnotherComputerEndsAStartAnsweredByEnter)
+{
     const QString root = documents() + QStringLiteral("/Trovanta/");
     const QString lock = root + QStringLiteral("BazaDanych/") + DataFolderLock::LockFileName();
-    const QString host = QSysInfo::machineHostName() + QStringLiteral("-drugi");
-    WriteTextFile(lock, "4242\ntrovanta\n" + host.toUtf8() + "\n");
-    const QString leftover = root + QStringLiteral("BazaDanych/.baza.xml.k3x9q2m7.zapis.tmp");
-    WriteTextFile(leftover, "<Database");
+    WriteTextFile(root + QStringLiteral("BazaDanych/baza.xml"), kCatalogue.toUtf8());
+    WriteTextFile(lock, "4242\ntrovanta\nlaptop-ani\n");
+    ASSERT_TRUE(SetEntryTime(lock, kLockTime));
+    const QString before = DescribeFolder(documents());
 
-    Paths::setExecutable(program() + QStringLiteral("/trovanta"));
+    int exitCode = 0;
+    const QByteArray output = runSecond(QStringLiteral("trovanta"), &exitCode);
+    EXPECT_EQ(exitCode, 3) << output.constData();
+    EXPECT_FALSE(output.contains("HELD"));
+    const QStringList messages = Messages(output);
+    ASSERT_EQ(messages.size(), 1) << output.constData();
+    EXPECT_EQ(messages[0], takeOverText(root, QStringLiteral("program na komputerze „laptop-ani” (proces 4242)"), QString()));
+    EXPECT_EQ(DescribeFolder(documents()).toStdString(), before.toStdString());
+}
+
+TEST_F(SecondProgramTest, LockThatCannotBeRemovedAfterTakIsToldWithItsCauseAndEndsTheStart)
+{
+    const QString root = documents() + QStringLiteral("/Trovanta/");
+    const QString lock = root + QStringLiteral("BazaDanych/") + DataFolderLock::LockFileName();
+    WriteTextFile(root + QStringLiteral("BazaDanych/baza.xml"), kCatalogue.toUtf8());
+    WriteTextFile(lock + QStringLiteral("/x"), "x");
+    // a folder in the lock's place that can be neither removed nor moved aside
+    ReadOnlyFolder fixed(lock);
+    if (fixed.writable())
+        GTEST_SKIP() << "a folder that takes no files cannot be made here";
+    const QString since = QFileInfo(lock).lastModified().toString(QStringLiteral("dd-MM-yyyy hh:mm"));
+    const QString before = DescribeFolder(documents());
+
     ScriptedPrompt prompt;
+    prompt.answer(Prompt::Yes);
     EXPECT_FALSE(ClaimDataFolder());
-    EXPECT_EQ(prompt.texts(), QStringList{inUseText(root, QStringLiteral(" (proces 4242 na komputerze ") + host + u')')});
-    EXPECT_TRUE(QFileInfo::exists(leftover));
-    EXPECT_EQ(ReadTextFile(lock), "4242\ntrovanta\n" + host.toUtf8() + "\n");
+    EXPECT_EQ(FormSlownikDrzew, nullptr);
+    EXPECT_EQ(prompt.texts().join(u'|').toStdString(),
+              (QStringList{takeOverText(root, QStringLiteral("nieznany program"),
+                                        QStringLiteral("W miejscu pliku blokady [") + lock + QStringLiteral("] jest folder."))
+                               .replace(QStringLiteral("12-03-2024 14:05"), since),
+                           QStringLiteral("Nie udało się przejąć folderu danych [") + root
+                               + QStringLiteral("], więc program kończy pracę.\n\nBrak dostępu")})
+                  .join(u'|')
+                  .toStdString());
+    EXPECT_EQ(DescribeFolder(documents()).toStdString(), before.toStdString());
+}
+
+TEST_F(SecondProgramTest, ReadOnlyDataFolderStartsAndSaysOnceThatNothingCanBeSavedThere)
+{
+    const QString root = documents() + QStringLiteral("/Trovanta/");
+    WriteTextFile(root + QStringLiteral("BazaDanych/baza.xml"), kCatalogue.toUtf8());
+    const QString before = DescribeFolder(documents());
+    {
+        // a medium of which nothing can be written, made before by the program
+        std::vector<std::unique_ptr<ReadOnlyFolder>> readOnly;
+        for (const char *sub : {"", "Raporty", "Ustawienia", "Miniatury", "BazaDanych", "BazaDanych/Archiwum",
+                                "BazaDanych/Multimedia"}) {
+            QDir().mkpath(root + QLatin1String(sub));
+            readOnly.push_back(std::make_unique<ReadOnlyFolder>(root + QLatin1String(sub)));
+            if (readOnly.back()->writable())
+                GTEST_SKIP() << "a folder that takes no files cannot be made here";
+        }
+        ScriptedPrompt prompt;
+        start();
+        EXPECT_FALSE(FormSlownikDrzew->DataFolderInUse);
+        EXPECT_FALSE(FormSlownikDrzew->HoldsDataFolder());
+        FormSlownikDrzew->FormActivate();
+        const QString note = QStringLiteral("Folder danych [") + root
+                             + QStringLiteral("] można tylko przeglądać: zmian nie da się w nim zapisać.\n\nBrak dostępu");
+        EXPECT_EQ(prompt.texts(), QStringList{note});
+        EXPECT_EQ(gCatalogue->Objects->GetCount(false), 1);
+        // a save tells its own failure, without the note again
+        FormSlownikDrzew->Zapisz1Click();
+        EXPECT_GT(prompt.texts().size(), 1);
+        EXPECT_EQ(prompt.texts().count(note), 1);
+        stop();
+    }
+    EXPECT_EQ(DescribeFolder(documents()).toStdString(), before.toStdString());
 }
 
 TEST_F(SecondProgramTest, DataFolderChangeFreesTheOldFolderBeforeTheProgramStartsAgain)

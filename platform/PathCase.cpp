@@ -89,6 +89,11 @@ QString PathOfFileAddress(const QString &written)
     return path;
 }
 
+QString WithSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
 // The parts of a Windows path after its drive or server, as Windows resolves "." and "..".
 QStringList WindowsParts(QStringView path)
 {
@@ -127,7 +132,7 @@ Paths::WrittenPath Paths::readWrittenPath(const QString &written, const QString 
     } else if (path.startsWith(QLatin1Char('/'))) {
         read.Local = path;
     } else if (!folder.isEmpty()) {
-        read.Local = folder.endsWith(QLatin1Char('/')) ? folder + path : folder + QLatin1Char('/') + path;
+        read.Local = WithSlash(folder) + path;
     }
     return read;
 }
@@ -154,6 +159,7 @@ const Paths::FilesIgnoringCase::Listing &Paths::FilesIgnoringCase::folder(const 
     Listing listing;
     listing.realPath = QFileInfo(path).isDir() ? path : findIgnoringCase(path);
     if (!listing.realPath.isEmpty() && QFileInfo(listing.realPath).isDir()) {
+        listing.listed = QFileInfo(listing.realPath).isReadable();
         const QStringList entries = QDir(listing.realPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
         for (const QString &entry : entries)
             listing.files.add(entry);
@@ -176,23 +182,22 @@ const Paths::FilesIgnoringCase::Names &Paths::FilesIgnoringCase::subfolders(cons
     return *subfolders_.insert(realPath, std::move(names));
 }
 
-QString Paths::FilesIgnoringCase::find(const QString &path)
+const Paths::FilesIgnoringCase::Listing &Paths::FilesIgnoringCase::folderOf(const QString &path, QString &name)
 {
     // the folder and the name as QFileInfo gives them, without making one per path
     const QString clean = QDir::cleanPath(path);
     const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
-    const QString name = clean.mid(slash + 1);
-    if (name.isEmpty())
-        return QString();
+    name = clean.mid(slash + 1);
     const QString folderPath = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : clean.left(slash);
-    const Listing &listing = folder(folderPath);
-    if (listing.realPath.isEmpty())
-        return QString();
-    const QString &real = listing.realPath;
-    const QString entry = listing.files.match(name);
-    if (entry.isEmpty())
-        return QString();
-    return (real.endsWith(QLatin1Char('/')) ? real : real + QLatin1Char('/')) + entry;
+    return folder(folderPath);
+}
+
+QString Paths::FilesIgnoringCase::find(const QString &path)
+{
+    QString name;
+    const Listing &listing = folderOf(path, name);
+    const QString entry = name.isEmpty() || listing.realPath.isEmpty() ? QString() : listing.files.match(name);
+    return entry.isEmpty() ? QString() : WithSlash(listing.realPath) + entry;
 }
 
 QString Paths::FilesIgnoringCase::findBelow(const QString &folder, const QStringList &parts)
@@ -213,14 +218,14 @@ QString Paths::FilesIgnoringCase::findBelow(const QString &folder, const QString
             const QString sub = subfolders(current).match(parts.at(p));
             if (sub.isEmpty())
                 break;
-            current += (current.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + sub;
+            current = WithSlash(current) + sub;
         }
         if (p + 1 < parts.size())
             continue;
         const Listing &listing = this->folder(current);
         const QString name = listing.realPath.isEmpty() ? QString() : listing.files.match(parts.last());
         if (!name.isEmpty() && (p == first || inside(current)))
-            return (current.endsWith(QLatin1Char('/')) ? current : current + QLatin1Char('/')) + name;
+            return WithSlash(current) + name;
     }
     return QString();
 }
@@ -231,7 +236,7 @@ Paths::FilesIgnoringCase::Found Paths::FilesIgnoringCase::findWritten(const QStr
     const QString base = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
     const WrittenPath read = readWrittenPath(written, base);
     if (!read.WindowsParts.isEmpty()) {
-        if (!base.isEmpty() && QFileInfo(base).isDir()) {
+        if (!base.isEmpty() && !this->folder(base).realPath.isEmpty()) {
             found.Path = findBelow(base, read.WindowsParts);
             found.ByWindowsPath = !found.Path.isEmpty();
         }
@@ -240,8 +245,17 @@ Paths::FilesIgnoringCase::Found Paths::FilesIgnoringCase::findWritten(const QStr
     if (read.Local.isEmpty())
         return found;
     found.Path = find(read.Local);
-    // a folder, a device: found all the same, for the caller to judge
-    if (found.Path.isEmpty() && QFileInfo::exists(read.Local))
+    if (!found.Path.isEmpty())
+        return found;
+    // a folder named as it is spelt, or anything in a folder that cannot be listed: found all the
+    // same, for the caller to judge
+    QString name;
+    const Listing &listing = folderOf(read.Local, name);
+    if (name.isEmpty() || listing.realPath.isEmpty())
+        return found;
+    const bool exists = listing.listed ? subfolders(listing.realPath).exact.contains(name)
+                                       : QFileInfo::exists(read.Local);
+    if (exists)
         found.Path = QDir::cleanPath(read.Local);
     return found;
 }

@@ -64,9 +64,12 @@ private:
     };
     struct Listing {
         QString realPath; // "" when no such folder
+        bool listed = false; // false: the folder may be entered but not read
         Names files;
     };
     const Listing &folder(const QString &path);
+    // the listing of the path's folder, and its name
+    const Listing &folderOf(const QString &path, QString &name);
     const Names &subfolders(const QString &realPath);
     QString findBelow(const QString &folder, const QStringList &parts);
 

@@ -205,11 +205,11 @@ QString Paths::FilesIgnoringCase::findBelow(const QString &folder, const QString
     // Only entries the folders list are followed, one folder down at a time: no part can climb
     // out, and nothing beyond the folders the path names is searched. A linked folder that leads
     // out of the folder is not followed.
-    const QString realFolder = QFileInfo(folder).canonicalFilePath();
-    const auto inside = [&realFolder](const QString &path) {
+    const auto inside = [&folder](const QString &path) {
+        const QString realFolder = QFileInfo(folder).canonicalFilePath();
         const QString real = QFileInfo(path).canonicalFilePath();
-        return real == realFolder || (real.startsWith(realFolder) && real.at(realFolder.size()) == QLatin1Char('/'))
-               || realFolder == QLatin1String("/");
+        return !realFolder.isEmpty()
+               && (realFolder == QLatin1String("/") || real == realFolder || real.startsWith(WithSlash(realFolder)));
     };
     for (qsizetype first = 0; first < parts.size(); ++first) {
         QString current = folder;

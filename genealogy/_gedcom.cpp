@@ -649,9 +649,8 @@ QString _Gedcom::FindMediaFile(const QString &path) const
         mediaBaseOf_ = FileName;
         mediaBase_ = QFileInfo(FileName).absoluteDir().path();
     }
-    // "C:\..." names a file of another machine: kept as written
-    const QString local = Paths::localPathOf(path, FileName.isEmpty() ? QString() : mediaBase_);
-    const QString found = local.isEmpty() ? QString() : mediaFolders_->find(local);
+    // "C:\..." is looked for by its last parts beside the GEDCOM file
+    const QString found = mediaFolders_->findWritten(path, FileName.isEmpty() ? QString() : mediaBase_).Path;
     return found.isEmpty() ? path : found;
 }
 

@@ -418,7 +418,9 @@ public:
     bool IsEventTag(QStringView tag) const;
     QString EventName(QStringView tag) const;
     // A FILE value as a path that exists here when one can be found: "\" read as "/", a relative
-    // path in the GEDCOM file's folder, names matched ignoring case; else the value as written.
+    // path in the GEDCOM file's folder, names matched ignoring case, a Windows drive or share path
+    // by its last parts in that folder, a "file://" address as the path it names; else the value
+    // as written.
     QString FindMediaFile(const QString &path) const;
     // The first stored picture of that cross-reference id; null for none.
     const _PICTURE *FindPicture(const QString &xref) const;

@@ -143,11 +143,12 @@ TPieceCounts CountPiece(const QString &piece, bool holdsHeader)
     return counts;
 }
 
-// "https://...", "ftp://...": a document may be a link to a web page, kept as written.
+// "https://...", "ftp://...": a document may be a link to a web page, kept as written. A "file://"
+// address names a file like any path.
 bool IsWebAddress(const QString &field)
 {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
-    return scheme.match(field).hasMatch();
+    return scheme.match(field).hasMatch() && !field.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
 }
 
 // A file the program can show as a picture; its header decides, nothing is decoded.
@@ -164,30 +165,45 @@ bool ReadsAsPicture(const QString &path)
 
 // Finds, checks and copies the pictures and documents of one import.
 struct TMediaFiles {
+    explicit TMediaFiles(const QString &csvFolder)
+        : CsvFolder(QDir::cleanPath(csvFolder)), RealCsvFolder(QFileInfo(csvFolder).canonicalFilePath())
+    {
+    }
+    // the CSV file's folder as the user named it, and where it really lies
     QString CsvFolder;
+    QString RealCsvFolder;
     Paths::FilesIgnoringCase Files;
     TMediaReport Report;
 };
 
-// The existing file a picture or document field names; "" when none.
+// The existing file a picture or document field names; "" when none. A file found for a Windows
+// path is counted.
 QString FindMediaFile(const QString &field, TMediaFiles &media)
 {
-    const QString local = Paths::localPathOf(field, media.CsvFolder);
-    if (local.isEmpty())
-        return QString();
-    return QFileInfo::exists(local) ? QDir::cleanPath(local) : media.Files.find(local);
+    const Paths::FilesIgnoringCase::Found found = media.Files.findWritten(field, media.CsvFolder);
+    if (found.ByWindowsPath)
+        media.Report.FoundBeside.Add(QDir(media.CsvFolder).relativeFilePath(found.Path));
+    return found.Path;
+}
+
+// The CSV file's folder is the user's choice: below it, as named or as it really lies, only the
+// parts below it count.
+TPathKind KindBelowCsvFolder(const QString &path, const TMediaFiles &media)
+{
+    return std::min(KindOfPath(path, media.CsvFolder), KindOfPath(path, media.RealCsvFolder));
 }
 
 // Why a found file is not copied into the multimedia folder: the list it goes to; null when it
 // may be copied. Links are followed before deciding.
-TFileList *NotCopied(const QString &path, bool picture, TMediaReport &report)
+TFileList *NotCopied(const QString &path, bool picture, TMediaFiles &media)
 {
+    TMediaReport &report = media.Report;
     if (!IsStoredFile(path))
         return &report.NotOrdinary;
     const QString target = QFileInfo(path).canonicalFilePath();
     // the catalogue's own media are media wherever the catalogue lies
     if (MediaFolderForm(path).isEmpty()) {
-        const TPathKind kind = std::max(KindOfPath(path), KindOfPath(target));
+        const TPathKind kind = std::max(KindBelowCsvFolder(path, media), KindBelowCsvFolder(target, media));
         if (kind == TPathKind::Hidden)
             return &report.Hidden;
         if (kind == TPathKind::System)
@@ -217,7 +233,7 @@ bool MediaEntry(const QString &field, bool picture, TMediaFiles &media, TPlikM &
         entry.Path = own.isEmpty() ? found : own;
         return true;
     }
-    if (TFileList *list = NotCopied(found, picture, media.Report)) {
+    if (TFileList *list = NotCopied(found, picture, media)) {
         list->Add(field);
         return false;
     }
@@ -493,8 +509,13 @@ bool IsPseudoAttribute(int attrId)
     return attrId == kPicture || attrId == kDocument || attrId == kWebPage;
 }
 
-TPathKind KindOfPath(const QString &path)
+TPathKind KindOfPath(const QString &path, const QString &chosenFolder)
 {
+    // the folder itself is no part of what is judged; "/" chooses nothing
+    const QString folder = chosenFolder.endsWith(QLatin1Char('/')) ? chosenFolder.chopped(1) : chosenFolder;
+    if (!folder.isEmpty() && path.startsWith(folder) && path.size() > folder.size() + 1
+        && path.at(folder.size()) == QLatin1Char('/'))
+        return KindOfPath(path.mid(folder.size() + 1));
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         if (part.startsWith(QLatin1Char('.')) && part != QLatin1String(".") && part != QLatin1String(".."))
@@ -545,6 +566,8 @@ QStringList TMediaReport::Lines() const
         QString heading;
         QString separator;
     } kinds[] = {
+        {FoundBeside, QStringLiteral("Odnaleziono obok pliku CSV zdjęć i dokumentów wskazanych ścieżkami systemu Windows"),
+         comma},
         {Missing, QStringLiteral("Nie znaleziono zdjęć i dokumentów, nie dołączono ich"), comma},
         {NotOrdinary, QStringLiteral("Pominięto zdjęć i dokumentów, które nie są zwykłymi plikami"), comma},
         {Hidden, QStringLiteral("Pominięto plików ukrytych lub z ukrytych folderów"), comma},
@@ -885,8 +908,7 @@ TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStrin
     const TImportPlan plan = MakePlan(catalogue, request);
     TUnreadCounts unread;
     QStringList taken = fields;
-    TMediaFiles media;
-    media.CsvFolder = plan.CsvFolder;
+    TMediaFiles media(plan.CsvFolder);
     std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, taken, today, unread, media);
     if (report)
         *report = std::move(media.Report);
@@ -936,8 +958,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     // memory of its own for them, which costs more processor time than the cores give back.
     store.Items.reserve(store.Items.size() + size_t(total));
     TUnreadCounts unread(plan.Links.size(), 0);
-    TMediaFiles media;
-    media.CsvFolder = plan.CsvFolder;
+    TMediaFiles media(plan.CsvFolder);
     int shownStep = 0;
     for (int i = 0; i < total; ++i) {
         QStringList &fields = scan.Records[size_t(i)];

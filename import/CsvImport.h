@@ -140,9 +140,11 @@ struct TRequest {
 
 // What a file's path says of it, for a copy into the catalogue's media: hidden (a part with a
 // leading dot: a user's settings and keys), or under the system's own folders (/etc, /proc, /sys,
-// /dev, /boot, /root, /run, /var, /usr; not the removable disks of /run/media). Hidden wins.
+// /dev, /boot, /root, /run, /var, /usr; not the removable disks of /run/media). Hidden wins. A
+// path below chosenFolder (the folder of the file the user opened) is judged by its parts below
+// it, whatever the folder's own path says; any other path whole.
 enum class TPathKind { Ordinary, System, Hidden };
-TPathKind KindOfPath(const QString &path);
+TPathKind KindOfPath(const QString &path, const QString &chosenFolder = QString());
 
 // Pictures and documents of one kind that the file names and no object links: each file counted
 // once, the first few named as the file writes them.
@@ -161,7 +163,10 @@ private:
 };
 
 struct TMediaReport {
-    // the path names no file here: a Windows drive, or no such file in any letter case
+    // found for a Windows path (a drive, a share) by its last parts in the CSV file's folder,
+    // named by their paths below it
+    TFileList FoundBeside;
+    // the path names no file here, in any letter case; for a Windows path, nor beside the CSV file
     TFileList Missing;
     // copying on: not copied, for a folder, a device or a kernel file (/dev/zero, /proc/...)
     TFileList NotOrdinary;
@@ -211,12 +216,15 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
 // ("Zdjęcie #1 - plik") takes the entry's name from its pair ("Zdjęcie #1 - nazwa") when the file
 // has that column.
 // Picture and document paths may be written as on Windows: "\" between folders, relative to the
-// CSV file's folder, in another letter case than the file's. A path that names no file is left
-// out. With copying on, only what a catalogue's media can be is copied, and only a copied file is
-// linked: no folder, device or kernel file, nothing hidden or under the system's own folders, and
-// in picture columns only pictures. With copying off the file found is linked, one inside the
-// multimedia folder in the catalogue's own form ("#name"). Web addresses in document columns are
-// linked as written. What is left out goes to report when one is given.
+// CSV file's folder, in another letter case than the file's; a drive or share path ("C:\...",
+// "\\SERWER\...") is looked for by its last parts in the CSV file's folder; a "file://" address
+// is the path it names. A path that names no file is left out. With copying on, only what a
+// catalogue's media can be is copied, and only a copied file is linked: no folder, device or
+// kernel file, nothing hidden or under the system's own folders (below the CSV file's folder,
+// judged by the parts below it: see KindOfPath), and in picture columns only pictures. With
+// copying off the file found is linked, one inside the multimedia folder in the catalogue's own
+// form ("#name"). Web addresses in document columns are linked as written. What is left out goes
+// to report when one is given.
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
                         const QString &today, TMediaReport *report = nullptr);
 

@@ -11,6 +11,7 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QUrl>
 
 using CsvImport::TColumnLink;
 
@@ -28,6 +29,23 @@ QStringList PathsOf(const std::vector<TPlikM> &entries)
     for (const TPlikM &entry : entries)
         paths.append(entry.Path);
     return paths;
+}
+
+// The entries link the source files where they lie (copying off), or copies of them in the media
+// folder, one per entry (copying on).
+void ExpectSourcesLinked(const QStringList &linked, const QStringList &sources, bool copy, qsizetype mediaFileCount)
+{
+    if (!copy) {
+        EXPECT_EQ(linked, sources);
+        EXPECT_EQ(mediaFileCount, 0);
+        return;
+    }
+    ASSERT_EQ(linked.size(), sources.size());
+    EXPECT_EQ(mediaFileCount, sources.size());
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        EXPECT_TRUE(IsMediaFolderPath(linked[i])) << linked[i].toStdString();
+        EXPECT_EQ(ReadBytes(ResolveMediaPath(linked[i], true)), ReadBytes(sources[i]));
+    }
 }
 
 // A picture too large for a small disk: noise does not compress.
@@ -51,43 +69,72 @@ const QStringList kNamePictureDocumentColumns{"Nazwa", "Zdjęcie", "Dokument"};
 
 } // namespace
 
-// A file written on Windows: "\" between folders, names in another letter case than the files
-// beside it, and one picture that is not there. Found ones are linked or copied, the missing one
-// is named and linked to nothing.
+// Files written on Windows, copied here with their pictures: "\" between folders, names in
+// another letter case than the files beside them, drive and share paths found by their last parts
+// beside the CSV file (and counted), and pictures that are not there. Found ones are linked or
+// copied, missing ones are named and linked to nothing.
 TEST_F(CsvImportTest, WindowsPicturePathsAreFoundBesideTheFile)
 {
-    const QString file = TestEnv::fixture(QStringLiteral("csv/windows_picture_paths/pics.csv"));
-    const QString pictures = QFileInfo(file).absolutePath() + QStringLiteral("/Zdjecia/");
-    const QStringList columns{"Nazwa", "Zdjęcie #1 - plik", "Zdjęcie #2 - plik", "Uwagi"};
-    const std::vector<TColumnLink> links{
-        {0, FixedAttr::Nazwa}, {1, CsvImport::kPicture}, {2, CsvImport::kPicture}, {3, FixedAttr::Opis}};
-    const QString told = QStringLiteral("Wstawiono do bazy pozycji: 2\n"
-                                        "Nie znaleziono zdjęć i dokumentów, nie dołączono ich: 1 (.\\Zdjecia\\brak.jpg)");
-    for (const bool copy : {false, true}) {
-        SCOPED_TRACE(copy ? "copying on" : "copying off");
-        FreshCatalogue();
-        EmptyMediaFolder();
-        gAutoCopyMultimedia = copy;
-        const CsvImport::TResult result = CsvImport::Import(*gCatalogue, Request(file, columns, links));
-        ASSERT_EQ(result.Inserted, 2) << result.Message.toStdString();
-        EXPECT_EQ(result.Message, told);
-        EXPECT_EQ(result.MissingFiles, 1);
-        ASSERT_EQ(Object(0)->Pictures.size(), 2u);
-        ASSERT_EQ(Object(1)->Pictures.size(), 1u);
-        EXPECT_EQ(Object(0)->Pictures[0].Name, QStringLiteral("moneta"));
-        EXPECT_EQ(Object(0)->Pictures[1].Name, QStringLiteral("MONETA"));
-        EXPECT_EQ(Object(1)->Pictures[0].Name, QStringLiteral("awers ż"));
-        const QStringList sources{pictures + "moneta.jpg", pictures + "moneta.jpg", pictures + "awers ż.png"};
-        const QStringList linked = PathsOf(Object(0)->Pictures) + PathsOf(Object(1)->Pictures);
-        if (!copy) {
-            EXPECT_EQ(linked, sources);
-            EXPECT_TRUE(MediaFiles().isEmpty());
-            continue;
-        }
-        ASSERT_EQ(MediaFiles().size(), 3);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_TRUE(IsMediaFolderPath(linked[i])) << linked[i].toStdString();
-            EXPECT_EQ(ReadBytes(ResolveMediaPath(linked[i], true)), ReadBytes(sources[i]));
+    struct Picture {
+        int object;
+        const char *name;
+        const char *source; // below the CSV file's folder
+    };
+    const struct {
+        const char *fixture;
+        QStringList columns;
+        std::vector<TColumnLink> links;
+        int inserted;
+        QString told;
+        std::vector<Picture> pictures;
+    } fixtures[] = {
+        {"csv/windows_picture_paths/pics.csv",
+         {"Nazwa", "Zdjęcie #1 - plik", "Zdjęcie #2 - plik", "Uwagi"},
+         {{0, FixedAttr::Nazwa}, {1, CsvImport::kPicture}, {2, CsvImport::kPicture}, {3, FixedAttr::Opis}},
+         2,
+         QStringLiteral("Wstawiono do bazy pozycji: 2\n"
+                        "Nie znaleziono zdjęć i dokumentów, nie dołączono ich: 1 (.\\Zdjecia\\brak.jpg)"),
+         {{0, "moneta", "Zdjecia/moneta.jpg"}, {0, "MONETA", "Zdjecia/moneta.jpg"}, {1, "awers ż", "Zdjecia/awers ż.png"}}},
+        // the share's picture is the one beside the file: its share folder is not there
+        {"csv/windows_paths/kolekcja.csv",
+         {"Nazwa", "Zdjęcie"},
+         {{0, FixedAttr::Nazwa}, {0, FixedAttr::Opis}, {1, CsvImport::kPicture}},
+         5,
+         QStringLiteral("Wstawiono do bazy pozycji: 5\n"
+                        "Odnaleziono obok pliku CSV zdjęć i dokumentów wskazanych ścieżkami systemu Windows: 3 "
+                        "(awers.png, Obrazy/rewers.png, medal.PNG)\n"
+                        "Nie znaleziono zdjęć i dokumentów, nie dołączono ich: 1 (C:\\Users\\Ewa\\brak.png)"),
+         {{0, "awers", "awers.png"}, {1, "rewers", "Obrazy/rewers.png"}, {2, "medal", "medal.PNG"}, {3, "awers", "awers.png"}}},
+    };
+    for (const auto &f : fixtures) {
+        const QString file = TestEnv::fixture(QString::fromUtf8(f.fixture));
+        for (const bool copy : {false, true}) {
+            SCOPED_TRACE(std::string(f.fixture) + (copy ? ", copying on" : ", copying off"));
+            FreshCatalogue();
+            EmptyMediaFolder();
+            gAutoCopyMultimedia = copy;
+            const CsvImport::TResult result = CsvImport::Import(*gCatalogue, Request(file, f.columns, f.links));
+            ASSERT_EQ(result.Inserted, f.inserted) << result.Message.toStdString();
+            EXPECT_EQ(result.Message, f.told);
+            EXPECT_EQ(result.MissingFiles, 1);
+            QStringList linked;
+            QStringList sources;
+            for (int i = 0; i < f.inserted; ++i) {
+                SCOPED_TRACE(i);
+                QStringList names;
+                for (const Picture &picture : f.pictures) {
+                    if (picture.object != i)
+                        continue;
+                    names.append(QString::fromUtf8(picture.name));
+                    sources.append(QFileInfo(file).absolutePath() + QLatin1Char('/') + QString::fromUtf8(picture.source));
+                }
+                QStringList namesLinked;
+                for (const TPlikM &entry : Object(i)->Pictures)
+                    namesLinked.append(entry.Name);
+                EXPECT_EQ(namesLinked, names);
+                linked += PathsOf(Object(i)->Pictures);
+            }
+            ExpectSourcesLinked(linked, sources, copy, MediaFiles().size());
         }
     }
 }
@@ -329,5 +376,174 @@ TEST(CsvImportPaths, KindOfPath)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(CsvImport::KindOfPath(QString::fromUtf8(c.path)), c.kind);
+    }
+
+    // below the folder the user opened a file from, only the parts below it count
+    const struct {
+        const char *path;
+        const char *folder;
+        TPathKind kind;
+    } chosen[] = {
+        {"/home/jan/.cache/k/a.jpg", "/home/jan/.cache/k", TPathKind::Ordinary},
+        {"/home/jan/.cache/k/Obrazy/a.jpg", "/home/jan/.cache/k/", TPathKind::Ordinary},
+        {"/home/jan/.cache/k/.x/a.jpg", "/home/jan/.cache/k", TPathKind::Hidden},
+        {"/home/jan/.cache/inne/a.jpg", "/home/jan/.cache/k", TPathKind::Hidden},
+        {"/home/jan/.cache/k2/a.jpg", "/home/jan/.cache/k", TPathKind::Hidden},
+        {"/var/tmp/k/a.jpg", "/var/tmp/k", TPathKind::Ordinary},
+        {"/var/tmp/k/.ssh/id", "/var/tmp/k", TPathKind::Hidden},
+        {"/var/tmp/inny/a.jpg", "/var/tmp/k", TPathKind::System},
+        {"/var/tmp/k", "/var/tmp/k", TPathKind::System}, // the folder itself, whole
+        {"/etc/passwd", "/", TPathKind::System},         // the root chooses nothing
+    };
+    for (const auto &c : chosen) {
+        SCOPED_TRACE(std::string(c.path) + " below " + c.folder);
+        EXPECT_EQ(CsvImport::KindOfPath(QString::fromUtf8(c.path), QString::fromUtf8(c.folder)), c.kind);
+    }
+}
+
+// Every way a path may name a file: each picture or document is linked to the file it names, or
+// named as missing. A Windows path is looked for only below the CSV file's folder.
+TEST_F(CsvImportTest, EveryFormOfAPathFindsItsFile)
+{
+    const QString folder = Folder.filePath(QStringLiteral("import"));
+    PictureFiles::write(folder + "/moneta1.jpg", 8, 8, Qt::red, "JPG");
+    PictureFiles::write(folder + "/Pictures/Moneta1.jpg", 8, 8, Qt::green, "JPG");
+    PictureFiles::write(folder + "/zbiory/awers.png", 8, 8, Qt::blue);
+    PictureFiles::write(folder + "/Obrazy z wakacji/ż 1.png", 8, 8, Qt::blue);
+    const QString elsewhere = PictureFiles::write(Folder.filePath("gdzie indziej/a b.png"), 8, 8, Qt::red);
+    PictureFiles::write(Folder.filePath("rewers.png"), 8, 8, Qt::red); // above the CSV file's folder
+    const QString none;
+    const struct {
+        QString field;
+        QString linked; // below the CSV file's folder, or a whole path; "" missing
+        bool windows;
+    } cases[] = {
+        {"C:\\Users\\Ania\\Pictures\\moneta1.jpg", "Pictures/Moneta1.jpg", true},
+        {"C:/Users/Ania/Pictures/moneta1.jpg", "Pictures/Moneta1.jpg", true},
+        {"c:\\USERS\\ania\\Desktop\\MONETA1.JPG", "moneta1.jpg", true},
+        {"\\\\SERWER\\zbiory\\awers.png", "zbiory/awers.png", true},
+        {"\\\\SERWER\\inne\\AWERS.PNG", none, false},
+        {"file:///C:/Users/Ania/Obrazy%20z%20wakacji/%C5%BC%201.png", "Obrazy z wakacji/ż 1.png", true},
+        {"file://" + QString::fromLatin1(QUrl::toPercentEncoding(elsewhere, "/")), elsewhere, false},
+        {"file://localhost" + elsewhere, elsewhere, false},
+        {"C:\\Users\\Ania\\brak.jpg", none, false},
+        {"C:\\Users\\..\\..\\rewers.png", none, false},
+    };
+    QByteArray csv = "Nazwa;Zdjęcie;Dokument\n";
+    for (const auto &c : cases)
+        csv += "x;" + c.field.toUtf8() + ";" + c.field.toUtf8() + "\n";
+    const QString file = Write(QStringLiteral("import/d.csv"), csv);
+    gAutoCopyMultimedia = false;
+    const CsvImport::TResult result =
+        CsvImport::Import(*gCatalogue, Request(file, kNamePictureDocumentColumns, kNamePictureDocument));
+    ASSERT_EQ(result.Inserted, int(std::size(cases))) << result.Message.toStdString();
+    QStringList missing;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.field.toStdString());
+        const QString path = c.linked.isEmpty() || c.linked.startsWith(QLatin1Char('/')) ? c.linked
+                                                                                           : folder + '/' + c.linked;
+        const QStringList want = path.isEmpty() ? QStringList() : QStringList{path};
+        EXPECT_EQ(PathsOf(Object(int(i))->Pictures), want);
+        EXPECT_EQ(PathsOf(Object(int(i))->Documents), want);
+        if (path.isEmpty())
+            missing.append(c.field);
+    }
+    EXPECT_EQ(result.Message,
+              QStringLiteral("Wstawiono do bazy pozycji: %1\n"
+                             "Odnaleziono obok pliku CSV zdjęć i dokumentów wskazanych ścieżkami systemu Windows: 4 "
+                             "(Pictures/Moneta1.jpg, moneta1.jpg, zbiory/awers.png, …)\n"
+                             "Nie znaleziono zdjęć i dokumentów, nie dołączono ich: 3 (%2)")
+                  .arg(std::size(cases))
+                  .arg(missing.join(QStringLiteral(", "))));
+}
+
+// A CSV file unpacked into a hidden folder (~/.cache/...) is the user's choice: the pictures
+// beside it and below it are copied. Hidden files below it, and hidden files outside it however
+// they are reached, are still skipped.
+TEST_F(CsvImportTest, ACsvInAHiddenFolderHasItsPicturesCopied)
+{
+    const QString folder = Folder.filePath(QStringLiteral(".cache/archiwum/kolekcja"));
+    PictureFiles::write(folder + "/awers.png", 8, 8, Qt::red);
+    PictureFiles::write(folder + "/Obrazy/rewers.png", 8, 8, Qt::green);
+    PictureFiles::write(folder + "/.ukryty.png", 8, 8, Qt::blue);
+    PictureFiles::write(folder + "/.miniatury/a.png", 8, 8, Qt::blue);
+    const QString outside = PictureFiles::write(Folder.filePath(".config/zdjecie.png"), 8, 8, Qt::blue);
+    ASSERT_TRUE(QFile::link(outside, folder + "/link.png"));
+    ASSERT_TRUE(QFile::link(folder + "/awers.png", folder + "/Obrazy/link.png"));
+    const QString csv = QStringLiteral("Nazwa;Zdjęcie;Dokument\n"
+                                       "a;awers.png;Obrazy\\rewers.png\n"
+                                       "b;C:\\Users\\Ewa\\Obrazy\\rewers.png;%1\n"
+                                       "c;Obrazy/link.png;%2\n"
+                                       "d;.ukryty.png;.miniatury/a.png\n"
+                                       "e;link.png;%3\n")
+                            .arg(folder + "/awers.png", "file://" + folder + "/Obrazy/rewers.png", outside);
+    const QString file = Write(QStringLiteral(".cache/archiwum/kolekcja/kolekcja.csv"), csv.toUtf8());
+    const CsvImport::TResult result =
+        CsvImport::Import(*gCatalogue, Request(file, kNamePictureDocumentColumns, kNamePictureDocument));
+    ASSERT_EQ(result.Inserted, 5) << result.Message.toStdString();
+    EXPECT_EQ(result.Message,
+              QStringLiteral("Wstawiono do bazy pozycji: 5\n"
+                             "Odnaleziono obok pliku CSV zdjęć i dokumentów wskazanych ścieżkami systemu Windows: 1 "
+                             "(Obrazy/rewers.png)\n"
+                             "Pominięto plików ukrytych lub z ukrytych folderów: 4 (.ukryty.png, .miniatury/a.png, "
+                             "link.png, …)"));
+    EXPECT_EQ(result.SkippedFiles, 4);
+    const QString sources[][2] = {{"awers.png", "Obrazy/rewers.png"},
+                                  {"Obrazy/rewers.png", "awers.png"},
+                                  {"awers.png", "Obrazy/rewers.png"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(Object(i)->Pictures.size(), 1u);
+        ASSERT_EQ(Object(i)->Documents.size(), 1u);
+        EXPECT_EQ(ReadBytes(ResolveMediaPath(Object(i)->Pictures[0].Path, true)), ReadBytes(folder + '/' + sources[i][0]));
+        EXPECT_EQ(ReadBytes(ResolveMediaPath(Object(i)->Documents[0].Path, true)),
+                  ReadBytes(folder + '/' + sources[i][1]));
+    }
+    for (int i = 3; i < 5; ++i) {
+        EXPECT_TRUE(Object(i)->Pictures.empty());
+        EXPECT_TRUE(Object(i)->Documents.empty());
+    }
+    EXPECT_EQ(MediaFiles().size(), 6);
+}
+
+// A CSV file whose folder lies under /var, opened there or through a link to it: the pictures
+// below its folder are copied, a file elsewhere under /var is not.
+TEST_F(CsvImportTest, ACsvUnderVarHasItsPicturesCopied)
+{
+    QTemporaryDir varFolder(QStringLiteral("/var/tmp/trovanta-csv-XXXXXX"));
+    QTemporaryDir varElsewhere(QStringLiteral("/var/tmp/trovanta-inne-XXXXXX"));
+    if (!varFolder.isValid() || !varElsewhere.isValid())
+        GTEST_SKIP() << "no folder can be made under /var/tmp here";
+    const QString real = QFileInfo(varFolder.path()).canonicalFilePath();
+    ASSERT_TRUE(real.startsWith(QLatin1String("/var/"))) << real.toStdString();
+    PictureFiles::write(real + "/awers.png", 8, 8, Qt::red);
+    PictureFiles::write(real + "/Obrazy/rewers.png", 8, 8, Qt::green);
+    const QString other = PictureFiles::write(varElsewhere.path() + "/inny.png", 8, 8, Qt::blue);
+    const QString linked = Folder.filePath(QStringLiteral("rozpakowane"));
+    ASSERT_TRUE(QFile::link(real, linked));
+    const QString csv = QStringLiteral("Nazwa;Zdjęcie;Dokument\n"
+                                       "a;awers.png;D:\\Zbiory\\Obrazy\\rewers.png\n"
+                                       "b;%1;%2\n")
+                            .arg(real + "/Obrazy/rewers.png", other);
+    ASSERT_TRUE(SafeFile::WriteAll(real + "/kolekcja.csv", csv.toUtf8()));
+    for (const QString &opened : {real, linked}) {
+        SCOPED_TRACE(opened.toStdString());
+        FreshCatalogue();
+        EmptyMediaFolder();
+        const CsvImport::TResult result = CsvImport::Import(
+            *gCatalogue, Request(opened + "/kolekcja.csv", kNamePictureDocumentColumns, kNamePictureDocument));
+        ASSERT_EQ(result.Inserted, 2) << result.Message.toStdString();
+        EXPECT_EQ(result.Message,
+                  QStringLiteral("Wstawiono do bazy pozycji: 2\n"
+                                 "Odnaleziono obok pliku CSV zdjęć i dokumentów wskazanych ścieżkami systemu Windows: 1 "
+                                 "(Obrazy/rewers.png)\n"
+                                 "Pominięto plików z folderów systemowych: 1 (%1)")
+                      .arg(other));
+        ASSERT_EQ(Object(0)->Pictures.size(), 1u);
+        ASSERT_EQ(Object(0)->Documents.size(), 1u);
+        ASSERT_EQ(Object(1)->Pictures.size(), 1u);
+        EXPECT_TRUE(Object(1)->Documents.empty());
+        EXPECT_EQ(MediaFiles().size(), 3);
     }
 }

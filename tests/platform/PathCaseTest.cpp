@@ -4,7 +4,9 @@
 #include "platform/SafeFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 // Files written by programs on Windows, where letter case does not count.
 TEST(PathCaseTest, FindsEachPartIgnoringCase)
@@ -35,27 +37,114 @@ TEST(PathCaseTest, FindsEachPartIgnoringCase)
     EXPECT_EQ(Paths::findIgnoringCase(QString()), QString());
 }
 
-// Paths other programs wrote into their files, as paths here.
-TEST(PathCaseTest, LocalPathOfWrittenPaths)
+// Paths other programs wrote into their files, as paths here or as a Windows machine's.
+TEST(PathCaseTest, ReadsWrittenPaths)
 {
+    QStringList deep;
+    for (int i = 0; i < Paths::kMaxWindowsParts + 8; ++i)
+        deep.append(QStringLiteral("f%1").arg(i));
+    const QString deepPath = QStringLiteral("C:\\") + deep.join(QLatin1Char('\\'));
     const struct {
-        const char *written;
+        QString written;
         const char *folder;
-        const char *local; // "" none
+        const char *local;   // "" none
+        QStringList windows; // the parts of a Windows path
     } cases[] = {
-        {"Zdjecia\\moneta.jpg", "/dane", "/dane/Zdjecia/moneta.jpg"},
-        {".\\Zdjecia\\a.jpg", "/dane/", "/dane/./Zdjecia/a.jpg"},
-        {"../a.jpg", "/dane", "/dane/../a.jpg"},
-        {"/foto/a.jpg", "/dane", "/foto/a.jpg"},
-        {"\\foto\\a.jpg", "", "/foto/a.jpg"},
-        {"\\\\serwer\\foto\\a.jpg", "/dane", "//serwer/foto/a.jpg"},
-        {"C:\\foto\\a.jpg", "/dane", ""}, // a file of another machine
-        {"d:/foto/a.jpg", "/dane", ""},
-        {"a.jpg", "", ""}, // nothing to take it against
-        {"", "/dane", ""},
+        {"Zdjecia\\moneta.jpg", "/dane", "/dane/Zdjecia/moneta.jpg", {}},
+        {".\\Zdjecia\\a.jpg", "/dane/", "/dane/./Zdjecia/a.jpg", {}},
+        {"../a.jpg", "/dane", "/dane/../a.jpg", {}},
+        {"/foto/a.jpg", "/dane", "/foto/a.jpg", {}},
+        {"\\foto\\a.jpg", "", "/foto/a.jpg", {}},
+        {"a.jpg", "", "", {}}, // nothing to take it against
+        {"", "/dane", "", {}},
+        // drives: back or forward slashes, either letter case, drive-relative
+        {"C:\\Users\\Ania\\Pictures\\moneta1.jpg", "/dane", "", {"Users", "Ania", "Pictures", "moneta1.jpg"}},
+        {"C:/Users/Ania/Pictures/moneta1.jpg", "/dane", "", {"Users", "Ania", "Pictures", "moneta1.jpg"}},
+        {"d:\\Kolekcja/Obrazy\\\\rewers.png", "", "", {"Kolekcja", "Obrazy", "rewers.png"}},
+        {"E:foto\\a.jpg", "/dane", "", {"foto", "a.jpg"}},
+        {"C:\\a\\.\\b\\..\\..\\..\\c.jpg", "/dane", "", {"c.jpg"}}, // never above the drive
+        {"C:\\", "/dane", "", {}},
+        {"ż:\\a.jpg", "/dane", "/dane/ż:/a.jpg", {}}, // no drive letter
+        // shares: the server is no folder
+        {"\\\\SERWER\\zbiory\\awers.png", "/dane", "", {"zbiory", "awers.png"}},
+        {"//serwer/zbiory/awers.png", "/dane", "", {"zbiory", "awers.png"}},
+        {"\\\\SERWER", "/dane", "", {}},
+        // file addresses, percent-decoded
+        {"file:///home/ania/a%20b.jpg", "/dane", "/home/ania/a b.jpg", {}},
+        {"file://localhost/home/ania/%C5%BC%25.jpg", "/dane", "/home/ania/ż%.jpg", {}},
+        {"file:/home/ania/a.jpg", "/dane", "/home/ania/a.jpg", {}},
+        {"FILE:///C:/Users/Ania/moneta%201.jpg", "/dane", "", {"Users", "Ania", "moneta 1.jpg"}},
+        {"file:///C|/x/a.jpg", "/dane", "", {"x", "a.jpg"}},
+        {"file://C:/x/a.jpg", "/dane", "", {"x", "a.jpg"}},
+        {"file:///c:\\x\\a.jpg", "/dane", "", {"x", "a.jpg"}},
+        {"file://SERWER/zbiory/awers%201.png", "/dane", "", {"zbiory", "awers 1.png"}},
+        {"file:///home/ania/a%00.jpg", "/dane", "", {}}, // a null character names nothing
+        {"file:a.jpg", "/dane", "/dane/file:a.jpg", {}},
+        // the last parts of a very deep path
+        {deepPath, "/dane", "", deep.mid(8)},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.written);
-        EXPECT_EQ(Paths::localPathOf(QString::fromUtf8(c.written), QString::fromUtf8(c.folder)), QString::fromUtf8(c.local));
+        SCOPED_TRACE(c.written.toStdString());
+        const Paths::WrittenPath read = Paths::readWrittenPath(c.written, QString::fromUtf8(c.folder));
+        EXPECT_EQ(read.Local, QString::fromUtf8(c.local));
+        EXPECT_EQ(read.WindowsParts, c.windows);
     }
+}
+
+// A Windows path is looked for in the folder of the file that names it, by its last parts,
+// longest first, ignoring letter case, and never outside that folder.
+TEST(PathCaseTest, FindsWindowsPathsBesideTheFile)
+{
+    QTemporaryDir temporary;
+    const QString root = temporary.path();
+    const QString folder = root + "/csv";
+    const auto write = [](const QString &path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(SafeFile::WriteAll(path, "x"));
+        return path;
+    };
+    write(folder + "/moneta1.jpg");
+    write(folder + "/Pictures/moneta1.jpg");
+    write(folder + "/Ania/Pictures/Moneta2.JPG");
+    write(folder + "/awers.png");
+    write(folder + "/zbiory/rewers.png");
+    write(folder + "/dwa/Foto.png");
+    write(folder + "/dwa/FOTO.png");
+    write(folder + "/a b/ż.png");
+    write(root + "/poza.jpg");
+    ASSERT_TRUE(QFile::link(root, folder + "/wyjscie"));
+    ASSERT_TRUE(QFile::link(folder + "/Ania", folder + "/skrot"));
+    const struct {
+        QString written;
+        const char *found; // below the folder; "" none
+        bool byWindowsPath;
+    } cases[] = {
+        {"C:\\Users\\Ania\\Pictures\\moneta1.jpg", "Pictures/moneta1.jpg", true}, // longest first
+        {"c:\\users\\ania\\pictures\\MONETA1.JPG", "Pictures/moneta1.jpg", true},
+        {"C:/Users/Ania/Pictures/moneta2.jpg", "Ania/Pictures/Moneta2.JPG", true},
+        {"D:\\Inne\\moneta1.jpg", "moneta1.jpg", true},
+        {"\\\\SERWER\\zbiory\\rewers.png", "zbiory/rewers.png", true},
+        {"\\\\serwer\\ZBIORY\\AWERS.png", "awers.png", true},
+        {"file:///C:/Users/Ania/Pictures/moneta1.jpg", "Pictures/moneta1.jpg", true},
+        {"file:///C:/Users/Ania/a%20b/%C5%BC.png", "a b/ż.png", true},
+        {"C:\\skrot\\Pictures\\moneta2.jpg", "skrot/Pictures/Moneta2.JPG", true}, // a link inside
+        {"Pictures\\MONETA1.JPG", "Pictures/moneta1.jpg", false},
+        {"file://" + QString::fromLatin1(QUrl::toPercentEncoding(folder + "/a b/ż.png", "/")), "a b/ż.png", false},
+        {"C:\\Users\\Ania\\brak.png", "", false},
+        {"C:\\dwa\\foto.png", "", false}, // two files differ only in case, none spelt so
+        {"C:\\Pictures", "", false},      // a folder
+        {"C:\\x\\..\\..\\poza.jpg", "", false},
+        {"C:\\wyjscie\\poza.jpg", "", false}, // a link leading out
+        {"C:\\wyjscie\\csv\\awers.png", "wyjscie/csv/awers.png", true}, // out and back in
+    };
+    Paths::FilesIgnoringCase files;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        const Paths::FilesIgnoringCase::Found found = files.findWritten(c.written, folder);
+        EXPECT_EQ(found.Path, *c.found ? folder + QLatin1Char('/') + QString::fromUtf8(c.found) : QString());
+        EXPECT_EQ(found.ByWindowsPath, c.byWindowsPath);
+    }
+    // without a folder a Windows path is looked for nowhere
+    EXPECT_EQ(files.findWritten(QStringLiteral("C:\\awers.png"), QString()).Path, QString());
+    EXPECT_EQ(files.findWritten(folder + "/awers.png", QString()).Path, folder + "/awers.png");
 }

@@ -77,7 +77,7 @@ sleep 0.5
 # switches, the table, "Pomoc", "Dodaj"
 tabs 10
 open_with 'Nowy atrybut' Return
-e2e_type --delay 80 'Metal'
+e2e_type --delay 80 'Patyna'
 # type, group, width, lookup list, dictionary: "Tak" makes "..." usable
 tabs 5
 e2e_key Down
@@ -122,11 +122,11 @@ import sys, xml.etree.ElementTree as ET
 db = ET.parse(sys.argv[1]).getroot()
 types = {t.get("Code"): t for t in db.find("Types").findall("Type")}
 assert sorted(c for c in types if c != "ALL") == ["book", "coin"], sorted(types)
-metal = [i for i in types["coin"].find("Attributes").findall("Item") if i.get("Name") == "Metal"]
-assert metal, "no attribute Metal in the coins"
+metal = [i for i in types["coin"].find("Attributes").findall("Item") if i.get("Name") == "Patyna"]
+assert metal, "no attribute Patyna in the coins"
 values = metal[0].get("DictionaryValue", "").splitlines()
 assert metal[0].get("Dictionary") == "1" and values == ["Miedź", "Srebro", "Złoto"], metal[0].attrib
-print("modules", sorted(types), "; Metal's dictionary:", values)
+print("modules", sorted(types), "; the dictionary of Patyna:", values)
 PY
 left=$(ls -A "$work_dir")
 [ -z "$left" ] || e2e_fail "the working folder holds: $left"

@@ -2,6 +2,7 @@
 
 #include "widgets/FocusFrame.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -12,13 +13,28 @@ namespace {
 
 const QString kDialogKeysName = QStringLiteral("DialogKeys");
 
+bool InDialog(const QWidget *widget)
+{
+    return qobject_cast<QDialog *>(widget->window());
+}
+
 // A push or tool button of a dialog; check boxes and radio buttons leave Enter to the dialog.
 QAbstractButton *DialogButtonOf(QObject *object)
 {
     auto *button = qobject_cast<QAbstractButton *>(object);
     if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
         return nullptr;
-    return qobject_cast<QDialog *>(button->window()) ? button : nullptr;
+    return InDialog(button) ? button : nullptr;
+}
+
+// A control of a dialog that the style leaves unmarked while it has the keyboard, or marks too
+// faintly: a button, a text area or a list (whose frame the style draws the same either way).
+QWidget *UnmarkedControlOf(QObject *object)
+{
+    if (QAbstractButton *button = DialogButtonOf(object))
+        return button;
+    auto *area = qobject_cast<QAbstractScrollArea *>(object);
+    return area && InDialog(area) ? area : nullptr;
 }
 
 class TDialogKeys : public QObject
@@ -33,8 +49,8 @@ protected:
         case QEvent::KeyPress:
             return PressFocusedButton(watched, *static_cast<QKeyEvent *>(event));
         case QEvent::FocusIn:
-            if (QAbstractButton *button = DialogButtonOf(watched))
-                ShowFocusFrame(button);
+            if (QWidget *control = UnmarkedControlOf(watched))
+                ShowFocusFrame(control);
             break;
         case QEvent::Show:
             // the style frames the focused control only once the keyboard has moved the focus;

@@ -4,8 +4,8 @@
 // dialog, it would press the dialog's default button instead, or nothing); anywhere else Enter
 // stays with the focused control and then the dialog's default button, as Qt has it. The control
 // that has the keyboard is always marked: a dialog counts as driven by the keyboard from its
-// showing on (the style draws focus frames only then), and buttons, which some styles leave
-// unmarked, get a frame of their own while they have the keyboard.
+// showing on (the style draws focus frames only then), and buttons, text areas and lists, which
+// some styles leave unmarked, get a frame of their own while they have the keyboard.
 
 class QKeyEvent;
 

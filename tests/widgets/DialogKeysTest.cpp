@@ -1,5 +1,5 @@
 // Enter in a dialog as a desktop user presses it: on a focused push or tool button that button,
-// elsewhere the dialog's default button; and the focused button is always seen.
+// elsewhere the dialog's default button; and the focused control is always seen.
 #include <gtest/gtest.h>
 
 #include "widgets/DialogKeys.h"
@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -41,8 +43,10 @@ public:
         flat = add<QToolButton>("flat");
         flat->setText(QStringLiteral("Drukarka"));
         flat->setAutoRaise(true);
+        memo = add<QPlainTextEdit>("memo");
         for (QWidget *widget : {static_cast<QWidget *>(field), static_cast<QWidget *>(check), static_cast<QWidget *>(save),
-                                static_cast<QWidget *>(close), static_cast<QWidget *>(tool), static_cast<QWidget *>(flat)})
+                                static_cast<QWidget *>(close), static_cast<QWidget *>(tool), static_cast<QWidget *>(flat),
+                                static_cast<QWidget *>(memo)})
             layout->addWidget(widget);
         for (QAbstractButton *button : findChildren<QAbstractButton *>())
             connect(button, &QAbstractButton::clicked, this, [this, button] { ++clicks[button->objectName()]; });
@@ -62,8 +66,20 @@ public:
     QPushButton *close;
     QToolButton *tool;
     QToolButton *flat;
+    QPlainTextEdit *memo;
     QMap<QString, int> clicks;
 };
+
+// The control's picture with its inside blanked: a mark of the focus goes round the edge (a
+// text's caret does not count).
+QImage Rim(QImage image)
+{
+    constexpr int kRim = 3;
+    QPainter painter(&image);
+    painter.fillRect(image.rect().adjusted(kRim, kRim, -kRim, -kRim), Qt::black);
+    painter.end();
+    return image;
+}
 
 class DialogKeysTest : public ::testing::Test
 {
@@ -135,17 +151,17 @@ TEST_F(DialogKeysTest, HeldEnterPressesOnce)
     EXPECT_EQ(dialog.clicks, (QMap<QString, int>{{QStringLiteral("tool"), 1}}));
 }
 
-TEST_F(DialogKeysTest, TheFocusedButtonLooksFocusedFromTheStart)
+TEST_F(DialogKeysTest, TheFocusedControlLooksFocusedFromTheStart)
 {
     // no Tab pressed yet: the dialog was opened and its focus set by the program
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(dialog.close), static_cast<QAbstractButton *>(dialog.tool),
-                                    static_cast<QAbstractButton *>(dialog.flat)}) {
-        SCOPED_TRACE(button->objectName().toStdString());
-        dialog.field->setFocus();
-        const QImage unfocused = button->grab().toImage();
-        button->setFocus();
-        ASSERT_TRUE(button->hasFocus());
-        const QImage focused = button->grab().toImage();
-        EXPECT_NE(focused, unfocused);
+    for (QWidget *control : {static_cast<QWidget *>(dialog.close), static_cast<QWidget *>(dialog.tool),
+                             static_cast<QWidget *>(dialog.flat), static_cast<QWidget *>(dialog.memo),
+                             static_cast<QWidget *>(dialog.field)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        dialog.check->setFocus();
+        const QImage unfocused = Rim(control->grab().toImage());
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        EXPECT_NE(Rim(control->grab().toImage()), unfocused);
     }
 }

@@ -91,7 +91,7 @@ void CreateProgramForms()
     if (gForms)
         return;
     gForms = std::make_unique<TProgramForms>();
-    // Enter on a focused button presses it, in every dialog made from here on
+    // Enter on a focused button presses it, in every dialog of the program
     InstallDialogKeys();
     MiniaturyUnitInitialize();
     gForms->DataModule = std::make_unique<TDM>();

@@ -4,6 +4,7 @@
 #include "ui_MonetyFormularz.h"
 
 #include "core/Funkcjegeo.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/PlainText.h"
 #include "widgets/URysowanie.h"
 
@@ -152,18 +153,11 @@ void TFormDMonety::reject()
 
 void TFormDMonety::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    const bool enter = (key == Qt::Key_Return && event->modifiers() == Qt::NoModifier)
-                       || (key == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
-    // only keys the focused control leaves get here
-    if (enter) {
-        // a focused button takes Enter as in any dialog; from a field Enter moves on as Tab does
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) {
-            if (button->isEnabled() && button->isVisible())
-                button->click();
-        } else if (!qobject_cast<QPlainTextEdit *>(focusWidget())) { // a memo is not left by Enter
+    // only keys the focused control leaves get here, and a focused button has taken Enter itself
+    // (widgets/DialogKeys): from a field Enter moves on as Tab does, but a memo is not left by it
+    if (IsEnterKey(*event)) {
+        if (!qobject_cast<QPlainTextEdit *>(focusWidget()))
             focusNextChild();
-        }
         event->accept();
         return;
     }

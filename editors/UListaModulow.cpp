@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 TFormListaModulow *FormListaModulow = nullptr;
 
 namespace {
@@ -56,9 +58,13 @@ void TFrameModulItemSelect::paintEvent(QPaintEvent *)
     painter.setPen(Selected ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::WindowText));
     painter.drawText(caption.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine,
                      painter.fontMetrics().elidedText(TileCaption, Qt::ElideRight, caption.width() - 4));
+    // the current tile: a frame that shows on the white tile and on its selected caption alike
     if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+        painter.setPen(QPen(palette().color(QPalette::HighlightedText), 1));
+        painter.drawRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5));
     }
 }
 
@@ -74,7 +80,7 @@ void TFrameModulItemSelect::mouseReleaseEvent(QMouseEvent *event)
 void TFrameModulItemSelect::keyPressEvent(QKeyEvent *event)
 {
     // the keyboard's click
-    if (event->key() == Qt::Key_Space) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
         SetSelected(!Selected);
         if (OnToggled)
             OnToggled();
@@ -185,7 +191,11 @@ void TFormListaModulow::BuildTiles()
         tile->TemplatePath = path;
         tile->setObjectName(kTileName + QString::number(i + 1));
         tile->setToolTip(PlainToolTip(tile->TileCaption));
-        tile->OnToggled = [this] { UpdateAddButton(); };
+        tile->OnToggled = [this] {
+            SelectionTouched = true;
+            UpdateAddButton();
+        };
+        tile->installEventFilter(this);
         tile->move(left, top);
         tile->show();
         left += TFrameModulItemSelect::kWidth + kGapX;
@@ -198,8 +208,79 @@ void TFormListaModulow::BuildTiles()
     content->resize(std::max(boxWidth - 4, 0), std::max(bottom, ui->ScrollBox1->viewport()->height()));
     UpdateAddButton();
     ChosenFiles.clear();
+    SelectionTouched = false;
     if (TFrameModulItemSelect *first = Tile(1))
         first->setFocus();
+}
+
+bool TFormListaModulow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *tile = qobject_cast<TFrameModulItemSelect *>(watched);
+    if (tile && event->type() == QEvent::KeyPress && TileKeyPress(tile, *static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+int TFormListaModulow::TilesPerRow() const
+{
+    int count = 0;
+    const TFrameModulItemSelect *first = Tile(1);
+    for (const TFrameModulItemSelect *tile = first; tile && tile->y() == first->y(); tile = Tile(count + 1))
+        ++count;
+    return std::max(count, 1);
+}
+
+void TFormListaModulow::MakeCurrent(int position)
+{
+    TFrameModulItemSelect *tile = Tile(position);
+    if (!tile)
+        return;
+    tile->setFocus(Qt::OtherFocusReason);
+    ui->ScrollBox1->ensureWidgetVisible(tile, 0, 10);
+}
+
+bool TFormListaModulow::TileKeyPress(TFrameModulItemSelect *tile, const QKeyEvent &key)
+{
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const int position = tile->objectName().mid(kTileName.size()).toInt();
+    const int count = static_cast<int>(Offered.size());
+    const int perRow = TilesPerRow();
+    switch (key.key()) {
+    case Qt::Key_Right:
+        MakeCurrent(std::min(position + 1, count));
+        return true;
+    case Qt::Key_Left:
+        MakeCurrent(std::max(position - 1, 1));
+        return true;
+    case Qt::Key_Down:
+        // from a column the last row does not reach, down goes to the last tile
+        if ((position - 1) / perRow < (count - 1) / perRow)
+            MakeCurrent(std::min(position + perRow, count));
+        return true;
+    case Qt::Key_Up:
+        if (position > perRow)
+            MakeCurrent(position - perRow);
+        return true;
+    case Qt::Key_Home:
+        MakeCurrent(1);
+        return true;
+    case Qt::Key_End:
+        MakeCurrent(count);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // as in the dictionary choice: with nothing chosen yet, Enter takes the tile it stands on
+        if (!SelectionTouched && !ui->SpeedButtonDodajAtr->isEnabled()) {
+            tile->SetSelected(true);
+            UpdateAddButton();
+        }
+        if (ui->SpeedButtonDodajAtr->isEnabled())
+            ui->SpeedButtonDodajAtr->click();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TFormListaModulow::UpdateAddButton()

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
+
 namespace Ui {
 class TFormListaModulow;
 }
@@ -66,10 +68,18 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The tiles' keys: the arrows, Home and End move the current tile, Enter accepts.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool TileKeyPress(TFrameModulItemSelect *tile, const QKeyEvent &key);
+    int TilesPerRow() const;
+    void MakeCurrent(int position);
+
     std::unique_ptr<Ui::TFormListaModulow> ui;
     QStringList Offered;
+    // a tile was toggled in this showing
+    bool SelectionTouched = false;
 };
 
 extern TFormListaModulow *FormListaModulow;

@@ -14,6 +14,7 @@
 #include "reports/RaportMonetyStatystyka.h"
 #include "reports/EdycjaZestawuAtrybutow.h"
 #include "reports/RaportListaObiektow.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/MiniaturyUnit.h"
 #include "widgets/SharedDialogs.h"
 #include "shell/USlownikDrzew.h"
@@ -90,6 +91,8 @@ void CreateProgramForms()
     if (gForms)
         return;
     gForms = std::make_unique<TProgramForms>();
+    // Enter on a focused button presses it, in every dialog of the program
+    InstallDialogKeys();
     MiniaturyUnitInitialize();
     gForms->DataModule = std::make_unique<TDM>();
     DM = gForms->DataModule.get();

@@ -1,5 +1,6 @@
 #include "widgets/FocusFrame.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
@@ -28,7 +29,9 @@ protected:
         static_cast<QObject *>(widget)->event(event);
         QPainter painter(widget);
         painter.setPen(QPen(widget->palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        painter.drawRect(widget->rect().adjusted(1, 1, -2, -2));
+        // a text area or a list covers all but its own frame with its contents: the mark goes there
+        const int inset = qobject_cast<QAbstractScrollArea *>(widget) ? 0 : 1;
+        painter.drawRect(widget->rect().adjusted(inset, inset, -1 - inset, -1 - inset));
         return true;
     }
 };

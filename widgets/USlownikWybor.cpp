@@ -5,6 +5,7 @@
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/USlownikEdycja.h"
 
 #include <QKeyEvent>
@@ -38,12 +39,6 @@ public:
         painter->restore();
     }
 };
-
-bool IsEnter(const QKeyEvent &key)
-{
-    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
-           && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
 
 } // namespace
 
@@ -153,7 +148,7 @@ bool TFormSlownikWybor::ListKeyPress(const QKeyEvent &key)
 {
     QListWidget *list = ui->ListBox1;
     QListWidgetItem *current = list->currentItem();
-    if (IsEnter(key)) {
+    if (IsEnterKey(key)) {
         // Enter on a list where nothing was chosen takes the entry it stands on; one the user
         // unselected himself stays unselected, so the field can be emptied this way too
         if (current && !SelectionTouched && list->selectedItems().isEmpty())

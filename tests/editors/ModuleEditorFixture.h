@@ -18,6 +18,7 @@
 #include "editors/UAtrybutEdycja.h"
 #include "editors/UDostosujKolumny.h"
 #include "editors/UListaModulow.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/SharedDialogs.h"
 
 #include "ui_EdytorObiektowUnit.h"
@@ -44,6 +45,8 @@ protected:
         QDir().mkpath(gTemplateFolder);
         gProductSiteUrl = QStringLiteral("https://trovanta.example/");
         DM = &Dm;
+        // the keys of every dialog, as the program's start-up gives them
+        InstallDialogKeys();
         CreateSharedDialogs();
         CreateDefinitionEditors(nullptr);
         Editor = EdytorObiektowForm;

@@ -14,6 +14,7 @@
 #include "editors/UPwiekszenie.h"
 #include "platform/Clock.h"
 #include "widgets/MiniaturyUnit.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/SharedDialogs.h"
 
 #include <QCheckBox>
@@ -49,6 +50,8 @@ protected:
         gHomeCurrency = QStringLiteral("PLN");
         gListSeparator = QStringLiteral(",");
         Clock::setFixed(QDateTime(QDate(2024, 5, 17), QTime(10, 15, 30)));
+        // the keys of every dialog, as the program's start-up gives them
+        InstallDialogKeys();
         CreateSharedDialogs();
         Viewer = std::make_unique<TFormPwiekszenie>();
         FormPwiekszenie = Viewer.get();

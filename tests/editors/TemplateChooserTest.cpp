@@ -6,7 +6,10 @@
 
 #include "ui_UListaModulow.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -136,4 +139,105 @@ TEST_F(TemplateChooserTest, TemplateOfThePerUserFolderIsOffered)
     ASSERT_TRUE(FormListaModulow->Tile(2));
     EXPECT_EQ(FormListaModulow->Tile(2)->TemplatePath, own);
     QFile::remove(own);
+}
+
+namespace {
+
+// Seven templates, three tiles to a row: 1 2 3 / 4 5 6 / 7.
+void OfferSevenInRowsOfThree()
+{
+    for (int i = 1; i <= 7; ++i)
+        gTemplateFiles.append(MakeFile(gTemplateFolder + QStringLiteral("pl_t%1.xml").arg(i)));
+    // three tiles need 10 + 2 * 110 + 100 = 330 pixels, four 440
+    FormListaModulow->Form()->ScrollBox1->setFixedWidth(380);
+}
+
+int CurrentTile()
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (int i = 1; FormListaModulow->Tile(i); ++i) {
+        if (FormListaModulow->Tile(i) == focus)
+            return i;
+    }
+    return 0;
+}
+
+QList<int> SelectedTiles()
+{
+    QList<int> selected;
+    for (int i = 1; FormListaModulow->Tile(i); ++i) {
+        if (FormListaModulow->Tile(i)->IsSelected())
+            selected.append(i);
+    }
+    return selected;
+}
+
+} // namespace
+
+TEST_F(TemplateChooserTest, ArrowsMoveTheFramedTileSpaceTogglesItEnterAdds)
+{
+    OfferSevenInRowsOfThree();
+    const struct {
+        Qt::Key key;
+        int current;
+        QList<int> selected;
+    } steps[] = {
+        {Qt::Key_Right, 2, {}},  {Qt::Key_Space, 2, {2}},    {Qt::Key_Down, 5, {2}},       {Qt::Key_Space, 5, {2, 5}},
+        {Qt::Key_Space, 5, {2}}, {Qt::Key_Space, 5, {2, 5}}, {Qt::Key_Down, 7, {2, 5}},    {Qt::Key_Down, 7, {2, 5}},
+        {Qt::Key_Right, 7, {2, 5}}, {Qt::Key_Left, 6, {2, 5}}, {Qt::Key_Up, 3, {2, 5}},    {Qt::Key_Up, 3, {2, 5}},
+        {Qt::Key_Right, 4, {2, 5}}, {Qt::Key_Home, 1, {2, 5}}, {Qt::Key_Left, 1, {2, 5}}, {Qt::Key_End, 7, {2, 5}},
+        {Qt::Key_Up, 4, {2, 5}},   {Qt::Key_Space, 4, {2, 4, 5}},
+    };
+    bool framed = false;
+    ModalScript script([&](QDialog *dialog) {
+        ASSERT_TRUE(ModalScript::waitActive(dialog));
+        ASSERT_EQ(CurrentTile(), 1);
+        // the current tile is marked
+        const QImage plain = FormListaModulow->Tile(2)->grab().toImage();
+        for (const auto &step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key);
+            EXPECT_EQ(CurrentTile(), step.current) << QKeySequence(step.key).toString().toStdString();
+            EXPECT_EQ(SelectedTiles(), step.selected) << QKeySequence(step.key).toString().toStdString();
+            if (step.current == 2)
+                framed = FormListaModulow->Tile(2)->grab().toImage() != plain;
+        }
+        EXPECT_EQ(FormListaModulow->Form()->SpeedButtonDodajAtr->text(), QStringLiteral("Dodaj wybrane zbiory (3)"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(FormListaModulow->exec(), QDialog::Accepted);
+    EXPECT_TRUE(script.ran());
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(FormListaModulow->ChosenFiles, (QStringList{gTemplateFiles.at(1), gTemplateFiles.at(3), gTemplateFiles.at(4)}));
+}
+
+TEST_F(TemplateChooserTest, EnterWithNothingChosenTakesTheCurrentTile)
+{
+    OfferSevenInRowsOfThree();
+    const struct {
+        const char *title;
+        QList<Qt::Key> keys;
+        int result;
+        QList<int> chosen;
+    } cases[] = {
+        {"Enter on the current tile", {Qt::Key_Right, Qt::Key_Down, Qt::Key_Enter}, QDialog::Accepted, {5}},
+        // a tile the user took back stays unchosen, and Enter has nothing to add
+        {"a tile toggled off", {Qt::Key_Space, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}, QDialog::Rejected, {}},
+        {"Escape", {Qt::Key_Space, Qt::Key_Escape}, QDialog::Rejected, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        ModalScript script([&](QDialog *dialog) {
+            ASSERT_TRUE(ModalScript::waitActive(dialog));
+            for (Qt::Key key : c.keys) {
+                if (dialog->isVisible())
+                    QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            }
+        });
+        EXPECT_EQ(FormListaModulow->exec(), c.result);
+        EXPECT_TRUE(script.ran());
+        QStringList chosen;
+        for (int tile : c.chosen)
+            chosen.append(gTemplateFiles.at(tile - 1));
+        EXPECT_EQ(FormListaModulow->ChosenFiles, chosen);
+    }
 }

@@ -550,24 +550,34 @@ QString ZeroPadded(QStringView number, qsizetype width)
 // "yyyy". Any other nine characters get a "0" in front, as for a one-digit day before.
 void ToFixedWidth(QString &date)
 {
-    const QStringList parts = date.split(QLatin1Char('-'));
-    const QString &year = parts.last();
+    // the usual dates are whole already: "dd-mm-yyyy" and longer texts
+    if (date.size() >= 10)
+        return;
+    const QStringView view(date);
+    const qsizetype firstDash = view.indexOf(QLatin1Char('-'));
+    const qsizetype lastDash = view.lastIndexOf(QLatin1Char('-'));
+    const QStringView year = view.sliced(lastDash + 1);
+    const QStringView day = firstDash == lastDash ? QStringView() : view.first(std::max<qsizetype>(firstDash, 0));
+    const QStringView month = firstDash < 0 ? QStringView()
+                              : firstDash == lastDash ? view.first(firstDash)
+                                                      : view.sliced(firstDash + 1, lastDash - firstDash - 1);
     int number = 0;
-    const bool isYear = IsShortNumber(year, 4) && TextToInt(year, number) && number >= 1;
-    if (isYear && parts.size() == 1) {
-        date = ZeroPadded(year, 4);
+    const bool isDate = IsShortNumber(year, 4) && TextToInt(year, number) && number >= 1
+                        && (firstDash < 0 || (month.size() == 2 && IsShortNumber(month, 2)))
+                        && (firstDash == lastDash || IsShortNumber(day, 2));
+    if (!isDate) {
+        if (date.size() == 9)
+            date.prepend(QLatin1Char('0'));
         return;
     }
-    if (isYear && parts.size() == 2 && parts[0].size() == 2 && IsShortNumber(parts[0], 2)) {
-        date = parts[0] + QLatin1Char('-') + ZeroPadded(year, 4);
+    if (year.size() == 4 && (day.isEmpty() || day.size() == 2))
         return;
-    }
-    if (isYear && parts.size() == 3 && IsShortNumber(parts[0], 2) && parts[1].size() == 2 && IsShortNumber(parts[1], 2)) {
-        date = ZeroPadded(parts[0], 2) + QLatin1Char('-') + parts[1] + QLatin1Char('-') + ZeroPadded(year, 4);
-        return;
-    }
-    if (date.size() == 9)
-        date.prepend(QLatin1Char('0'));
+    QString fixed;
+    if (!day.isEmpty())
+        fixed = ZeroPadded(day, 2) + QLatin1Char('-');
+    if (!month.isEmpty())
+        fixed += month.toString() + QLatin1Char('-');
+    date = fixed + ZeroPadded(year, 4);
 }
 
 } // namespace

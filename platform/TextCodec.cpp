@@ -341,9 +341,10 @@ AnsiLetterTally tallyAnsiLetters(QByteArrayView bytes)
         const char16_t c = windows1250(byteAt(i));
         return isWordLetter(c) && QChar::isLower(c);
     };
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     AnsiLetterTally tally;
     for (qsizetype i = 0; i < size; ++i) {
-        const unsigned char b = byteAt(i);
+        const unsigned char b = data[i];
         if (b < 0x80)
             continue;
         switch (evidenceOf[b - 0x80]) {

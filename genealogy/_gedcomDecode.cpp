@@ -1,6 +1,7 @@
 // The bytes of a GEDCOM file as text. What the bytes themselves show comes first: UTF-16 by its
 // mark or its zero bytes, UTF-8 when they are well-formed. Otherwise the character set the header
-// declares in "1 CHAR" decides; only a file that declares UTF-8 or nothing is guessed at.
+// declares in "1 CHAR" decides; only a file that declares UTF-8 or nothing is guessed at, and
+// "ANSI", the code page of the writer's Windows, is told by the header's language or the letters.
 #include "genealogy/_gedcom.h"
 
 #include <QStringDecoder>

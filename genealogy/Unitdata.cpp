@@ -130,14 +130,62 @@ QString YearSuffix()
 
 // ---- KWDatePart
 
+namespace {
+
+enum class NumericForm { None, Day, Month, Year };
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A year of one to three plain digits: real files write early years without leading zeros.
+bool ShortYear(QStringView text, int &year)
+{
+    if (text.isEmpty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), IsDigit))
+        return false;
+    return TextToInt(text, year);
+}
+
+// The numbers of "dd-mm-yyyy", "mm-yyyy" or "yyyy", told apart by the text's length with the
+// separators not examined; else the same forms with a year of one to three digits, whose
+// separators must then be no digits to tell "12-05-9" from "05-1918".
+NumericForm NumericDate(QStringView text, int &day, int &month, int &year)
+{
+    switch (text.size()) {
+    case 10:
+        if (TextToInt(text.mid(0, 2), day) && TextToInt(text.mid(3, 2), month) && TextToInt(text.mid(6, 4), year))
+            return NumericForm::Day;
+        break;
+    case 7:
+        if (TextToInt(text.mid(0, 2), month) && TextToInt(text.mid(3, 4), year))
+            return NumericForm::Month;
+        break;
+    case 4:
+        if (TextToInt(text, year))
+            return NumericForm::Year;
+        break;
+    default:
+        break;
+    }
+    const auto separatorAt = [&](qsizetype i) { return i < text.size() && !IsDigit(text.at(i)); };
+    if (text.size() >= 7 && separatorAt(2) && separatorAt(5) && ShortYear(text.sliced(6), year))
+        return TextToInt(text.mid(0, 2), day) && TextToInt(text.mid(3, 2), month) ? NumericForm::Day
+                                                                                     : NumericForm::None;
+    if (text.size() >= 4 && separatorAt(2) && ShortYear(text.sliced(3), year))
+        return TextToInt(text.mid(0, 2), month) ? NumericForm::Month : NumericForm::None;
+    if (ShortYear(text, year))
+        return NumericForm::Year;
+    return NumericForm::None;
+}
+
+} // namespace
+
 void KWDatePart::FromText(const QString &text)
 {
-    const QStringView view(text);
     int day = 0, month = 0, year = 0;
-    switch (text.size()) {
-    case 10: {
-        if (!TextToInt(view.mid(0, 2), day) || !TextToInt(view.mid(3, 2), month) || !TextToInt(view.mid(6, 4), year))
-            return;
+    switch (NumericDate(text, day, month, year)) {
+    case NumericForm::Day: {
         const QDate value = CalendarDay(year, month, day);
         if (!value.isValid())
             return;
@@ -147,23 +195,21 @@ void KWDatePart::FromText(const QString &text)
         Year = year;
         return;
     }
-    case 7:
-        if (!TextToInt(view.mid(0, 2), month) || !TextToInt(view.mid(3, 4), year))
-            return;
+    case NumericForm::Month:
         if (!CalendarDay(year, month, 1).isValid())
             return;
         Day = 0;
         Month = month;
         Year = year;
         return;
-    case 4:
-        if (!TextToInt(view, year) || !CalendarDay(year, 1, 1).isValid())
+    case NumericForm::Year:
+        if (!CalendarDay(year, 1, 1).isValid())
             return;
         Day = 0;
         Month = 0;
         Year = year;
         return;
-    default:
+    case NumericForm::None:
         return;
     }
 }
@@ -217,7 +263,7 @@ QString KWDatePart::DayText() const
     if (Day < 10)
         text += QLatin1Char('0');
     text += QString::number(Day) + QLatin1Char('-') + QString::fromUtf16(kMonthNames[size_t(Month - 1)])
-            + QLatin1Char('-') + QStringLiteral("%1").arg(Year, 4, 10, QLatin1Char('0'));
+            + QLatin1Char('-') + YearText();
     return text;
 }
 
@@ -488,24 +534,70 @@ QString WithSingleBlanksAndBareKeywords(const QString &upper)
     return text;
 }
 
+// A number of one to `longest` digits.
+bool IsShortNumber(QStringView part, qsizetype longest)
+{
+    return !part.isEmpty() && part.size() <= longest && std::all_of(part.begin(), part.end(), IsDigit);
+}
+
+QString ZeroPadded(QStringView number, qsizetype width)
+{
+    return QString(std::max<qsizetype>(0, width - number.size()), QLatin1Char('0')) + number.toString();
+}
+
+// "d-mm-y", "mm-y" or "y" with a one-digit day or a year below 1000 written without leading
+// zeros, in the fixed width that the display text is read back by: "dd-mm-yyyy", "mm-yyyy",
+// "yyyy". Any other nine characters get a "0" in front, as for a one-digit day before.
+void ToFixedWidth(QString &date)
+{
+    // the usual dates are whole already: "dd-mm-yyyy" and longer texts
+    if (date.size() >= 10)
+        return;
+    const QStringView view(date);
+    const qsizetype firstDash = view.indexOf(QLatin1Char('-'));
+    const qsizetype lastDash = view.lastIndexOf(QLatin1Char('-'));
+    const QStringView year = view.sliced(lastDash + 1);
+    const QStringView day = firstDash == lastDash ? QStringView() : view.first(std::max<qsizetype>(firstDash, 0));
+    const QStringView month = firstDash < 0 ? QStringView()
+                              : firstDash == lastDash ? view.first(firstDash)
+                                                      : view.sliced(firstDash + 1, lastDash - firstDash - 1);
+    int number = 0;
+    const bool isDate = IsShortNumber(year, 4) && TextToInt(year, number) && number >= 1
+                        && (firstDash < 0 || (month.size() == 2 && IsShortNumber(month, 2)))
+                        && (firstDash == lastDash || IsShortNumber(day, 2));
+    if (!isDate) {
+        if (date.size() == 9)
+            date.prepend(QLatin1Char('0'));
+        return;
+    }
+    if (year.size() == 4 && (day.isEmpty() || day.size() == 2))
+        return;
+    QString fixed;
+    if (!day.isEmpty())
+        fixed = ZeroPadded(day, 2) + QLatin1Char('-');
+    if (!month.isEmpty())
+        fixed += month.toString() + QLatin1Char('-');
+    date = fixed + ZeroPadded(year, 4);
+}
+
 } // namespace
 
 bool PlainGedcomDateToText(QStringView value, QString &text)
 {
     const qsizetype size = value.size();
-    if (size != 10 && size != 11)
+    if (size < 7 || size > 11)
         return false;
     const QChar *data = value.constData();
-    const auto digit = [data](qsizetype i) { return data[i] >= QLatin1Char('0') && data[i] <= QLatin1Char('9'); };
-    const qsizetype dayLength = size - 9;
-    for (qsizetype i = 0; i < dayLength; ++i) {
-        if (!digit(i))
-            return false;
-    }
-    const qsizetype m = dayLength + 1;
-    if (data[dayLength] != QLatin1Char(' ') || data[m + 3] != QLatin1Char(' '))
+    const auto digit = [data](qsizetype i) { return IsDigit(data[i]); };
+    const qsizetype dayLength = !digit(0) ? 0 : (digit(1) ? 2 : 1);
+    if (dayLength == 0 || data[dayLength] != QLatin1Char(' '))
         return false;
-    for (qsizetype i = m + 4; i < size; ++i) {
+    const qsizetype m = dayLength + 1;
+    const qsizetype yearAt = m + 4;
+    const qsizetype yearLength = size - yearAt;
+    if (yearLength < 1 || yearLength > 4 || data[m + 3] != QLatin1Char(' '))
+        return false;
+    for (qsizetype i = yearAt; i < size; ++i) {
         if (!digit(i))
             return false;
     }
@@ -531,8 +623,11 @@ bool PlainGedcomDateToText(QStringView value, QString &text)
         out[3] = QLatin1Char(char('0' + (month + 1) / 10));
         out[4] = QLatin1Char(char('0' + (month + 1) % 10));
         out[5] = QLatin1Char('-');
-        for (int k = 0; k < 4; ++k)
-            out[6 + k] = data[m + 4 + k];
+        // the display text is read back by its width: an early year gets its leading zeros
+        for (qsizetype k = 0; k < 4 - yearLength; ++k)
+            out[6 + k] = QLatin1Char('0');
+        for (qsizetype k = 0; k < yearLength; ++k)
+            out[10 - yearLength + k] = data[yearAt + k];
         return true;
     }
     return false;
@@ -598,10 +693,8 @@ QString GedcomDateToText(const QString &value)
         keyword.replace(QLatin1String("BEF"), QLatin1String("przed"));
         keyword.replace(QLatin1String("AFT"), QLatin1String("po"));
     }
-    if (first.size() == 9)
-        first.prepend(QLatin1Char('0'));
-    if (second.size() == 9)
-        second.prepend(QLatin1Char('0'));
+    ToFixedWidth(first);
+    ToFixedWidth(second);
     if (second.isEmpty())
         return TrimText(keyword.isEmpty() ? first : keyword + first);
     return TrimText(first + QStringLiteral(" - ") + second);

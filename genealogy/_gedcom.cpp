@@ -499,6 +499,23 @@ void _Gedcom::Continue(QString &text, QStringView part, bool newLine, int index)
         text += part;
 }
 
+namespace {
+
+// Why the file was read in Windows-1252, not in the code page of a Polish computer.
+QString WesternCodePageMessage(const GedcomDecoding &decoding)
+{
+    const QString declared = decoding.Declared.isEmpty()
+                                 ? QStringLiteral("Plik nie deklaruje kodowania znaków")
+                                 : QStringLiteral("Plik deklaruje kodowanie %1 (1 CHAR %1)").arg(decoding.Declared);
+    const QString reason = decoding.Language.isEmpty()
+                               ? QStringLiteral("jak wskazują jego litery")
+                               : QStringLiteral("jak wskazuje jego język (1 LANG %1)").arg(decoding.Language);
+    return QStringLiteral("%1 i odczytano go w kodowaniu %2 (zachodnioeuropejskim), %3.")
+        .arg(declared, decoding.Charset, reason);
+}
+
+} // namespace
+
 QString _Gedcom::DecodingMessage() const
 {
     QStringList message;
@@ -506,6 +523,8 @@ QString _Gedcom::DecodingMessage() const
         message.append(QStringLiteral("Plik deklaruje kodowanie UTF-8 (1 CHAR UTF-8), ale nie jest w nim zapisany: "
                                       "odczytano go w kodowaniu %1.")
                            .arg(Decoding.Charset));
+    if (Decoding.WesternCodePage)
+        message.append(WesternCodePageMessage(Decoding));
     message += TextCodec::lineDecodingMessage(Decoding.Lines);
     if (Decoding.UnreadBytes > 0)
         message.append(QStringLiteral("Znaki pliku, których nie można odczytać w zestawie %1: %2. Zastąpiono je znakiem \u201E\uFFFD\u201D.")

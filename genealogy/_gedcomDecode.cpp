@@ -1,15 +1,20 @@
 // The bytes of a GEDCOM file as text. What the bytes themselves show comes first: UTF-16 by its
 // mark or its zero bytes, UTF-8 when they are well-formed. Otherwise the character set the header
-// declares in "1 CHAR" decides; only a file that declares UTF-8 or nothing is guessed at.
+// declares in "1 CHAR" decides; only a file that declares UTF-8 or nothing is guessed at, and
+// "ANSI", the code page of the writer's Windows, is told by the header's language or the letters.
 #include "genealogy/_gedcom.h"
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+// The most of a header value a message repeats.
+constexpr qsizetype kShownHeaderValue = 40;
 
 bool IsContinuation(unsigned char b)
 {
@@ -104,10 +109,12 @@ bool RepairUtf8(const QByteArray &bytes, qsizetype start, bool strict, QByteArra
     return true;
 }
 
-// The value of the header's "1 CHAR" line (every word of it: "IBM WINDOWS"), read from the raw
-// bytes; "" when the header has none.
-QByteArray DeclaredCharacterSet(const QByteArray &bytes, qsizetype start)
+// The value of the header's level-1 line of the tag ("CHAR": every word of it, "IBM WINDOWS"),
+// read from the raw bytes; "" when the header has none.
+QByteArray HeaderValue(const QByteArray &bytes, qsizetype start, const QByteArray &tag)
 {
+    const QByteArray bare = "1 " + tag;
+    const QByteArray withValue = bare + ' ';
     int recordsSeen = 0;
     qsizetype i = start;
     const qsizetype size = bytes.size();
@@ -124,10 +131,10 @@ QByteArray DeclaredCharacterSet(const QByteArray &bytes, qsizetype start)
                 break; // the header has ended
             continue;
         }
-        if (line == "1 CHAR")
+        if (line == bare)
             return QByteArray();
-        if (line.startsWith("1 CHAR "))
-            return line.mid(7);
+        if (line.startsWith(withValue))
+            return line.mid(withValue.size());
     }
     return QByteArray();
 }
@@ -163,12 +170,73 @@ QString DecodeCodePage(QByteArrayView body, const CodePage &page, qsizetype &unr
     return text;
 }
 
-// Windows-1250, the Polish Windows code page ("ANSI", "IBM WINDOWS").
+// Windows-1250, the Polish Windows code page.
 QString DecodeWindows1250(QByteArrayView body, qsizetype &unread)
 {
     const QString text = TextCodec::decodeWindows1250(body);
     unread += text.count(QChar(kReplacement));
     return text;
+}
+
+QString DecodeWindows1252(QByteArrayView body, qsizetype &unread)
+{
+    const QString text = TextCodec::decodeWindows1252(body);
+    unread += text.count(QChar(kReplacement));
+    return text;
+}
+
+// The code page of a language the header's "1 LANG" names: GEDCOM's English names ("Polish",
+// "Serbo_Croa") or a language code ("pl", "de-DE").
+std::optional<TextCodec::AnsiCodePage> CodePageOfLanguage(const QByteArray &language)
+{
+    static const char *const central[] = {
+        "POLISH", "CZECH", "SLOVAK", "HUNGARIAN", "CROATIAN", "SLOVENE", "SLOVENIAN", "ROMANIAN", "SERBO_CROA",
+        "BOSNIAN", "ALBANIAN", "WENDIC", "SORBIAN", "PL", "CS", "SK", "HU", "HR", "SL", "RO", "BS", "SQ",
+    };
+    static const char *const western[] = {
+        "ENGLISH", "FRENCH", "GERMAN", "SPANISH", "ITALIAN", "DUTCH", "FLEMISH", "DANISH", "NORWEGIAN", "SWEDISH",
+        "PORTUGUESE", "FINNISH", "ICELANDIC", "FAROESE", "CATALAN", "CATALAN_SPN", "AFRIKAANS", "ANGLO-SAXON",
+        "BASQUE", "GALICIAN", "IRISH", "INDONESIAN", "LATIN", "EN", "FR", "DE", "ES", "IT", "NL", "DA", "NO",
+        "NB", "NN", "SV", "PT", "FI", "IS", "FO", "CA", "AF", "EU", "GL", "GA", "ID", "LA",
+    };
+    const QByteArray name = language.trimmed().toUpper();
+    // a code with its country ("pl-PL", "de_DE") is its language's
+    QByteArray code = name;
+    if (const qsizetype cut = code.indexOf('-'); cut == 2)
+        code.truncate(cut);
+    if (const qsizetype cut = code.indexOf('_'); cut == 2)
+        code.truncate(cut);
+    const auto listed = [&](const auto &names) {
+        return std::any_of(std::begin(names), std::end(names), [&](const char *n) { return name == n || code == n; });
+    };
+    if (listed(central))
+        return TextCodec::AnsiCodePage::Windows1250;
+    if (listed(western))
+        return TextCodec::AnsiCodePage::Windows1252;
+    return std::nullopt;
+}
+
+// "ANSI" is the code page of the Windows that wrote the file: the header's language says which,
+// else the file's letters do. Letters of one code page only in its words outweigh a language that
+// names the other (programs that write "LANG English" whatever the language of their user).
+// Windows-1250 is read as before; Windows-1252 is told.
+QString DecodeAnsi(QByteArrayView body, const QByteArray &declared, const QByteArray &language, GedcomDecoding &info)
+{
+    const TextCodec::AnsiLetterTally letters = TextCodec::tallyAnsiLetters(body);
+    const std::optional<TextCodec::AnsiCodePage> byLanguage = CodePageOfLanguage(language);
+    const std::optional<TextCodec::AnsiCodePage> proven = TextCodec::provenAnsiCodePage(letters);
+    const bool languageDecides = byLanguage && (!proven || *proven == *byLanguage);
+    const TextCodec::AnsiCodePage page = languageDecides ? *byLanguage : TextCodec::ansiCodePageOf(letters);
+    if (page == TextCodec::AnsiCodePage::Windows1250) {
+        info.Charset = QStringLiteral("Windows-1250");
+        return DecodeWindows1250(body, info.UnreadBytes);
+    }
+    info.Charset = QStringLiteral("Windows-1252");
+    info.WesternCodePage = true;
+    info.Declared = QString::fromLatin1(declared.left(kShownHeaderValue));
+    if (languageDecides)
+        info.Language = QString::fromLatin1(language.left(kShownHeaderValue));
+    return DecodeWindows1252(body, info.UnreadBytes);
 }
 
 // ANSEL (ANSI/NISO Z39.47), GEDCOM 5.5's own character set, 0x80 to 0xFF, with the few
@@ -245,7 +313,7 @@ QString DecodeAnsel(QByteArrayView body, qsizetype &unread)
     return text;
 }
 
-enum class Charset { Undeclared, Utf8, Ansel, Windows1250, CodePage852, Named };
+enum class Charset { Undeclared, Utf8, Ansel, Ansi, Windows1250, Windows1252, CodePage852, Named };
 
 // The declared name without letter case, blanks, hyphens and underscores: "IBM WINDOWS",
 // "ibm_windows" and "IBM-Windows" are one name.
@@ -263,10 +331,14 @@ Charset CharsetOf(const QByteArray &declared)
         return Charset::Utf8;
     if (key == "ANSEL")
         return Charset::Ansel;
-    // the standard's names of the Windows and DOS code pages mean the Polish ones here, as
-    // "ANSI" means the Polish Windows code page
-    if (key == "ANSI" || key == "IBMWINDOWS" || key == "WINDOWS1250" || key == "CP1250")
+    // the standard's names of the Windows code page: the one of the computer that wrote the file
+    if (key == "ANSI" || key == "IBMWINDOWS")
+        return Charset::Ansi;
+    if (key == "WINDOWS1250" || key == "CP1250")
         return Charset::Windows1250;
+    if (key == "WINDOWS1252" || key == "CP1252")
+        return Charset::Windows1252;
+    // the standard's name of the DOS code page means the Polish one here
     if (key == "IBMPC" || key == "IBM852" || key == "CP852")
         return Charset::CodePage852;
     return Charset::Named;
@@ -330,14 +402,19 @@ QString DecodeGedcomBytes(const QByteArray &bytes, GedcomDecoding *decoding)
         // that moved to UTF-8 without changing their header are many
         if (body.isValidUtf8())
             return QString::fromUtf8(body);
-        const QByteArray declared = DeclaredCharacterSet(bytes, start);
+        const QByteArray declared = HeaderValue(bytes, start, "CHAR");
         switch (CharsetOf(declared)) {
         case Charset::Ansel:
             info.Charset = QStringLiteral("ANSEL");
             return DecodeAnsel(body, info.UnreadBytes);
+        case Charset::Ansi:
+            return DecodeAnsi(body, declared, HeaderValue(bytes, start, "LANG"), info);
         case Charset::Windows1250:
             info.Charset = QStringLiteral("Windows-1250");
             return DecodeWindows1250(body, info.UnreadBytes);
+        case Charset::Windows1252:
+            info.Charset = QStringLiteral("Windows-1252");
+            return DecodeWindows1252(body, info.UnreadBytes);
         case Charset::CodePage852:
             info.Charset = QStringLiteral("CP852");
             return DecodeCodePage(body, kCodePage852, info.UnreadBytes);
@@ -359,7 +436,9 @@ QString DecodeGedcomBytes(const QByteArray &bytes, GedcomDecoding *decoding)
             return text;
         }
         // no UTF-8, whatever the header says: files of the genealogy program come from Windows
-        info.NotTheDeclaredUtf8 = CharsetOf(declared) == Charset::Utf8;
+        if (CharsetOf(declared) == Charset::Undeclared)
+            return DecodeAnsi(body, declared, HeaderValue(bytes, start, "LANG"), info);
+        info.NotTheDeclaredUtf8 = true;
         info.Charset = QStringLiteral("Windows-1250");
         return DecodeWindows1250(body, info.UnreadBytes);
     }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <array>
 #include <climits>
 
 namespace TextCodec {
@@ -40,6 +41,32 @@ constexpr char16_t kWindows1250[128] = {
     0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
     0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
+
+// Windows-1252 from 0x80 to 0x9F; from 0xA0 on it is Latin-1.
+constexpr char16_t kWindows1252Low[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
+char16_t windows1252(unsigned char b)
+{
+    if (b < 0x80 || b >= 0xA0)
+        return char16_t(b);
+    return kWindows1252Low[b - 0x80];
+}
+
+char16_t windows1250(unsigned char b)
+{
+    return b < 0x80 ? char16_t(b) : kWindows1250[b - 0x80];
+}
+
+// A letter of a word, small or capital: the ordinal signs "ª" and "º" and the modifier letters
+// "ˇ" and "ˆ" are none.
+bool isWordLetter(char16_t c)
+{
+    return QChar::isLower(c) || QChar::isUpper(c);
+}
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -251,6 +278,110 @@ QString decodeWindows1250(QByteArrayView bytes)
         out[i] = b < 0x80 ? char16_t(b) : kWindows1250[b - 0x80];
     }
     return text;
+}
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = windows1252(static_cast<unsigned char>(bytes[i]));
+    return text;
+}
+
+namespace {
+// What a byte beyond ASCII says of the ANSI code page that wrote it.
+enum class AnsiEvidence : unsigned char {
+    None,         // the same character in both, or a sign in both
+    Only1250,     // a letter in Windows-1250 only
+    Only1252,     // a letter in Windows-1252 only
+    PolishLetter, // different letters, Polish in Windows-1250
+    SoftPolish,   // the same, of "ć", "ń", "ś", "ź": Polish only before no vowel
+    OtherLetter,  // different letters, not Polish in Windows-1250
+};
+
+std::array<AnsiEvidence, 128> ansiEvidenceTable()
+{
+    static const QString polish = QStringLiteral("ąęłóżĄĘŁÓŻ");
+    static const QString soft = QStringLiteral("ćńśźĆŃŚŹ");
+    std::array<AnsiEvidence, 128> table{};
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char16_t central = windows1250((unsigned char)b);
+        const char16_t western = windows1252((unsigned char)b);
+        AnsiEvidence &evidence = table[size_t(b - 0x80)];
+        if (isWordLetter(central) != isWordLetter(western))
+            evidence = isWordLetter(central) ? AnsiEvidence::Only1250 : AnsiEvidence::Only1252;
+        else if (!isWordLetter(central) || central == western)
+            evidence = AnsiEvidence::None;
+        else if (soft.contains(QChar(central)))
+            evidence = AnsiEvidence::SoftPolish;
+        else
+            evidence = polish.contains(QChar(central)) ? AnsiEvidence::PolishLetter : AnsiEvidence::OtherLetter;
+    }
+    return table;
+}
+
+bool isVowel1250(unsigned char b)
+{
+    static const QString vowels = QStringLiteral("aeiouyąęóáéíúýäëöüâîôAEIOUYĄĘÓÁÉÍÚÝÄËÖÜÂÎÔ");
+    return vowels.contains(QChar(windows1250(b)));
+}
+} // namespace
+
+AnsiLetterTally tallyAnsiLetters(QByteArrayView bytes)
+{
+    static const std::array<AnsiEvidence, 128> evidenceOf = ansiEvidenceTable();
+    const qsizetype size = bytes.size();
+    const auto byteAt = [&](qsizetype i) { return i >= 0 && i < size ? static_cast<unsigned char>(bytes[i]) : 0; };
+    const auto letterAt = [&](qsizetype i) {
+        const unsigned char b = byteAt(i);
+        return isWordLetter(windows1250(b)) || isWordLetter(windows1252(b));
+    };
+    const auto smallLetterAt = [&](qsizetype i) {
+        const char16_t c = windows1250(byteAt(i));
+        return isWordLetter(c) && QChar::isLower(c);
+    };
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    AnsiLetterTally tally;
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char b = data[i];
+        if (b < 0x80)
+            continue;
+        switch (evidenceOf[b - 0x80]) {
+        case AnsiEvidence::None:
+            break;
+        case AnsiEvidence::Only1250:
+        case AnsiEvidence::Only1252:
+            // a sign after a blank and before a capital or a digit ("¿Qué", "£5") is no letter
+            if (letterAt(i - 1) || smallLetterAt(i + 1))
+                ++(evidenceOf[b - 0x80] == AnsiEvidence::Only1250 ? tally.Only1250 : tally.Only1252);
+            break;
+        case AnsiEvidence::PolishLetter:
+            ++tally.Polish;
+            break;
+        case AnsiEvidence::SoftPolish:
+            ++(isVowel1250(byteAt(i + 1)) ? tally.Other : tally.Polish);
+            break;
+        case AnsiEvidence::OtherLetter:
+            ++tally.Other;
+            break;
+        }
+    }
+    return tally;
+}
+
+std::optional<AnsiCodePage> provenAnsiCodePage(const AnsiLetterTally &tally)
+{
+    if (tally.Only1250 == tally.Only1252)
+        return std::nullopt;
+    return tally.Only1250 > tally.Only1252 ? AnsiCodePage::Windows1250 : AnsiCodePage::Windows1252;
+}
+
+AnsiCodePage ansiCodePageOf(const AnsiLetterTally &tally)
+{
+    if (const std::optional<AnsiCodePage> proven = provenAnsiCodePage(tally))
+        return *proven;
+    return tally.Other > tally.Polish ? AnsiCodePage::Windows1252 : AnsiCodePage::Windows1250;
 }
 
 QString decodeLineByLine(QByteArrayView bytes, int firstLine, LineDecoding *decoding)

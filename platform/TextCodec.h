@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Text files carried over from Windows come in whatever the editor of the day wrote: UTF-16 with a
 // byte-order mark, UTF-8 with or without one, or the Central European ANSI code page.
 namespace TextCodec {
@@ -51,6 +53,30 @@ QString decodeLineByLine(QByteArrayView bytes, int firstLine, LineDecoding *deco
 QString decodeUtf8(QByteArrayView bytes);
 // Windows-1250; a byte the code page has no character for becomes U+FFFD.
 QString decodeWindows1250(QByteArrayView bytes);
+// Windows-1252, the Western European ANSI code page; a byte it has no character for becomes U+FFFD.
+QString decodeWindows1252(QByteArrayView bytes);
+
+// The two ANSI code pages of European Windows: Central European (Polish, Czech, Slovak,
+// Hungarian, Croatian, Slovenian, Romanian) and Western European.
+enum class AnsiCodePage { Windows1250, Windows1252 };
+// What the bytes beyond ASCII of a text that is not UTF-8 say of the code page that wrote them.
+struct AnsiLetterTally {
+    // bytes that are a letter in one code page only ("ł", "ą", "ż", "Ł" of Windows-1250 are signs
+    // in Windows-1252; "ÿ", "ƒ" of Windows-1252 are none in Windows-1250), standing in a word
+    qsizetype Only1250 = 0;
+    qsizetype Only1252 = 0;
+    // bytes that are letters in both, but different ones ("ń" or "ñ", "č" or "è"): read in
+    // Windows-1250 as a Polish letter where Polish writes it, or not
+    qsizetype Polish = 0;
+    qsizetype Other = 0;
+};
+AnsiLetterTally tallyAnsiLetters(QByteArrayView bytes);
+// The code page that letters of one code page only prove (the one with more of them), if any.
+std::optional<AnsiCodePage> provenAnsiCodePage(const AnsiLetterTally &tally);
+// The code page the letters point to: the one they prove; else Windows-1252 when more letters are
+// not Polish than are; else Windows-1250, the reading of a Polish computer.
+AnsiCodePage ansiCodePageOf(const AnsiLetterTally &tally);
+
 // A file of lines: a byte-order mark decides (UTF-16, or UTF-8 with its mark dropped); else UTF-8
 // that is valid; else line by line, or Windows-1250, as readsLineByLine says.
 QString decodeLines(QByteArrayView bytes, LineDecoding *decoding = nullptr);

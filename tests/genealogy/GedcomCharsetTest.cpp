@@ -198,6 +198,116 @@ TEST_F(GedcomCharset, DeclaredUtf8ThatIsNot)
     EXPECT_EQ(gGedcom->DecodingMessage(), QString());
 }
 
+// "CHAR ANSI" is the code page of the Windows that wrote the file: Western files read in
+// Windows-1252, which the load names; Polish ones read as before.
+TEST_F(GedcomCharset, AnsiFilesFromWesternAndPolishComputers)
+{
+    const QString western = QStringLiteral("Plik deklaruje kodowanie ANSI (1 CHAR ANSI) i odczytano go w kodowaniu "
+                                           "Windows-1252 (zachodnioeuropejskim), ");
+    struct Case {
+        const char *file;
+        QStringList names;
+        QStringList places;
+        const char *charset;
+        QString message;
+    };
+    const Case cases[] = {
+        {"ansi_1252_with_lang.ged",
+         {QStringLiteral("Sæther Åse"), QStringLiteral("Løvås Jørgen")},
+         {QStringLiteral("Førde"), QStringLiteral("Ålesund")},
+         "Windows-1252",
+         western + QStringLiteral("jak wskazuje jego język (1 LANG Norwegian).")},
+        {"ansi_1252_no_lang.ged",
+         {QStringLiteral("Peña Núñez Inés"), QStringLiteral("Bérénger Germaine")},
+         {QStringLiteral("Logroño"), QStringLiteral("Grenoble, Isère")},
+         "Windows-1252",
+         western + QStringLiteral("jak wskazują jego litery.")},
+        {"ansi_1250_polish.ged",
+         {QStringLiteral("Śliwińska Józefa"), QStringLiteral("Żółkiewski Zdzisław")},
+         {QStringLiteral("Łódź"), QStringLiteral("Będzin")},
+         "Windows-1250",
+         QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        gGenealogyData->LoadedFileName.clear();
+        ASSERT_TRUE(LoadGenealogyFile(*gGenealogyData, GedcomFixture(c.file), true));
+        QStringList names, places;
+        for (const KW_Osoba &person : gGenealogyData->Persons) {
+            names << GetPersonDisplayName(person, 3);
+            places << person.BirthPlace;
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(places, c.places);
+        EXPECT_EQ(gGedcom->Decoding.Charset, QString::fromLatin1(c.charset));
+        EXPECT_EQ(gGedcom->DecodingMessage(), c.message);
+    }
+}
+
+// What decides the code page of "ANSI" and of a file that declares nothing: the header's language
+// first, else the letters.
+TEST_F(GedcomCharset, LanguageOrLettersDecideTheAnsiCodePage)
+{
+    struct Case {
+        const char *name;
+        QByteArray header; // the lines after "0 HEAD"
+        QByteArray note;
+        QString text;
+        const char *charset;
+    };
+    const Case cases[] = {
+        // the language decides, whatever the letters
+        {"Polish", "1 CHAR ANSI\n1 LANG Polish\n", "Pe\xF1" "a", QStringLiteral("Peńa"), "Windows-1250"},
+        {"French", "1 CHAR ANSI\n1 LANG French\n", "H\xE9l\xE8ne Lef\xE8vre", QStringLiteral("Hélène Lefèvre"),
+         "Windows-1252"},
+        {"Czech", "1 CHAR ANSI\n1 LANG Czech\n", "Dvo\xF8\xE1k \xC8" "echy", QStringLiteral("Dvořák Čechy"),
+         "Windows-1250"},
+        {"a code with a country", "1 CHAR ANSI\n1 LANG pl-PL\n", "Pe\xF1" "a", QStringLiteral("Peńa"), "Windows-1250"},
+        {"a code", "1 CHAR ANSI\n1 LANG da\n", "\xC6" "r\xF8", QStringLiteral("Ærø"), "Windows-1252"},
+        {"GEDCOM's name", "1 CHAR ANSI\n1 LANG Serbo_Croa\n", "\xE6" "a", QStringLiteral("ća"), "Windows-1250"},
+        // letters that only Windows-1250 has in its words outweigh a Western language: programs
+        // write "LANG English" whatever their user writes
+        {"English over Polish letters", "1 CHAR ANSI\n1 LANG English\n", "Wa\xB3\xEA" "sa Pe\xF1" "a",
+         QStringLiteral("Wałęsa Peńa"), "Windows-1250"},
+        // a language of neither: the letters
+        {"Turkish", "1 CHAR ANSI\n1 LANG Turkish\n", "Mu\xF1oz", QStringLiteral("Muñoz"), "Windows-1252"},
+        // letters of one code page only: "ł", "ż" and "Ł" are signs in Windows-1252
+        {"Polish letters", "1 CHAR ANSI\n", "Fr\xE9mont Zdzis\xB3" "aw \xA3\xF3" "d\x9F",
+         QStringLiteral("Frémont Zdzisław Łódź"), "Windows-1250"},
+        {"a Spanish question and a price", "1 CHAR ANSI\n", "\xBFQu\xE9? \xA3" "5 Mu\xF1oz",
+         QStringLiteral("¿Qué? £5 Muñoz"), "Windows-1252"},
+        // letters of both: Polish ones where Polish writes them, or not
+        {"Polish without ł, ą, ż", "1 CHAR ANSI\n", "Kami\xF1ski Gda\xF1sk Pozna\xF1", QStringLiteral("Kamiński Gdańsk Poznań"),
+         "Windows-1250"},
+        {"ñ before a vowel", "1 CHAR ANSI\n", "Mu\xF1oz", QStringLiteral("Muñoz"), "Windows-1252"},
+        {"Scandinavian", "1 CHAR IBM WINDOWS\n", "\xD8" "deg\xE5" "rd", QStringLiteral("Ødegård"), "Windows-1252"},
+        {"nothing declared", "", "H\xE9l\xE8ne", QStringLiteral("Hélène"), "Windows-1252"},
+        {"ASCII declared", "1 CHAR ASCII\n", "\xA3\xF3" "d\x9F", QStringLiteral("Łódź"), "Windows-1250"},
+        // a code page named outright is read as named
+        {"Windows-1252", "1 CHAR WINDOWS-1252\n1 LANG Polish\n", "Mu\xF1oz \x80", QStringLiteral("Muñoz €"),
+         "Windows-1252"},
+        {"CP1250", "1 CHAR CP1250\n1 LANG French\n", "\xE8", QStringLiteral("č"), "Windows-1250"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = LinesOf("0 HEAD\n" + c.header + "0 @N1@ NOTE " + c.note + "\n0 TRLR\n");
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("0 @N1@ NOTE ") + c.text);
+        EXPECT_EQ(gGedcom->Decoding.Charset, QString::fromLatin1(c.charset));
+    }
+    LinesOf("0 HEAD\n1 CHAR IBM WINDOWS\n0 @N1@ NOTE \xD8" "deg\xE5" "rd\n");
+    EXPECT_EQ(gGedcom->DecodingMessage(), QStringLiteral("Plik deklaruje kodowanie IBM WINDOWS (1 CHAR IBM WINDOWS) i "
+                                                         "odczytano go w kodowaniu Windows-1252 (zachodnioeuropejskim), "
+                                                         "jak wskazują jego litery."));
+    LinesOf("0 HEAD\n1 LANG English\n0 @N1@ NOTE Gr\xE2" "ce\n");
+    EXPECT_EQ(gGedcom->DecodingMessage(), QStringLiteral("Plik nie deklaruje kodowania znaków i odczytano go w kodowaniu "
+                                                         "Windows-1252 (zachodnioeuropejskim), jak wskazuje jego język "
+                                                         "(1 LANG English)."));
+    // a code page named outright is not told
+    LinesOf("0 HEAD\n1 CHAR WINDOWS-1252\n0 @N1@ NOTE \xE8\n");
+    EXPECT_EQ(gGedcom->DecodingMessage(), QString());
+}
+
 TEST_F(GedcomCharset, Utf16WithoutMarkAndLeadingBlanks)
 {
     const QString text = QStringLiteral(" 0 HEAD\r\n1 CHAR UNICODE\r\n0 @I1@ INDI\r\n1 NAME Józef /Łódzki/\r\n0 TRLR\r\n");

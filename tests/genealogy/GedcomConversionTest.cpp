@@ -197,6 +197,61 @@ TEST_F(GedcomConversion, HandWrittenDateQualifiersKeepTheirDate)
     }
 }
 
+// Years below 1000 written without leading zeros, in every date form: shown, put into the
+// record window's text and sorted as the dates they are.
+TEST_F(GedcomConversion, EarlyYearsWithoutLeadingZeros)
+{
+    const QString r = QStringLiteral("\u00A0r.");
+    struct Expected {
+        const char *givenNames;
+        QString birth;
+        QString death;
+    };
+    const Expected expected[] = {
+        {"Siemowit", QStringLiteral("około 860") + r, QStringLiteral("12-cze-912") + r},
+        {"Leszek", QStringLiteral("03-899") + r, QStringLiteral("po 950") + r},
+        {"Siemomysł", QStringLiteral("od 900") + r + QStringLiteral(" do 915") + r,
+         QStringLiteral("od 955") + r + QStringLiteral(" do 963") + r},
+        {"Czcibor", QStringLiteral("945") + r, QStringLiteral("01-cze-972") + r},
+    };
+    ASSERT_TRUE(LoadGenealogyFile(*gGenealogyData, GedcomFixture("early_years.ged"), true));
+    KW_Baza &data = *gGenealogyData;
+    ASSERT_EQ(data.Persons.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const KW_Osoba &person = data.Persons[i];
+        SCOPED_TRACE(expected[i].givenNames);
+        EXPECT_EQ(person.GivenNames, QString::fromUtf8(expected[i].givenNames));
+        EXPECT_EQ(person.BirthDate.Format(), expected[i].birth);
+        EXPECT_EQ(person.DeathDate.Format(), expected[i].death);
+        // the linked person's text as the record window stores it
+        const QString name = GetPersonDisplayName(person, 4);
+        EXPECT_EQ(FormatDeathLine(person, FormatBirthLine(person, name, QStringLiteral(" "), QStringLiteral("ur. ")),
+                                  QStringLiteral(" "), QStringLiteral("zm. ")),
+                  name + QStringLiteral(" ur. ") + expected[i].birth + QStringLiteral(" zm. ") + expected[i].death);
+    }
+    const auto givenNames = [&] {
+        QStringList names;
+        for (const KW_Osoba &person : data.Persons)
+            names << person.GivenNames;
+        return names;
+    };
+    SortPersons(data, 3, false);
+    EXPECT_EQ(givenNames(), (QStringList{"Czcibor", QStringLiteral("Siemomysł"), "Leszek", "Siemowit"}));
+    SortPersons(data, 4, false);
+    EXPECT_EQ(givenNames(), (QStringList{"Czcibor", QStringLiteral("Siemomysł"), "Leszek", "Siemowit"}));
+    // among later dates
+    KW_Baza &later = Load("0 @I1@ INDI\n1 NAME Jan /Nowy/\n1 BIRT\n2 DATE 1 JAN 1000\n"
+                          "0 @I2@ INDI\n1 NAME Jan /Stary/\n1 BIRT\n2 DATE 999\n"
+                          "0 @I3@ INDI\n1 NAME Jan /Bez daty/\n"
+                          "0 @I4@ INDI\n1 NAME Jan /Dawny/\n1 BIRT\n2 DATE BEF 5 MAY 99\n");
+    SortPersons(later, 3, true);
+    EXPECT_EQ(later.Persons[0].Surname, QStringLiteral("Bez daty"));
+    EXPECT_EQ(later.Persons[1].Surname, QStringLiteral("Dawny"));
+    EXPECT_EQ(later.Persons[1].BirthDate.Format(), QStringLiteral("przed 05-maj-99") + r);
+    EXPECT_EQ(later.Persons[2].Surname, QStringLiteral("Stary"));
+    EXPECT_EQ(later.Persons[3].Surname, QStringLiteral("Nowy"));
+}
+
 TEST_F(GedcomConversion, LoadGenealogyFileChoosesTheReader)
 {
     const QByteArray gedcom = "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Kowalski/\n0 TRLR\n";

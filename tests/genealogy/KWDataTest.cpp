@@ -15,6 +15,16 @@ QString Formatted(const QString &stored)
     return date.Format();
 }
 
+// The GEDCOM value's display text, checked against the text expected, read back as a date.
+KWData ReadGedcomDate(const char16_t *value, const char16_t *expectedText)
+{
+    const QString text = GedcomDateToText(QString::fromUtf16(value));
+    EXPECT_EQ(text, QString::fromUtf16(expectedText));
+    KWData date;
+    date.FromText(text);
+    return date;
+}
+
 struct ParseCase {
     const char16_t *stored;
     char qualifier;
@@ -43,6 +53,26 @@ TEST(KWDataParse, StoredFormsTable)
         {u"#40000 -01", '1', 0, 0, 0, QString(), -2},
         {u"", '1', 0, 0, 0, QString(), -2},
         {u"zupełnie nic", '1', 0, 0, 0, QString(), -2},
+        // years below 1000: stored with leading zeros, shown without; display texts with or
+        // without them
+        {u"#125050992", '1', 25, 5, 992, QStringLiteral("25-maj-992") + R, 992 * 440 + 5 * 32 + 25},
+        {u"#700000940", '7', 0, 0, 940, QStringLiteral("około 940") + R, 940 * 440 + 416},
+        {u"#100050007", '1', 0, 5, 7, QStringLiteral("05-7") + R, 7 * 440 + 5 * 32},
+        {u"992", '1', 0, 0, 992, QStringLiteral("992") + R, 992 * 440 - 1},
+        {u"9", '1', 0, 0, 9, QStringLiteral("9") + R, 9 * 440 - 1},
+        {u"przed 945", '2', 0, 0, 945, QStringLiteral("przed 945") + R, 945 * 440 - 2},
+        {u"05-992", '1', 0, 5, 992, QStringLiteral("05-992") + R, 992 * 440 + 5 * 32},
+        {u"12-05-992", '1', 12, 5, 992, QStringLiteral("12-maj-992") + R, 992 * 440 + 5 * 32 + 12},
+        {u"12.05.92", '1', 12, 5, 92, QStringLiteral("12-maj-92") + R, 92 * 440 + 5 * 32 + 12},
+        {u"12-05-9", '1', 12, 5, 9, QStringLiteral("12-maj-9") + R, 9 * 440 + 5 * 32 + 12},
+        {u"05-9", '1', 0, 5, 9, QStringLiteral("05-9") + R, 9 * 440 + 5 * 32},
+        // a one-digit day, a sign, a separator that is a digit, too many digits: no date
+        {u"5-05-992", '1', 0, 0, 0, QString(), -2},
+        {u"12-05-+92", '1', 0, 0, 0, QString(), -2},
+        {u"120-5-992", '1', 0, 0, 0, QString(), -2},
+        {u"12345", '1', 0, 0, 0, QString(), -2},
+        {u"0", '1', 0, 0, 0, QString(), -2},
+        {u"13-992", '1', 0, 0, 0, QString(), -2},
     };
     for (const ParseCase &c : cases) {
         const QString stored = QString::fromUtf16(c.stored);
@@ -113,7 +143,8 @@ TEST(KWDataFormat, MonthNamesAndNoBreakSpace)
     ASSERT_EQ(text.size(), 13);
     EXPECT_EQ(text.at(10).unicode(), 0x00A0);
     EXPECT_EQ(text.at(11), QLatin1Char('r'));
-    EXPECT_EQ(Formatted(QStringLiteral("#101010005")), QStringLiteral("01-sty-0005") + R);
+    // a year is shown without leading zeros in every form
+    EXPECT_EQ(Formatted(QStringLiteral("#101010005")), QStringLiteral("01-sty-5") + R);
 }
 
 TEST(KWDataFromText, DisplayTextsTable)
@@ -236,13 +267,8 @@ TEST(KWDataGedcom, DatesTable)
         {u"BETAND", u"", '1'},
     };
     for (const Case &c : cases) {
-        const QString value = QString::fromUtf16(c.value);
-        SCOPED_TRACE(value.toStdString());
-        const QString text = GedcomDateToText(value);
-        EXPECT_EQ(text, QString::fromUtf16(c.text));
-        KWData date;
-        date.FromText(text);
-        EXPECT_EQ(date.Qualifier, c.qualifier);
+        SCOPED_TRACE(QString::fromUtf16(c.value).toStdString());
+        EXPECT_EQ(ReadGedcomDate(c.value, c.text).Qualifier, c.qualifier);
     }
     KWData range;
     range.FromText(GedcomDateToText(QStringLiteral("BET 1 JAN 1900 AND DEC 1910")));
@@ -274,14 +300,91 @@ TEST(KWDataGedcom, GregorianEscape)
         {u"@#DFRENCH R@ 1 VEND 1", u"@#DFRENCH R@ 1 VEND 1", u""},
     };
     for (const Case &c : cases) {
-        const QString value = QString::fromUtf16(c.value);
-        SCOPED_TRACE(value.toStdString());
-        const QString text = GedcomDateToText(value);
-        EXPECT_EQ(text, QString::fromUtf16(c.text));
-        KWData date;
-        date.FromText(text);
-        EXPECT_EQ(date.Format(), QString::fromUtf16(c.shown));
+        SCOPED_TRACE(QString::fromUtf16(c.value).toStdString());
+        EXPECT_EQ(ReadGedcomDate(c.value, c.text).Format(), QString::fromUtf16(c.shown));
     }
+}
+
+// Years below 1000 as real files write them, without leading zeros: every GEDCOM form reads as
+// that year; the display text keeps the fixed width it is read back by, the shown text has no
+// leading zeros.
+TEST(KWDataEarlyYears, EveryGedcomForm)
+{
+    struct Case {
+        const char16_t *value;
+        const char16_t *text;
+        const char16_t *shown; // without the year suffix
+        char qualifier;
+    };
+    const Case cases[] = {
+        {u"945", u"0945", u"945", '1'},
+        {u"5", u"0005", u"5", '1'},
+        {u"0794", u"0794", u"794", '1'},
+        {u"MAR 899", u"03-0899", u"03-899", '1'},
+        {u"12 JUN 912", u"12-06-0912", u"12-cze-912", '1'},
+        {u"1 JUN 972", u"01-06-0972", u"01-cze-972", '1'},
+        {u"1 jun 72", u"01-06-0072", u"01-cze-72", '1'},
+        {u"25 MAY 0992", u"25-05-0992", u"25-maj-992", '1'},
+        {u"ABT 860", u"około 0860", u"około 860", '7'},
+        {u"EST 860", u"około 0860", u"około 860", '7'},
+        {u"CAL 860", u"około 0860", u"około 860", '7'},
+        {u"Abt. 860", u"około 0860", u"około 860", '7'},
+        {u"BEF 945", u"przed 0945", u"przed 945", '2'},
+        {u"AFT 950", u"po 0950", u"po 950", '3'},
+        {u"TO 999", u"do 0999", u"do 999", '5'},
+        {u"FROM 955", u"od 0955", u"od 955", '4'},
+        {u"ABT 5 MAY 992", u"około 05-05-0992", u"około 05-maj-992", '7'},
+        {u"BEF MAR 899", u"przed 03-0899", u"przed 03-899", '2'},
+        {u"BET 900 AND 915", u"0900 - 0915", u"od 900\u00A0r. do 915", '4'},
+        {u"FROM 955 TO 963", u"0955 - 0963", u"od 955\u00A0r. do 963", '4'},
+        {u"BET 1 JAN 900 AND DEC 915", u"01-01-0900 - 12-0915", u"od 01-sty-900\u00A0r. do 12-915", '4'},
+        {u"BET 950 AND 1010", u"0950 - 1010", u"od 950\u00A0r. do 1010", '4'},
+        {u"@#DGREGORIAN@ 25 MAY 992", u"25-05-0992", u"25-maj-992", '1'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.value).toStdString());
+        const KWData date = ReadGedcomDate(c.value, c.text);
+        EXPECT_EQ(date.Qualifier, c.qualifier);
+        EXPECT_EQ(date.Format(), QString::fromUtf16(c.shown) + R);
+    }
+    // no year to pad: the qualifier alone
+    EXPECT_EQ(GedcomDateToText(QStringLiteral("ABT 0")), QStringLiteral("około 0"));
+}
+
+// Ranges of early years, stored and shown.
+TEST(KWDataEarlyYears, Ranges)
+{
+    for (const char *text : {"940 - 950", "#400000940x00000950"}) {
+        SCOPED_TRACE(text);
+        KWData date;
+        date.Parse(QString::fromLatin1(text));
+        EXPECT_EQ(date.Qualifier, '4');
+        EXPECT_EQ(date.First.Year, 940);
+        EXPECT_EQ(date.Second.Year, 950);
+        EXPECT_EQ(date.Format(), QStringLiteral("od 940") + R + QStringLiteral(" do 950") + R);
+    }
+}
+
+// Early dates sort in their place: before later years, and within a year as later years do.
+TEST(KWDataEarlyYears, SortInTheirPlace)
+{
+    const char16_t *ascending[] = {u"5",        u"BEF 860", u"860",     u"MAR 860", u"12 JUN 860", u"ABT 860",
+                                   u"AFT 860",  u"899",     u"1 JAN 900", u"BET 900 AND 915", u"0999",
+                                   u"1 JAN 1000", u"BEF 1918"};
+    double previous = -2;
+    for (const char16_t *value : ascending) {
+        SCOPED_TRACE(QString::fromUtf16(value).toStdString());
+        KWData date;
+        date.FromText(GedcomDateToText(QString::fromUtf16(value)));
+        ASSERT_FALSE(date.IsEmpty());
+        EXPECT_GT(date.SortKey(), previous);
+        previous = date.SortKey();
+    }
+    KWData date;
+    date.FromText(GedcomDateToText(QStringLiteral("12 JUN 912")));
+    EXPECT_EQ(date.SortKey(), 912 * 440 + 6 * 32 + 12);
+    date.FromText(GedcomDateToText(QStringLiteral("ABT 860")));
+    EXPECT_EQ(date.SortKey(), 860 * 440 + 416);
 }
 
 TEST(KWDataSortKey, Order)

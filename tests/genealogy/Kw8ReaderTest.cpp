@@ -167,6 +167,33 @@ TEST_F(Kw8Reader, FilesThatDoNotRead)
     }
 }
 
+// Years below 1000 in the database, in its stored form and as display texts: shown without leading
+// zeros in the record window's text, sorted in their place.
+TEST_F(Kw8Reader, EarlyYears)
+{
+    KW_Baza &data = *gGenealogyData;
+    ASSERT_TRUE(data.LoadFromXmlBytes(R"(<BazaKW8><Osoby>
+        <Osoba ID="1" ImiePierwsze="Jan" Nazwisko="Późny" Dataur="#100001918"/>
+        <Osoba ID="2" ImiePierwsze="Mieszko" Nazwisko="Piast" Dataur="#700000940" Zmarla="1" Datazg="#125050992"/>
+        <Osoba ID="3" ImiePierwsze="Bolesław" Nazwisko="Chrobry" Dataur="przed 967" Zmarla="1" Datazg="17-06-1025"/>
+        </Osoby></BazaKW8>)",
+                                      true))
+        << data.ErrorText.toStdString();
+    const auto recordText = [](const KW_Osoba &person) {
+        return FormatDeathLine(person,
+                               FormatBirthLine(person, GetPersonDisplayName(person, 4), QStringLiteral(" "),
+                                               QStringLiteral("ur. ")),
+                               QStringLiteral(" "), QStringLiteral("zm. "));
+    };
+    EXPECT_EQ(recordText(data.PersonAt(1)), QStringLiteral("Mieszko Piast ur. około 940\u00A0r. zm. 25-maj-992\u00A0r."));
+    EXPECT_EQ(recordText(data.PersonAt(2)),
+              QStringLiteral("Bolesław Chrobry ur. przed 967\u00A0r. zm. 17-cze-1025\u00A0r."));
+    SortPersons(data, 3, true);
+    EXPECT_EQ(data.PersonAt(0).Id, 2);
+    EXPECT_EQ(data.PersonAt(1).Id, 3);
+    EXPECT_EQ(data.PersonAt(2).Id, 1);
+}
+
 TEST_F(Kw8Reader, StrictNumbersFromBytes)
 {
     KW_Baza &data = *gGenealogyData;

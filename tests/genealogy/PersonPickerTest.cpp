@@ -419,6 +419,24 @@ TEST_F(PersonPicker, UnreadCharactersAreToldWithTheDamagedRecords)
     EXPECT_EQ(Surnames(), (QStringList{QStringLiteral("Lis\uFFFD\uFFFD"), QStringLiteral("Wałęsa")}));
 }
 
+// A Western "CHAR ANSI" file shows its letters, and the load names the code page it was read in; a
+// Polish one loads without a word.
+TEST_F(PersonPicker, WesternAnsiFileIsToldItsCodePage)
+{
+    ScriptedPrompt prompt;
+    form->SetDataFile(GedcomFixture("ansi_1252_with_lang.ged"), false);
+    Show();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Plik deklaruje kodowanie ANSI (1 CHAR ANSI) i odczytano go w "
+                                                         "kodowaniu Windows-1252 (zachodnioeuropejskim), jak wskazuje jego "
+                                                         "język (1 LANG Norwegian).")});
+    EXPECT_EQ(Surnames(), (QStringList{QStringLiteral("Løvås"), QStringLiteral("Sæther")}));
+    form->hide();
+    form->SetDataFile(GedcomFixture("ansi_1250_polish.ged"), false);
+    Show();
+    EXPECT_EQ(prompt.texts().size(), 1);
+    EXPECT_EQ(Surnames(), (QStringList{QStringLiteral("Śliwińska"), QStringLiteral("Żółkiewski")}));
+}
+
 TEST_F(PersonPicker, AnotherDataFileChosenByHand)
 {
     ScriptedPrompt prompt;

@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 
@@ -108,24 +109,79 @@ TEST(TextCodecLines, MessageNamesTheFirstTenLines)
                                          "Wiersze: 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, …")});
 }
 
-// The code page's table agrees with the system's decoder wherever both have a character.
-TEST(TextCodecLines, Windows1250AgreesWithTheSystem)
+// The code pages' tables agree with the system's decoders wherever both have a character.
+TEST(TextCodecLines, CodePagesAgreeWithTheSystem)
 {
     QByteArray high;
     for (int b = 0x80; b <= 0xFF; ++b)
         high.append(char(b));
-    const QString ours = TextCodec::decodeWindows1250(high);
-    ASSERT_EQ(ours.size(), 128);
-    EXPECT_EQ(ours.count(QChar::ReplacementCharacter), 5); // 0x81, 0x83, 0x88, 0x90, 0x98
-    QStringDecoder system("windows-1250");
-    if (!system.isValid())
-        GTEST_SKIP() << "the system has no windows-1250 decoder";
-    const QString expected = system(high);
-    for (int i = 0; i < 128; ++i) {
-        if (ours.at(i) != QChar::ReplacementCharacter && expected.at(i) != QChar::ReplacementCharacter) {
-            EXPECT_EQ(ours.at(i), expected.at(i)) << "byte " << std::hex << (0x80 + i);
+    struct Case {
+        const char *system;
+        QString (*decode)(QByteArrayView);
+        qsizetype holes;
+    };
+    // from 0xA0 on, Windows-1252 is Latin-1
+    EXPECT_EQ(TextCodec::decodeWindows1252(high).mid(0x20), QString::fromLatin1(high.mid(0x20)));
+    const Case cases[] = {
+        {"windows-1250", TextCodec::decodeWindows1250, 5}, // 0x81, 0x83, 0x88, 0x90, 0x98
+        {"windows-1252", TextCodec::decodeWindows1252, 5}, // 0x81, 0x8D, 0x8F, 0x90, 0x9D
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.system);
+        const QString ours = c.decode(high);
+        ASSERT_EQ(ours.size(), 128);
+        EXPECT_EQ(ours.count(QChar::ReplacementCharacter), c.holes);
+        QStringDecoder system(c.system);
+        if (!system.isValid())
+            GTEST_SKIP() << "the system has no decoder of the code page";
+        const QString expected = system(high);
+        for (int i = 0; i < 128; ++i) {
+            if (ours.at(i) != QChar::ReplacementCharacter && expected.at(i) != QChar::ReplacementCharacter) {
+                EXPECT_EQ(ours.at(i), expected.at(i)) << "byte " << std::hex << (0x80 + i);
+            }
         }
     }
+}
+
+// Which ANSI code page wrote a text, by its letters. Each text is written in the code page given.
+TEST(TextCodecAnsi, LettersTellTheCodePage)
+{
+    using TextCodec::AnsiCodePage;
+    struct Case {
+        const char16_t *text;
+        AnsiCodePage written;
+        bool proven; // by letters of one code page only
+    };
+    const Case cases[] = {
+        {u"Zdzisław Żółkiewski, Łódź", AnsiCodePage::Windows1250, true},
+        {u"Anną", AnsiCodePage::Windows1250, true},
+        {u"ŁÓDŹ", AnsiCodePage::Windows1250, true},
+        {u"Kamiński, Gdańsk, Poznań, Pęcherski, Ćwik", AnsiCodePage::Windows1250, false},
+        {u"Józef Müller", AnsiCodePage::Windows1250, false},
+        {u"Inés Peña Núñez", AnsiCodePage::Windows1252, false},
+        {u"Muñoz", AnsiCodePage::Windows1252, false},
+        {u"Hélène Lefèvre", AnsiCodePage::Windows1252, false},
+        {u"Åse Sæther, Ødegård", AnsiCodePage::Windows1252, false},
+        {u"Straße, Gonçalves, João", AnsiCodePage::Windows1252, false},
+        {u"L'Haÿ-les-Roses, Noël", AnsiCodePage::Windows1252, true},
+        // signs that stand before a capital or a digit are no letters of a word
+        {u"¿Quién? £5, ¥10, 1¼ Muñoz", AnsiCodePage::Windows1252, false},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        QStringEncoder encoder(c.written == AnsiCodePage::Windows1250 ? "windows-1250" : "windows-1252");
+        if (!encoder.isValid())
+            GTEST_SKIP() << "the system has no encoder of the code page";
+        const QByteArray bytes = encoder(text);
+        ASSERT_FALSE(encoder.hasError());
+        const TextCodec::AnsiLetterTally tally = TextCodec::tallyAnsiLetters(bytes);
+        EXPECT_EQ(TextCodec::ansiCodePageOf(tally), c.written);
+        EXPECT_EQ(TextCodec::provenAnsiCodePage(tally).has_value(), c.proven);
+    }
+    // nothing beyond ASCII, or letters the same in both: Windows-1250, as before
+    EXPECT_EQ(TextCodec::ansiCodePageOf(TextCodec::tallyAnsiLetters("Jan Kowalski")), AnsiCodePage::Windows1250);
+    EXPECT_EQ(TextCodec::ansiCodePageOf(TextCodec::tallyAnsiLetters("Fr\xE9mont, \xD3" "d")), AnsiCodePage::Windows1250);
 }
 
 // INI files keep their whole-file rule: one that is not UTF-8 throughout is a Windows file.

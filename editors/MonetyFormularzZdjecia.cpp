@@ -10,6 +10,7 @@
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
 #include "reports/PrzygotujWydruk.h"
+#include "widgets/FileDialogFolders.h"
 #include "widgets/MediaCopy.h"
 #include "widgets/UPytanie.h"
 
@@ -141,7 +142,13 @@ void TFormDMonety::SetUpPictureCommands()
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TFormDMonety::BitBtn1Click);
 
     ChoosePictureFiles = [](QWidget *parent, const QString &filter) {
-        return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter);
+        QFileDialog dialog(parent);
+        // Qt's own dialog, as everywhere in the program: the same under any desktop, by keys alone
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setNameFilter(filter);
+        FileDialogFolders::startAt(dialog, TFileKind::Picture);
+        return FileDialogFolders::exec(dialog, TFileKind::Picture);
     };
     QListWidget *list = ui->ListView1;
     list->setAcceptDrops(true);

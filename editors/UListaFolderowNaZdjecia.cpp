@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/SafeFile.h"
 #include "platform/TextCodec.h"
+#include "widgets/FileDialogFolders.h"
 #include "widgets/MediaCopy.h"
 
 #include <QFile>
@@ -23,7 +24,13 @@ TFormListaFolderowNaZdjecia::TFormListaFolderowNaZdjecia(QWidget *parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     for (QPushButton *button : {ui->Button1, ui->Button2, ui->Button3, ui->Button4})
         button->setAutoDefault(false);
-    ChooseFolder = [this] { return QFileDialog::getExistingDirectory(this, ui->Button2->text()); };
+    // the missing files are mostly pictures: the folder dialog starts where pictures are chosen
+    ChooseFolder = [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, ui->Button2->text(),
+                                                                 FileDialogFolders::startFolder(TFileKind::Picture));
+        FileDialogFolders::remember(TFileKind::Picture, folder);
+        return folder;
+    };
     connect(ui->Button4, &QPushButton::clicked, this, &TFormListaFolderowNaZdjecia::Button4Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TFormListaFolderowNaZdjecia::Button2Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TFormListaFolderowNaZdjecia::Button3Click);

@@ -8,6 +8,7 @@
 #include "genealogy/_gedcom.h"
 #include "platform/PathCase.h"
 #include "platform/Prompt.h"
+#include "widgets/FileDialogFolders.h"
 #include "widgets/Rotate.h"
 #include "widgets/WaitCursor.h"
 
@@ -248,9 +249,14 @@ TFormListaOsobGQ::TFormListaOsobGQ(QWidget *parent)
                                  nullptr, false, true, true, path, false);
     };
     ChooseDataFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Wskaż plik z danym genealogicznymi"),
-                                            QFileInfo(LoadedPath).absolutePath(),
-                                            QStringLiteral("Plik w formacie KW (*.kw8 *.kw)"));
+        QFileDialog dialog(this, QStringLiteral("Wskaż plik z danym genealogicznymi"));
+        // Qt's own dialog, as everywhere in the program: the same under any desktop, by keys alone
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(QStringLiteral("Plik w formacie KW (*.kw8 *.kw)"));
+        // at the file the list shows, if any
+        FileDialogFolders::startAt(dialog, TFileKind::Genealogy, LoadedPath);
+        return FileDialogFolders::exec(dialog, TFileKind::Genealogy).value(0);
     };
 
     connect(ui->EditSzukaj, &QLineEdit::textChanged, this, &TFormListaOsobGQ::ZnajdzDane);

@@ -66,6 +66,8 @@ TFormImportCSV::TFormImportCSV(QWidget *parent)
     ui->CSVFileName->DialogTitle = QStringLiteral("Otwórz pliki z danymi w formacie CSV");
     ui->CSVFileName->Filter = QStringLiteral("Pliki CSV (*.csv)");
     ui->CSVFileName->DefaultSuffix = QStringLiteral("csv");
+    for (TFileNameEdit *box : {ui->CSVFileName, ui->AdvFileNameEditPlikNV, ui->AdvFileNameEditPlikLB})
+        box->Kind = TFileKind::Import;
     connect(ui->CSVFileName, &TFileNameEdit::fileChosen, this, &TFormImportCSV::Button2Click);
 
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TFormImportCSV::PageControl1Change);

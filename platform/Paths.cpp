@@ -10,6 +10,7 @@ struct Settings
 {
     QString appData;
     QString documents;
+    QString pictures;
     QString program;
     QString argv0;
     QString startFolder;  // the current folder when argv[0] was given
@@ -45,6 +46,14 @@ QString documentsFolder()
         return gSet.documents;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return withoutTrailingSeparator(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath());
+}
+
+QString picturesFolder()
+{
+    if (!gSet.pictures.isEmpty())
+        return gSet.pictures;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? withoutTrailingSeparator(pictures) : documentsFolder();
 }
 
 QString programFolder()
@@ -96,6 +105,11 @@ void setAppDataFolder(const QString &folder)
 void setDocumentsFolder(const QString &folder)
 {
     gSet.documents = withoutTrailingSeparator(folder);
+}
+
+void setPicturesFolder(const QString &folder)
+{
+    gSet.pictures = withoutTrailingSeparator(folder);
 }
 
 void setProgramFolder(const QString &folder)

@@ -9,6 +9,8 @@ namespace Paths {
 QString appDataFolder();
 // The user's documents: the desktop's documents folder when it exists, else the home folder.
 QString documentsFolder();
+// The user's pictures: the desktop's pictures folder when it exists, else the documents folder.
+QString picturesFolder();
 // The folder of the running binary (links beside it share it).
 QString programFolder();
 
@@ -24,6 +26,7 @@ QString launchCommand();
 
 void setAppDataFolder(const QString &folder);
 void setDocumentsFolder(const QString &folder);
+void setPicturesFolder(const QString &folder);
 void setProgramFolder(const QString &folder);
 // Forgets every value set by hand.
 void reset();

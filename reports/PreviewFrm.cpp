@@ -8,6 +8,7 @@
 #include "reports/ReportPreviewView.h"
 #include "reports/ReportProgress.h"
 #include "reports/RtfWriter.h"
+#include "widgets/FileDialogFolders.h"
 #include "widgets/WaitCursor.h"
 
 #include <QComboBox>
@@ -29,9 +30,10 @@ std::function<QString(QWidget *)> TfrmPreview::SaveDialog1 = [](QWidget *parent)
                            QStringLiteral("Plik (*.pdf)")});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.setSizeGripEnabled(true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    // Qt's own dialog, as everywhere in the program: the same under any desktop, by keys alone
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogFolders::startAt(dialog, TFileKind::Export);
+    return FileDialogFolders::exec(dialog, TFileKind::Export).value(0);
 };
 
 QString NoPrinterMessage()

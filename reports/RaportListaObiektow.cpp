@@ -13,6 +13,7 @@
 #include "reports/EdycjaZestawuAtrybutow.h"
 #include "reports/PrzygotujWydruk.h"
 #include "reports/StatisticsRows.h"
+#include "widgets/FileDialogFolders.h"
 #include "widgets/FillAttributeCombo.h"
 #include "widgets/USortujOsoby.h"
 #include "widgets/WaitCursor.h"
@@ -68,16 +69,17 @@ bool IsInteger(const QString &text)
 QString QtSaveDialog(QWidget *parent, const QString &title, const QString &startPath, const QStringList &filters,
                      QString &selectedFilter)
 {
-    QFileDialog dialog(parent, title, startPath);
+    QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(selectedFilter);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    selectedFilter = dialog.selectedNameFilter();
-    return dialog.selectedFiles().constFirst();
+    FileDialogFolders::startAt(dialog, TFileKind::Export, startPath);
+    const QString chosen = FileDialogFolders::exec(dialog, TFileKind::Export).value(0);
+    if (!chosen.isEmpty())
+        selectedFilter = dialog.selectedNameFilter();
+    return chosen;
 }
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "widgets/FileNameEdit.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStyle>
@@ -61,12 +60,6 @@ QString TFileNameEdit::ChooseWithDialog(const QString &current)
     if (!Filter.isEmpty())
         dialog.setNameFilter(Filter);
     dialog.setDefaultSuffix(DefaultSuffix);
-    const QFileInfo info(current);
-    if (!current.isEmpty() && info.isFile())
-        dialog.selectFile(info.absoluteFilePath());
-    else if (!current.isEmpty() && info.absoluteDir().exists())
-        dialog.setDirectory(info.absoluteDir());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    FileDialogFolders::startAt(dialog, Kind, current);
+    return FileDialogFolders::exec(dialog, Kind).value(0);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/FileDialogFolders.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -9,7 +11,8 @@ class QToolButton;
 
 // A file-name box with a browse button. The button asks ChooseFile for a file (by default an
 // open dialog of Qt's own with the title, filter and default suffix set here, starting at the
-// box's file); a chosen file goes into the box and fileChosen is sent.
+// box's file, else where the dialogs for its kind of file start); a chosen file goes into the box
+// and fileChosen is sent.
 class TFileNameEdit : public QWidget
 {
     Q_OBJECT
@@ -26,6 +29,8 @@ public:
     // Qt's filter syntax: "Pliki CSV (*.csv)".
     QString Filter;
     QString DefaultSuffix;
+    // What kind of file the box names: where its dialog starts while the box names none.
+    TFileKind Kind = TFileKind::Other;
     // The file the user picks starting at the given one; "" when the choice was cancelled.
     // Tests install their own.
     std::function<QString(const QString &current)> ChooseFile;

@@ -17,6 +17,7 @@ TFormEdycjaPliku::TFormEdycjaPliku(QWidget *parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ui->AdvFileNameEditProgram->Filter = QStringLiteral("Wszystkie pliki (*)");
     ui->AdvFileNameEditProgram->DialogTitle = windowTitle();
+    ui->AdvFileNameEditProgram->Kind = TFileKind::Document;
     connect(ui->ButtonZapisz, &QPushButton::clicked, this, &TFormEdycjaPliku::ButtonZapiszClick);
     connect(ui->ButtonZamknij, &QPushButton::clicked, this, &TFormEdycjaPliku::reject);
 }

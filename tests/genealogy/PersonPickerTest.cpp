@@ -4,8 +4,11 @@
 
 #include "genealogy/ListaOsobSlownikQUIZ.h"
 #include "genealogy/_gedcom.h"
+#include "support/FileDialogScript.h"
 #include "support/PictureFiles.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnv.h"
+#include "widgets/FileDialogFolders.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -454,6 +457,30 @@ TEST_F(PersonPicker, AnotherDataFileChosenByHand)
     form->ZmienPlikDanych();
     EXPECT_EQ(form->LoadedPath, path);
     EXPECT_EQ(prompt.texts().size(), 1);
+}
+
+// Started from a working folder of its own: the data file dialog starts in the documents folder,
+// then at the file the list shows.
+TEST_F(PersonPicker, TheDataFileDialogStartsAtTheLoadedFileElseInTheDocumentsFolder)
+{
+    OwnWorkingFolder work;
+    FileDialogFolders::forget();
+    ScriptedPrompt prompt;
+    Fill({});
+    Show();
+    const QString path = WriteFile(QStringLiteral("inne.ged"), "0 HEAD\n0 @I1@ INDI\n1 NAME Ewa /Zając/\n0 TRLR\n");
+    {
+        FileDialogScript dialog(path);
+        form->ZmienPlikDanych();
+        ASSERT_TRUE(dialog.shown());
+        EXPECT_EQ(CanonicalPath(dialog.folder()), CanonicalPath(TestEnv::home() + QStringLiteral("/Documents")));
+    }
+    EXPECT_EQ(form->LoadedPath, path);
+    FileDialogScript again{QString()};
+    form->ZmienPlikDanych();
+    EXPECT_EQ(CanonicalPath(again.folder()), CanonicalPath(dir.path()));
+    EXPECT_EQ(again.proposed(), QStringLiteral("inne.ged"));
+    EXPECT_EQ(work.entries(), QStringList());
 }
 
 } // namespace

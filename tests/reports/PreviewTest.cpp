@@ -1,5 +1,6 @@
 // The print preview window: zoom box, page navigation, "Drukarka", the export command.
 #include "ReportFixture.h"
+#include "support/FileDialogScript.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnv.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include "reports/ReportPreviewView.h"
+#include "widgets/FileDialogFolders.h"
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -230,6 +232,39 @@ TEST_F(PreviewTest, ExportWithNothingShownOrCancelledDoesNothing)
     EXPECT_TRUE(prompt.texts().isEmpty());
     EXPECT_TRUE(shell.opened().isEmpty());
     EXPECT_TRUE(QDir(Folder()).entryList({QStringLiteral("r*")}, QDir::Files).isEmpty());
+}
+
+// Started from a folder of its own, the program writes a bare name into the reports folder, and
+// the next export starts where the last one went.
+TEST_F(PreviewTest, TheExportDialogStartsInTheReportsFolderThenInTheLastFolderUsed)
+{
+    OwnWorkingFolder work;
+    FileDialogFolders::forget();
+    TfrmPreview &preview = Attach(1);
+    const QString other = Folder() + QStringLiteral("inne/");
+    QDir().mkpath(other);
+    struct Case {
+        QString typed, startsIn, written;
+    };
+    const Case cases[] = {
+        {QStringLiteral("raport"), Folder(), Folder() + QStringLiteral("raport.pdf")},
+        {other + QStringLiteral("zestawienie.doc"), Folder(), other + QStringLiteral("zestawienie.doc")},
+        {QStringLiteral("trzeci.pdf"), other, other + QStringLiteral("trzeci.pdf")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ScriptedPrompt prompt;
+        RecordingShell shell;
+        FileDialogScript dialog(c.typed);
+        preview.Button7Click();
+        ASSERT_TRUE(dialog.shown());
+        EXPECT_EQ(CanonicalPath(dialog.folder()), CanonicalPath(c.startsIn));
+        EXPECT_EQ(shell.opened(), QStringList{c.written});
+        QFile file(c.written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(5) == "%PDF-" || c.written.endsWith(QLatin1String(".doc")));
+    }
+    EXPECT_EQ(work.entries(), QStringList());
 }
 
 TEST_F(PreviewTest, AFailedExportKeepsTheOlderFileAndOpensNothing)

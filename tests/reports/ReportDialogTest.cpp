@@ -7,9 +7,11 @@
 #include "reports/PreviewFrm.h"
 #include "reports/RaportListaObiektow.h"
 #include "reports/StatisticsRows.h"
+#include "support/FileDialogScript.h"
 #include "support/ModalScript.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedPrompt.h"
+#include "widgets/FileDialogFolders.h"
 #include "widgets/SharedDialogs.h"
 
 #include <QCheckBox>
@@ -444,6 +446,31 @@ TEST_F(CsvExportTest, Utf8WithMarkAndCrLf)
     Export(false);
     Export(true);
     EXPECT_EQ(ChooserPreselected, QStringLiteral("Plik CSV [Windows 1250] (*.csv)"));
+}
+
+// The CSV dialog keeps its own folder, the reports folder, whatever was used before; a bare name
+// lands there, and a folder chosen is where the next export without a folder of its own starts.
+TEST_F(CsvExportTest, TheSaveDialogStartsInTheReportsFolderWithTheTitleAsName)
+{
+    OwnWorkingFolder work;
+    FileDialogFolders::forget();
+    const QString other = Folder() + QStringLiteral("inne/");
+    QDir().mkpath(other);
+    FileDialogFolders::remember(TFileKind::Export, other + QStringLiteral("dawny.pdf"));
+    Dialog->Prepare(true, QStringLiteral("CSV"), QStringLiteral("MON"));
+    for (const QString &typed : {QStringLiteral("lista"), other + QStringLiteral("lista.csv")}) {
+        SCOPED_TRACE(typed.toStdString());
+        ScriptedPrompt prompt;
+        FileDialogScript dialog(typed);
+        Dialog->BitBtnCSVClick();
+        ASSERT_TRUE(dialog.shown());
+        EXPECT_EQ(CanonicalPath(dialog.folder()), CanonicalPath(gReportsFolder));
+        EXPECT_EQ(dialog.proposed(), QStringLiteral("Lista obiektów Monety"));
+    }
+    EXPECT_TRUE(ReadBytes(Folder() + QStringLiteral("lista.csv")).startsWith("\xEF\xBB\xBF\"Nr\""));
+    EXPECT_TRUE(QFile::exists(other + QStringLiteral("lista.csv")));
+    EXPECT_EQ(CanonicalPath(FileDialogFolders::startFolder(TFileKind::Export)), CanonicalPath(other));
+    EXPECT_EQ(work.entries(), QStringList());
 }
 
 TEST_F(CsvExportTest, CommaAndGroupingName)

@@ -61,8 +61,10 @@ import -window root "$shot" || e2e_fail "no screenshot"
 box=$(xdotool search --all --onlyvisible --pid "$E2E_PID" --name '^Trovanta$' | head -1)
 e2e_box_says "$box" "${shot%.png}-question.png" "the question" "Folder danych [" "/Documents/Trovanta/]" \
   "od 12-03-2024 14:05" "na komputerze" "laptop-ani" "(proces 4242)" "Tamten program" "folder danych?"
-# its buttons, the row at the bottom of the box read word by word
-buttons=$(convert "${shot%.png}-question.png" -gravity south -crop x44+0+0 +repage -resize 200% png:- |
+# its buttons, the row at the bottom of the box read word by word; in black and white, so that the
+# focus frame of the default button and the buttons' icons do not blur their letters
+buttons=$(convert "${shot%.png}-question.png" -gravity south -crop x44+0+0 +repage -colorspace gray \
+    -resize 300% -threshold 40% png:- |
   OMP_THREAD_LIMIT=1 tesseract stdin - --psm 11 2>/dev/null)
 for words in Tak Nie; do
   [[ "$buttons" == *"$words"* ]] || e2e_fail "the question has no button '$words': $buttons"

@@ -58,20 +58,21 @@ const QFontMetricsF &Metrics(const QFont &font, QPaintDevice *device)
 // is cut at its bottom margin; a word wider than its cell runs on to the page's edge.
 struct TPdfCellBounds {
     qsizetype Characters = 0; // of its value
-    double Height = 0;        // of the page between its margins
+    double Height = 0;        // below its top: a page's, beyond any row that fits
 };
 
 // Worked out once per page size: every cell of every row asks.
 TPdfCellBounds PdfCellBounds(QPainter &painter)
 {
     QPaintDevice *device = painter.device();
-    const QSize page = device ? QSize(device->width(), device->height() - 2 * M) : QSize(595, 842 - 2 * M);
+    const QSize page = device ? QSize(device->width(), device->height()) : QSize(595, 842);
     static std::map<std::tuple<int, int, int>, TPdfCellBounds> known;
     const auto key = std::make_tuple(page.width(), page.height(), device ? device->logicalDpiY() : 0);
     auto found = known.find(key);
     if (found == known.end()) {
         const QFontMetricsF &metrics = Metrics(ListPdfFont(kTahoma, 8, false, false, QString()), device);
-        found = known.emplace(key, TPdfCellBounds{ListCellLimit(metrics, page), double(page.height())}).first;
+        const QSize between(page.width(), page.height() - 2 * M);
+        found = known.emplace(key, TPdfCellBounds{ListCellLimit(metrics, between), double(page.height())}).first;
     }
     return found->second;
 }

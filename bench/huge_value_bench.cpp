@@ -3,7 +3,8 @@
 // start of the catalogue's load until the window answers (its content revealed, painted, and a
 // posted event back; the load, the reveal timer's wait and the rest counted apart); then the same
 // after selecting each huge object in the list and in the tiles, after Ctrl+S, after opening the
-// record window on each and after closing it again, and for "Generuj PDF" of "Lista obiektów" with
+// record window on each and after closing it again, for the window that shows the whole name (F2
+// in its field), and for "Generuj PDF" of "Lista obiektów" with
 // the huge name in the list and with an ordinary name in its place. Every figure should stay
 // under 2 s (closing the record window under 1 s), the list with the huge name within 3x the list
 // without it. Each step runs once: the first activation happens once per process.
@@ -23,6 +24,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -133,6 +137,30 @@ void CloseRecordWindow()
     WaitForAnswer(FormSlownikDrzew);
 }
 
+// F2 on the record window's cut name: the window with the whole value until it answers
+// (open_ms), then closed unchanged (close_ms).
+void WholeValueWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto *name = FormDMonety->findChild<QLineEdit *>(QStringLiteral("ATR_1"));
+        QElapsedTimer clock;
+        qint64 shown = 0;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget *window = QApplication::activeModalWidget();
+            if (!window)
+                return;
+            benchmark::DoNotOptimize(window->grab());
+            shown = clock.elapsed();
+            static_cast<QDialog *>(window)->reject();
+        });
+        clock.start();
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(name, &f2);
+        state.counters["open_ms"] = double(shown);
+        state.counters["close_ms"] = double(clock.elapsed() - shown);
+    }
+}
+
 // A shell that opens nothing: the list's PDF is only written.
 class QuietShell : public Shell
 {
@@ -209,6 +237,8 @@ void RegisterSteps()
         Select("ListViewOsobyKafelki", kNameObject);
     });
     Step("RecordWindowHugeNameOpen", [] { OpenRecordWindow(kNameObject); });
+    benchmark::RegisterBenchmark("WholeValueWindowHugeName", WholeValueWindow)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     Step("RecordWindowHugeNameClose", [] { CloseRecordWindow(); });
     Step("RecordWindowHugeDescriptionOpen", [] { OpenRecordWindow(kDescriptionObject); });
     Step("RecordWindowHugeDescriptionClose", [] { CloseRecordWindow(); });

@@ -179,8 +179,8 @@ void TWholeTextEdit::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if (!isReadOnly() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        // Ctrl+Enter, and Enter in a one-line value, are the window's
-        if (!MultiLine || (event->modifiers() & Qt::ControlModifier)) {
+        // Enter in a one-line value is the window's
+        if (!MultiLine) {
             event->ignore();
             return;
         }

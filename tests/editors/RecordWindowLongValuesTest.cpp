@@ -201,12 +201,13 @@ TEST_F(LongValueTest, TheWholeValueOpensFromTheFieldAndItsChangeIsSaved)
         EXPECT_FALSE(Form->IsChanged());
     }
 
-    // a few words added at the end: still too long for the line, the whole new value kept
+    // a word added at the end, Enter (in a one-line value it is OK): still too long for the line,
+    // the whole new value kept
     ModalScript append([](QDialog *window) {
         TWholeTextEdit *editor = WholeEditorOf(window);
         editor->moveCursor(QTextCursor::End);
         QTest::keyClicks(editor, QStringLiteral("koniec"));
-        Press(window, "ButtonOK");
+        QTest::keyClick(editor, Qt::Key_Return);
     });
     QTest::keyClick(edit, Qt::Key_F2);
     ASSERT_TRUE(append.ran());
@@ -229,6 +230,28 @@ TEST_F(LongValueTest, TheWholeValueOpensFromTheFieldAndItsChangeIsSaved)
     ASSERT_TRUE(Form->ZapiszDane());
     EXPECT_EQ(Object->GetRawValue(FixedAttr::Nazwa), "Dukat");
     EXPECT_EQ(Find<QLabel>(QStringLiteral("PanelTytul"))->text(), "Dukat");
+}
+
+// A memo's whole value opens by a double click in it; Enter breaks a line there, and the value
+// keeps the memo's line ends.
+TEST_F(LongValueTest, AMemoOpensWholeAndKeepsItsLineEnds)
+{
+    const QString notes = QStringLiteral("linia opisu zażółć\r\n").repeated(2000);
+    TObiektSK *object = AddObject(QStringLiteral("MIX"), {{Mix::Notatki, notes}});
+    Open(object);
+    ModalScript edit([](QDialog *window) {
+        TWholeTextEdit *editor = WholeEditorOf(window);
+        editor->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(editor, QStringLiteral("Nowa"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        Press(window, "ButtonOK");
+    });
+    QTest::mouseDClick(Find<QPlainTextEdit>(Attr(Mix::Notatki))->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(edit.ran());
+    const QString expected = QStringLiteral("Nowa\r\n") + notes;
+    EXPECT_TRUE(Value(Mix::Notatki) == expected);
+    ASSERT_TRUE(Form->ZapiszDane());
+    EXPECT_TRUE(object->GetRawValue(Mix::Notatki) == expected);
 }
 
 // Closing the window with changes asks whether to keep them; Escape on the question stays.

@@ -2,10 +2,12 @@
 // among ordinary ones. Times, on the real main window (offscreen), how long it takes from the
 // start of the catalogue's load until the window answers (its content revealed, painted, and a
 // posted event back; the load, the reveal timer's wait and the rest counted apart); then the same
-// after selecting each huge object in the list and in the tiles, after Ctrl+S, and after opening
-// the record window on each. The main window's figures should stay under 2 s; the record window
-// lays out the whole name in its editor. Each step runs once: the first activation happens once
-// per process.
+// after selecting each huge object in the list and in the tiles, after Ctrl+S, after opening the
+// record window on each and after closing it again, for the window that shows the whole name (F2
+// in its field), and for "Generuj PDF" of "Lista obiektów" with
+// the huge name in the list and with an ordinary name in its place. Every figure should stay
+// under 2 s (closing the record window under 1 s), the list with the huge name within 3x the list
+// without it. Each step runs once: the first activation happens once per process.
 #include "support/MainWindowBench.h"
 
 #include <benchmark/benchmark.h>
@@ -14,12 +16,17 @@
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
 #include "editors/MonetyFormularz.h"
+#include "platform/Shell.h"
+#include "reports/RaportListaObiektow.h"
 #include "shell/ListaObiektowModel.h"
 #include "shell/USlownikDrzew.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +34,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -120,8 +128,83 @@ void OpenRecordWindow(int id)
     FormDMonety->EditObject(object, false, true);
     FormDMonety->show();
     WaitForAnswer(FormDMonety);
-    FormDMonety->hide();
-    RoundTrip();
+}
+
+// "Zamknij" on an unchanged record, until the main window answers again.
+void CloseRecordWindow()
+{
+    FormDMonety->reject();
+    WaitForAnswer(FormSlownikDrzew);
+}
+
+// F2 on the record window's cut name: the window with the whole value until it answers
+// (open_ms), then closed unchanged (close_ms).
+void WholeValueWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto *name = FormDMonety->findChild<QLineEdit *>(QStringLiteral("ATR_1"));
+        QElapsedTimer clock;
+        qint64 shown = 0;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget *window = QApplication::activeModalWidget();
+            if (!window)
+                return;
+            benchmark::DoNotOptimize(window->grab());
+            shown = clock.elapsed();
+            static_cast<QDialog *>(window)->reject();
+        });
+        clock.start();
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(name, &f2);
+        state.counters["open_ms"] = double(shown);
+        state.counters["close_ms"] = double(clock.elapsed() - shown);
+    }
+}
+
+// A shell that opens nothing: the list's PDF is only written.
+class QuietShell : public Shell
+{
+public:
+    bool open(const QString &) override { return true; }
+    bool startProgram(const QString &, const QStringList &) override { return true; }
+};
+
+// "Lista obiektów" of the module, "Generuj PDF" with the dialog's own columns; the file's pages
+// counted.
+void ListPdf(benchmark::State &state)
+{
+    QuietShell shell;
+    Shell *previous = Shell::install(&shell);
+    for (auto _ : state) {
+        FormRaportListaObiektow->Prepare(true, QString(), QStringLiteral("MON"));
+        FormRaportListaObiektow->SetSelectedOnly(false);
+        FormRaportListaObiektow->BitBtnRaportListaClick(2);
+    }
+    Shell::install(previous);
+    const RaportStatystyka &request = FormRaportListaObiektow->Request;
+    QFile file(gReportsFolder + SanitizeFileName(request.Title) + QStringLiteral(".pdf"));
+    const QByteArray pdf = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    state.counters["pages"] = double(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/"));
+    state.counters["columns"] = double(request.Items.size());
+}
+
+// The same list with ordinary values in the huge ones' places: the name's alone, or both.
+void ListPdfWithout(benchmark::State &state, std::initializer_list<std::pair<int, int>> replaced)
+{
+    struct Kept {
+        TObiektSK *Object;
+        int AttrId;
+        QString Value;
+    };
+    std::vector<Kept> kept;
+    for (const auto &[id, attrId] : replaced) {
+        TObiektSK *object = gCatalogue->Objects->FindByID(id);
+        kept.push_back({object, attrId, object->GetRawValue(attrId)});
+        object->SetValue(attrId, QStringLiteral("Zwykła wartość %1").arg(id), true, 0);
+    }
+    ListPdf(state);
+    for (const Kept &value : kept)
+        value.Object->SetValue(value.AttrId, value.Value, true, 0);
 }
 
 void RegisterSteps()
@@ -153,8 +236,19 @@ void RegisterSteps()
         FormSlownikDrzew->SBLVListaClick(10);
         Select("ListViewOsobyKafelki", kNameObject);
     });
-    Step("RecordWindowHugeName", [] { OpenRecordWindow(kNameObject); });
-    Step("RecordWindowHugeDescription", [] { OpenRecordWindow(kDescriptionObject); });
+    Step("RecordWindowHugeNameOpen", [] { OpenRecordWindow(kNameObject); });
+    benchmark::RegisterBenchmark("WholeValueWindowHugeName", WholeValueWindow)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    Step("RecordWindowHugeNameClose", [] { CloseRecordWindow(); });
+    Step("RecordWindowHugeDescriptionOpen", [] { OpenRecordWindow(kDescriptionObject); });
+    Step("RecordWindowHugeDescriptionClose", [] { CloseRecordWindow(); });
+    benchmark::RegisterBenchmark("ListPdfWithHugeValues", ListPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    benchmark::RegisterBenchmark("ListPdfWithoutHugeName", [](benchmark::State &state) {
+        ListPdfWithout(state, {{kNameObject, FixedAttr::Nazwa}});
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    benchmark::RegisterBenchmark("ListPdfWithoutHugeValues", [](benchmark::State &state) {
+        ListPdfWithout(state, {{kNameObject, FixedAttr::Nazwa}, {kDescriptionObject, FixedAttr::Opis}});
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
 } // namespace

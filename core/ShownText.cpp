@@ -1,5 +1,8 @@
 #include "core/ShownText.h"
 
+#include <algorithm>
+#include <cmath>
+
 QString ShownText(const QString &value, qsizetype limit)
 {
     if (value.size() <= limit)
@@ -14,3 +17,12 @@ QString ShownText(const QString &value, qsizetype limit)
     return shown;
 }
 
+qsizetype ShownPageLimit(double width, double height, double lineHeight, double narrowestAdvance)
+{
+    if (!(lineHeight > 0) || !(narrowestAdvance > 0) || !(width > 0) || !(height > 0))
+        return kShownTextLimit;
+    const double lines = std::floor(height / lineHeight) + 1;
+    const double columns = std::floor(width / narrowestAdvance) + 1;
+    // far beyond any page, and far within the sizes a text can have
+    return qsizetype(std::min(lines * columns, 1e9));
+}

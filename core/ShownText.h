@@ -15,6 +15,12 @@ inline constexpr qsizetype kShownTextLimit = 20000;
 // The mark at the end of a cut text.
 inline constexpr char16_t kShownTextCutMark = u'\u2026';
 
+// The most of a value that a page-sized box of text shows: as many lines as its height holds and
+// one more, cut by its bottom, each as many characters as its width holds of the narrowest one
+// (lengths in any one unit). Cut there, a value fills the box as it would whole; only a line of a
+// single word wider than the box may end sooner.
+qsizetype ShownPageLimit(double width, double height, double lineHeight, double narrowestAdvance);
+
 // The value itself when it has at most `limit` characters; otherwise its first characters (never
 // half of a surrogate pair) followed by the cut mark, `limit` characters in all.
 QString ShownText(const QString &value, qsizetype limit = kShownLineLimit);

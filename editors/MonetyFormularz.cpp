@@ -9,6 +9,7 @@
 #include "widgets/URysowanie.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
@@ -241,6 +242,16 @@ bool TFormDMonety::eventFilter(QObject *watched, QEvent *event)
                 ObslugaSlownika(attrId.toInt());
                 return true;
             }
+        }
+    }
+    if (QWidget *field = CutFieldOfTarget(watched)) {
+        if (AsksForWholeValue(event)) {
+            EditWholeValue(field);
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            ShowCutFieldMenu(field, static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
         }
     }
     if (event->type() == QEvent::Wheel) {

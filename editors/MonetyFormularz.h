@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Bazaunit.h"
@@ -115,6 +116,21 @@ public:
     void AdvEditWzorExit(QLineEdit *edit, bool integer);
     // Leaving a date edit turns a date written the Polish way ("15.03.2021") into "15-03-2021".
     void DateEditExit(QLineEdit *edit);
+
+    // ---- Values longer than their fields (MonetyFormularzDlugieWartosci.cpp) -------------------
+    // The text field of an editor: the edit, an editable combo's edit or the memo; null for others.
+    static QWidget *TextFieldOf(QWidget *editor);
+    // The most of a value a text field shows: a line in an edit, a box of lines in a memo.
+    static qsizetype ShownLimit(const QWidget *field);
+    // A value longer than that: the field shows its beginning, marked as cut, read-only, and keeps
+    // the whole value as it stands for the save; F2, a double click or typing opens it whole.
+    void ShowCutValue(QWidget *field, const QString &value);
+    // The field holds what it shows again, editable as it was built.
+    void EndCutValue(QWidget *field);
+    // The whole value of a cut field; none when the field shows all of its value.
+    static std::optional<QString> CutValue(const QWidget *field);
+    // The window with the whole value of a cut field; a changed value goes back into the field.
+    void EditWholeValue(QWidget *field);
 
     // ---- Loading, checking and saving (MonetyFormularzZapis.cpp) -----------------------------
     // False, with the message, when the object's module is missing: the window is not to open.
@@ -240,6 +256,17 @@ private:
     // one cannot be copied: that row stays as it is and nothing is saved.
     bool CopyNewDocuments();
     void SetUpFixedPage();
+    // The stored currency of a price attribute in its combo beside the edit.
+    void ShowStoredCurrency(const TOpisAtr *def);
+    // A lookup combo's list item that stands for a long value puts the whole value in the field.
+    void WatchLookupChoice(QComboBox *combo);
+    // The cut field the event is addressed to (its viewport's, for a memo), null when none.
+    QWidget *CutFieldOfTarget(QObject *target) const;
+    // Whether the event asks to change or see a cut field's value: F2, a double click, typing.
+    static bool AsksForWholeValue(QEvent *event);
+    void ShowCutFieldMenu(QWidget *field, const QPoint &globalPos);
+    // The caption of the field's row, for the window with its whole value.
+    QString FieldCaption(const QWidget *field) const;
     // Moves to the object of that ID after the save question; shared by previous and next.
     void MoveToObject(int id);
     QString ModuleTitle() const;

@@ -82,6 +82,7 @@ void TFormDMonety::SetUpFixedPage()
         combo->setProperty("attrId", id);
         combo->BeforePopup = [this](TLookupComboBox *box) { LadujPola(box); };
         connect(combo, &QComboBox::editTextChanged, this, [this] { ZmianaNazwiska(); });
+        WatchLookupChoice(combo);
         GuardWheel(combo);
     }
     for (int id : {21, 31, 41}) {
@@ -352,6 +353,7 @@ QComboBox *TFormDMonety::CreateComboEditor(const QString &name, const QString &l
         box->setInsertPolicy(QComboBox::NoInsert);
         combo = box;
         connect(combo, &QComboBox::editTextChanged, this, [this] { ZmianaNazwiska(); });
+        WatchLookupChoice(combo);
     } else {
         combo = new QComboBox(content);
     }

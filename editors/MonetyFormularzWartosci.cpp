@@ -5,6 +5,7 @@
 #include "ui_MonetyFormularz.h"
 
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 #include "widgets/USlownikWybor.h"
 
 #include <QCheckBox>
@@ -57,6 +58,9 @@ QString TFormDMonety::GetEditorValue(QWidget *editor, const QString &name, bool 
         editor = FindEditor(name);
     if (!editor)
         return QString();
+    // a value longer than its field is saved as it stands unless it was changed in its window
+    if (std::optional<QString> whole = CutValue(TextFieldOf(editor)))
+        return *whole;
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         const QString text = edit->text();
         if (raw)
@@ -93,11 +97,19 @@ QString TFormDMonety::GetEditorValue(QWidget *editor, const QString &name, bool 
 
 void TFormDMonety::SetEditorValue(const TOpisAtr *def, QWidget *editor, const QString &name, const QString &value)
 {
-    const QString text = TrimText(value);
     if (!editor)
         editor = FindEditor(name);
     if (!editor)
         return;
+    if (QWidget *field = TextFieldOf(editor)) {
+        if (value.size() > ShownLimit(field)) {
+            ShowCutValue(field, value);
+            ShowStoredCurrency(def);
+            return;
+        }
+        EndCutValue(field);
+    }
+    const QString text = TrimText(value);
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         const QString type = EditType(editor, def);
         QString shown = text;
@@ -114,12 +126,8 @@ void TFormDMonety::SetEditorValue(const TOpisAtr *def, QWidget *editor, const QS
         edit->setText(shown);
         if (!edit->isReadOnly())
             edit->deselect();
-        if (type == QLatin1String("PRICE") && def && CurrentObject) {
-            if (auto *currency = qobject_cast<QComboBox *>(FindEditor(QStringLiteral("ATR_W_%1").arg(def->ID)))) {
-                if (const TDaneAtr *stored = CurrentObject->FindValue(def->ID))
-                    currency->setCurrentIndex(stored->Currency >= 0 && stored->Currency < currency->count() ? stored->Currency : 0);
-            }
-        }
+        if (type == QLatin1String("PRICE"))
+            ShowStoredCurrency(def);
         return;
     }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
@@ -161,10 +169,20 @@ void TFormDMonety::LadujPola(QComboBox *combo)
     gCatalogue->Objects->FillDistinctValues(CurrentObject->KOD, id, values, true);
     // refilling the list keeps the typed text and is no edit
     const QSignalBlocker quiet(combo);
+    const std::optional<QString> whole = CutValue(combo->lineEdit());
     const QString text = combo->currentText();
     combo->clear();
-    combo->addItems(values);
-    combo->setEditText(text);
+    // a long value is listed by its beginning, the item holding the whole
+    for (const QString &value : values) {
+        if (value.size() > kShownLineLimit)
+            combo->addItem(ShownText(value), value);
+        else
+            combo->addItem(value);
+    }
+    if (whole)
+        ShowCutValue(combo->lineEdit(), *whole);
+    else
+        combo->setEditText(text);
 }
 
 void TFormDMonety::ObslugaSlownika(int attrId)
@@ -177,8 +195,10 @@ void TFormDMonety::ObslugaSlownika(int attrId)
         return;
     QWidget *editor = attr->EditorControl ? attr->EditorControl : FindEditor(QStringLiteral("ATR_%1").arg(attrId));
     const bool multiLine = attr->IsMemo();
+    // a value too long for its field is no entry of a dictionary: nothing is chosen at first
+    const QString current = CutValue(TextFieldOf(editor)) ? QString() : GetEditorValue(editor, QString(), true, attr);
     FormSlownikWybor->Prepare(module->Name + QStringLiteral(": ") + attr->DisplayName(), &attr->DictionaryValue,
-                              GetEditorValue(editor, QString(), true, attr), multiLine);
+                              current, multiLine);
     FormSlownikWybor->exec();
     if (FormSlownikWybor->Chosen) {
         SetEditorValue(attr, editor, QString(), FormSlownikWybor->GetChoice(multiLine));
@@ -189,7 +209,7 @@ void TFormDMonety::ObslugaSlownika(int attrId)
 
 void TFormDMonety::AdvEditWzorExit(QLineEdit *edit, bool integer)
 {
-    if (!edit)
+    if (!edit || CutValue(edit))
         return;
     const QString grouped = KWBaza::FormatThousands(integer, edit->text());
     if (grouped != edit->text())

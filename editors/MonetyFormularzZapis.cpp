@@ -24,6 +24,14 @@ bool IsFixedPageValue(int id)
     return id >= 20 && id <= 43 && field <= 3 && id / 10 >= 2 && id / 10 <= 4;
 }
 
+// The text a field gets for a value: its display text, or the stored value itself when that is
+// longer than a line, as such a value is kept as it stands.
+QString ValueToShow(const TObiektSK &object, int id, const QString &displayText)
+{
+    const QString stored = object.GetRawValue(id);
+    return stored.size() > kShownLineLimit ? stored : displayText;
+}
+
 // 2 valuation, 3 purchase, 4 sale: the module's setting for that box.
 int BoxSetting(const KWModulItem &module, int box)
 {
@@ -118,7 +126,7 @@ void TFormDMonety::FillFromObject()
                 if (const TDaneAtr *stored = object.FindValue(id))
                     currency->setCurrentIndex(stored->Currency >= 0 && stored->Currency < currency->count() ? stored->Currency : 0);
             } else {
-                SetEditorValue(nullptr, nullptr, name, object.GetValueText(id, nullptr, 0));
+                SetEditorValue(nullptr, nullptr, name, ValueToShow(object, id, object.GetValueText(id, nullptr, 0)));
             }
             continue;
         }
@@ -126,7 +134,7 @@ void TFormDMonety::FillFromObject()
             continue;
         if (attr.InRecordForm != 1)
             continue;
-        QString text = attr.IsPrice() || attr.IsYesNo() ? object.GetRawValue(id) : object.GetValueText(id, &attr, 0);
+        QString text = attr.IsPrice() || attr.IsYesNo() ? object.GetRawValue(id) : ValueToShow(object, id, object.GetValueText(id, &attr, 0));
         // one piece unless the object says otherwise
         if (id == FixedAttr::Ilosc && module->Countable == 1 && !object.FindValue(id))
             text = QStringLiteral("1");
@@ -144,7 +152,7 @@ QString TFormDMonety::GroupSummary(int kind) const
     const bool filled = !text(base).isEmpty() || !price.isEmpty() || !text(base + 2).isEmpty() || !text(base + 3).isEmpty();
     if (!filled)
         return QString();
-    return price.isEmpty() ? QStringLiteral("(...)") : QStringLiteral("(") + price + QStringLiteral(")");
+    return price.isEmpty() ? QStringLiteral("(...)") : QStringLiteral("(") + ShownText(price) + QStringLiteral(")");
 }
 
 void TFormDMonety::UpdatePageCaptions()
@@ -228,8 +236,8 @@ bool TFormDMonety::ZapiszDane()
         if (const TObiektSK *other = FindObjectWithValue(*gCatalogue->Objects, object.KOD, attr->ID, value, object.ID)) {
             Prompt::information(QStringLiteral("Atrybut [") + attr->Name
                                 + QStringLiteral("] ma ustawiony status [Unikatowe wartości].\r\n\r\nW bazie danych jest już obiekt o nazwie [")
-                                + other->GetValueText(FixedAttr::Nazwa, nullptr, 0) + QStringLiteral("], który ma taką wartość: ")
-                                + value);
+                                + ShownText(other->GetValueText(FixedAttr::Nazwa, nullptr, 0))
+                                + QStringLiteral("], który ma taką wartość: ") + ShownText(value));
             return false;
         }
     }
@@ -327,7 +335,7 @@ bool TFormDMonety::CheckUnreadableValues()
         Prompt::Request question;
         question.icon = Prompt::Icon::Warning;
         question.caption = QStringLiteral("Uwaga");
-        question.text = QStringLiteral("Pole „") + attr.DisplayName() + QStringLiteral("” zawiera „") + text
+        question.text = QStringLiteral("Pole „") + attr.DisplayName() + QStringLiteral("” zawiera „") + ShownText(text)
                         + QStringLiteral("”, co nie jest ") + TypeNounForMessage(type)
                         + QStringLiteral(".\r\n\r\nCzy poprawić wartość?\r\n\r\nTak – wróć do pola, nic nie zostanie zapisane."
                                          "\r\nNie – zapisz tekst tak, jak został wpisany.");

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+#include <limits>
+
 class QPainter;
 
 namespace ListPdf {
@@ -31,10 +33,11 @@ void PdfTextLine(QPainter &painter, double x, double y, const QColor &colour, do
                  int alignment, const QString &fontName, bool italic, bool bold, double angle);
 // Text wrapped at blanks and line feeds into the box's width, each line aligned (1 left, 2 centre,
 // 3 right) in the box, starting at its top. Only measures unless draw. Returns the y below the
-// last line. A word wider than the box stays whole on its own line.
+// last line. A word wider than the box stays whole on its own line. Lines that would start below
+// lowest are left out: the y returned is then below lowest.
 double PdfWrappedText(QPainter &painter, double left, double top, double right, double bottom, const QColor &colour,
                       double size, const QString &text, int alignment, const QString &fontName, bool italic, bool bold,
-                      bool draw);
+                      bool draw, double lowest = std::numeric_limits<double>::infinity());
 // A line with round caps; dashed: 3 on, 2 off.
 void PdfLine(QPainter &painter, double x1, double y1, double x2, double y2, double width, const QColor &colour,
              bool dashed);

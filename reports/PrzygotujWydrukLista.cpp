@@ -3,13 +3,16 @@
 #include "reports/PrzygotujWydruk.h"
 
 #include "core/Bazaunit.h"
+#include "core/ShownText.h"
 #include "core/Statystyka.h"
 #include "core/Zmienneglobalne.h"
 #include "reports/RuledTable.h"
+#include "reports/ReportDocument.h"
 #include "reports/ReportProgress.h"
 #include "reports/ReportTables.h"
 #include "widgets/WaitCursor.h"
 
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QTextDocument>
 
@@ -190,6 +193,17 @@ void TFormCreateWydruk::BuildListReport(const RaportStatystyka &request, const T
         known[size_t(k)] = item.AttributeId == -1;
     }
 
+    // a cell prints at most a page of its value, as its column's width and the smallest font the
+    // tables may be fitted to hold it
+    QFont cellFont(RVStyle1.Text(0).font(), ReportLayoutDevice());
+    cellFont.setPointSizeF(cellFont.pointSizeF() * TRuledTable::kFontFloor);
+    const QFontMetricsF cellMetrics(cellFont, ReportLayoutDevice());
+    const qreal pageHeight = RVPrint1.PrintArea().height();
+    std::vector<qsizetype> cellLimits;
+    for (const StatystykaItem &item : request.Items)
+        cellLimits.push_back(ListCellLimit(cellMetrics, QSizeF(item.Width, pageHeight)));
+    const qsizetype groupLimit = ListCellLimit(cellMetrics, RVPrint1.PrintArea().size());
+
     std::vector<std::shared_ptr<TRuledTable>> tables;
     for (const TReportGroup &group : groups) {
         auto table = std::make_shared<TRuledTable>();
@@ -230,7 +244,7 @@ void TFormCreateWydruk::BuildListReport(const RaportStatystyka &request, const T
                     ruledColumns[size_t(k)].Wraps = !(attribute->IsNumeric() || attribute->IsPrice() || attribute->IsDate());
                     ruledColumns[size_t(k)].Align = attribute->Align == QLatin1String("R") ? Qt::AlignRight : Qt::AlignLeft;
                 }
-                cells << object->GetValueText(attributeId, nullptr, 0).trimmed();
+                cells << ShownText(object->GetValueText(attributeId, nullptr, 0).trimmed(), cellLimits[size_t(k)]);
             }
             table->AddRow(cells);
         }
@@ -249,7 +263,7 @@ void TFormCreateWydruk::BuildListReport(const RaportStatystyka &request, const T
     for (size_t g = 0; g < groups.size(); ++g) {
         const TReportGroup &group = groups[g];
         if (groups.size() > 1 || !group.Text.isEmpty())
-            out->AddNL(group.Text.isEmpty() ? QStringLiteral("[?]") : group.Text, 1, 9);
+            out->AddNL(group.Text.isEmpty() ? QStringLiteral("[?]") : ShownText(group.Text, groupLimit), 1, 9);
         if (columns == 0)
             continue;
         if (!tables[g]->MeasureRows(&progress, done)) {

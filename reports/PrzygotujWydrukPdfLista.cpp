@@ -5,12 +5,14 @@
 
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 #include "core/Statystyka.h"
 #include "core/Zmienneglobalne.h"
 #include "platform/Prompt.h"
 #include "platform/SafeFile.h"
 #include "platform/Shell.h"
 #include "reports/ReportProgress.h"
+#include "reports/ReportTables.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <tuple>
 
 using namespace ListPdf;
 
@@ -48,6 +51,29 @@ const QFontMetricsF &Metrics(const QFont &font, QPaintDevice *device)
     auto found = cache.find(key);
     if (found == cache.end())
         found = cache.emplace(key, device ? QFontMetricsF(font, device) : QFontMetricsF(font)).first;
+    return found->second;
+}
+
+// What a cell of the list can print: a row never leaves its page, and one taller than the page
+// is cut at its bottom margin; a word wider than its cell runs on to the page's edge.
+struct TPdfCellBounds {
+    qsizetype Characters = 0; // of its value
+    double Height = 0;        // below its top: a page's, beyond any row that fits
+};
+
+// Worked out once per page size: every cell of every row asks.
+TPdfCellBounds PdfCellBounds(QPainter &painter)
+{
+    QPaintDevice *device = painter.device();
+    const QSize page = device ? QSize(device->width(), device->height()) : QSize(595, 842);
+    static std::map<std::tuple<int, int, int>, TPdfCellBounds> known;
+    const auto key = std::make_tuple(page.width(), page.height(), device ? device->logicalDpiY() : 0);
+    auto found = known.find(key);
+    if (found == known.end()) {
+        const QFontMetricsF &metrics = Metrics(ListPdfFont(kTahoma, 8, false, false, QString()), device);
+        const QSize between(page.width(), page.height() - 2 * M);
+        found = known.emplace(key, TPdfCellBounds{ListCellLimit(metrics, between), double(page.height())}).first;
+    }
     return found->second;
 }
 
@@ -118,34 +144,26 @@ QString CannotWriteText(const QString &path, const QString &cause)
     return WriteFailureMessage(QStringLiteral("Nie udało się zapisać pliku [") + path + QStringLiteral("]."), cause);
 }
 
-// The words of a cell: split at blanks (consecutive blanks give empty words) and line feeds (a
-// line-end mark of its own); carriage returns dropped.
-struct Word {
-    QString Text;
-    bool LineEnd = false;
-};
-
-std::vector<Word> SplitWords(const QString &text)
+// Calls take(word, lineEnd) for the words of a cell in order, until it returns false: split at
+// blanks (consecutive blanks give empty words) and line feeds (a line-end mark of its own),
+// carriage returns dropped. Only the words a cell's lines take are split off.
+template <class Take>
+void ForEachWord(const QString &text, Take &&take)
 {
-    std::vector<Word> words;
-    QString current;
-    for (QChar c : text) {
-        if (c == QLatin1Char('\r'))
+    const QString plain = text.contains(QLatin1Char('\r')) ? QString(text).remove(QLatin1Char('\r')) : text;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar c = plain.at(i);
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\n'))
             continue;
-        if (c == QLatin1Char(' ')) {
-            words.push_back({current, false});
-            current.clear();
-        } else if (c == QLatin1Char('\n')) {
-            words.push_back({current, false});
-            words.push_back({QString(), true});
-            current.clear();
-        } else {
-            current += c;
-        }
+        if (!take(QStringView(plain).mid(start, i - start), false))
+            return;
+        if (c == QLatin1Char('\n') && !take(QStringView(), true))
+            return;
+        start = i + 1;
     }
-    if (!current.isEmpty())
-        words.push_back({current, false});
-    return words;
+    if (start < plain.size())
+        take(QStringView(plain).mid(start), false);
 }
 
 // The catalogue's objects by id: their store positions ordered by id, four bytes an object, so
@@ -218,7 +236,7 @@ void PdfTextLine(QPainter &painter, double x, double y, const QColor &colour, do
 
 double PdfWrappedText(QPainter &painter, double left, double top, double right, double, const QColor &colour,
                       double size, const QString &text, int alignment, const QString &fontName, bool italic, bool bold,
-                      bool draw)
+                      bool draw, double lowest)
 {
     const QFont font = ListPdfFont(fontName, size, italic, bold, text);
     const QFontMetricsF &metrics = Metrics(font, painter.device());
@@ -236,28 +254,37 @@ double PdfWrappedText(QPainter &painter, double left, double top, double right, 
         QString shown = line;
         while (shown.endsWith(QLatin1Char(' ')))
             shown.chop(1);
-        const double width = metrics.horizontalAdvance(shown);
         double offset = 0;
         if (alignment == 2)
-            offset = int((boxWidth - width) / 2);
+            offset = int((boxWidth - metrics.horizontalAdvance(shown)) / 2);
         else if (alignment == 3)
-            offset = boxWidth - width;
+            offset = boxWidth - metrics.horizontalAdvance(shown);
         painter.drawText(QPointF(left + offset, y + metrics.ascent()), shown);
     };
     QString current;
     QString lastFitting;
-    for (const Word &word : SplitWords(text)) {
-        if (!word.LineEnd)
-            current += word.Text + QLatin1Char(' ');
-        if (word.LineEnd || metrics.horizontalAdvance(current) >= boxWidth) {
+    bool below = false;
+    ForEachWord(text, [&](QStringView word, bool lineEnd) {
+        below = y > lowest;
+        if (below)
+            return false;
+        if (!lineEnd) {
+            current += word;
+            current += QLatin1Char(' ');
+        }
+        if (lineEnd || metrics.horizontalAdvance(current) >= boxWidth) {
             output(lastFitting);
             y += lineHeight;
-            current = lastFitting = word.LineEnd ? QString() : word.Text + QLatin1Char(' ');
-        } else {
-            lastFitting = current;
+            current.clear();
+            if (!lineEnd) {
+                current += word;
+                current += QLatin1Char(' ');
+            }
         }
-    }
-    if (!current.isEmpty()) {
+        lastFitting = current;
+        return true;
+    });
+    if (!below && !current.isEmpty()) {
         output(current);
         y += lineHeight;
     }
@@ -284,6 +311,7 @@ double TFormCreateWydruk::PdfObjectRow(QPainter &painter, const RaportStatystyka
                                        double y, double x, double p, int index, bool draw)
 {
     const KWModulItem *module = gCatalogue ? gCatalogue->FindModule(object.KOD) : nullptr;
+    const TPdfCellBounds bounds = PdfCellBounds(painter);
     double bottom = y;
     for (const StatystykaItem &item : request.Items) {
         QString text;
@@ -293,12 +321,13 @@ double TFormCreateWydruk::PdfObjectRow(QPainter &painter, const RaportStatystyka
             alignment = 3;
         } else if (const TOpisAtr *attribute = module ? module->FindAttr(item.AttributeId) : nullptr) {
             // a column the object's module lacks stays empty, left-aligned
-            text = object.GetValueText(item.AttributeId, attribute, 0);
+            text = ShownText(object.GetValueText(item.AttributeId, attribute, 0), bounds.Characters);
             const int code = attribute->AlignmentCode();
             alignment = code == 3 ? 3 : (code == 2 ? 2 : 1);
         }
+        // a row taller than a page shows no more than a page of it
         const double cellBottom = PdfWrappedText(painter, x + p, y, x + item.Width - 0.5 * p, y + 500, Qt::black, 8,
-                                                 text, alignment, kTahoma, false, false, draw);
+                                                 text, alignment, kTahoma, false, false, draw, y + bounds.Height);
         bottom = std::max(bottom, cellBottom);
         x += item.Width;
     }
@@ -363,6 +392,9 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
         }
     };
 
+    // The bottoms of the rows as the counting pass measured them, in order.
+    std::vector<double> measuredRows;
+    size_t nextMeasured = 0;
     // One pass of the layout; the first only counts the pages (Qt's writer cannot go back to a
     // finished page for its footer), the second draws them.
     auto layout = [&](bool draw, int pageCount) -> int {
@@ -397,7 +429,7 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
         y = int(M + 10 * k);
         for (size_t j = 0; j < groups.size(); ++j) {
             if (grouped) {
-                QString name = groups[j].Text.trimmed();
+                QString name = ShownText(groups[j].Text.trimmed(), PdfCellBounds(painter).Characters);
                 if (name.isEmpty())
                     name = QStringLiteral("?");
                 if (j > 0) {
@@ -422,7 +454,15 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
                 if (!object)
                     continue;
                 const double top = y;
-                const double measured = PdfObjectRow(painter, request, *object, y, M, k, i, false);
+                // the drawing pass meets every row where the counting pass measured it
+                double measured = 0;
+                if (draw && nextMeasured < measuredRows.size()) {
+                    measured = measuredRows[nextMeasured++];
+                } else {
+                    measured = PdfObjectRow(painter, request, *object, y, M, k, i, false);
+                    if (!draw)
+                        measuredRows.push_back(measured);
+                }
                 const bool clipped = measured > bottomLimit && atPageTop;
                 if (measured > bottomLimit && !clipped) {
                     y = measured; // the same object again, on a new page

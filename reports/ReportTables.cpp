@@ -1,7 +1,10 @@
 #include "reports/ReportTables.h"
 
 #include "core/Bazaunit.h"
+#include "core/ShownText.h"
 #include "core/Zmienneglobalne.h"
+
+#include <QFontMetricsF>
 
 #include <unordered_set>
 
@@ -16,6 +19,15 @@ std::unordered_map<int, TObiektSK *> IndexReportObjects(const std::vector<int> &
             index.emplace(object->ID, object.get());
     }
     return index;
+}
+
+qsizetype ListCellLimit(const QFontMetricsF &metrics, const QSizeF &box)
+{
+    // the narrowest of the characters a text is made of: blanks, stops, thin letters
+    double narrowest = metrics.horizontalAdvance(QLatin1Char(' '));
+    for (QChar c : QStringLiteral(".,:;'!|ijlItf"))
+        narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
+    return ShownPageLimit(box.width(), box.height(), metrics.height(), narrowest);
 }
 
 void SetReportCellPadding(QTextTableCell cell, int horizontal, int vertical)

@@ -1,13 +1,20 @@
 #pragma once
 // What the report builders share about tables and the objects they print.
 
+#include <QSizeF>
 #include <QTextLength>
 #include <QTextTable>
 
 #include <unordered_map>
 #include <vector>
 
+class QFontMetricsF;
 class TObiektSK;
+
+// The most of a value a list report's cell prints in the cell's font: what a box of that size
+// holds (ShownPageLimit), counted in the narrowest characters. The detail report prints values
+// whole.
+qsizetype ListCellLimit(const QFontMetricsF &metrics, const QSizeF &box);
 
 // The objects of a report by id, found in one walk over the catalogue's store (the first object
 // of an id wins); ids with no object are missing from the index.

@@ -53,8 +53,9 @@ TEST_F(PlainValuesTest, HeaderAndViewerCaptionShowMarkupAsText)
 
 TEST_F(PlainValuesTest, HugeValuesAreEditedWholeAndShownCut)
 {
-    // a hand-edited file may hold a value longer than a line edit takes by default: the header and
-    // the viewer's caption lay out its beginning, the editors hold it all, and saving keeps it all
+    // a hand-edited file may hold a value longer than a line edit takes by default: the header, the
+    // viewer's caption and the fields lay out its beginning, the fields keep it all, and saving
+    // keeps it all
     const QString name = QStringLiteral("moneta srebrna ").repeated(3000) + QStringLiteral("koniec");
     const QString notes = QStringLiteral("linia opisu\r\n").repeated(9000) + QStringLiteral("koniec");
     TObiektSK *object = AddObject(QStringLiteral("MIX"), {{FixedAttr::Nazwa, name}, {Mix::Notatki, notes}});
@@ -65,8 +66,10 @@ TEST_F(PlainValuesTest, HugeValuesAreEditedWholeAndShownCut)
     EXPECT_EQ(header.size(), kShownLineLimit);
     EXPECT_TRUE(header.endsWith(QChar(kShownTextCutMark)));
     EXPECT_TRUE(name.startsWith(header.chopped(1)));
-    EXPECT_EQ(Find<QLineEdit>(Attr(FixedAttr::Nazwa))->text(), name);
-    EXPECT_EQ(Find<QPlainTextEdit>(Attr(Mix::Notatki))->toPlainText(), QString(notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(Find<QLineEdit>(Attr(FixedAttr::Nazwa))->text(), header);
+    EXPECT_TRUE(Find<QPlainTextEdit>(Attr(Mix::Notatki))->toPlainText().endsWith(QChar(kShownTextCutMark)));
+    EXPECT_EQ(Value(FixedAttr::Nazwa), name);
+    EXPECT_EQ(Value(Mix::Notatki), notes);
 
     Form->WorkPictures = {TPlikM{QStringLiteral("/brak/awers.png"), QStringLiteral("Awers"), QStringLiteral("1")}};
     Form->Powieksz();

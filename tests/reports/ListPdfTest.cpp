@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -34,6 +35,17 @@ QList<Word> PdfWords(const QString &pdf, int page)
                       m.captured(4).toDouble()});
     }
     return words;
+}
+
+// The pages of a PDF as pictures (pdftoppm, 36 dots an inch), in order, drawn into the folder.
+QList<QImage> PdfPictures(const QString &pdf, const QString &folder)
+{
+    ReportFiles::Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-png"), pdf,
+                                                  folder + QStringLiteral("/strona")});
+    QList<QImage> pages;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("strona*.png")}, QDir::Files, QDir::Name))
+        pages << QImage(folder + QLatin1Char('/') + name);
+    return pages;
 }
 
 // The page size in points as pdfinfo reads it.
@@ -242,6 +254,40 @@ TEST_F(ListPdfTest, ARowTallerThanAPageEndsAndTheNextStartsANewPage)
     ASSERT_GE(pages, 2);
     EXPECT_TRUE(ReportFiles::PdfText(pdf, pages).contains(QStringLiteral("Następna")));
     EXPECT_FALSE(ReportFiles::PdfText(pdf, pages - 1).contains(QStringLiteral("Następna")));
+}
+
+// A value of megabytes prints what its cell shows of it, as its beginning prints: words fill a
+// page of their own, cut at the bottom margin; one long word runs on to the page's edge.
+TEST_F(ListPdfTest, AHugeValuePrintsWhatItsCellShows)
+{
+    REQUIRE_TOOL("pdftoppm");
+    QString words;
+    while (words.size() < 10 * 1024 * 1024)
+        words += QStringLiteral("złota moneta z żubrem ");
+    const QString word(10 * 1024 * 1024, QLatin1Char('x'));
+    TObiektSK *first = AddObject(QStringLiteral("Pierwsza"));
+    TObiektSK *next = AddObject(QStringLiteral("Następna"));
+    const struct {
+        const char *what;
+        const QString &value;
+        int pages;
+    } cases[] = {{"words", words, 3}, {"one word", word, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto print = [&](const QString &value, const QString &folder) {
+            first->SetValue(Uwagi, value, true, 0);
+            const QString pdf = Write(ListRequest(QStringLiteral("Długa wartość"), {{1, 100}, {Uwagi, 150}}), {{first->ID, next->ID}});
+            return PdfPictures(pdf, folder);
+        };
+        QTemporaryDir whole;
+        QTemporaryDir beginning;
+        const QList<QImage> huge = print(c.value, whole.path());
+        const QList<QImage> start = print(c.value.left(6000), beginning.path());
+        ASSERT_EQ(huge.size(), c.pages);
+        ASSERT_EQ(start.size(), c.pages);
+        for (int page = 0; page < c.pages; ++page)
+            EXPECT_TRUE(huge[page] == start[page]) << "page " << page + 1;
+    }
 }
 
 TEST_F(ListPdfTest, EmptyTitleAndUnwritableFolder)

@@ -1,6 +1,8 @@
 // The statistics and list reports read back from the builder's tables.
 #include "ReportFixture.h"
 
+#include "core/ShownText.h"
+
 #include "reports/RtfWriter.h"
 #include "support/RecordingShell.h"
 
@@ -378,6 +380,26 @@ TEST_F(ListReportTest, OnlyRightAlignedAttributesPrintRight)
     EXPECT_EQ(tables[0]->CellAlignment(1, 1), Qt::AlignLeft);
     EXPECT_EQ(tables[0]->CellAlignment(1, 2), Qt::AlignLeft);
     EXPECT_EQ(tables[0]->CellAlignment(1, 3), Qt::AlignRight);
+}
+
+// A cell prints at most a page of a value: the beginning of one of megabytes, marked as cut.
+TEST_F(ListReportTest, AHugeValuePrintsAPageOfItInItsCell)
+{
+    QString huge;
+    while (huge.size() < 10 * 1024 * 1024)
+        huge += QStringLiteral("złota moneta z żubrem ");
+    TObiektSK *object = AddObject(QStringLiteral("Talar"));
+    object->SetValue(Uwagi, huge, true, 0);
+    TObStat all;
+    all.AddID(object->ID);
+    Builder().BuildListReport(Request({1, Uwagi}), {{QString(), &all}});
+    const auto tables = ListTables();
+    ASSERT_EQ(tables.size(), 1);
+    const QString cell = CellTextOf(tables[0], 1, 1);
+    EXPECT_GT(cell.size(), 2000);
+    EXPECT_LT(cell.size(), 100000);
+    EXPECT_TRUE(cell.endsWith(QChar(kShownTextCutMark)));
+    EXPECT_TRUE(huge.startsWith(cell.chopped(1)));
 }
 
 TEST_F(ListReportTest, AColumnTheObjectsModuleLacksStaysEmpty)

@@ -1,11 +1,17 @@
 // A catalogue whose objects hold megabytes in one value (a hand-edited or foreign file): the main
 // window shows the beginning of such a value, marked as cut, in its list, tiles, tooltips and
-// details panel, and the value itself loads, saves and reads back whole.
+// details panel, and the value itself loads, saves and reads back whole, also after the record
+// window saved a change of another field.
 #include "ObjectListFixture.h"
 
 #include "core/CoreStartup.h"
 #include "core/ShownText.h"
 #include "shell/SzczegolyPanel.h"
+#include "support/ModalScript.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QHelpEvent>
 #include <QTest>
@@ -125,4 +131,39 @@ TEST_F(HugeValueTest, ListDetailsAndTilesShowACutBeginning)
     ASSERT_TRUE(tiles()->isVisible());
     tiles()->viewport()->repaint();
     ExpectCutBeginning(ToolTipOfTile(rowOf(kHugeName)), Name, kShownLineLimit);
+}
+
+TEST_F(HugeValueTest, ARecordWindowSaveOfAnotherFieldKeepsTheHugeNameByteForByte)
+{
+    startWithHugeValues();
+    select(kHugeName);
+    QString shownName;
+    bool nameReadOnly = false;
+    ModalScript edit(
+        [&](QDialog *window) {
+            auto *name = window->findChild<QLineEdit *>(QStringLiteral("ATR_1"));
+            shownName = name->text();
+            nameReadOnly = name->isReadOnly();
+            auto *country = window->findChild<QLineEdit *>(QStringLiteral("ATR_1001"));
+            country->setFocus();
+            country->selectAll();
+            QTest::keyClicks(country, QStringLiteral("Szwecja"));
+            QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtnZapisz")), Qt::LeftButton);
+            QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn7")), Qt::LeftButton);
+        },
+        60000);
+    FormSlownikDrzew->BitBtnEdytujDaneOsobyClick();
+    ASSERT_TRUE(edit.ran());
+    ExpectCutBeginning(shownName, Name, kShownLineLimit);
+    EXPECT_TRUE(nameReadOnly);
+    const TObiektSK *object = gCatalogue->Objects->FindByID(kHugeName);
+    EXPECT_EQ(object->GetRawValue(1001), "Szwecja");
+    // the blank at its end too: a value the user did not touch is no value trimmed for a field
+    EXPECT_TRUE(object->GetRawValue(FixedAttr::Nazwa) == Name);
+
+    FormSlownikDrzew->Zapisz1Click();
+    restart();
+    object = gCatalogue->Objects->FindByID(kHugeName);
+    EXPECT_EQ(object->GetRawValue(1001), "Szwecja");
+    EXPECT_TRUE(object->GetRawValue(FixedAttr::Nazwa) == Name);
 }

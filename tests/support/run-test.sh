@@ -6,6 +6,14 @@
 # "LEAK CHECK NOT RUN", which scripts/test counts, never as a pass.
 #   run-test.sh <program> <arguments...>
 set -u
+# a unit test's cases get from ctest no more than the first variable of the tests' environment
+# (the discovered cases' properties arrive as one flat list), so the rest is set here as
+# scripts/test sets it, for a plain ctest run too
+suppressions="$(cd "$(dirname "$0")/.." && pwd)/lsan.supp"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$suppressions:print_suppressions=0}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 output=$(mktemp "${TMPDIR:-/tmp}/trovanta-test.XXXXXX")
 errors="$output.err"
 trap 'rm -f "$output" "$errors"' EXIT

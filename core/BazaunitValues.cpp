@@ -262,6 +262,16 @@ bool ParseNumber(const QString &text, double &value, bool fractions)
     return false;
 }
 
+QString StoredNumberText(const QString &text)
+{
+    // without blanks and trimmed already: the same either way, and nothing to read
+    if (std::none_of(text.begin(), text.end(), IsNumberBlank)
+        && (text.isEmpty() || (text.front().unicode() > 0x20 && text.back().unicode() > 0x20)))
+        return text;
+    double unused = 0;
+    return ParseNumber(text, unused, false) ? RemoveBlanks(text) : TrimText(text);
+}
+
 bool ParseInteger(const QString &text, int &value, int defaultValue)
 {
     value = defaultValue;

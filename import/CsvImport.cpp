@@ -266,20 +266,89 @@ int NameColumnOf(const QStringList &columns, const TColumnLink &link)
     return -1;
 }
 
-TFieldValue ReadPrice(const QString &field, const TCurrencyCodes &codes)
+// How the values of one column are written, learnt from all of them before any is stored.
+struct TColumnForms {
+    TDecimalMarks Marks;
+    TDateOrders Dates;
+};
+
+TFieldValue ReadPrice(const QString &field, const TCurrencyCodes &codes, const TDecimalMarks &marks)
 {
     TFieldValue value;
     double number = 0;
-    // "1 234,50 EUR" as the program shows a price, "12,50 €" or "$12.50" as spreadsheets do
+    // "1 234,50 EUR" as the program shows a price, "12,50 €", "1.500 zł" or "$12.50" as people do
     TMarkedPrice marked;
-    if (SplitMarkedPrice(field, codes, marked) && ParseNumber(marked.Amount, number, true)) {
-        value.Text = std::move(marked.Amount);
-        value.Currency = marked.Currency;
-        return value;
+    if (SplitMarkedPrice(field, codes, marked)) {
+        TValueForm amount = NumberInProgramForm(marked.Amount, marks, marked.MarkFirst, marked.DotsGroupThousands);
+        if (ParseNumber(amount.Text, number, true)) {
+            value.Text = std::move(amount.Text);
+            value.Currency = marked.Currency;
+            value.Undecided = amount.Undecided;
+            value.Read = !amount.Undecided;
+            return value;
+        }
     }
-    value.Read = ParseNumber(field, number, true);
-    value.Text = value.Read ? WithPlainBlanks(field) : field;
+    TValueForm amount = NumberInProgramForm(field, marks);
+    value.Undecided = amount.Undecided;
+    value.Read = !amount.Undecided && ParseNumber(amount.Text, number, true);
+    value.Text = value.Read || value.Undecided ? std::move(amount.Text) : field;
     return value;
+}
+
+// "1.500", "12,500 zł": a dot or comma between a digit and exactly three, which only the column
+// may explain.
+bool MayGroupThousands(const QString &field)
+{
+    const QChar *data = field.constData();
+    const qsizetype size = field.size();
+    const auto digit = [data](qsizetype i) { return data[i] >= QLatin1Char('0') && data[i] <= QLatin1Char('9'); };
+    for (qsizetype i = 1; i + 3 < size; ++i) {
+        if ((data[i] == QLatin1Char('.') || data[i] == QLatin1Char(',')) && digit(i - 1) && digit(i + 1)
+            && digit(i + 2) && digit(i + 3) && (i + 4 == size || !digit(i + 4)))
+            return true;
+    }
+    return false;
+}
+
+// The dots and commas of a column's numbers, and the order of its slash dates, as far as some of
+// its values leave no doubt. A column holding no value that needs them is not looked at further.
+TColumnForms LearnColumnForms(const TOpisAtr &attr, int column, const std::vector<QStringList> &records,
+                              const TCurrencyCodes &codes)
+{
+    TColumnForms forms;
+    const bool date = attr.IsDate();
+    if (!date && !attr.IsNumeric())
+        return forms;
+    static const QString none;
+    const auto fieldOf = [column](const QStringList &record) -> const QString & {
+        return column >= 0 && column < record.size() ? record.at(column) : none;
+    };
+    const auto needsColumn = [&](const QStringList &record) {
+        const QString &field = fieldOf(record);
+        return date ? field.contains(QLatin1Char('/')) : MayGroupThousands(field);
+    };
+    if (std::none_of(records.begin(), records.end(), needsColumn))
+        return forms;
+    for (const QStringList &record : records) {
+        const QString &field = fieldOf(record);
+        if (date) {
+            if (field.contains(QLatin1Char('/')))
+                forms.Dates.Add(SlashDateKind(field));
+            if (forms.Dates.Mixed())
+                break;
+            continue;
+        }
+        if (!field.contains(QLatin1Char('.')) && !field.contains(QLatin1Char(',')))
+            continue;
+        TMarkedPrice marked;
+        if (attr.IsPrice() && SplitMarkedPrice(field, codes, marked))
+            forms.Marks.Add(NumberForm(marked.Amount), marked.MarkFirst, marked.DotsGroupThousands);
+        else
+            forms.Marks.Add(NumberForm(WithPlainBlanks(field)));
+        if (forms.Marks.Settled())
+            break;
+    }
+    return forms;
 }
 
 TFieldValue ReadYesNo(const QString &field)
@@ -309,9 +378,11 @@ struct TLinkPlan {
     // the record's field may be moved into the object: no other link reads it, nor does a picture
     // or document take it as its name
     bool Movable = true;
+    TColumnForms Forms;
 };
 
-TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes);
+TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes,
+                      const TColumnForms &forms);
 
 // The request worked out once for all its records.
 struct TImportPlan {
@@ -321,7 +392,8 @@ struct TImportPlan {
     std::vector<TLinkPlan> Links;
 };
 
-TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
+// The request worked out for the records to come, and the forms of their columns.
+TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request, const std::vector<QStringList> &records)
 {
     TImportPlan plan;
     plan.Currencies = CurrentCurrencyCodes();
@@ -345,6 +417,8 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
             step.Kind = IsGivenByProgram(step.Attr, link.AttrId) ? TLinkKind::GivenByProgram : TLinkKind::Value;
             step.Typed = step.Attr
                          && (step.Attr->IsNumeric() || step.Attr->IsDate() || step.Attr->IsYesNo());
+            if (step.Typed && step.Kind == TLinkKind::Value)
+                step.Forms = LearnColumnForms(*step.Attr, link.Column, records, plan.Currencies);
             break;
         }
         plan.Links.push_back(step);
@@ -357,13 +431,19 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
     return plan;
 }
 
-// Fields of each link that did not read as their type.
-using TUnreadCounts = std::vector<int>;
+// What became of one link's fields: not read as their type, or kept as written because their
+// column leaves their reading open (the first such field named).
+struct TLinkCounts {
+    int Unread = 0;
+    int Undecided = 0;
+    QString FirstUndecided;
+};
+using TValueCounts = std::vector<TLinkCounts>;
 
 // The object of one record, numbered as given. The record's fields of values move into it; the
 // module code and today's date are shared with the objects made before.
 std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan, QStringList &fields,
-                                      const QString &today, TUnreadCounts &unread, TMediaFiles &media)
+                                      const QString &today, TValueCounts &counts, TMediaFiles &media)
 {
     auto object = std::make_unique<TObiektSK>(&store);
     object->Values.reserve(plan.Links.size() + 2);
@@ -397,9 +477,11 @@ std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImpo
                 object->SetValue(link.AttrId, link.Movable ? std::move(fields[link.Column]) : field, false, 0);
                 break;
             }
-            TFieldValue value = ReadValue(*link.Attr, field, plan.Currencies);
-            if (!value.Read && l < unread.size())
-                ++unread[l];
+            TFieldValue value = ReadValue(*link.Attr, field, plan.Currencies, link.Forms);
+            if (l < counts.size() && value.Undecided && counts[l].Undecided++ == 0)
+                counts[l].FirstUndecided = field;
+            else if (l < counts.size() && !value.Read && !value.Undecided)
+                ++counts[l].Unread;
             object->SetValue(link.AttrId, std::move(value.Text), false, value.Currency);
             break;
         }
@@ -415,6 +497,63 @@ QString ColumnNames(const QStringList &columns, const std::vector<int> &which)
     for (int column : which)
         names.append(QStringLiteral("„") + columns.value(column) + QStringLiteral("”"));
     return names.join(QStringLiteral(", "));
+}
+
+// The lines on the values of typed columns: those kept as written, unread or undecided, counted
+// into the result, and the columns whose slash dates were read month first.
+QStringList ValueMessages(const TImportPlan &plan, const TValueCounts &counts, const QStringList &columns,
+                          TResult &result)
+{
+    std::vector<int> unreadColumns;
+    std::vector<int> numberColumns;
+    std::vector<int> dateColumns;
+    std::vector<int> monthFirstColumns;
+    int undecidedNumbers = 0;
+    int undecidedDates = 0;
+    QString firstNumber;
+    QString firstDate;
+    for (size_t l = 0; l < plan.Links.size() && l < counts.size(); ++l) {
+        const TLinkPlan &link = plan.Links[l];
+        const TLinkCounts &count = counts[l];
+        result.Unread += count.Unread;
+        result.Undecided += count.Undecided;
+        if (count.Unread > 0)
+            unreadColumns.push_back(link.Column);
+        if (link.Attr && link.Attr->IsDate() && link.Forms.Dates.MonthFirst())
+            monthFirstColumns.push_back(link.Column);
+        if (count.Undecided == 0)
+            continue;
+        const bool date = link.Attr && link.Attr->IsDate();
+        (date ? dateColumns : numberColumns).push_back(link.Column);
+        (date ? undecidedDates : undecidedNumbers) += count.Undecided;
+        QString &first = date ? firstDate : firstNumber;
+        if (first.isEmpty())
+            first = count.FirstUndecided;
+    }
+    QStringList lines;
+    if (result.Unread > 0)
+        lines.append(QStringLiteral("Pola, których nie udało się odczytać jako liczby, ceny, daty ani „tak”/„nie”, "
+                                    "zapisano tak, jak stoją w pliku: %1 (kolumny: %2).")
+                         .arg(result.Unread)
+                         .arg(ColumnNames(columns, unreadColumns)));
+    if (undecidedNumbers > 0)
+        lines.append(QStringLiteral("Liczby, w których kropka lub przecinek stoi przed trzema cyframi, a kolumna nie "
+                                    "rozstrzyga, czy oddziela tysiące, czy część dziesiętną (jak „%1”), zapisano "
+                                    "tak, jak stoją w pliku: %2 (kolumny: %3).")
+                         .arg(firstNumber)
+                         .arg(undecidedNumbers)
+                         .arg(ColumnNames(columns, numberColumns)));
+    if (undecidedDates > 0)
+        lines.append(QStringLiteral("Daty z ukośnikami, w których kolumna nie rozstrzyga, czy najpierw stoi dzień, "
+                                    "czy miesiąc (jak „%1”), zapisano tak, jak stoją w pliku: %2 (kolumny: %3).")
+                         .arg(firstDate)
+                         .arg(undecidedDates)
+                         .arg(ColumnNames(columns, dateColumns)));
+    if (!monthFirstColumns.empty())
+        lines.append(QStringLiteral("Daty z ukośnikami odczytano jako miesiąc/dzień/rok, bo tak są zapisane "
+                                    "(kolumny: %1).")
+                         .arg(ColumnNames(columns, monthFirstColumns)));
+    return lines;
 }
 
 QString AttributeName(const KWBaza &catalogue, const QString &moduleCode, int attrId)
@@ -444,6 +583,40 @@ QString SharedAttributeMessage(const KWBaza &catalogue, const TRequest &request)
     return QString();
 }
 
+// No column list: the header was never read, or the file gave none.
+QString NoColumnsMessage(const QString &fileName)
+{
+    QStringList columns;
+    switch (ReadHeader(fileName, QLatin1Char(';'), columns)) {
+    case THeader::Unreadable:
+        return QStringLiteral("Nie można otworzyć pliku: ") + fileName;
+    case THeader::Empty:
+        return QStringLiteral("Plik nie zawiera żadnych danych!");
+    case THeader::Read:
+        break;
+    }
+    return QStringLiteral("Wczytaj dane z pliku!");
+}
+
+// Fewer links than needed: in a file of fewer columns the cause is the file or its separator.
+QString TooFewLinksMessage(const TRequest &request)
+{
+    if (request.Columns.size() >= kMinimumLinks)
+        return QStringLiteral("Połącz przynajmniej 3 kolumny z atrybutami!");
+    if (SeparatedByTabs(request.Columns))
+        return TabsMessage();
+    const QChar other = request.Separator == QLatin1Char(';') ? QLatin1Char(',') : QLatin1Char(';');
+    if (std::any_of(request.Columns.begin(), request.Columns.end(), [other](const QString &column) { return column.contains(other); }))
+        return QStringLiteral("Kolumny pliku są rozdzielone znakiem „%1”, a wybrany separator to „%2”. Wybierz "
+                              "separator „%1” i wczytaj dane z pliku ponownie.")
+            .arg(other)
+            .arg(request.Separator);
+    return QStringLiteral("Plik ma za mało kolumn (%1): do importu trzeba połączyć z atrybutami przynajmniej %2 "
+                          "kolumny.")
+        .arg(request.Columns.size())
+        .arg(kMinimumLinks);
+}
+
 // The checks of the request, in the order the user meets them; "" when the import may go on.
 QString RequestMessage(const KWBaza &catalogue, const TRequest &request)
 {
@@ -452,11 +625,11 @@ QString RequestMessage(const KWBaza &catalogue, const TRequest &request)
     if (!QFileInfo(request.FileName).isFile())
         return QStringLiteral("Nie można otworzyć pliku: ") + request.FileName;
     if (request.Columns.isEmpty())
-        return QStringLiteral("Wczytaj dane z pliku!");
+        return NoColumnsMessage(request.FileName);
     if (request.ModuleCode.isEmpty() || !catalogue.FindModule(request.ModuleCode))
         return QStringLiteral("Wybierz zbiór go którego chcesz wczytać dane!");
     if (int(request.Links.size()) < kMinimumLinks)
-        return QStringLiteral("Połącz przynajmniej 3 kolumny z atrybutami!");
+        return TooFewLinksMessage(request);
     return SharedAttributeMessage(catalogue, request);
 }
 
@@ -580,6 +753,17 @@ bool ReadLines(const QString &path, QStringList &lines)
 QStringList HeaderColumns(QStringView line, QChar separator)
 {
     return TRecordScanner::Fields(line, separator);
+}
+
+bool SeparatedByTabs(const QStringList &columns)
+{
+    return columns.size() == 1 && columns.first().contains(QLatin1Char('\t'));
+}
+
+QString TabsMessage()
+{
+    return QStringLiteral("Kolumny tego pliku są rozdzielone tabulatorami. Zapisz arkusz jako plik CSV z "
+                          "separatorem „;” lub „,” i wczytaj go ponownie.");
 }
 
 TRecordScanner::TRecordScanner(QChar separator, int columnCount)
@@ -824,36 +1008,37 @@ TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCo
 
 TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field)
 {
-    return ReadValue(attr, field, CurrentCurrencyCodes());
+    // the field alone is its column
+    const TCurrencyCodes codes = CurrentCurrencyCodes();
+    return ReadValue(attr, field, codes, LearnColumnForms(attr, 0, {QStringList{field}}, codes));
 }
 
 namespace {
-TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes)
+TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes,
+                      const TColumnForms &forms)
 {
     if (attr.IsPrice())
-        return ReadPrice(field, codes);
+        return ReadPrice(field, codes, forms.Marks);
     if (attr.IsYesNo())
         return ReadYesNo(field);
     TFieldValue value;
     value.Text = field;
+    TValueForm form;
     if (attr.IsDate()) {
-        // a date in the program's own form is taken as it stands
-        value.Read = IsValidDayNumber(DateTextToDayNumber(field));
-        if (!value.Read) {
-            const QString date = NormalizeDateText(WithFullYear(field));
-            value.Read = IsValidDayNumber(DateTextToDayNumber(date));
-            if (value.Read)
-                value.Text = date;
-        }
-    } else if (attr.IsInteger()) {
-        int number = 0;
-        value.Read = ParseInteger(field, number, 0);
-    } else if (attr.IsReal()) {
+        form = DateInProgramForm(field, forms.Dates);
+        value.Read = !form.Undecided && IsValidDayNumber(DateTextToDayNumber(form.Text));
+    } else if (attr.IsInteger() || attr.IsReal()) {
+        form = NumberInProgramForm(field, forms.Marks);
+        int integer = 0;
         double number = 0;
-        value.Read = ParseNumber(field, number, true);
+        value.Read = !form.Undecided
+                     && (attr.IsInteger() ? ParseInteger(form.Text, integer, 0) : ParseNumber(form.Text, number, true));
+    } else {
+        return value;
     }
-    if (value.Read && (attr.IsInteger() || attr.IsReal()))
-        value.Text = WithPlainBlanks(field);
+    value.Undecided = form.Undecided;
+    if (value.Read)
+        value.Text = std::move(form.Text);
     return value;
 }
 } // namespace
@@ -882,12 +1067,12 @@ TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStrin
                         const QString &today, TMediaReport *report)
 {
     TObiektySK &store = *catalogue.Objects;
-    const TImportPlan plan = MakePlan(catalogue, request);
-    TUnreadCounts unread;
+    const TImportPlan plan = MakePlan(catalogue, request, {fields});
+    TValueCounts counts;
     QStringList taken = fields;
     TMediaFiles media;
     media.CsvFolder = plan.CsvFolder;
-    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, taken, today, unread, media);
+    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, taken, today, counts, media);
     if (report)
         *report = std::move(media.Report);
     object->BuildSearchText();
@@ -927,7 +1112,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     if (showProgress && progress->Start)
         progress->Start();
     const QString today = TodayDateText();
-    const TImportPlan plan = MakePlan(catalogue, request);
+    const TImportPlan plan = MakePlan(catalogue, request, scan.Records);
     TObiektySK &store = *catalogue.Objects;
     const int firstNumber = store.LastID + 1;
     store.LastID += total;
@@ -935,14 +1120,14 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     // The objects are made on this thread: made on several cores, each core's allocator grows
     // memory of its own for them, which costs more processor time than the cores give back.
     store.Items.reserve(store.Items.size() + size_t(total));
-    TUnreadCounts unread(plan.Links.size(), 0);
+    TValueCounts counts(plan.Links.size());
     TMediaFiles media;
     media.CsvFolder = plan.CsvFolder;
     int shownStep = 0;
     for (int i = 0; i < total; ++i) {
         QStringList &fields = scan.Records[size_t(i)];
         std::unique_ptr<TObiektSK> object =
-            MakeObject(store, firstNumber + i, plan, fields, today, unread, media);
+            MakeObject(store, firstNumber + i, plan, fields, today, counts, media);
         fields = QStringList(); // the object holds the texts now
         object->BuildSearchText();
         // the sums bar reads the cached totals, which need the object's module and currencies
@@ -960,13 +1145,9 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     result.Inserted = total;
     result.Skipped = scan.Skipped;
     std::vector<int> givenColumns;
-    std::vector<int> unreadColumns;
-    for (size_t l = 0; l < plan.Links.size(); ++l) {
-        if (plan.Links[l].Kind == TLinkKind::GivenByProgram)
-            givenColumns.push_back(plan.Links[l].Column);
-        if (unread[l] > 0)
-            unreadColumns.push_back(plan.Links[l].Column);
-        result.Unread += unread[l];
+    for (const TLinkPlan &link : plan.Links) {
+        if (link.Kind == TLinkKind::GivenByProgram)
+            givenColumns.push_back(link.Column);
     }
     result.SkippedFiles = media.Report.Skipped();
     result.MissingFiles = media.Report.Missing.Count();
@@ -976,11 +1157,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     if (!givenColumns.empty())
         message.append(QStringLiteral("Nie wczytano kolumn, których wartości program nadaje lub wylicza sam: ")
                        + ColumnNames(request.Columns, givenColumns) + QLatin1Char('.'));
-    if (result.Unread > 0)
-        message.append(QStringLiteral("Pola, których nie udało się odczytać jako liczby, ceny, daty ani „tak”/„nie”, "
-                                      "zapisano tak, jak stoją w pliku: %1 (kolumny: %2).")
-                           .arg(result.Unread)
-                           .arg(ColumnNames(request.Columns, unreadColumns)));
+    message += ValueMessages(plan, counts, request.Columns, result);
     result.Message = message.join(QLatin1Char('\n'));
     return result;
 }

@@ -272,26 +272,56 @@ struct TColumnForms {
     TDateOrders Dates;
 };
 
-TFieldValue ReadPrice(const QString &field, const TCurrencyCodes &codes, const TDecimalMarks &marks)
+// What a field becomes, by its attribute's type.
+enum class TValueKind { Text, Integer, Real, Price, Date, YesNo };
+
+TValueKind KindOf(const TOpisAtr &attr)
+{
+    if (attr.IsPrice())
+        return TValueKind::Price;
+    if (attr.IsYesNo())
+        return TValueKind::YesNo;
+    if (attr.IsDate())
+        return TValueKind::Date;
+    if (attr.IsInteger())
+        return TValueKind::Integer;
+    return attr.IsReal() ? TValueKind::Real : TValueKind::Text;
+}
+
+// A number in the program's form as the record window stores it; reads says whether it reads as
+// a number, fractions included.
+QString StoredNumber(const QString &text, bool &reads)
+{
+    QString stored = StoredNumberText(text, &reads);
+    double number = 0;
+    reads = reads || (stored.contains(QLatin1Char('/')) && ParseNumber(stored, number, true));
+    return stored;
+}
+
+TFieldValue ReadPrice(const QString &field, const TCurrencyCodes &codes, const TDecimalMarks &marks,
+                      TDecimalMarks *seen)
 {
     TFieldValue value;
-    double number = 0;
+    bool reads = false;
     // "1 234,50 EUR" as the program shows a price, "12,50 €", "1.500 zł" or "$12.50" as people do
     TMarkedPrice marked;
     if (SplitMarkedPrice(field, codes, marked)) {
-        TValueForm amount = NumberInProgramForm(marked.Amount, marks, marked.MarkFirst, marked.DotsGroupThousands);
-        if (ParseNumber(amount.Text, number, true)) {
-            value.Text = std::move(amount.Text);
+        const TValueForm amount =
+            NumberInProgramForm(marked.Amount, marks, marked.MarkFirst, marked.DotsGroupThousands, seen);
+        QString stored = StoredNumber(amount.Text, reads);
+        if (reads) {
+            value.Text = std::move(stored);
             value.Currency = marked.Currency;
             value.Undecided = amount.Undecided;
             value.Read = !amount.Undecided;
             return value;
         }
     }
-    TValueForm amount = NumberInProgramForm(field, marks);
+    const TValueForm amount = NumberInProgramForm(field, marks, false, false, seen);
+    QString stored = StoredNumber(amount.Text, reads);
     value.Undecided = amount.Undecided;
-    value.Read = !amount.Undecided && ParseNumber(amount.Text, number, true);
-    value.Text = value.Read || value.Undecided ? std::move(amount.Text) : field;
+    value.Read = !amount.Undecided && reads;
+    value.Text = value.Read || value.Undecided ? std::move(stored) : field;
     return value;
 }
 
@@ -310,45 +340,20 @@ bool MayGroupThousands(const QString &field)
     return false;
 }
 
-// The dots and commas of a column's numbers, and the order of its slash dates, as far as some of
-// its values leave no doubt. A column holding no value that needs them is not looked at further.
-TColumnForms LearnColumnForms(const TOpisAtr &attr, int column, const std::vector<QStringList> &records,
-                              const TCurrencyCodes &codes)
+// A value of a typed column that only the whole column may explain: a number with a dot or comma
+// before three digits, a slash date.
+bool NeedsColumn(TValueKind kind, const QString &field)
 {
-    TColumnForms forms;
-    const bool date = attr.IsDate();
-    if (!date && !attr.IsNumeric())
-        return forms;
-    static const QString none;
-    const auto fieldOf = [column](const QStringList &record) -> const QString & {
-        return column >= 0 && column < record.size() ? record.at(column) : none;
-    };
-    const auto needsColumn = [&](const QStringList &record) {
-        const QString &field = fieldOf(record);
-        return date ? field.contains(QLatin1Char('/')) : MayGroupThousands(field);
-    };
-    if (std::none_of(records.begin(), records.end(), needsColumn))
-        return forms;
-    for (const QStringList &record : records) {
-        const QString &field = fieldOf(record);
-        if (date) {
-            if (field.contains(QLatin1Char('/')))
-                forms.Dates.Add(SlashDateKind(field));
-            if (forms.Dates.Mixed())
-                break;
-            continue;
-        }
-        if (!field.contains(QLatin1Char('.')) && !field.contains(QLatin1Char(',')))
-            continue;
-        TMarkedPrice marked;
-        if (attr.IsPrice() && SplitMarkedPrice(field, codes, marked))
-            forms.Marks.Add(NumberForm(marked.Amount), marked.MarkFirst, marked.DotsGroupThousands);
-        else
-            forms.Marks.Add(NumberForm(WithPlainBlanks(field)));
-        if (forms.Marks.Settled())
-            break;
+    switch (kind) {
+    case TValueKind::Date:
+        return field.contains(QLatin1Char('/'));
+    case TValueKind::Integer:
+    case TValueKind::Real:
+    case TValueKind::Price:
+        return MayGroupThousands(field);
+    default:
+        return false;
     }
-    return forms;
 }
 
 TFieldValue ReadYesNo(const QString &field)
@@ -371,6 +376,7 @@ struct TLinkPlan {
     TLinkKind Kind = TLinkKind::Value;
     // null: an attribute the module lacks, whose field is taken as it stands
     const TOpisAtr *Attr = nullptr;
+    TValueKind Value = TValueKind::Text;
     // pictures and documents: the column of their names, -1 for none
     int NameColumn = -1;
     // a value read as a number, price, date or yes/no, not as text
@@ -378,11 +384,12 @@ struct TLinkPlan {
     // the record's field may be moved into the object: no other link reads it, nor does a picture
     // or document take it as its name
     bool Movable = true;
-    TColumnForms Forms;
 };
 
-TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes,
-                      const TColumnForms &forms);
+// A field as a value of its kind, read by the forms of its column; seen, when given, learns what
+// the field shows of them.
+TFieldValue ReadValue(TValueKind kind, const QString &field, const TCurrencyCodes &codes, const TColumnForms &forms,
+                      TColumnForms *seen = nullptr);
 
 // The request worked out once for all its records.
 struct TImportPlan {
@@ -392,8 +399,7 @@ struct TImportPlan {
     std::vector<TLinkPlan> Links;
 };
 
-// The request worked out for the records to come, and the forms of their columns.
-TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request, const std::vector<QStringList> &records)
+TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
 {
     TImportPlan plan;
     plan.Currencies = CurrentCurrencyCodes();
@@ -415,10 +421,8 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request, const std
         default:
             step.Attr = catalogue.FindAttr(request.ModuleCode, link.AttrId);
             step.Kind = IsGivenByProgram(step.Attr, link.AttrId) ? TLinkKind::GivenByProgram : TLinkKind::Value;
-            step.Typed = step.Attr
-                         && (step.Attr->IsNumeric() || step.Attr->IsDate() || step.Attr->IsYesNo());
-            if (step.Typed && step.Kind == TLinkKind::Value)
-                step.Forms = LearnColumnForms(*step.Attr, link.Column, records, plan.Currencies);
+            step.Value = step.Attr ? KindOf(*step.Attr) : TValueKind::Text;
+            step.Typed = step.Value != TValueKind::Text;
             break;
         }
         plan.Links.push_back(step);
@@ -431,19 +435,71 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request, const std
     return plan;
 }
 
-// What became of one link's fields: not read as their type, or kept as written because their
-// column leaves their reading open (the first such field named).
-struct TLinkCounts {
+// What one link's fields showed of their column's forms, and what became of them: not read as
+// their type, or kept as written because the column leaves their reading open (the first such
+// field named).
+struct TLinkValues {
+    TColumnForms Forms;
     int Unread = 0;
     int Undecided = 0;
     QString FirstUndecided;
+
+    void Count(const TFieldValue &value, const QString &field)
+    {
+        if (value.Undecided && Undecided++ == 0)
+            FirstUndecided = field;
+        else if (!value.Read && !value.Undecided)
+            ++Unread;
+    }
 };
-using TValueCounts = std::vector<TLinkCounts>;
+
+// A value stored as written until its column has been read whole.
+struct TPendingValue {
+    TObiektSK *Object = nullptr;
+    size_t Link = 0;
+    size_t Value = 0;
+};
+
+// The typed values of one import: per link, and those that wait for their column.
+struct TValueReading {
+    explicit TValueReading(size_t links) : Links(links) {}
+    std::vector<TLinkValues> Links;
+    std::vector<TPendingValue> Pending;
+};
+
+// The values that waited, read now that their columns are known; their objects' search texts and
+// money totals follow.
+void SettlePending(const TImportPlan &plan, TValueReading &reading)
+{
+    TObiektSK *last = nullptr;
+    const auto refresh = [](TObiektSK *object) {
+        if (object) {
+            object->BuildSearchText();
+            object->UpdateMoneyTotals();
+        }
+    };
+    for (const TPendingValue &pending : reading.Pending) {
+        TLinkValues &link = reading.Links[pending.Link];
+        TDaneAtr &stored = pending.Object->Values[pending.Value];
+        const QString field = stored.Value;
+        TFieldValue value = ReadValue(plan.Links[pending.Link].Value, field, plan.Currencies, link.Forms);
+        link.Count(value, field);
+        stored.Value = std::move(value.Text);
+        stored.SetCurrency(value.Currency);
+        if (pending.Object != last)
+            refresh(last);
+        last = pending.Object;
+    }
+    refresh(last);
+    reading.Pending.clear();
+}
 
 // The object of one record, numbered as given. The record's fields of values move into it; the
-// module code and today's date are shared with the objects made before.
+// module code and today's date are shared with the objects made before. A value that only its
+// whole column explains is stored as written and left to SettlePending; every typed field tells
+// its link what it shows of its column.
 std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan, QStringList &fields,
-                                      const QString &today, TValueCounts &counts, TMediaFiles &media)
+                                      const QString &today, TValueReading &reading, TMediaFiles &media)
 {
     auto object = std::make_unique<TObiektSK>(&store);
     object->Values.reserve(plan.Links.size() + 2);
@@ -477,11 +533,14 @@ std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImpo
                 object->SetValue(link.AttrId, link.Movable ? std::move(fields[link.Column]) : field, false, 0);
                 break;
             }
-            TFieldValue value = ReadValue(*link.Attr, field, plan.Currencies, link.Forms);
-            if (l < counts.size() && value.Undecided && counts[l].Undecided++ == 0)
-                counts[l].FirstUndecided = field;
-            else if (l < counts.size() && !value.Read && !value.Undecided)
-                ++counts[l].Unread;
+            TLinkValues &values = reading.Links[l];
+            TFieldValue value = ReadValue(link.Value, field, plan.Currencies, TColumnForms(), &values.Forms);
+            if (NeedsColumn(link.Value, field)) {
+                reading.Pending.push_back({object.get(), l, object->Values.size()});
+                object->SetValue(link.AttrId, field, false, 0);
+                break;
+            }
+            values.Count(value, field);
             object->SetValue(link.AttrId, std::move(value.Text), false, value.Currency);
             break;
         }
@@ -501,7 +560,7 @@ QString ColumnNames(const QStringList &columns, const std::vector<int> &which)
 
 // The lines on the values of typed columns: those kept as written, unread or undecided, counted
 // into the result, and the columns whose slash dates were read month first.
-QStringList ValueMessages(const TImportPlan &plan, const TValueCounts &counts, const QStringList &columns,
+QStringList ValueMessages(const TImportPlan &plan, const TValueReading &reading, const QStringList &columns,
                           TResult &result)
 {
     std::vector<int> unreadColumns;
@@ -512,18 +571,18 @@ QStringList ValueMessages(const TImportPlan &plan, const TValueCounts &counts, c
     int undecidedDates = 0;
     QString firstNumber;
     QString firstDate;
-    for (size_t l = 0; l < plan.Links.size() && l < counts.size(); ++l) {
+    for (size_t l = 0; l < plan.Links.size(); ++l) {
         const TLinkPlan &link = plan.Links[l];
-        const TLinkCounts &count = counts[l];
+        const TLinkValues &count = reading.Links[l];
         result.Unread += count.Unread;
         result.Undecided += count.Undecided;
         if (count.Unread > 0)
             unreadColumns.push_back(link.Column);
-        if (link.Attr && link.Attr->IsDate() && link.Forms.Dates.MonthFirst())
+        const bool date = link.Value == TValueKind::Date;
+        if (date && count.Forms.Dates.MonthFirst())
             monthFirstColumns.push_back(link.Column);
         if (count.Undecided == 0)
             continue;
-        const bool date = link.Attr && link.Attr->IsDate();
         (date ? dateColumns : numberColumns).push_back(link.Column);
         (date ? undecidedDates : undecidedNumbers) += count.Undecided;
         QString &first = date ? firstDate : firstNumber;
@@ -1010,35 +1069,49 @@ TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field)
 {
     // the field alone is its column
     const TCurrencyCodes codes = CurrentCurrencyCodes();
-    return ReadValue(attr, field, codes, LearnColumnForms(attr, 0, {QStringList{field}}, codes));
+    const TValueKind kind = KindOf(attr);
+    TColumnForms alone;
+    ReadValue(kind, field, codes, TColumnForms(), &alone);
+    return ReadValue(kind, field, codes, alone);
 }
 
 namespace {
-TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes,
-                      const TColumnForms &forms)
+TFieldValue ReadValue(TValueKind kind, const QString &field, const TCurrencyCodes &codes, const TColumnForms &forms,
+                      TColumnForms *seen)
 {
-    if (attr.IsPrice())
-        return ReadPrice(field, codes, forms.Marks);
-    if (attr.IsYesNo())
-        return ReadYesNo(field);
     TFieldValue value;
-    value.Text = field;
-    TValueForm form;
-    if (attr.IsDate()) {
-        form = DateInProgramForm(field, forms.Dates);
-        value.Read = !form.Undecided && IsValidDayNumber(DateTextToDayNumber(form.Text));
-    } else if (attr.IsInteger() || attr.IsReal()) {
-        form = NumberInProgramForm(field, forms.Marks);
-        int integer = 0;
-        double number = 0;
-        value.Read = !form.Undecided
-                     && (attr.IsInteger() ? ParseInteger(form.Text, integer, 0) : ParseNumber(form.Text, number, true));
-    } else {
+    switch (kind) {
+    case TValueKind::Text:
+        value.Text = field;
+        return value;
+    case TValueKind::YesNo:
+        return ReadYesNo(field);
+    case TValueKind::Price:
+        return ReadPrice(field, codes, forms.Marks, seen ? &seen->Marks : nullptr);
+    case TValueKind::Date: {
+        TValueForm date = DateInProgramForm(field, forms.Dates, seen ? &seen->Dates : nullptr);
+        value.Undecided = date.Undecided;
+        value.Read = !date.Undecided && date.Reads;
+        value.Text = std::move(date.Text);
         return value;
     }
-    value.Undecided = form.Undecided;
-    if (value.Read)
-        value.Text = std::move(form.Text);
+    case TValueKind::Integer:
+    case TValueKind::Real:
+        break;
+    }
+    const TValueForm number = NumberInProgramForm(field, forms.Marks, false, false, seen ? &seen->Marks : nullptr);
+    value.Undecided = number.Undecided;
+    QString stored;
+    if (kind == TValueKind::Integer) {
+        int integer = 0;
+        stored = StoredNumberText(number.Text);
+        value.Read = !number.Undecided && ParseInteger(stored, integer, 0);
+    } else {
+        bool reads = false;
+        stored = StoredNumber(number.Text, reads);
+        value.Read = !number.Undecided && reads;
+    }
+    value.Text = value.Read ? std::move(stored) : field;
     return value;
 }
 } // namespace
@@ -1067,12 +1140,12 @@ TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStrin
                         const QString &today, TMediaReport *report)
 {
     TObiektySK &store = *catalogue.Objects;
-    const TImportPlan plan = MakePlan(catalogue, request, {fields});
-    TValueCounts counts;
+    const TImportPlan plan = MakePlan(catalogue, request);
+    TValueReading reading(plan.Links.size());
     QStringList taken = fields;
     TMediaFiles media;
     media.CsvFolder = plan.CsvFolder;
-    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, taken, today, counts, media);
+    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, taken, today, reading, media);
     if (report)
         *report = std::move(media.Report);
     object->BuildSearchText();
@@ -1080,6 +1153,7 @@ TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStrin
     store.Add(std::move(object));
     // the sums bar reads the cached totals, which need the object's module and currencies
     added->UpdateMoneyTotals();
+    SettlePending(plan, reading);
     return added;
 }
 
@@ -1112,7 +1186,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     if (showProgress && progress->Start)
         progress->Start();
     const QString today = TodayDateText();
-    const TImportPlan plan = MakePlan(catalogue, request, scan.Records);
+    const TImportPlan plan = MakePlan(catalogue, request);
     TObiektySK &store = *catalogue.Objects;
     const int firstNumber = store.LastID + 1;
     store.LastID += total;
@@ -1120,14 +1194,14 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     // The objects are made on this thread: made on several cores, each core's allocator grows
     // memory of its own for them, which costs more processor time than the cores give back.
     store.Items.reserve(store.Items.size() + size_t(total));
-    TValueCounts counts(plan.Links.size());
+    TValueReading reading(plan.Links.size());
     TMediaFiles media;
     media.CsvFolder = plan.CsvFolder;
     int shownStep = 0;
     for (int i = 0; i < total; ++i) {
         QStringList &fields = scan.Records[size_t(i)];
         std::unique_ptr<TObiektSK> object =
-            MakeObject(store, firstNumber + i, plan, fields, today, counts, media);
+            MakeObject(store, firstNumber + i, plan, fields, today, reading, media);
         fields = QStringList(); // the object holds the texts now
         object->BuildSearchText();
         // the sums bar reads the cached totals, which need the object's module and currencies
@@ -1138,6 +1212,8 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
             progress->Step(i + 1, total);
         shownStep = step;
     }
+    // the values that only their whole column explains
+    SettlePending(plan, reading);
     if (showProgress && progress->End)
         progress->End();
 
@@ -1157,7 +1233,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     if (!givenColumns.empty())
         message.append(QStringLiteral("Nie wczytano kolumn, których wartości program nadaje lub wylicza sam: ")
                        + ColumnNames(request.Columns, givenColumns) + QLatin1Char('.'));
-    message += ValueMessages(plan, counts, request.Columns, result);
+    message += ValueMessages(plan, reading, request.Columns, result);
     result.Message = message.join(QLatin1Char('\n'));
     return result;
 }

@@ -294,16 +294,19 @@ void TDecimalMarks::Add(TNumberForm form, bool markFirst, bool dotsGroupThousand
 }
 
 TValueForm NumberInProgramForm(const QString &number, const TDecimalMarks &column, bool markFirst,
-                               bool dotsGroupThousands)
+                               bool dotsGroupThousands, TDecimalMarks *seen)
 {
-    const QString plain = WithPlainBlanks(number);
+    QString plain = WithPlainBlanks(number);
     const bool commaOnly = column.Comma() && !column.Point();
     const bool pointOnly = column.Point() && !column.Comma();
+    const TNumberForm form = NumberForm(plain);
+    if (seen)
+        seen->Add(form, markFirst, dotsGroupThousands);
     QString text;
-    switch (NumberForm(plain)) {
+    switch (form) {
     case TNumberForm::Plain:
     case TNumberForm::DecimalComma:
-        text = plain;
+        text = std::move(plain);
         break;
     case TNumberForm::DecimalPoint:
         text = DecimalCommaFor(plain, QLatin1Char('.'));
@@ -331,7 +334,7 @@ TValueForm NumberInProgramForm(const QString &number, const TDecimalMarks &colum
             text = plain;
         break;
     }
-    return {StoredNumberText(text), false};
+    return {text, false};
 }
 
 QString WithPlainBlanks(const QString &text)
@@ -397,18 +400,22 @@ void TDateOrders::Add(TSlashDate kind)
     MonthFirstSeen = MonthFirstSeen || kind == TSlashDate::MonthFirst;
 }
 
-TValueForm DateInProgramForm(const QString &field, const TDateOrders &column)
+TValueForm DateInProgramForm(const QString &field, const TDateOrders &column, TDateOrders *seen)
 {
     // a date in the program's own form is taken as it stands
     if (IsValidDayNumber(DateTextToDayNumber(field)))
-        return {field, false};
+        return {field, false, true};
     const QString full = WithFullYear(field);
     const TSlashDate kind = KindOfSlashDate(full);
+    if (seen)
+        seen->Add(kind);
     if (kind == TSlashDate::Either && column.Mixed())
         return {field, true};
     const bool monthFirst = kind == TSlashDate::MonthFirst || (kind == TSlashDate::Either && column.MonthFirst());
     const QString date = NormalizeDateText(monthFirst ? DayFirst(full) : full);
-    return {IsValidDayNumber(DateTextToDayNumber(date)) ? date : field, false};
+    if (IsValidDayNumber(DateTextToDayNumber(date)))
+        return {date, false, true};
+    return {field, false, false};
 }
 
 } // namespace CsvImport

@@ -78,17 +78,19 @@ private:
 struct TValueForm {
     QString Text;
     bool Undecided = false;
+    // a date: the text reads as a day, a month or a year
+    bool Reads = false;
 };
 
-// A number in the program's form ("1500", "1250,50", "2,5"): thousands dots or commas dropped, a
-// decimal point made a comma, blanks dropped as the record window drops them. A dot or comma
+// A number with the program's decimal comma ("1500", "1 250,50", "2,5"): thousands dots or commas
+// dropped, a decimal point made a comma, blanks left (plain) for StoredNumberText. A dot or comma
 // before three digits is read by the mark when it tells (the złoty and euro group thousands with
 // dots; an amount with its mark first is written the English way), else by the column's decimal
 // marks. Undecided, with the number as written, for a dot before three digits in a column that
 // shows no decimal mark or both, and for a comma before three digits in a column of both (a comma
-// is otherwise the program's own decimal mark).
+// is otherwise the program's own decimal mark). seen, when given, learns the number's own marks.
 TValueForm NumberInProgramForm(const QString &number, const TDecimalMarks &column, bool markFirst = false,
-                               bool dotsGroupThousands = false);
+                               bool dotsGroupThousands = false, TDecimalMarks *seen = nullptr);
 
 // A number's no-break and narrow no-break spaces as the program's plain blanks.
 QString WithPlainBlanks(const QString &text);
@@ -125,7 +127,7 @@ private:
 // stand, those of spreadsheets (see WithFullYear), and slash dates in the column's order, where a
 // date that can only be month first is read so in any column. Undecided, with the field as
 // written, for a slash date that reads as two days in a column of both orders. A field that names
-// no day comes back as it stands.
-TValueForm DateInProgramForm(const QString &field, const TDateOrders &column);
+// no day comes back as it stands. seen, when given, learns the order the date allows.
+TValueForm DateInProgramForm(const QString &field, const TDateOrders &column, TDateOrders *seen = nullptr);
 
 } // namespace CsvImport

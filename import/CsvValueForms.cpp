@@ -132,7 +132,7 @@ bool SplitSlashDate(QStringView text, int &first, int &second, int &year)
     return year > 0;
 }
 
-// SlashDateKind of a field whose year is written out.
+// What a slash date whose year is written out allows.
 TSlashDate KindOfSlashDate(QStringView text)
 {
     int first = 0;
@@ -387,11 +387,6 @@ QString WithFullYear(const QString &field)
         return DateText(parts.at(0), separator, parts.at(1), century + parts.at(2).toString());
     }
     return field;
-}
-
-TSlashDate SlashDateKind(const QString &field)
-{
-    return KindOfSlashDate(WithFullYear(field));
 }
 
 void TDateOrders::Add(TSlashDate kind)

@@ -107,7 +107,6 @@ QString WithFullYear(const QString &field);
 // What a date written with slashes ("7/4/1995", "3/15/2021", "13/02/20") allows: a real day read
 // day first, month first, or both, and two different days.
 enum class TSlashDate { Other, DayFirst, MonthFirst, Either };
-TSlashDate SlashDateKind(const QString &field);
 
 // The order of a column's slash dates: day first as Polish users write them, unless some can only
 // be month first and none only day first; a column with dates of both kinds cannot tell.

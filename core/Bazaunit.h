@@ -454,6 +454,10 @@ public:
 bool ParseNumber(const QString &text, double &value, bool fractions);
 // Decimal (never octal) or hexadecimal with "$" or "0x"; the value keeps the default on failure.
 bool ParseInteger(const QString &text, int &value, int defaultValue);
+// A number, real number or price as the record window stores it: without the blanks between its
+// digit groups when it reads as a number (ParseNumber without fractions), else trimmed. Imports
+// store the same form; number, when given, says whether it read.
+QString StoredNumberText(const QString &text, bool *number = nullptr);
 QString CurrencyCode(int index);
 double ExchangeRate(int index);
 double ConvertPrice(const QString &price, int currency, double defaultValue);

@@ -238,12 +238,10 @@ void ResetAppendWithSeparator()
 // ---------------------------------------------------------------------------------------------
 // Numbers
 
-bool ParseNumber(const QString &text, double &value, bool fractions)
+namespace {
+// ParseNumber of a text without blanks, fractions aside.
+bool ReadCompactNumber(const QString &compact, double &value)
 {
-    value = 0;
-    if (fractions && text.contains(QLatin1Char('/')))
-        return ReadFraction(text, value);
-    const QString compact = RemoveBlanks(text);
     if (ReadDecimalComma(compact, value))
         return true;
     if (compact.contains(QLatin1Char(','))) {
@@ -260,6 +258,31 @@ bool ParseNumber(const QString &text, double &value, bool fractions)
     }
     value = 0;
     return false;
+}
+} // namespace
+
+bool ParseNumber(const QString &text, double &value, bool fractions)
+{
+    value = 0;
+    if (fractions && text.contains(QLatin1Char('/')))
+        return ReadFraction(text, value);
+    return ReadCompactNumber(RemoveBlanks(text), value);
+}
+
+QString StoredNumberText(const QString &text, bool *number)
+{
+    // without blanks and trimmed already: the same either way
+    if (!number && std::none_of(text.begin(), text.end(), IsNumberBlank)
+        && (text.isEmpty() || (text.front().unicode() > 0x20 && text.back().unicode() > 0x20)))
+        return text;
+    QString compact = RemoveBlanks(text);
+    double unused = 0;
+    const bool read = ReadCompactNumber(compact, unused);
+    if (number)
+        *number = read;
+    if (read)
+        return compact;
+    return TrimText(text);
 }
 
 bool ParseInteger(const QString &text, int &value, int defaultValue)

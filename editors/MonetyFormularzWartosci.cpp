@@ -16,17 +16,6 @@
 
 namespace {
 
-QString WithoutBlanks(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (QChar c : text) {
-        if (!IsNumberBlank(c))
-            result += c;
-    }
-    return result;
-}
-
 // Two decimals and grouped digits: "1 234,50".
 QString PriceText(double value)
 {
@@ -66,13 +55,9 @@ QString TFormDMonety::GetEditorValue(QWidget *editor, const QString &name, bool 
         if (raw)
             return text;
         const QString type = EditType(editor, def);
-        if (type == QLatin1String("LR") || type == QLatin1String("LN") || type == QLatin1String("PRICE")) {
-            // blanks go only from a text that reads as a number; any other text is kept
-            double number = 0;
-            if (ParseNumber(text, number, false))
-                return WithoutBlanks(text);
-            return TrimText(text);
-        }
+        // blanks go only from a text that reads as a number; any other text is kept
+        if (type == QLatin1String("LR") || type == QLatin1String("LN") || type == QLatin1String("PRICE"))
+            return StoredNumberText(text);
         return text;
     }
     if (auto *combo = qobject_cast<QComboBox *>(editor))

@@ -2,8 +2,8 @@
 // scan expects; the rest is the file. Decoding, the header, the scan and the objects made of the
 // records run into a scratch catalogue. The file read in pieces gives the text read at once, the
 // preview's columns are the import's, every record taken has the column count, every record that
-// ended is taken, skipped or blank, and an unclosed quote is reported exactly when the text ends
-// inside quotes.
+// ended is taken, skipped or blank, an unclosed quote is reported exactly when the text ends
+// inside quotes, and numbers and prices are stored in the record window's form or as written.
 #include "FuzzSupport.h"
 
 #include "core/Bazaunit.h"
@@ -126,6 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const TObiektSK *object = gCatalogue->Objects->GetItem(i, false);
         if (object->ID != 100001 + i || object->KOD != request.ModuleCode)
             std::abort();
+        // a number or price is stored as the record window stores it, or as the file wrote it
+        for (const CsvImport::TColumnLink &link : request.Links) {
+            const TOpisAtr *attr = gCatalogue->FindAttr(request.ModuleCode, link.AttrId);
+            const TDaneAtr *value = object->FindValue(link.AttrId);
+            if (!attr || !value || !attr->IsNumeric())
+                continue;
+            const QString &field = full.Records[size_t(i)].at(link.Column);
+            if (value->Value != field && value->Value != StoredNumberText(value->Value))
+                std::abort();
+        }
     }
+    if (result.Unread + result.Undecided > objects * int(request.Links.size()))
+        std::abort();
     return 0;
 }

@@ -282,20 +282,94 @@ int NameColumnOf(const QStringList &columns, const TColumnLink &link)
     return -1;
 }
 
-TFieldValue ReadPrice(const QString &field, const TCurrencyCodes &codes)
+// How the values of one column are written, learnt from all of them before any is stored.
+struct TColumnForms {
+    TDecimalMarks Marks;
+    TDateOrders Dates;
+};
+
+// What a field becomes, by its attribute's type.
+enum class TValueKind { Text, Integer, Real, Price, Date, YesNo };
+
+TValueKind KindOf(const TOpisAtr &attr)
+{
+    if (attr.IsPrice())
+        return TValueKind::Price;
+    if (attr.IsYesNo())
+        return TValueKind::YesNo;
+    if (attr.IsDate())
+        return TValueKind::Date;
+    if (attr.IsInteger())
+        return TValueKind::Integer;
+    return attr.IsReal() ? TValueKind::Real : TValueKind::Text;
+}
+
+// A number in the program's form as the record window stores it; reads says whether it reads as
+// a number, fractions included.
+QString StoredNumber(const QString &text, bool &reads)
+{
+    QString stored = StoredNumberText(text, &reads);
+    double number = 0;
+    reads = reads || (stored.contains(QLatin1Char('/')) && ParseNumber(stored, number, true));
+    return stored;
+}
+
+TFieldValue ReadPrice(const QString &field, const TCurrencyCodes &codes, const TDecimalMarks &marks,
+                      TDecimalMarks *seen)
 {
     TFieldValue value;
-    double number = 0;
-    // "1 234,50 EUR" as the program shows a price, "12,50 €" or "$12.50" as spreadsheets do
+    bool reads = false;
+    // "1 234,50 EUR" as the program shows a price, "12,50 €", "1.500 zł" or "$12.50" as people do
     TMarkedPrice marked;
-    if (SplitMarkedPrice(field, codes, marked) && ParseNumber(marked.Amount, number, true)) {
-        value.Text = std::move(marked.Amount);
-        value.Currency = marked.Currency;
-        return value;
+    if (SplitMarkedPrice(field, codes, marked)) {
+        const TValueForm amount =
+            NumberInProgramForm(marked.Amount, marks, marked.MarkFirst, marked.DotsGroupThousands, seen);
+        QString stored = StoredNumber(amount.Text, reads);
+        if (reads) {
+            value.Text = std::move(stored);
+            value.Currency = marked.Currency;
+            value.Undecided = amount.Undecided;
+            value.Read = !amount.Undecided;
+            return value;
+        }
     }
-    value.Read = ParseNumber(field, number, true);
-    value.Text = value.Read ? WithPlainBlanks(field) : field;
+    const TValueForm amount = NumberInProgramForm(field, marks, false, false, seen);
+    QString stored = StoredNumber(amount.Text, reads);
+    value.Undecided = amount.Undecided;
+    value.Read = !amount.Undecided && reads;
+    value.Text = value.Read || value.Undecided ? std::move(stored) : field;
     return value;
+}
+
+// "1.500", "12,500 zł": a dot or comma between a digit and exactly three, which only the column
+// may explain.
+bool MayGroupThousands(const QString &field)
+{
+    const QChar *data = field.constData();
+    const qsizetype size = field.size();
+    const auto digit = [data](qsizetype i) { return data[i] >= QLatin1Char('0') && data[i] <= QLatin1Char('9'); };
+    for (qsizetype i = 1; i + 3 < size; ++i) {
+        if ((data[i] == QLatin1Char('.') || data[i] == QLatin1Char(',')) && digit(i - 1) && digit(i + 1)
+            && digit(i + 2) && digit(i + 3) && (i + 4 == size || !digit(i + 4)))
+            return true;
+    }
+    return false;
+}
+
+// A value of a typed column that only the whole column may explain: a number with a dot or comma
+// before three digits, a slash date.
+bool NeedsColumn(TValueKind kind, const QString &field)
+{
+    switch (kind) {
+    case TValueKind::Date:
+        return field.contains(QLatin1Char('/'));
+    case TValueKind::Integer:
+    case TValueKind::Real:
+    case TValueKind::Price:
+        return MayGroupThousands(field);
+    default:
+        return false;
+    }
 }
 
 TFieldValue ReadYesNo(const QString &field)
@@ -318,6 +392,7 @@ struct TLinkPlan {
     TLinkKind Kind = TLinkKind::Value;
     // null: an attribute the module lacks, whose field is taken as it stands
     const TOpisAtr *Attr = nullptr;
+    TValueKind Value = TValueKind::Text;
     // pictures and documents: the column of their names, -1 for none
     int NameColumn = -1;
     // a value read as a number, price, date or yes/no, not as text
@@ -327,7 +402,10 @@ struct TLinkPlan {
     bool Movable = true;
 };
 
-TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes);
+// A field as a value of its kind, read by the forms of its column; seen, when given, learns what
+// the field shows of them.
+TFieldValue ReadValue(TValueKind kind, const QString &field, const TCurrencyCodes &codes, const TColumnForms &forms,
+                      TColumnForms *seen = nullptr);
 
 // The request worked out once for all its records.
 struct TImportPlan {
@@ -359,8 +437,8 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
         default:
             step.Attr = catalogue.FindAttr(request.ModuleCode, link.AttrId);
             step.Kind = IsGivenByProgram(step.Attr, link.AttrId) ? TLinkKind::GivenByProgram : TLinkKind::Value;
-            step.Typed = step.Attr
-                         && (step.Attr->IsNumeric() || step.Attr->IsDate() || step.Attr->IsYesNo());
+            step.Value = step.Attr ? KindOf(*step.Attr) : TValueKind::Text;
+            step.Typed = step.Value != TValueKind::Text;
             break;
         }
         plan.Links.push_back(step);
@@ -373,13 +451,71 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
     return plan;
 }
 
-// Fields of each link that did not read as their type.
-using TUnreadCounts = std::vector<int>;
+// What one link's fields showed of their column's forms, and what became of them: not read as
+// their type, or kept as written because the column leaves their reading open (the first such
+// field named).
+struct TLinkValues {
+    TColumnForms Forms;
+    int Unread = 0;
+    int Undecided = 0;
+    QString FirstUndecided;
+
+    void Count(const TFieldValue &value, const QString &field)
+    {
+        if (value.Undecided && Undecided++ == 0)
+            FirstUndecided = field;
+        else if (!value.Read && !value.Undecided)
+            ++Unread;
+    }
+};
+
+// A value stored as written until its column has been read whole.
+struct TPendingValue {
+    TObiektSK *Object = nullptr;
+    size_t Link = 0;
+    size_t Value = 0;
+};
+
+// The typed values of one import: per link, and those that wait for their column.
+struct TValueReading {
+    explicit TValueReading(size_t links) : Links(links) {}
+    std::vector<TLinkValues> Links;
+    std::vector<TPendingValue> Pending;
+};
+
+// The values that waited, read now that their columns are known; their objects' search texts and
+// money totals follow.
+void SettlePending(const TImportPlan &plan, TValueReading &reading)
+{
+    TObiektSK *last = nullptr;
+    const auto refresh = [](TObiektSK *object) {
+        if (object) {
+            object->BuildSearchText();
+            object->UpdateMoneyTotals();
+        }
+    };
+    for (const TPendingValue &pending : reading.Pending) {
+        TLinkValues &link = reading.Links[pending.Link];
+        TDaneAtr &stored = pending.Object->Values[pending.Value];
+        const QString field = stored.Value;
+        TFieldValue value = ReadValue(plan.Links[pending.Link].Value, field, plan.Currencies, link.Forms);
+        link.Count(value, field);
+        stored.Value = std::move(value.Text);
+        stored.SetCurrency(value.Currency);
+        if (pending.Object != last)
+            refresh(last);
+        last = pending.Object;
+    }
+    refresh(last);
+    reading.Pending.clear();
+}
 
 // The object of one record, numbered as given. The record's fields of values move into it; the
-// module code and today's date are shared with the objects made before.
+// module code and today's date are shared with the objects made before. A value that only its
+// whole column explains is stored as written and left to SettlePending; every typed field tells
+// its link what it shows of its column.
 std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan, QStringList &fields,
-                                      const QString &today, TUnreadCounts &unread, TMediaFiles &media)
+                                      const QString &today, TValueReading &reading, TMediaFiles &media)
 {
     auto object = std::make_unique<TObiektSK>(&store);
     object->Values.reserve(plan.Links.size() + 2);
@@ -413,9 +549,14 @@ std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImpo
                 object->SetValue(link.AttrId, link.Movable ? std::move(fields[link.Column]) : field, false, 0);
                 break;
             }
-            TFieldValue value = ReadValue(*link.Attr, field, plan.Currencies);
-            if (!value.Read && l < unread.size())
-                ++unread[l];
+            TLinkValues &values = reading.Links[l];
+            TFieldValue value = ReadValue(link.Value, field, plan.Currencies, TColumnForms(), &values.Forms);
+            if (NeedsColumn(link.Value, field)) {
+                reading.Pending.push_back({object.get(), l, object->Values.size()});
+                object->SetValue(link.AttrId, field, false, 0);
+                break;
+            }
+            values.Count(value, field);
             object->SetValue(link.AttrId, std::move(value.Text), false, value.Currency);
             break;
         }
@@ -431,6 +572,63 @@ QString ColumnNames(const QStringList &columns, const std::vector<int> &which)
     for (int column : which)
         names.append(QStringLiteral("„") + columns.value(column) + QStringLiteral("”"));
     return names.join(QStringLiteral(", "));
+}
+
+// The lines on the values of typed columns: those kept as written, unread or undecided, counted
+// into the result, and the columns whose slash dates were read month first.
+QStringList ValueMessages(const TImportPlan &plan, const TValueReading &reading, const QStringList &columns,
+                          TResult &result)
+{
+    std::vector<int> unreadColumns;
+    std::vector<int> numberColumns;
+    std::vector<int> dateColumns;
+    std::vector<int> monthFirstColumns;
+    int undecidedNumbers = 0;
+    int undecidedDates = 0;
+    QString firstNumber;
+    QString firstDate;
+    for (size_t l = 0; l < plan.Links.size(); ++l) {
+        const TLinkPlan &link = plan.Links[l];
+        const TLinkValues &count = reading.Links[l];
+        result.Unread += count.Unread;
+        result.Undecided += count.Undecided;
+        if (count.Unread > 0)
+            unreadColumns.push_back(link.Column);
+        const bool date = link.Value == TValueKind::Date;
+        if (date && count.Forms.Dates.MonthFirst())
+            monthFirstColumns.push_back(link.Column);
+        if (count.Undecided == 0)
+            continue;
+        (date ? dateColumns : numberColumns).push_back(link.Column);
+        (date ? undecidedDates : undecidedNumbers) += count.Undecided;
+        QString &first = date ? firstDate : firstNumber;
+        if (first.isEmpty())
+            first = count.FirstUndecided;
+    }
+    QStringList lines;
+    if (result.Unread > 0)
+        lines.append(QStringLiteral("Pola, których nie udało się odczytać jako liczby, ceny, daty ani „tak”/„nie”, "
+                                    "zapisano tak, jak stoją w pliku: %1 (kolumny: %2).")
+                         .arg(result.Unread)
+                         .arg(ColumnNames(columns, unreadColumns)));
+    if (undecidedNumbers > 0)
+        lines.append(QStringLiteral("Liczby, w których kropka lub przecinek stoi przed trzema cyframi, a kolumna nie "
+                                    "rozstrzyga, czy oddziela tysiące, czy część dziesiętną (jak „%1”), zapisano "
+                                    "tak, jak stoją w pliku: %2 (kolumny: %3).")
+                         .arg(firstNumber)
+                         .arg(undecidedNumbers)
+                         .arg(ColumnNames(columns, numberColumns)));
+    if (undecidedDates > 0)
+        lines.append(QStringLiteral("Daty z ukośnikami, w których kolumna nie rozstrzyga, czy najpierw stoi dzień, "
+                                    "czy miesiąc (jak „%1”), zapisano tak, jak stoją w pliku: %2 (kolumny: %3).")
+                         .arg(firstDate)
+                         .arg(undecidedDates)
+                         .arg(ColumnNames(columns, dateColumns)));
+    if (!monthFirstColumns.empty())
+        lines.append(QStringLiteral("Daty z ukośnikami odczytano jako miesiąc/dzień/rok, bo tak są zapisane "
+                                    "(kolumny: %1).")
+                         .arg(ColumnNames(columns, monthFirstColumns)));
+    return lines;
 }
 
 QString AttributeName(const KWBaza &catalogue, const QString &moduleCode, int attrId)
@@ -460,6 +658,40 @@ QString SharedAttributeMessage(const KWBaza &catalogue, const TRequest &request)
     return QString();
 }
 
+// No column list: the header was never read, or the file gave none.
+QString NoColumnsMessage(const QString &fileName)
+{
+    QStringList columns;
+    switch (ReadHeader(fileName, QLatin1Char(';'), columns)) {
+    case THeader::Unreadable:
+        return QStringLiteral("Nie można otworzyć pliku: ") + fileName;
+    case THeader::Empty:
+        return QStringLiteral("Plik nie zawiera żadnych danych!");
+    case THeader::Read:
+        break;
+    }
+    return QStringLiteral("Wczytaj dane z pliku!");
+}
+
+// Fewer links than needed: in a file of fewer columns the cause is the file or its separator.
+QString TooFewLinksMessage(const TRequest &request)
+{
+    if (request.Columns.size() >= kMinimumLinks)
+        return QStringLiteral("Połącz przynajmniej 3 kolumny z atrybutami!");
+    if (SeparatedByTabs(request.Columns))
+        return TabsMessage();
+    const QChar other = request.Separator == QLatin1Char(';') ? QLatin1Char(',') : QLatin1Char(';');
+    if (std::any_of(request.Columns.begin(), request.Columns.end(), [other](const QString &column) { return column.contains(other); }))
+        return QStringLiteral("Kolumny pliku są rozdzielone znakiem „%1”, a wybrany separator to „%2”. Wybierz "
+                              "separator „%1” i wczytaj dane z pliku ponownie.")
+            .arg(other)
+            .arg(request.Separator);
+    return QStringLiteral("Plik ma za mało kolumn (%1): do importu trzeba połączyć z atrybutami przynajmniej %2 "
+                          "kolumny.")
+        .arg(request.Columns.size())
+        .arg(kMinimumLinks);
+}
+
 // The checks of the request, in the order the user meets them; "" when the import may go on.
 QString RequestMessage(const KWBaza &catalogue, const TRequest &request)
 {
@@ -468,11 +700,11 @@ QString RequestMessage(const KWBaza &catalogue, const TRequest &request)
     if (!QFileInfo(request.FileName).isFile())
         return QStringLiteral("Nie można otworzyć pliku: ") + request.FileName;
     if (request.Columns.isEmpty())
-        return QStringLiteral("Wczytaj dane z pliku!");
+        return NoColumnsMessage(request.FileName);
     if (request.ModuleCode.isEmpty() || !catalogue.FindModule(request.ModuleCode))
         return QStringLiteral("Wybierz zbiór go którego chcesz wczytać dane!");
     if (int(request.Links.size()) < kMinimumLinks)
-        return QStringLiteral("Połącz przynajmniej 3 kolumny z atrybutami!");
+        return TooFewLinksMessage(request);
     return SharedAttributeMessage(catalogue, request);
 }
 
@@ -603,6 +835,17 @@ bool ReadLines(const QString &path, QStringList &lines)
 QStringList HeaderColumns(QStringView line, QChar separator)
 {
     return TRecordScanner::Fields(line, separator);
+}
+
+bool SeparatedByTabs(const QStringList &columns)
+{
+    return columns.size() == 1 && columns.first().contains(QLatin1Char('\t'));
+}
+
+QString TabsMessage()
+{
+    return QStringLiteral("Kolumny tego pliku są rozdzielone tabulatorami. Zapisz arkusz jako plik CSV z "
+                          "separatorem „;” lub „,” i wczytaj go ponownie.");
 }
 
 TRecordScanner::TRecordScanner(QChar separator, int columnCount)
@@ -847,36 +1090,51 @@ TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCo
 
 TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field)
 {
-    return ReadValue(attr, field, CurrentCurrencyCodes());
+    // the field alone is its column
+    const TCurrencyCodes codes = CurrentCurrencyCodes();
+    const TValueKind kind = KindOf(attr);
+    TColumnForms alone;
+    ReadValue(kind, field, codes, TColumnForms(), &alone);
+    return ReadValue(kind, field, codes, alone);
 }
 
 namespace {
-TFieldValue ReadValue(const TOpisAtr &attr, const QString &field, const TCurrencyCodes &codes)
+TFieldValue ReadValue(TValueKind kind, const QString &field, const TCurrencyCodes &codes, const TColumnForms &forms,
+                      TColumnForms *seen)
 {
-    if (attr.IsPrice())
-        return ReadPrice(field, codes);
-    if (attr.IsYesNo())
-        return ReadYesNo(field);
     TFieldValue value;
-    value.Text = field;
-    if (attr.IsDate()) {
-        // a date in the program's own form is taken as it stands
-        value.Read = IsValidDayNumber(DateTextToDayNumber(field));
-        if (!value.Read) {
-            const QString date = NormalizeDateText(WithFullYear(field));
-            value.Read = IsValidDayNumber(DateTextToDayNumber(date));
-            if (value.Read)
-                value.Text = date;
-        }
-    } else if (attr.IsInteger()) {
-        int number = 0;
-        value.Read = ParseInteger(field, number, 0);
-    } else if (attr.IsReal()) {
-        double number = 0;
-        value.Read = ParseNumber(field, number, true);
+    switch (kind) {
+    case TValueKind::Text:
+        value.Text = field;
+        return value;
+    case TValueKind::YesNo:
+        return ReadYesNo(field);
+    case TValueKind::Price:
+        return ReadPrice(field, codes, forms.Marks, seen ? &seen->Marks : nullptr);
+    case TValueKind::Date: {
+        TValueForm date = DateInProgramForm(field, forms.Dates, seen ? &seen->Dates : nullptr);
+        value.Undecided = date.Undecided;
+        value.Read = !date.Undecided && date.Reads;
+        value.Text = std::move(date.Text);
+        return value;
     }
-    if (value.Read && (attr.IsInteger() || attr.IsReal()))
-        value.Text = WithPlainBlanks(field);
+    case TValueKind::Integer:
+    case TValueKind::Real:
+        break;
+    }
+    const TValueForm number = NumberInProgramForm(field, forms.Marks, false, false, seen ? &seen->Marks : nullptr);
+    value.Undecided = number.Undecided;
+    QString stored;
+    if (kind == TValueKind::Integer) {
+        int integer = 0;
+        stored = StoredNumberText(number.Text);
+        value.Read = !number.Undecided && ParseInteger(stored, integer, 0);
+    } else {
+        bool reads = false;
+        stored = StoredNumber(number.Text, reads);
+        value.Read = !number.Undecided && reads;
+    }
+    value.Text = value.Read ? std::move(stored) : field;
     return value;
 }
 } // namespace
@@ -906,10 +1164,10 @@ TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStrin
 {
     TObiektySK &store = *catalogue.Objects;
     const TImportPlan plan = MakePlan(catalogue, request);
-    TUnreadCounts unread;
+    TValueReading reading(plan.Links.size());
     QStringList taken = fields;
     TMediaFiles media(plan.CsvFolder);
-    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, taken, today, unread, media);
+    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, taken, today, reading, media);
     if (report)
         *report = std::move(media.Report);
     object->BuildSearchText();
@@ -917,6 +1175,7 @@ TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStrin
     store.Add(std::move(object));
     // the sums bar reads the cached totals, which need the object's module and currencies
     added->UpdateMoneyTotals();
+    SettlePending(plan, reading);
     return added;
 }
 
@@ -957,13 +1216,13 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     // The objects are made on this thread: made on several cores, each core's allocator grows
     // memory of its own for them, which costs more processor time than the cores give back.
     store.Items.reserve(store.Items.size() + size_t(total));
-    TUnreadCounts unread(plan.Links.size(), 0);
+    TValueReading reading(plan.Links.size());
     TMediaFiles media(plan.CsvFolder);
     int shownStep = 0;
     for (int i = 0; i < total; ++i) {
         QStringList &fields = scan.Records[size_t(i)];
         std::unique_ptr<TObiektSK> object =
-            MakeObject(store, firstNumber + i, plan, fields, today, unread, media);
+            MakeObject(store, firstNumber + i, plan, fields, today, reading, media);
         fields = QStringList(); // the object holds the texts now
         object->BuildSearchText();
         // the sums bar reads the cached totals, which need the object's module and currencies
@@ -974,6 +1233,8 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
             progress->Step(i + 1, total);
         shownStep = step;
     }
+    // the values that only their whole column explains
+    SettlePending(plan, reading);
     if (showProgress && progress->End)
         progress->End();
 
@@ -981,13 +1242,9 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     result.Inserted = total;
     result.Skipped = scan.Skipped;
     std::vector<int> givenColumns;
-    std::vector<int> unreadColumns;
-    for (size_t l = 0; l < plan.Links.size(); ++l) {
-        if (plan.Links[l].Kind == TLinkKind::GivenByProgram)
-            givenColumns.push_back(plan.Links[l].Column);
-        if (unread[l] > 0)
-            unreadColumns.push_back(plan.Links[l].Column);
-        result.Unread += unread[l];
+    for (const TLinkPlan &link : plan.Links) {
+        if (link.Kind == TLinkKind::GivenByProgram)
+            givenColumns.push_back(link.Column);
     }
     result.SkippedFiles = media.Report.Skipped();
     result.MissingFiles = media.Report.Missing.Count();
@@ -997,11 +1254,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     if (!givenColumns.empty())
         message.append(QStringLiteral("Nie wczytano kolumn, których wartości program nadaje lub wylicza sam: ")
                        + ColumnNames(request.Columns, givenColumns) + QLatin1Char('.'));
-    if (result.Unread > 0)
-        message.append(QStringLiteral("Pola, których nie udało się odczytać jako liczby, ceny, daty ani „tak”/„nie”, "
-                                      "zapisano tak, jak stoją w pliku: %1 (kolumny: %2).")
-                           .arg(result.Unread)
-                           .arg(ColumnNames(request.Columns, unreadColumns)));
+    message += ValueMessages(plan, reading, request.Columns, result);
     result.Message = message.join(QLatin1Char('\n'));
     return result;
 }

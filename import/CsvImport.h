@@ -37,6 +37,10 @@ int ExportFileColumnAttribute(const QString &caption);
 bool ReadLines(const QString &path, QStringList &lines);
 // The column names of a header line, split as the records are (TRecordScanner::Fields).
 QStringList HeaderColumns(QStringView line, QChar separator);
+// A header that the separator left whole and that holds tabs: a spreadsheet's tab-separated text.
+bool SeparatedByTabs(const QStringList &columns);
+// What the user is told of such a file.
+QString TabsMessage();
 
 // What the scan of the records found. Line numbers count the file's lines from 1 (the header).
 struct TScan {
@@ -106,18 +110,23 @@ struct TColumnLink {
     int AttrId = 0;
 };
 
-// A field as a value of its attribute. The forms the program itself writes are read back: a price
-// with grouped digits and a trailing currency code ("1 234,50 EUR"; the code sets the currency
-// when the program knows it), "tak"/"nie", grouped numbers, and dates written "15.03.2021",
-// "15/03/2021" or "1.3.2021" (stored as "15-03-2021"). So are those of spreadsheets (see
-// CsvValueForms.h): "1 234 567,89 zł", "12,50 €", "$12.50", "PRAWDA"/"FAŁSZ", "TRUE"/"FALSE",
-// "2021-03-15" and "4.07.95". Numbers keep their grouping, with plain blanks. A field that does
-// not read as its type is kept as it stands; Read then says so. Text attributes take the field
+// A field as a value of its attribute, in the form the record window stores: numbers and prices
+// without the blanks between digit groups and with a decimal comma ("1 234,50" is "1234,50",
+// "2.5" is "2,5"), dates as "dd-mm-yyyy". The forms the program itself writes are read back: a
+// price with a trailing currency code ("1 234,50 EUR"; the code sets the currency when the
+// program knows it), "tak"/"nie", grouped numbers, dates written "15.03.2021", "15/03/2021" or
+// "1.3.2021". So are those of spreadsheets and of people (see CsvValueForms.h): "1 234 567,89 zł",
+// "12,50 €", "1.500 zł", "$12.50", "1.234.567", "PRAWDA"/"FAŁSZ", "TRUE"/"FALSE", "2021-03-15",
+// "4.07.95" and "3/15/2021". The column's values decide what a dot or comma before three digits
+// means and in which order slash dates are written; the field read alone is its own column. A
+// field that does not read as its type is kept as it stands; Read then says so, and Undecided
+// when the field is one whose column leaves its reading open. Text attributes take the field
 // unchanged.
 struct TFieldValue {
     QString Text;
     int Currency = 0;
     bool Read = true;
+    bool Undecided = false;
 };
 TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field);
 
@@ -192,6 +201,9 @@ struct TResult {
     int Skipped = 0;
     // Fields of numbers, prices, dates and yes/no that did not read as their type, kept as text.
     int Unread = 0;
+    // Numbers with a dot or comma before three digits and slash dates whose columns leave their
+    // reading open, kept as written.
+    int Undecided = 0;
     // pictures and documents left out of their objects: TMediaReport::Skipped, Missing, Failed
     int SkippedFiles = 0;
     int MissingFiles = 0;

@@ -3,6 +3,7 @@
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
 
+#include <QDate>
 #include <QStringView>
 
 #include <algorithm>
@@ -52,6 +53,13 @@ bool HomeIsZloty(const TCurrencyCodes &codes)
            || EqualsIgnoringCase(home, u"zl");
 }
 
+// The złoty and the euro: amounts in them are written with dots between groups of thousands.
+bool DotsGroupThousandsIn(const TCurrencyCodes &codes, int currency)
+{
+    const QString &code = codes.Codes[currency];
+    return (currency == 0 && HomeIsZloty(codes)) || EqualsIgnoringCase(code, u"EUR") || EqualsIgnoringCase(code, u"PLN");
+}
+
 // Every mark a price may carry with the currency it names; marks of currencies the program does
 // not know are left out.
 std::vector<TCurrencyMark> MarksOf(const TCurrencyCodes &codes)
@@ -59,11 +67,11 @@ std::vector<TCurrencyMark> MarksOf(const TCurrencyCodes &codes)
     std::vector<TCurrencyMark> marks;
     for (int currency = 0; currency < kCurrencyCount; ++currency) {
         if (!codes.Codes[currency].isEmpty())
-            marks.push_back({codes.Codes[currency], currency});
+            marks.push_back({codes.Codes[currency], currency, DotsGroupThousandsIn(codes, currency)});
     }
     if (HomeIsZloty(codes)) {
-        marks.push_back({QStringLiteral("zł"), 0});
-        marks.push_back({QStringLiteral("PLN"), 0});
+        marks.push_back({QStringLiteral("zł"), 0, true});
+        marks.push_back({QStringLiteral("PLN"), 0, true});
     }
     const struct {
         const char16_t *symbol;
@@ -72,55 +80,9 @@ std::vector<TCurrencyMark> MarksOf(const TCurrencyCodes &codes)
     for (const auto &symbol : symbols) {
         const int currency = IndexOfCode(codes, symbol.code);
         if (currency >= 0)
-            marks.push_back({QString::fromUtf16(symbol.symbol), currency});
+            marks.push_back({QString::fromUtf16(symbol.symbol), currency, DotsGroupThousandsIn(codes, currency)});
     }
     return marks;
-}
-
-// "1,234.50", "12.50", "-1,234": digits grouped by commas in threes, or a decimal point, as an
-// English amount is written.
-bool IsPointDecimalAmount(QStringView amount)
-{
-    const qsizetype n = amount.size();
-    qsizetype i = amount.startsWith(QLatin1Char('-')) ? 1 : 0;
-    const qsizetype firstDigit = i;
-    while (i < n && IsDigit(amount.at(i)))
-        ++i;
-    const qsizetype leading = i - firstDigit;
-    if (leading == 0)
-        return false;
-    bool grouped = false;
-    while (leading <= 3 && i < n && amount.at(i) == QLatin1Char(',')) {
-        qsizetype j = i + 1;
-        while (j < n && IsDigit(amount.at(j)))
-            ++j;
-        if (j - i - 1 != 3)
-            return false;
-        i = j;
-        grouped = true;
-    }
-    bool point = false;
-    if (i < n && amount.at(i) == QLatin1Char('.')) {
-        qsizetype j = i + 1;
-        while (j < n && IsDigit(amount.at(j)))
-            ++j;
-        if (j == i + 1)
-            return false;
-        i = j;
-        point = true;
-    }
-    return i == n && (grouped || point);
-}
-
-// The amount with plain blanks, and in the program's form when it is written the English way.
-QString AmountInProgramForm(QStringView amount, bool markFirst)
-{
-    QString text = WithPlainBlanks(amount.toString());
-    if (markFirst && IsPointDecimalAmount(text)) {
-        text.replace(QLatin1Char(','), QLatin1Char(' '));
-        text.replace(QLatin1Char('.'), QLatin1Char(','));
-    }
-    return text;
 }
 
 bool AllDigits(QStringView text)
@@ -140,6 +102,58 @@ QString DateText(QStringView day, QChar separator, QStringView month, const QStr
     text.reserve(day.size() + month.size() + year.size() + 2);
     text.append(day).append(separator).append(month).append(separator).append(year);
     return text;
+}
+
+// The characters of the number but one kind, in a copy.
+QString Without(const QString &text, QChar dropped)
+{
+    QString kept = text;
+    kept.remove(dropped);
+    return kept;
+}
+
+QString DecimalCommaFor(const QString &text, QChar point)
+{
+    QString comma = text;
+    comma.replace(point, QLatin1Char(','));
+    return comma;
+}
+
+// Day, month or month, day and a four-digit year between slashes.
+bool SplitSlashDate(QStringView text, int &first, int &second, int &year)
+{
+    const QList<QStringView> parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3 || !IsShortNumber(parts.at(0)) || !IsShortNumber(parts.at(1)) || parts.at(2).size() != 4
+        || !AllDigits(parts.at(2)))
+        return false;
+    first = parts.at(0).toInt();
+    second = parts.at(1).toInt();
+    year = parts.at(2).toInt();
+    return year > 0;
+}
+
+// What a slash date whose year is written out allows.
+TSlashDate KindOfSlashDate(QStringView text)
+{
+    int first = 0;
+    int second = 0;
+    int year = 0;
+    if (!SplitSlashDate(text, first, second, year))
+        return TSlashDate::Other;
+    const bool dayFirst = QDate(year, second, first).isValid();
+    const bool monthFirst = QDate(year, first, second).isValid();
+    if (dayFirst && monthFirst)
+        return first == second ? TSlashDate::Other : TSlashDate::Either;
+    if (dayFirst)
+        return TSlashDate::DayFirst;
+    return monthFirst ? TSlashDate::MonthFirst : TSlashDate::Other;
+}
+
+// "7/4/1995" as "4/7/1995".
+QString DayFirst(QStringView monthFirst)
+{
+    const QList<QStringView> parts = monthFirst.split(QLatin1Char('/'));
+    return DateText(parts.at(1), QLatin1Char('/'), parts.at(0), parts.at(2).toString());
 }
 
 } // namespace
@@ -167,8 +181,10 @@ bool SplitMarkedPrice(const QString &field, const TCurrencyCodes &codes, TMarked
     if (after) {
         const QStringView amount = TrimmedAmount(trimmed.left(trimmed.size() - after->Text.size()));
         if (!amount.isEmpty()) {
-            price.Amount = AmountInProgramForm(amount, false);
+            price.Amount = WithPlainBlanks(amount.toString());
             price.Currency = after->Currency;
+            price.MarkFirst = false;
+            price.DotsGroupThousands = after->DotsGroupThousands;
             return true;
         }
     }
@@ -186,11 +202,139 @@ bool SplitMarkedPrice(const QString &field, const TCurrencyCodes &codes, TMarked
     const QStringView amount = TrimmedAmount(rest.mid(before->Text.size()));
     if (amount.isEmpty() || (negative && amount.startsWith(QLatin1Char('-'))))
         return false;
-    price.Amount = AmountInProgramForm(amount, true);
+    price.Amount = WithPlainBlanks(amount.toString());
     if (negative)
         price.Amount.prepend(QLatin1Char('-'));
     price.Currency = before->Currency;
+    price.MarkFirst = true;
+    price.DotsGroupThousands = before->DotsGroupThousands;
     return true;
+}
+
+TNumberForm NumberForm(QStringView number)
+{
+    const qsizetype n = number.size();
+    qsizetype i = number.startsWith(QLatin1Char('-')) ? 1 : 0;
+    // the digits before the first dot or comma, blanks between them allowed
+    qsizetype leading = 0;
+    bool blanks = false;
+    bool leadingZero = false;
+    for (; i < n; ++i) {
+        const QChar c = number.at(i);
+        if (IsDigit(c)) {
+            leadingZero = leadingZero || (leading == 0 && c == QLatin1Char('0'));
+            ++leading;
+        } else if (c == QLatin1Char(' ') && leading > 0) {
+            blanks = true;
+        } else {
+            break;
+        }
+    }
+    if (leading == 0 || i == n)
+        return TNumberForm::Plain;
+    // then marks, each followed by digits: all but the last of one kind before groups of three
+    const QChar firstMark = number.at(i);
+    int marks = 0;
+    bool groupsOfThree = true;
+    QChar lastMark;
+    qsizetype lastRun = 0;
+    while (i < n) {
+        const QChar mark = number.at(i);
+        if (mark != QLatin1Char('.') && mark != QLatin1Char(','))
+            return TNumberForm::Plain;
+        if (marks > 0) {
+            groupsOfThree = groupsOfThree && lastRun == 3;
+            if (lastMark != firstMark)
+                return TNumberForm::Plain; // a mark after the decimal one
+        }
+        qsizetype j = i + 1;
+        while (j < n && IsDigit(number.at(j)))
+            ++j;
+        if (j == i + 1)
+            return TNumberForm::Plain;
+        ++marks;
+        lastMark = mark;
+        lastRun = j - i - 1;
+        i = j;
+    }
+    const bool dot = firstMark == QLatin1Char('.');
+    // "1.500" or "1,500": one to three digits, no blank and no leading zero before the mark
+    const bool mayGroup = !blanks && !leadingZero && leading <= 3 && groupsOfThree;
+    if (marks == 1) {
+        if (mayGroup && lastRun == 3)
+            return dot ? TNumberForm::DotOrGroup : TNumberForm::CommaOrGroup;
+        return dot ? TNumberForm::DecimalPoint : TNumberForm::DecimalComma;
+    }
+    if (!mayGroup || (lastMark == firstMark && lastRun != 3))
+        return TNumberForm::Plain;
+    return dot ? TNumberForm::DotsGroup : TNumberForm::CommasGroup;
+}
+
+void TDecimalMarks::Add(TNumberForm form, bool markFirst, bool dotsGroupThousands)
+{
+    switch (form) {
+    case TNumberForm::DecimalComma:
+    case TNumberForm::DotsGroup:
+        CommaSeen = true;
+        break;
+    case TNumberForm::DecimalPoint:
+    case TNumberForm::CommasGroup:
+        PointSeen = true;
+        break;
+    case TNumberForm::DotOrGroup:
+        CommaSeen = CommaSeen || dotsGroupThousands;
+        break;
+    case TNumberForm::CommaOrGroup:
+        // a mark written first is the English way: commas between the thousands
+        PointSeen = PointSeen || markFirst;
+        break;
+    case TNumberForm::Plain:
+        break;
+    }
+}
+
+TValueForm NumberInProgramForm(const QString &number, const TDecimalMarks &column, bool markFirst,
+                               bool dotsGroupThousands, TDecimalMarks *seen)
+{
+    QString plain = WithPlainBlanks(number);
+    const bool commaOnly = column.Comma() && !column.Point();
+    const bool pointOnly = column.Point() && !column.Comma();
+    const TNumberForm form = NumberForm(plain);
+    if (seen)
+        seen->Add(form, markFirst, dotsGroupThousands);
+    QString text;
+    switch (form) {
+    case TNumberForm::Plain:
+    case TNumberForm::DecimalComma:
+        text = std::move(plain);
+        break;
+    case TNumberForm::DecimalPoint:
+        text = DecimalCommaFor(plain, QLatin1Char('.'));
+        break;
+    case TNumberForm::DotsGroup:
+        text = Without(plain, QLatin1Char('.'));
+        break;
+    case TNumberForm::CommasGroup:
+        text = DecimalCommaFor(Without(plain, QLatin1Char(',')), QLatin1Char('.'));
+        break;
+    case TNumberForm::DotOrGroup:
+        if (dotsGroupThousands || commaOnly)
+            text = Without(plain, QLatin1Char('.'));
+        else if (pointOnly)
+            text = DecimalCommaFor(plain, QLatin1Char('.'));
+        else
+            return {number, true};
+        break;
+    case TNumberForm::CommaOrGroup:
+        if (markFirst || pointOnly)
+            text = Without(plain, QLatin1Char(','));
+        else if (column.Settled())
+            return {number, true};
+        else
+            text = plain;
+        break;
+    }
+    return {text, false};
 }
 
 QString WithPlainBlanks(const QString &text)
@@ -243,6 +387,30 @@ QString WithFullYear(const QString &field)
         return DateText(parts.at(0), separator, parts.at(1), century + parts.at(2).toString());
     }
     return field;
+}
+
+void TDateOrders::Add(TSlashDate kind)
+{
+    DayFirstSeen = DayFirstSeen || kind == TSlashDate::DayFirst;
+    MonthFirstSeen = MonthFirstSeen || kind == TSlashDate::MonthFirst;
+}
+
+TValueForm DateInProgramForm(const QString &field, const TDateOrders &column, TDateOrders *seen)
+{
+    // a date in the program's own form is taken as it stands
+    if (IsValidDayNumber(DateTextToDayNumber(field)))
+        return {field, false, true};
+    const QString full = WithFullYear(field);
+    const TSlashDate kind = KindOfSlashDate(full);
+    if (seen)
+        seen->Add(kind);
+    if (kind == TSlashDate::Either && column.Mixed())
+        return {field, true};
+    const bool monthFirst = kind == TSlashDate::MonthFirst || (kind == TSlashDate::Either && column.MonthFirst());
+    const QString date = NormalizeDateText(monthFirst ? DayFirst(full) : full);
+    if (IsValidDayNumber(DateTextToDayNumber(date)))
+        return {date, false, true};
+    return {field, false, false};
 }
 
 } // namespace CsvImport

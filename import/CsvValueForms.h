@@ -1,9 +1,11 @@
 #pragma once
 // Values as spreadsheets and hand-made CSV files write them, turned into texts the catalogue's own
-// readers take: prices with a currency symbol or code before or after the amount, yes/no in
-// Polish and English spreadsheet words, ISO dates and dates with a two-digit year.
+// readers take: prices with a currency symbol or code before or after the amount, numbers whose
+// dots and commas the column's own values explain, yes/no in Polish and English spreadsheet words,
+// ISO dates, dates with a two-digit year and slash dates written month first.
 
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -16,6 +18,8 @@ constexpr int kCurrencyCount = 6;
 struct TCurrencyMark {
     QString Text;
     int Currency = 0;
+    // the złoty and the euro: their writers group thousands with dots ("1.500 zł", "€1.500")
+    bool DotsGroupThousands = false;
 };
 // The codes of the currencies by index and the marks that name them, read once for a whole import.
 struct TCurrencyCodes {
@@ -24,21 +28,69 @@ struct TCurrencyCodes {
 };
 TCurrencyCodes CurrentCurrencyCodes();
 
-// A price field that carries its currency: the amount in the program's form and the currency's
-// index.
+// A price field that carries its currency: the amount as written, with plain blanks, and the
+// currency's index.
 struct TMarkedPrice {
     QString Amount;
     int Currency = 0;
+    bool MarkFirst = false;
+    bool DotsGroupThousands = false;
 };
-// Reads "1 234,50 EUR", "1 234 567,89 zł", "12,50 €", "PLN 12,50", "$12.50", "-$1,234.50": a
+// Splits "1 234,50 EUR", "1 234 567,89 zł", "12,50 €", "PLN 12,50", "$12.50", "-$1,234.50": a
 // currency code the program knows or a symbol (€ $ £ zł, and "PLN") written after or before the
-// amount. Digits grouped by a blank, a no-break or a narrow no-break space take a comma for
-// decimals; with the mark written first, digits grouped by commas ("$1,234.50") or a lone point
-// ("$12.50") take a point. "zł" and "PLN" are the home currency only when the home currency is the
-// złoty (or has no name). The amount comes back with plain blanks, an English one with a decimal
-// comma and blanks between groups, otherwise as written; it is not checked here: false only when
-// the field carries no mark or nothing beside it.
+// amount. "zł" and "PLN" are the home currency only when the home currency is the złoty (or has
+// no name). The amount is not checked here: false only when the field carries no mark or nothing
+// beside it.
 bool SplitMarkedPrice(const QString &field, const TCurrencyCodes &codes, TMarkedPrice &price);
+
+// How a number is written, as far as its dots and commas tell how to read it. Blanks may group
+// the digits before the first dot or comma.
+enum class TNumberForm {
+    // digits with no dot or comma ("1500", "1 500"), or anything that is no number of the forms
+    // below ("abc", "1,5E3", "1 1/2")
+    Plain,
+    DecimalComma,   // "1,5", "1 234,50", "0,500"
+    DecimalPoint,   // "1.5", "0.500", "1234.500"
+    CommaOrGroup,   // "1,500": a decimal comma, or a comma grouping thousands
+    DotOrGroup,     // "1.500": a decimal point, or a dot grouping thousands
+    DotsGroup,      // "1.234.567", "1.500,50": dots grouping thousands, a decimal comma
+    CommasGroup,    // "1,234,567", "1,234.50": commas grouping thousands, a decimal point
+};
+TNumberForm NumberForm(QStringView number);
+
+// Which decimal mark the numbers of a column show where their form leaves no doubt.
+class TDecimalMarks
+{
+public:
+    // A number of the column; a price's amount with what its mark says.
+    void Add(TNumberForm form, bool markFirst = false, bool dotsGroupThousands = false);
+    bool Comma() const { return CommaSeen; }
+    bool Point() const { return PointSeen; }
+    // Both seen: nothing more the column holds changes its reading.
+    bool Settled() const { return CommaSeen && PointSeen; }
+
+private:
+    bool CommaSeen = false;
+    bool PointSeen = false;
+};
+
+// A value in the program's form, or as written where its column leaves its reading open.
+struct TValueForm {
+    QString Text;
+    bool Undecided = false;
+    // a date: the text reads as a day, a month or a year
+    bool Reads = false;
+};
+
+// A number with the program's decimal comma ("1500", "1 250,50", "2,5"): thousands dots or commas
+// dropped, a decimal point made a comma, blanks left (plain) for StoredNumberText. A dot or comma
+// before three digits is read by the mark when it tells (the złoty and euro group thousands with
+// dots; an amount with its mark first is written the English way), else by the column's decimal
+// marks. Undecided, with the number as written, for a dot before three digits in a column that
+// shows no decimal mark or both, and for a comma before three digits in a column of both (a comma
+// is otherwise the program's own decimal mark). seen, when given, learns the number's own marks.
+TValueForm NumberInProgramForm(const QString &number, const TDecimalMarks &column, bool markFirst = false,
+                               bool dotsGroupThousands = false, TDecimalMarks *seen = nullptr);
 
 // A number's no-break and narrow no-break spaces as the program's plain blanks.
 QString WithPlainBlanks(const QString &text);
@@ -51,5 +103,30 @@ QString YesNoText(const QString &field);
 // 20xx, 30-99 are 19xx) with the year written out in a form the program's date reading takes
 // ("15.03.2021", "4.07.1995"); any other field as it stands. The day is not checked here.
 QString WithFullYear(const QString &field);
+
+// What a date written with slashes ("7/4/1995", "3/15/2021", "13/02/20") allows: a real day read
+// day first, month first, or both, and two different days.
+enum class TSlashDate { Other, DayFirst, MonthFirst, Either };
+
+// The order of a column's slash dates: day first as Polish users write them, unless some can only
+// be month first and none only day first; a column with dates of both kinds cannot tell.
+class TDateOrders
+{
+public:
+    void Add(TSlashDate kind);
+    bool MonthFirst() const { return MonthFirstSeen && !DayFirstSeen; }
+    bool Mixed() const { return MonthFirstSeen && DayFirstSeen; }
+
+private:
+    bool DayFirstSeen = false;
+    bool MonthFirstSeen = false;
+};
+
+// A date field in the form the program's date reading takes: the program's own forms as they
+// stand, those of spreadsheets (see WithFullYear), and slash dates in the column's order, where a
+// date that can only be month first is read so in any column. Undecided, with the field as
+// written, for a slash date that reads as two days in a column of both orders. A field that names
+// no day comes back as it stands. seen, when given, learns the order the date allows.
+TValueForm DateInProgramForm(const QString &field, const TDateOrders &column, TDateOrders *seen = nullptr);
 
 } // namespace CsvImport

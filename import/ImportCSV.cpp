@@ -269,6 +269,8 @@ void TFormImportCSV::Button2Click()
     Updating = false;
     if (ui->ListViewPola->topLevelItemCount() > 0)
         ui->ListViewPola->setCurrentItem(ui->ListViewPola->topLevelItem(0));
+    if (CsvImport::SeparatedByTabs(columns))
+        Prompt::information(CsvImport::TabsMessage());
 }
 
 void TFormImportCSV::SetRow(QTreeWidgetItem *row, bool checked, const QString &text, const QString &attrId)

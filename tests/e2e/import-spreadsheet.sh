@@ -65,10 +65,10 @@ def currency(o, name):
     return o.getAttribute('F_W_' + ids[name]) or '0'
 want = [
     {'Nazwa': 'Złoty „orzeł”; "duży", gęś', 'Data zakupu': '15-03-2021', 'Data krótka': '04-07-1995',
-     'Cena': '1 234 567,89', 'Cena EUR': '12,50', 'Ilość': '1500', 'Waga': '2,50', 'Obiegowa': 'Y',
+     'Cena': '1234567,89', 'Cena EUR': '12,50', 'Ilość': '1500', 'Waga': '2,50', 'Obiegowa': 'Y',
      'Uwagi': 'Pierwsza linia\r\nDruga; "cytat"'},
     {'Nazwa': 'Źdźbło żółci', 'Data zakupu': '31-12-1999', 'Data krótka': '29-02-2024',
-     'Cena': '-0,50', 'Cena EUR': '1 000,00', 'Ilość': '-3', 'Waga': '1 234,56', 'Obiegowa': 'N',
+     'Cena': '-0,50', 'Cena EUR': '1000,00', 'Ilość': '-3', 'Waga': '1234,56', 'Obiegowa': 'N',
      'Uwagi': 'bez uwag'},
 ]
 for o, fields in zip(objects, want):

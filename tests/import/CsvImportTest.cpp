@@ -27,6 +27,8 @@ int ValuesOf(const TObiektSK &object, int attrId)
 }
 } // namespace
 
+// Each refusal names its real cause: a file that gave no columns, or one whose columns the
+// separator did not split, is named as such.
 TEST_F(CsvImportTest, PreconditionsInOrder)
 {
     const QString file = Write(QStringLiteral("dane.csv"), "Nazwa;Kraj;Rok\nDukat;Polska;1923\n");
@@ -35,6 +37,14 @@ TEST_F(CsvImportTest, PreconditionsInOrder)
         request.ModuleCode = code;
         return request;
     };
+    const QString tabs = TestEnv::fixture(QStringLiteral("csv/unicode_text_tabs.txt"));
+    QStringList tabColumns;
+    ASSERT_EQ(CsvImport::ReadHeader(tabs, QLatin1Char(';'), tabColumns), CsvImport::THeader::Read);
+    ASSERT_EQ(tabColumns, QStringList{QStringLiteral("Nazwa\tKraj\tRok")});
+    CsvImport::TRequest tabsByCommas = Request(tabs, tabColumns, {{0, 1}, {0, 3}});
+    tabsByCommas.Separator = QLatin1Char(',');
+    const QString commas = Write(QStringLiteral("przecinki.csv"), "Nazwa,Kraj,Rok\nDukat,Polska,1923\n");
+    const QString two = Write(QStringLiteral("dwie.csv"), "Nazwa;Kraj\nDukat;Polska\n");
     const struct {
         const char *name;
         CsvImport::TRequest request;
@@ -51,6 +61,15 @@ TEST_F(CsvImportTest, PreconditionsInOrder)
          QStringLiteral("Wybierz zbiór go którego chcesz wczytać dane!")},
         {"two columns linked", Request(file, kThree, {{0, 1}, {1, TestModule::Kraj}}),
          QStringLiteral("Połącz przynajmniej 3 kolumny z atrybutami!")},
+        {"no header read of an empty file", Request(Write(QStringLiteral("pusty.csv"), ""), {}, {}),
+         QStringLiteral("Plik nie zawiera żadnych danych!")},
+        {"tabs", Request(tabs, tabColumns, {{0, 1}}), CsvImport::TabsMessage()},
+        {"tabs, the other separator", tabsByCommas, CsvImport::TabsMessage()},
+        {"commas read with a semicolon", Request(commas, {"Nazwa,Kraj,Rok"}, {{0, 1}}),
+         QStringLiteral("Kolumny pliku są rozdzielone znakiem „,”, a wybrany separator to „;”. Wybierz separator „,” "
+                        "i wczytaj dane z pliku ponownie.")},
+        {"two columns", Request(two, {"Nazwa", "Kraj"}, {{0, 1}, {1, TestModule::Kraj}}),
+         QStringLiteral("Plik ma za mało kolumn (2): do importu trzeba połączyć z atrybutami przynajmniej 3 kolumny.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +79,14 @@ TEST_F(CsvImportTest, PreconditionsInOrder)
         EXPECT_EQ(ObjectCount(), 0);
         EXPECT_EQ(gCatalogue->Objects->LastID, 100000);
     }
+    EXPECT_EQ(CsvImport::TabsMessage(),
+              QStringLiteral("Kolumny tego pliku są rozdzielone tabulatorami. Zapisz arkusz jako plik CSV z separatorem "
+                             "„;” lub „,” i wczytaj go ponownie."));
+    // a file of two columns may still feed three attributes
+    const CsvImport::TResult twice =
+        CsvImport::Import(*gCatalogue, Request(two, {"Nazwa", "Kraj"}, {{0, 1}, {0, 3}, {1, TestModule::Kraj}}));
+    EXPECT_FALSE(twice.Refused) << twice.Message.toStdString();
+    EXPECT_EQ(twice.Inserted, 1);
 }
 
 // A refused file changes nothing: no object, no number drawn, no file copied.
@@ -213,8 +240,8 @@ TEST_F(CsvImportTest, FieldsReadAsTheirAttributes)
         int currency;
         bool read;
     } cases[] = {
-        {FixedAttr::ZakupCena, "1 234 567,89 PLN", "1 234 567,89", 0, true},
-        {FixedAttr::ZakupCena, "1 250,00", "1 250,00", 0, true},
+        {FixedAttr::ZakupCena, "1 234 567,89 PLN", "1234567,89", 0, true},
+        {FixedAttr::ZakupCena, "1 250,00", "1250,00", 0, true},
         {FixedAttr::ZakupCena, "250,00 EUR", "250,00", 2, true},
         {FixedAttr::ZakupCena, "-12,50 eur", "-12,50", 2, true},
         {FixedAttr::ZakupCena, "7,5USD", "7,5", 1, true},
@@ -236,10 +263,10 @@ TEST_F(CsvImportTest, FieldsReadAsTheirAttributes)
         {FixedAttr::Wyrozniony, "Nie", "N", 0, true},
         {FixedAttr::Wyrozniony, "Y", "Y", 0, true},
         {FixedAttr::Wyrozniony, "x", "x", 0, false},
-        {FixedAttr::Ilosc, "1 234 567", "1 234 567", 0, true},
-        {FixedAttr::Ilosc, "-1 234", "-1 234", 0, true},
+        {FixedAttr::Ilosc, "1 234 567", "1234567", 0, true},
+        {FixedAttr::Ilosc, "-1 234", "-1234", 0, true},
         {FixedAttr::Ilosc, "12a", "12a", 0, false},
-        {kSrednica, "1 234,50", "1 234,50", 0, true},
+        {kSrednica, "1 234,50", "1234,50", 0, true},
         {kSrednica, "1,5E3", "1,5E3", 0, true},
         {kSrednica, "dwa", "dwa", 0, false},
         {TestModule::Kraj, "15.03.2021", "15.03.2021", 0, true},

@@ -66,8 +66,8 @@ TEST_F(CsvValueFormsTest, SpreadsheetFormsReadAsTheirAttributes)
     using FixedAttr::ZakupData;
     const TCase cases[] = {
         // grouped by no-break or narrow no-break spaces, a comma for decimals; the mark after
-        {ZakupCena, "1" + kNbsp + "234" + kNbsp + "567,89 zł", "1 234 567,89", 0, true},
-        {ZakupCena, "1" + kNarrowNbsp + "000,00" + kNbsp + "€", "1 000,00", 2, true},
+        {ZakupCena, "1" + kNbsp + "234" + kNbsp + "567,89 zł", "1234567,89", 0, true},
+        {ZakupCena, "1" + kNarrowNbsp + "000,00" + kNbsp + "€", "1000,00", 2, true},
         {ZakupCena, "12,50 €", "12,50", 2, true},
         {ZakupCena, "-0,50 zł", "-0,50", 0, true},
         {ZakupCena, "12,50 ZŁ", "12,50", 0, true},
@@ -76,19 +76,18 @@ TEST_F(CsvValueFormsTest, SpreadsheetFormsReadAsTheirAttributes)
         // the mark before: a point for decimals, commas for groups of three
         {ZakupCena, "PLN 12,50", "12,50", 0, true},
         {ZakupCena, "$12.50", "12,50", 1, true},
-        {ZakupCena, "$1,234.56", "1 234,56", 1, true},
-        {ZakupCena, "$1,234", "1 234", 1, true},
-        {ZakupCena, "-$1,234.50", "-1 234,50", 1, true},
+        {ZakupCena, "$1,234.56", "1234,56", 1, true},
+        {ZakupCena, "$1,234", "1234", 1, true},
+        {ZakupCena, "-$1,234.50", "-1234,50", 1, true},
         {ZakupCena, "€ 12,50", "12,50", 2, true},
-        {ZakupCena, "£1" + kNbsp + "250,5", "1 250,5", 3, true},
-        {ZakupCena, "EUR 1 000", "1 000", 2, true},
-        {ZakupCena, "USD1,000,000.00", "1 000 000,00", 1, true},
-        // no mark: as before, only the spaces become plain blanks
-        {ZakupCena, "1" + kNbsp + "250,00", "1 250,00", 0, true},
-        {ZakupCena, "12.50", "12.50", 0, true},
+        {ZakupCena, "£1" + kNbsp + "250,5", "1250,5", 3, true},
+        {ZakupCena, "EUR 1 000", "1000", 2, true},
+        {ZakupCena, "USD1,000,000.00", "1000000,00", 1, true},
+        // no mark: in the record window's form
+        {ZakupCena, "1" + kNbsp + "250,00", "1250,00", 0, true},
+        {ZakupCena, "12.50", "12,50", 0, true},
         // what still does not read stays as written
         {ZakupCena, "$1,23.45", "$1,23.45", 0, false},
-        {ZakupCena, "$1.234,56", "$1.234,56", 0, false},
         {ZakupCena, "$", "$", 0, false},
         {ZakupCena, "zł zł", "zł zł", 0, false},
         {ZakupCena, "-$-5", "-$-5", 0, false},
@@ -117,14 +116,76 @@ TEST_F(CsvValueFormsTest, SpreadsheetFormsReadAsTheirAttributes)
         {ZakupData, "4.07.995", "4.07.995", 0, false},
         {ZakupData, "4.07/95", "4.07/95", 0, false},
         {ZakupData, "07.95", "07.95", 0, false},
-        // grouped numbers keep their grouping, with plain blanks
-        {Ilosc, "1" + kNbsp + "500", "1 500", 0, true},
-        {kWaga, "1" + kNarrowNbsp + "234,56", "1 234,56", 0, true},
+        // grouped numbers lose their grouping, as the record window stores them
+        {Ilosc, "1" + kNbsp + "500", "1500", 0, true},
+        {kWaga, "1" + kNarrowNbsp + "234,56", "1234,56", 0, true},
         {kWaga, "1" + kNbsp + "234,5x", "1" + kNbsp + "234,5x", 0, false},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.field.toStdString());
         ExpectReadAs(Read(c.attrId, c.field), c);
+    }
+}
+
+// A dot before three digits groups thousands in an amount of złoty or euro, wherever the mark
+// stands; read alone, any other such number is kept as written and counted as undecided. Each
+// case: the text stored, its currency and the number the catalogue reads from it.
+TEST_F(CsvValueFormsTest, DotBeforeThreeDigitsInAmounts)
+{
+    using FixedAttr::ZakupCena;
+    const struct {
+        QString field;
+        QString text;
+        int currency;
+        double number;
+        bool undecided;
+    } cases[] = {
+        {"1.500 zł", "1500", 0, 1500, false},
+        {"15.000 zł", "15000", 0, 15000, false},
+        {"2.000 zł", "2000", 0, 2000, false},
+        {"PLN 1.500", "1500", 0, 1500, false},
+        {"zł 1.500", "1500", 0, 1500, false},
+        {"1.500 PLN", "1500", 0, 1500, false},
+        {"-1.500 zł", "-1500", 0, -1500, false},
+        {"12.500 €", "12500", 2, 12500, false},
+        {"1.500 EUR", "1500", 2, 1500, false},
+        {"EUR 1.500", "1500", 2, 1500, false},
+        {"€1.500", "1500", 2, 1500, false},
+        {"1.234.567 zł", "1234567", 0, 1234567, false},
+        {"1.500,50 zł", "1500,50", 0, 1500.5, false},
+        {"€1.234,50", "1234,50", 2, 1234.5, false},
+        {"1" + kNbsp + "500,50 zł", "1500,50", 0, 1500.5, false},
+        // a dot before other than three digits is a decimal point, made the program's comma
+        {"12.50 zł", "12,50", 0, 12.5, false},
+        {"1.5000 €", "1,5000", 2, 1.5, false},
+        {"0.500 zł", "0,500", 0, 0.5, false},
+        {"1234.500 zł", "1234,500", 0, 1234.5, false},
+        // dots that can only group thousands, with any mark or none
+        {"$1.234,56", "1234,56", 1, 1234.56, false},
+        {"1.234.567", "1234567", 0, 1234567, false},
+        {"1.500,50", "1500,50", 0, 1500.5, false},
+        // other marks and none: alone, the field cannot tell
+        {"$1.500", "1.500", 1, 1.5, true},
+        {"1.500 USD", "1.500", 1, 1.5, true},
+        {"GBP 12.500", "12.500", 3, 12.5, true},
+        {"1.500", "1.500", 0, 1.5, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        const CsvImport::TFieldValue value = Read(ZakupCena, c.field);
+        EXPECT_EQ(value.Text, c.text);
+        EXPECT_EQ(value.Currency, c.currency);
+        EXPECT_DOUBLE_EQ(ConvertPrice(value.Text, 0, -1), c.number);
+        EXPECT_EQ(value.Undecided, c.undecided);
+        EXPECT_EQ(value.Read, !c.undecided);
+    }
+    // a number that only a column can explain is undecided alone, whatever its type
+    for (const int attrId : {FixedAttr::Ilosc, kWaga}) {
+        SCOPED_TRACE(attrId);
+        const CsvImport::TFieldValue value = Read(attrId, QStringLiteral("25.000"));
+        EXPECT_EQ(value.Text, QStringLiteral("25.000"));
+        EXPECT_TRUE(value.Undecided);
+        EXPECT_FALSE(value.Read);
     }
 }
 
@@ -145,6 +206,10 @@ TEST_F(CsvValueFormsTest, CurrencyMarksFollowTheHomeCurrency)
         {"EUR", {FixedAttr::ZakupCena, "PLN 12", "PLN 12", 0, false}},
         {"CZK", {FixedAttr::ZakupCena, "12 Kč", "12 Kč", 0, false}},
         {"CZK", {FixedAttr::ZakupCena, "12 CZK", "12", 0, true}},
+        // the home currency's own name groups thousands with dots when it is the złoty
+        {"zł", {FixedAttr::ZakupCena, "1.500 zł", "1500", 0, true}},
+        {"EUR", {FixedAttr::ZakupCena, "1.500 €", "1500", 0, true}},
+        {"CZK", {FixedAttr::ZakupCena, "1.500 CZK", "1.500", 0, false}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.home) + " / " + c.price.field.toStdString());
@@ -182,10 +247,10 @@ TEST_F(CsvValueFormsTest, LibreOfficeSheetLandsInTheProgramsForms)
          {"Złoty „orzeł”; \"duży\", gęś", "Źdźbło żółci"}},
         {FixedAttr::ZakupData, {"15-03-2021", "31-12-1999"}, {"15-03-2021", "31-12-1999"}},
         {kDataKrotka, {"04-07-1995", "29-02-2024"}, {"04-07-1995", "29-02-2024"}},
-        {FixedAttr::ZakupCena, {"1 234 567,89", "-0,50"}, {"1 234 567,89 PLN", "-0,50 PLN"}},
-        {kCenaEur, {"12,50", "1 000,00"}, {"12,50 EUR", "1 000,00 EUR"}},
+        {FixedAttr::ZakupCena, {"1234567,89", "-0,50"}, {"1 234 567,89 PLN", "-0,50 PLN"}},
+        {kCenaEur, {"12,50", "1000,00"}, {"12,50 EUR", "1 000,00 EUR"}},
         {FixedAttr::Ilosc, {"1500", "-3"}, {"1 500", "-3"}},
-        {kWaga, {"2,50", "1 234,56"}, {"2,50", "1 234,56"}},
+        {kWaga, {"2,50", "1234,56"}, {"2,50", "1 234,56"}},
         {kObiegowa, {"Y", "N"}, {"tak", "nie"}},
         {kUwagi, {"Pierwsza linia\r\nDruga; \"cytat\"", "bez uwag"}, {"Pierwsza linia\r\nDruga; \"cytat\"", "bez uwag"}},
     };

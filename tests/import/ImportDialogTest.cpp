@@ -236,6 +236,27 @@ TEST_F(ImportDialogTest, HeaderIsReadByWczytajAndByBrowsing)
     EXPECT_EQ(Rows(), (std::vector<Row>{{"Nazwa", false, "-"}, {"Kraj, region", false, "-"}, {"Rok", false, "-"}}));
 }
 
+// A spreadsheet's "Unicode text" reads as one column: "Wczytaj" says why, and so does "Importuj".
+TEST_F(ImportDialogTest, TabSeparatedFileIsNamedAsSuch)
+{
+    ScriptedPrompt prompt;
+    Open(1);
+    Load(TestEnv::fixture(QStringLiteral("csv/unicode_text_tabs.txt")));
+    EXPECT_EQ(prompt.texts(), QStringList{CsvImport::TabsMessage()});
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"Nazwa\tKraj\tRok", false, "-"}}));
+    SelectRow(0);
+    PickAttribute(FixedAttr::Nazwa);
+    Find<QPushButton>("BitBtn1")->click();
+    EXPECT_EQ(prompt.texts(), (QStringList{CsvImport::TabsMessage(), CsvImport::TabsMessage()}));
+    EXPECT_EQ(ObjectCount(), 0);
+
+    // tabs inside the columns of a file that has the separator are no cause to tell
+    prompt.clear();
+    Load(Write("z_tabulatorem.csv", "Nazwa;Kraj\tregion;Rok\n"));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_EQ(List()->topLevelItemCount(), 3);
+}
+
 TEST_F(ImportDialogTest, AttributeBoxListsTheModuleThenThePseudoAttributes)
 {
     Open(1);

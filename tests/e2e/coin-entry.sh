@@ -46,12 +46,6 @@ wait_record() {
 type_text() {
   e2e_type --delay 120 -- "$1"
 }
-tabs() {
-  local n
-  for n in $(seq 1 "$1"); do
-    e2e_key Tab
-  done
-}
 # F4 in the field opens its dictionary, on its first entry; n arrows down and Space choose entry n
 # (counted from 0), Enter takes it
 choose_from_dictionary() {
@@ -83,17 +77,17 @@ new_coin() {
 # Kategoria 4, ..., Data 12, Nakład 13, Cena 14.
 enter_general() { # name face-value category-entry date circulation price
   type_text "$1"
-  tabs 1
+  e2e_tabs 1
   type_text "$2"
-  tabs 3
+  e2e_tabs 3
   choose_from_dictionary "$3"
-  tabs 8
+  e2e_tabs 8
   type_text "$4"
-  tabs 1
+  e2e_tabs 1
   type_text "$5"
-  tabs 1
+  e2e_tabs 1
   type_text "$6"
-  tabs 1
+  e2e_tabs 1
 }
 
 # 1: the general page only
@@ -108,11 +102,11 @@ new_coin
 e2e_key ctrl+Tab
 e2e_key ctrl+Tab
 type_text 'Aukcja'
-tabs 1
+e2e_tabs 1
 type_text '1 250,50'
-tabs 2
+e2e_tabs 2
 type_text '1.3.2021'
-tabs 1
+e2e_tabs 1
 sleep 0.5
 import -window root "$shot_purchase" || e2e_fail "no screenshot"
 e2e_key ctrl+shift+Tab

@@ -33,26 +33,12 @@ cd "$work_dir" || e2e_fail "no working folder"
 
 e2e_start "$app_dir/trovanta" '^Trovanta'
 
-tabs() {
-  local i
-  for i in $(seq 1 "$1"); do
-    e2e_key Tab
-  done
-}
-# the window of that caption takes the keyboard, opened by the keys
-open_with() {
-  local caption=$1
-  shift
-  e2e_open_window "$caption" "$@"
-  e2e_wait_active "'$caption' does not have the focus" "^$caption\$"
-  sleep 0.5
-}
 
 # Insert with "ALL" shown: the module menu, whose last item is the editor; with no module yet the
 # keyboard is on "Nowy", and "Z listy" is next
-open_with 'Edytor zbiorów' Insert Up Return
+e2e_open_focused 'Edytor zbiorów' Insert Up Return
 e2e_key Tab
-open_with 'Lista predefiniowanych zbiorów' Return
+e2e_open_focused 'Lista predefiniowanych zbiorów' Return
 # banknotes, books, family keepsakes, coins, ... in a row: the second and the fourth are chosen
 e2e_key Right
 e2e_key space
@@ -75,16 +61,16 @@ sleep 0.5
 
 # the last module added is shown, the keyboard in its name: the single name, the code, the five
 # switches, the table, "Pomoc", "Dodaj"
-tabs 10
-open_with 'Nowy atrybut' Return
+e2e_tabs 10
+e2e_open_focused 'Nowy atrybut' Return
 e2e_type --delay 80 'Patyna'
 # type, group, width, lookup list, dictionary: "Tak" makes "..." usable
-tabs 5
+e2e_tabs 5
 e2e_key Down
 e2e_key Tab
 sleep 0.5
 import -window root "$shot_attribute" || e2e_fail "no screenshot"
-open_with 'Edycja słownika' Return
+e2e_open_focused 'Edycja słownika' Return
 e2e_type --delay 80 'Srebro'
 e2e_key Return
 e2e_type --delay 80 'Złoto'
@@ -107,7 +93,7 @@ e2e_key Return
 e2e_wait_active "the editor does not have the focus again" '^Edytor zbiorów$'
 e2e_window_gone '^Nowy atrybut$' || e2e_fail "the attribute dialog is still open"
 # the new row has the keyboard: "Pomoc", "Dodaj", "Edytuj", "Usuń", "Zapisz"; Enter on "Zapisz"
-tabs 5
+e2e_tabs 5
 e2e_key Return
 e2e_key Escape
 e2e_wait_active "the main window does not have the focus again" '^Trovanta'

@@ -233,6 +233,14 @@ e2e_key() {
   e2e_settle
 }
 
+# e2e_tabs <n>: the keyboard moved n controls on in the window that has it
+e2e_tabs() {
+  local i
+  for i in $(seq 1 "$1"); do
+    e2e_key Tab
+  done
+}
+
 # e2e_type [--delay ms] <text>: text typed into the control that has the keyboard, a letter every
 # 80 ms unless told otherwise; the next step goes once the program has taken it in
 e2e_type() {
@@ -479,6 +487,16 @@ e2e_open_window() {
     e2e_key $1
   fi
   e2e_wait_for "no window '$caption' opened" e2e_window_named "$caption"
+}
+
+# e2e_open_focused <caption> <keys...>: the window of that caption opened by the keys, as
+# e2e_open_window opens it, and taking the keyboard
+e2e_open_focused() {
+  local caption=$1
+  shift
+  e2e_open_window "$caption" "$@"
+  e2e_wait_active "'$caption' does not have the focus" "^$caption\$"
+  sleep 0.5
 }
 
 # e2e_preview_export <screenshot> <pdf> [<screenshot of the message>]: Return on the dialog's

@@ -29,49 +29,34 @@ e2e_temp_home
 e2e_start "$app_dir/trovanta" '^Trovanta'
 e2e_wait_active "the main window does not have the focus" '^Trovanta'
 
-# tabs to the n-th next control of the window that has the focus
-tabs() {
-  local i
-  for i in $(seq 1 "$1"); do
-    e2e_key Tab
-  done
-}
-# the window of that caption takes the keyboard, opened by the keys
-open_with() {
-  local caption=$1
-  shift
-  e2e_open_window "$caption" "$@"
-  e2e_wait_active "'$caption' does not have the focus" "^$caption\$"
-  sleep 0.5
-}
 
 # Insert with "ALL" shown: the module menu, whose last item is the editor
-open_with 'Edytor zbiorów' Insert Up Return
+e2e_open_focused 'Edytor zbiorów' Insert Up Return
 # no module yet: the keyboard is on "new module"
 e2e_key space
 e2e_type --delay 80 'Znaczki'
 e2e_key Tab
 e2e_type --delay 80 'Znaczek'
 # Kod, the five switches, the table, "Pomoc", "Dodaj"
-tabs 9
-open_with 'Nowy atrybut' space
+e2e_tabs 9
+e2e_open_focused 'Nowy atrybut' space
 e2e_type --delay 80 'Kraj'
 # type, group, width, lookup list, dictionary, unique values, alignment, "Pokaż [widok Lista]"
-tabs 8
+e2e_tabs 8
 e2e_key Down
 sleep 0.3
 import -window root "$shot_attribute" || e2e_fail "no screenshot"
 e2e_key Return
 e2e_wait_active "the editor does not have the focus again" '^Edytor zbiorów$'
 # the new row has the keyboard: "Pomoc", "Dodaj", "Edytuj", "Usuń", "Zapisz"
-tabs 5
+e2e_tabs 5
 e2e_key space
 sleep 0.5
 import -window root "$shot_editor" || e2e_fail "no screenshot"
 # "Zapisz" is disabled once saved and gives the keyboard to "Zamknij"; then the module's
 # button, "Nowy", "Z listy"
-tabs 3
-open_with 'Lista predefiniowanych zbiorów' space
+e2e_tabs 3
+e2e_open_focused 'Lista predefiniowanych zbiorów' space
 sleep 1
 import -window root "$shot_templates" || e2e_fail "no screenshot"
 e2e_key Escape
@@ -100,7 +85,7 @@ print("module c_Znaczki with Kraj", kraj["ID"], kraj["Type"], "on the list:", kr
 PY
 
 # the new module in the module menu of Insert, its record window with the field "Kraj"
-open_with 'Znaczek - nowy wpis' Insert Down Return
+e2e_open_focused 'Znaczek - nowy wpis' Insert Down Return
 sleep 1
 import -window root "$shot_record" || e2e_fail "no screenshot"
 e2e_key Escape
@@ -111,7 +96,7 @@ e2e_wait_active "the main window does not have the focus again" '^Trovanta'
 # "Odśwież listę", "Wyróżnij" and "Zaznacz wszystkie pozycje na liście", which are never disabled),
 # and Up from none chosen starts at the end; "Edytuj układ kolumn..." ends its submenu, which
 # opens on its first item, so Up wraps round to it
-open_with 'Dostosuj układ kolumn' Menu Up Up Up Up Right Up Return
+e2e_open_focused 'Dostosuj układ kolumn' Menu Up Up Up Up Right Up Return
 sleep 0.5
 import -window root "$shot_columns" || e2e_fail "no screenshot"
 e2e_key Escape

@@ -399,14 +399,41 @@ e2e_answer() {
   fi
 }
 
-# e2e_import_mapped <screenshot>: "Importuj" by Return in the CSV import window, its message
-# (screenshot kept) closed, the window closed with Escape; the main window then marks the change
+# e2e_import_csv_read <file>: "Plik" > "Importuj dane" > "Import z pliku CSV ..." (the last item of
+# the submenu; the arrows pass over "Ostatnio używane katalogi", greyed out while it offers
+# nothing), the file's path typed into the file box, where the focus starts, and "Wczytaj" (after
+# browse and separator) pressed; the focus stays on "Wczytaj"
+e2e_import_csv_read() {
+  e2e_open_window '^Import danych$' alt+p "Down Down" Right Up Return
+  e2e_wait_active "'Import danych' does not have the focus" '^Import danych$'
+  sleep 1
+  e2e_type --delay 30 "$1"
+  e2e_key Tab Tab Tab
+  e2e_key space
+}
+
+# e2e_import_picture_column: from "Połącz według nazw" back to the CSV import window's list, its
+# last column mapped to "[Zdjęcie]", third from the end of the attribute box, where the focus stays
+e2e_import_picture_column() {
+  e2e_key shift+Tab shift+Tab shift+Tab
+  e2e_key End
+  e2e_key Tab Tab
+  e2e_key End
+  e2e_key Up Up
+}
+
+# e2e_import_mapped <screenshot> [<words>...]: "Importuj" by Return in the CSV import window, its
+# message (screenshot kept; with words, each must be in it, see e2e_box_says) closed, the window
+# closed with Escape; the main window then marks the change
 e2e_import_mapped() {
+  local shot=$1
+  shift
   e2e_key Return
   e2e_wait_for "no message after the import" e2e_window_named '^Trovanta$'
   e2e_wait_active "the message does not have the focus" '^Trovanta$'
   sleep 1
-  import -window root "$1" || e2e_fail "no screenshot of the message"
+  import -window root "$shot" || e2e_fail "no screenshot of the message"
+  [ $# -eq 0 ] || e2e_box_says "$(xdotool getactivewindow)" "${shot%.png}-box.png" "the message" "$@"
   e2e_key Return
   e2e_wait_active "the import window does not have the focus after the message" '^Import danych$'
   e2e_key Escape
@@ -541,4 +568,29 @@ e2e_box_says() {
   for words in "$@"; do
     [[ "${said//[[:space:]]/}" == *"${words//[[:space:]]/}"* ]] || e2e_fail "$what does not say '$words': $said"
   done
+}
+
+# e2e_check_module_objects <data folder> <module code> [<arguments>...] <<'PY' <checks> PY: the
+# Python checks on stdin run over the folder's saved "baza.xml", read by a strict parser, with
+# `objects` (the module's objects in file order), `value(o, name)` and `currency(o, name)` (the
+# object's value of the attribute of that name, its currency index) and `args` (the arguments)
+# given; the checks fail by an assertion
+e2e_check_module_objects() {
+  local prelude
+  prelude=$(cat <<'PY'
+import os, sys, xml.dom.minidom
+folder, code, args = sys.argv[1], sys.argv[2], sys.argv[3:]
+doc = xml.dom.minidom.parse(os.path.join(folder, 'baza.xml'))  # strict: any fault fails
+module = [t for t in doc.getElementsByTagName('Type') if t.getAttribute('Code') == code][0]
+ids = {i.getAttribute('Name'): i.getAttribute('ID') for i in module.getElementsByTagName('Item')}
+objects = [o for o in doc.getElementsByTagName('Objects')[0].childNodes
+           if o.nodeType == o.ELEMENT_NODE and o.getAttribute('KOD') == code]
+def value(o, name):
+    return o.getAttribute('F_' + ids[name])
+def currency(o, name):
+    return o.getAttribute('F_W_' + ids[name]) or '0'
+PY
+)
+  python3 - "$@" <<<"$prelude
+$(cat)"
 }

@@ -38,25 +38,12 @@ convert -size 64x48 xc:gold "$csv_dir/moneta.jpg" || e2e_fail "the picture could
 
 e2e_start "$app_dir/trovanta" '^Trovanta \[.*baza\.xml'
 
-# "Plik" > "Importuj dane" > "Import z pliku CSV ..." (the last item of the submenu)
-# the arrows pass over "Ostatnio używane katalogi", greyed out while it offers nothing
-e2e_open_window '^Import danych$' alt+p "Down Down" Right Up Return
-e2e_wait_active "'Import danych' does not have the focus" '^Import danych$'
-sleep 1
-
-# the focus starts in the file box: the path, then "Wczytaj" (after browse and separator)
-e2e_type --delay 30 "$csv_dir/monety.csv"
-e2e_key Tab Tab Tab
-e2e_key space
+e2e_import_csv_read "$csv_dir/monety.csv"
 # list, module box, attribute box, "Połącz według nazw"
 e2e_key Tab Tab Tab Tab
 e2e_key space
-# back to the list, the last column ("Zdjęcie"), then "[Zdjęcie]", third from the end of the box
-e2e_key shift+Tab shift+Tab shift+Tab
-e2e_key End
-e2e_key Tab Tab
-e2e_key End
-e2e_key Up Up
+# the last column ("Zdjęcie") as the picture
+e2e_import_picture_column
 import -window root "$out_dir/e2e-import-csv-mapped.png" || e2e_fail "no screenshot of the mapping"
 
 e2e_import_mapped "$out_dir/e2e-import-csv-message.png"

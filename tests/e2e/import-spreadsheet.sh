@@ -26,15 +26,7 @@ cp "$source_dir/tests/fixtures/csv-arkusz/libreoffice-pl.csv" "$csv_dir/arkusz.c
 
 e2e_start "$app_dir/trovanta" '^Trovanta \[.*baza\.xml'
 
-# "Plik" > "Importuj dane" > "Import z pliku CSV ..." (the last item of the submenu)
-e2e_open_window '^Import danych$' alt+p "Down Down" Right Up Return
-e2e_wait_active "'Import danych' does not have the focus" '^Import danych$'
-sleep 1
-
-# the focus starts in the file box: the path, then "Wczytaj" (after browse and separator)
-e2e_type --delay 30 "$csv_dir/arkusz.csv"
-e2e_key Tab Tab Tab
-e2e_key space
+e2e_import_csv_read "$csv_dir/arkusz.csv"
 # the list, then the module box: its last module, "Arkusze"
 e2e_key Tab Tab
 e2e_key End
@@ -50,19 +42,9 @@ e2e_key ctrl+s
 e2e_wait_for "Ctrl+S did not save" e2e_window_named '^Trovanta \[.*baza\.xml\] $'
 e2e_close_confirmed
 
-python3 - "$data_root/BazaDanych" <<'PY' || e2e_fail "baza.xml does not hold the sheet's values in the program's forms"
-import os, sys, xml.dom.minidom
-folder = sys.argv[1]
-doc = xml.dom.minidom.parse(os.path.join(folder, 'baza.xml'))  # strict: any fault fails
-module = [t for t in doc.getElementsByTagName('Type') if t.getAttribute('Code') == 'ARK'][0]
-ids = {i.getAttribute('Name'): i.getAttribute('ID') for i in module.getElementsByTagName('Item')}
-objects = [o for o in doc.getElementsByTagName('Objects')[0].childNodes
-           if o.nodeType == o.ELEMENT_NODE and o.getAttribute('KOD') == 'ARK']
+checked="baza.xml does not hold the sheet's values in the program's forms"
+e2e_check_module_objects "$data_root/BazaDanych" ARK <<'PY' || e2e_fail "$checked"
 assert len(objects) == 2, [o.getAttribute('F_1') for o in objects]
-def value(o, name):
-    return o.getAttribute('F_' + ids[name])
-def currency(o, name):
-    return o.getAttribute('F_W_' + ids[name]) or '0'
 want = [
     {'Nazwa': 'Złoty „orzeł”; "duży", gęś', 'Data zakupu': '15-03-2021', 'Data krótka': '04-07-1995',
      'Cena': '1234567,89', 'Cena EUR': '12,50', 'Ilość': '1500', 'Waga': '2,50', 'Obiegowa': 'Y',

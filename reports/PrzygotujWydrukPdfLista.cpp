@@ -401,6 +401,8 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
         int pageNo = 1;
         double y = M;
         bool atPageTop = false; // a fresh page with nothing but its header row yet
+        bool pageHasRows = false;
+        double headerHeight = 0; // the header row's, with the gap of its rule
         auto newPage = [&] {
             if (draw) {
                 drawFooter(pageNo, pageCount);
@@ -408,6 +410,7 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
             }
             ++pageNo;
             y = M;
+            pageHasRows = false;
         };
         auto headerRow = [&] {
             double x = M;
@@ -421,6 +424,7 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
             if (draw)
                 PdfLine(painter, M, lowest + kRuleGap / 2, M + contentWidth, lowest + kRuleGap / 2, 0.2 * k, Qt::black,
                         false);
+            headerHeight = lowest + kRuleGap - y;
             y = lowest + kRuleGap;
         };
 
@@ -463,13 +467,16 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
                     if (!draw)
                         measuredRows.push_back(measured);
                 }
-                const bool clipped = measured > bottomLimit && atPageTop;
+                // a row taller than any page can hold stays on a page that has no rows yet (the
+                // first, under the title), or it would leave that page with headers alone
+                const bool tallerThanAnyPage = measured - top > bottomLimit - (M + headerHeight);
+                const bool clipped = measured > bottomLimit && (atPageTop || (!pageHasRows && tallerThanAnyPage));
                 if (measured > bottomLimit && !clipped) {
                     y = measured; // the same object again, on a new page
                     --i;
                     continue;
                 }
-                // a row taller than a whole page: drawn from the top of its own page and cut
+                // a row taller than a whole page: drawn where the rows of its page start and cut
                 // at the bottom margin
                 if (draw) {
                     if (clipped) {
@@ -482,6 +489,7 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
                 }
                 y = std::min(measured, clipped ? bottomLimit : measured);
                 atPageTop = false;
+                pageHasRows = true;
                 if (draw) {
                     // rules below the descent of the row's last line, the column rules between them
                     const double rule = y + kRuleGap / 2;

@@ -256,8 +256,46 @@ TEST_F(ListPdfTest, ARowTallerThanAPageEndsAndTheNextStartsANewPage)
     EXPECT_FALSE(ReportFiles::PdfText(pdf, pages - 1).contains(QStringLiteral("Następna")));
 }
 
-// A value of megabytes prints what its cell shows of it, as its beginning prints: words fill a
-// page of their own, cut at the bottom margin; one long word runs on to the page's edge.
+// A tall first row: one that a page under its headers can hold moves there whole, leaving the
+// title's page; one that no page can hold is cut where it stands, under the title, rather than
+// leave a page of headers alone. Never both moved and cut.
+TEST_F(ListPdfTest, AFirstRowIsCutOnlyWhereNoPageCouldHoldIt)
+{
+    REQUIRE_TOOL("pdftotext");
+    TObiektSK *memo = AddObject(QStringLiteral("Długa"));
+    bool moved = false;
+    bool cut = false;
+    for (int count = 65; count <= 90; ++count) {
+        SCOPED_TRACE(count);
+        QStringList lines;
+        for (int n = 1; n <= count; ++n)
+            lines << QStringLiteral("w%1x").arg(n);
+        memo->SetValue(Uwagi, lines.join(QLatin1Char('\n')), true, 0);
+        const QString pdf = Write(ListRequest(QStringLiteral("Wysoki wiersz"), {{1, 100}, {Uwagi, 150}}), {{memo->ID}});
+        const int pages = ReportFiles::PdfPages(pdf);
+        // a cut line may still be in the file, below the bottom margin, where no one sees it
+        const double bottom = ExactPageSize(pdf).height() - ListPdf::M;
+        bool whole = false;
+        bool onFirstPage = false;
+        for (int page = 1; page <= pages; ++page) {
+            for (const Word &word : PdfWords(pdf, page)) {
+                whole = whole || (word.Text == QStringLiteral("w%1x").arg(count) && word.YMax <= bottom);
+                onFirstPage = onFirstPage || (page == 1 && word.Text == QStringLiteral("w1x"));
+            }
+        }
+        EXPECT_TRUE(whole || onFirstPage);
+        EXPECT_EQ(pages, onFirstPage ? 1 : 2);
+        moved = moved || !onFirstPage;
+        cut = cut || !whole;
+    }
+    // the lines counted run from a row the first page holds past one no page holds
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(cut);
+}
+
+// A value of megabytes prints what its cell shows of it, as its beginning prints: words fill the
+// first page under its title, cut at the bottom margin, with no page of headers alone before
+// them; one long word runs on to the page's edge.
 TEST_F(ListPdfTest, AHugeValuePrintsWhatItsCellShows)
 {
     REQUIRE_TOOL("pdftoppm");
@@ -271,17 +309,20 @@ TEST_F(ListPdfTest, AHugeValuePrintsWhatItsCellShows)
         const char *what;
         const QString &value;
         int pages;
-    } cases[] = {{"words", words, 3}, {"one word", word, 1}};
+    } cases[] = {{"words", words, 2}, {"one word", word, 1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        QString pdf;
         const auto print = [&](const QString &value, const QString &folder) {
             first->SetValue(Uwagi, value, true, 0);
-            const QString pdf = Write(ListRequest(QStringLiteral("Długa wartość"), {{1, 100}, {Uwagi, 150}}), {{first->ID, next->ID}});
+            pdf = Write(ListRequest(QStringLiteral("Długa wartość"), {{1, 100}, {Uwagi, 150}}), {{first->ID, next->ID}});
             return PdfPictures(pdf, folder);
         };
         QTemporaryDir whole;
         QTemporaryDir beginning;
         const QList<QImage> huge = print(c.value, whole.path());
+        EXPECT_TRUE(ReportFiles::PdfText(pdf, 1).contains(QStringLiteral("Pierwsza")));
+        EXPECT_TRUE(ReportFiles::PdfText(pdf, c.pages).contains(QStringLiteral("Następna")));
         const QList<QImage> start = print(c.value.left(6000), beginning.path());
         ASSERT_EQ(huge.size(), c.pages);
         ASSERT_EQ(start.size(), c.pages);

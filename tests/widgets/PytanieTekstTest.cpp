@@ -97,6 +97,29 @@ TEST_F(PytanieTest, AQuestionAboutUnsavedWorkStartsOnTakAndTheNextOneOnNieAgain)
     EXPECT_EQ(focusName, "ButtonNie");
 }
 
+// Tab walks the buttons as they stand, left to right, from wherever the question starts.
+TEST_F(PytanieTest, TabWalksTheButtonsLeftToRight)
+{
+    QStringList walked;
+    const auto walk = [&](QDialog *d) {
+        for (int step = 0; step < 4; ++step) {
+            walked << (d->focusWidget() ? d->focusWidget()->objectName() : QString());
+            QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(d, Qt::Key_Escape);
+    };
+    {
+        ModalScript script(walk);
+        EXPECT_EQ(FormPytanie->AskWithCancel(QStringLiteral("Dane zostały zmienione! Czy zapisać dane?")),
+                  TFormPytanie::Choice::Cancel);
+        EXPECT_EQ(walked.join(" ").toStdString(), "ButtonTak ButtonNie ButtonAnuluj ButtonTak");
+    }
+    walked.clear();
+    ModalScript script(walk);
+    EXPECT_FALSE(FormPytanie->Ask(QStringLiteral("Czy usunąć zaznaczone pozycje?")));
+    EXPECT_EQ(walked.join(" ").toStdString(), "ButtonNie ButtonTak ButtonNie ButtonTak");
+}
+
 using TekstTest = SharedDialogsTest;
 
 TEST_F(TekstTest, EditedTextComesBackWhateverTheButton)

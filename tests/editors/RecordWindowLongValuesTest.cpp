@@ -5,6 +5,7 @@
 
 #include "core/ShownText.h"
 #include "editors/MonetyFormularzCalaWartosc.h"
+#include "widgets/ElidedTexts.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>
@@ -123,6 +124,10 @@ TEST_F(LongValueTest, LongValuesShowTheirBeginningAndAreSavedAsTheyStand)
     const QString title = Find<QLabel>(QStringLiteral("PanelTytul"))->text();
     EXPECT_LE(title.size(), kShownLineLimit);
     EXPECT_TRUE(name.startsWith(title.chopped(1)));
+    // the heading ends in a mark where the window cuts it, never in half a letter
+    auto *heading = Find<TElidedLabel>(QStringLiteral("PanelTytul"));
+    EXPECT_TRUE(heading->isElided());
+    EXPECT_LE(heading->fontMetrics().horizontalAdvance(heading->shownText()), heading->contentsRect().width());
 
     // another field changed and saved: no question about the long number, every long value whole
     auto *metal = Find<QLineEdit>(Attr(Mix::Metal));

@@ -1,7 +1,8 @@
 // Every dialog the program makes, walked by the keyboard: Enter on each focused push or tool
 // button presses that button, Enter in a field does what the dialog gives it (its default button,
-// moving on, or nothing), and the default button is the one marked. A dialog the program makes
-// that the table below does not name fails the walk: a new dialog comes with its Enter.
+// moving on, or nothing), the default button is the one marked, and Escape closes the dialog
+// wherever the keyboard stands in it. A dialog the program makes that the table below does not
+// name fails the walk: a new dialog comes with its Enter.
 #include "CommandsFixture.h"
 
 #include "editors/MonetyFormularz.h"
@@ -298,3 +299,41 @@ TEST_P(EveryDialogKeysTest, EnterPressesTheFocusedButtonAndInAFieldTheDefault)
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialogKeysTest, ::testing::ValuesIn(kDialogs),
                          [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });
+
+TEST_P(EveryDialogKeysTest, EscapeClosesTheDialogFromWhereverTheFocusIs)
+{
+    const DialogCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startWithCatalogue(QStringLiteral("MON")));
+    DismissingPrompt prompt;
+    QDialog *dialog = dialogNamed(QLatin1String(c.name));
+    ASSERT_NE(dialog, nullptr) << c.name;
+    if (dialog == FormDMonety) {
+        ASSERT_TRUE(FormDMonety->EditObject(object(100001), false, true));
+    }
+    ModalCloser closer(dialog);
+    // every place the keyboard can stand in the dialog, each time with the dialog opened again
+    // (a dialog may build some of its buttons anew when it opens)
+    const auto places = [dialog] {
+        QList<QWidget *> found;
+        for (QWidget *next = dialog->nextInFocusChain(); next && next != dialog; next = next->nextInFocusChain()) {
+            if (next->window() == dialog && !next->focusProxy() && Reachable(next, dialog))
+                found.append(next);
+        }
+        return found;
+    };
+    for (qsizetype i = 0;; ++i) {
+        ASSERT_NO_FATAL_FAILURE(ActivateWindow(dialog));
+        const QList<QWidget *> now = places();
+        if (i >= now.size())
+            break;
+        QWidget *place = now[i];
+        place->setFocus(Qt::TabFocusReason);
+        if (!place->hasFocus())
+            continue;
+        const QString where = place->objectName();
+        QTest::keyClick(place, Qt::Key_Escape);
+        QTRY_VERIFY2_WITH_TIMEOUT(!dialog->isVisible(),
+                                  qPrintable(QStringLiteral("Escape in %1 left %2 open").arg(where, dialog->objectName())),
+                                  1000);
+    }
+}

@@ -37,10 +37,64 @@ QWidget *UnmarkedControlOf(QObject *object)
     return area && InDialog(area) ? area : nullptr;
 }
 
+// A focused button that Qt leaves the dialog's default mark elsewhere for, although Enter presses
+// it: a tool button, or a push button that is no default of its own.
+bool KeepsTheMarkAway(QObject *object)
+{
+    QAbstractButton *button = DialogButtonOf(object);
+    auto *push = qobject_cast<QPushButton *>(button);
+    return button && !(push && push->autoDefault());
+}
+
+const char *const kMarkHidden = "defaultMarkHiddenByFocus";
+
+// The default button's mark is taken away while such a button has the keyboard, so that the one
+// marked is always the one Enter presses, and given back when the keyboard leaves it.
+void HideDefaultMark(QWidget *focused)
+{
+    for (QPushButton *push : focused->window()->findChildren<QPushButton *>()) {
+        if (push->window() == focused->window() && push->isDefault()) {
+            push->setProperty(kMarkHidden, true);
+            push->setDefault(false);
+        }
+    }
+}
+
+void GiveBackDefaultMark(QWidget *window)
+{
+    const QList<QPushButton *> pushes = window->findChildren<QPushButton *>();
+    QPushButton *hidden = nullptr;
+    bool marked = false;
+    for (QPushButton *push : pushes) {
+        if (push->window() != window)
+            continue;
+        if (push->property(kMarkHidden).toBool()) {
+            push->setProperty(kMarkHidden, QVariant());
+            hidden = push;
+        }
+        marked = marked || push->isDefault();
+    }
+    if (hidden && !marked)
+        hidden->setDefault(true);
+}
+
 class TDialogKeys : public QObject
 {
 public:
-    explicit TDialogKeys(QObject *parent) : QObject(parent) { setObjectName(kDialogKeysName); }
+    explicit TDialogKeys(QObject *parent) : QObject(parent)
+    {
+        setObjectName(kDialogKeysName);
+        // the focus as the user sees it move; a dialog sends its focused control a focus event of
+        // its own when it opens, before the keyboard is there
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget *old, QWidget *now) {
+            if (old && old->window() != (now ? now->window() : nullptr))
+                GiveBackDefaultMark(old->window());
+            if (now && KeepsTheMarkAway(now))
+                HideDefaultMark(now);
+            else if (now)
+                GiveBackDefaultMark(now->window());
+        });
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -51,6 +105,10 @@ protected:
         case QEvent::FocusIn:
             if (QWidget *control = UnmarkedControlOf(watched))
                 ShowFocusFrame(control);
+            break;
+        case QEvent::Hide:
+            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+                GiveBackDefaultMark(dialog);
             break;
         case QEvent::Show:
             // the style frames the focused control only once the keyboard has moved the focus;

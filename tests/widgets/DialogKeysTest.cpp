@@ -165,3 +165,40 @@ TEST_F(DialogKeysTest, TheFocusedControlLooksFocusedFromTheStart)
         EXPECT_NE(Rim(control->grab().toImage()), unfocused);
     }
 }
+
+TEST_F(DialogKeysTest, TheMarkedButtonIsTheOneEnterPresses)
+{
+    const auto marked = [this] {
+        QStringList names;
+        for (QPushButton *push : dialog.findChildren<QPushButton *>()) {
+            if (push->isDefault())
+                names.append(push->objectName());
+        }
+        return names.join(u',').toStdString();
+    };
+    // walked there and back: the mark leaves for the focused button Enter presses, and returns
+    const struct {
+        const char *focus;
+        const char *marked;
+    } walk[] = {
+        {"field", "save"}, {"tool", ""}, {"flat", ""}, {"close", ""}, {"check", "save"},
+        {"tool", ""},      {"save", "save"}, {"close", ""}, {"memo", "save"}, {"tool", ""},
+    };
+    for (const auto &step : walk) {
+        SCOPED_TRACE(step.focus);
+        auto *focus = dialog.findChild<QWidget *>(QLatin1String(step.focus));
+        focus->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(focus->hasFocus());
+        EXPECT_EQ(marked(), step.marked);
+    }
+    // closed with a tool button focused and opened again in a field: the mark and its Enter are back
+    dialog.hide();
+    EXPECT_EQ(marked(), "save");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.field->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(marked(), "save");
+    dialog.clicks.clear();
+    QTest::keyClick(dialog.field, Qt::Key_Return);
+    EXPECT_EQ(dialog.clicks, (QMap<QString, int>{{QStringLiteral("save"), 1}}));
+}

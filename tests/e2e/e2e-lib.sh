@@ -373,6 +373,13 @@ e2e_wait_for() {
   done
 }
 
+# e2e_save_catalogue <file>: Ctrl+S, and waits until the catalogue file is there, written whole
+e2e_save_catalogue() {
+  e2e_key ctrl+s
+  e2e_wait_for "Ctrl+S wrote no $1" test -s "$1"
+  sleep 0.5
+}
+
 # e2e_window_named <name pattern>: a window of that name shows (a dialog hidden after use keeps
 # its window, unmapped, and does not count)
 e2e_window_named() {

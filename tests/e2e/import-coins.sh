@@ -48,8 +48,7 @@ e2e_wait_active "the main window does not have the focus after the import" '^Tro
 e2e_wait_for "the caption does not show the change" e2e_window_named '^Trovanta \[Monety\] \[.*\] \*$'
 catalogue="$HOME/Documents/Monety/BazaDanych/baza.xml"
 rm -f "$catalogue"
-e2e_key ctrl+s
-e2e_wait_for "Ctrl+S wrote no $catalogue" test -s "$catalogue"
+e2e_save_catalogue "$catalogue"
 e2e_close_confirmed
 
 today=$(date +%d-%m-%Y)

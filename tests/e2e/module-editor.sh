@@ -66,9 +66,7 @@ e2e_wait_active "the main window does not have the focus again" '^Trovanta'
 
 data_root="$HOME/Documents/Trovanta"
 catalogue="$data_root/BazaDanych/baza.xml"
-e2e_key ctrl+s
-e2e_wait_for "Ctrl+S wrote no $catalogue" test -s "$catalogue"
-sleep 0.5
+e2e_save_catalogue "$catalogue"
 python3 - "$catalogue" <<'PY' || e2e_fail "the catalogue written"
 import sys, xml.etree.ElementTree as ET
 db = ET.parse(sys.argv[1]).getroot()

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -175,13 +176,29 @@ protected:
         return made_.get();
     }
 
+    // The program started on a catalogue, every box it shows dismissed, and the dialog of the
+    // case ready to walk.
+    void openWalked(const DialogCase &c, QDialog *&dialog)
+    {
+        ASSERT_NO_FATAL_FAILURE(startWithCatalogue(QStringLiteral("MON")));
+        prompt_.emplace();
+        dialog = dialogNamed(QLatin1String(c.name));
+        ASSERT_NE(dialog, nullptr) << c.name;
+        // the record window builds its fields for the object it shows
+        if (dialog == FormDMonety) {
+            ASSERT_TRUE(FormDMonety->EditObject(object(100001), false, true));
+        }
+    }
+
     void TearDown() override
     {
+        prompt_.reset();
         made_.reset();
         CommandsTest::TearDown();
     }
 
 private:
+    std::optional<DismissingPrompt> prompt_;
     std::unique_ptr<QDialog> made_;
 };
 
@@ -209,14 +226,8 @@ TEST_F(EveryDialogKeysTest, EveryDialogOfTheProgramIsWalked)
 TEST_P(EveryDialogKeysTest, EnterPressesTheFocusedButtonAndInAFieldTheDefault)
 {
     const DialogCase &c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(startWithCatalogue(QStringLiteral("MON")));
-    DismissingPrompt prompt;
-    QDialog *dialog = dialogNamed(QLatin1String(c.name));
-    ASSERT_NE(dialog, nullptr) << c.name;
-    // the record window builds its fields for the object it shows
-    if (dialog == FormDMonety) {
-        ASSERT_TRUE(FormDMonety->EditObject(object(100001), false, true));
-    }
+    QDialog *dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWalked(c, dialog));
 
     // the presses are counted, not acted on: what each button does is tested where it is built
     const QList<QAbstractButton *> buttons = dialog->findChildren<QAbstractButton *>();
@@ -297,19 +308,11 @@ TEST_P(EveryDialogKeysTest, EnterPressesTheFocusedButtonAndInAFieldTheDefault)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialogKeysTest, ::testing::ValuesIn(kDialogs),
-                         [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });
-
 TEST_P(EveryDialogKeysTest, EscapeClosesTheDialogFromWhereverTheFocusIs)
 {
     const DialogCase &c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(startWithCatalogue(QStringLiteral("MON")));
-    DismissingPrompt prompt;
-    QDialog *dialog = dialogNamed(QLatin1String(c.name));
-    ASSERT_NE(dialog, nullptr) << c.name;
-    if (dialog == FormDMonety) {
-        ASSERT_TRUE(FormDMonety->EditObject(object(100001), false, true));
-    }
+    QDialog *dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWalked(c, dialog));
     ModalCloser closer(dialog);
     // every place the keyboard can stand in the dialog, each time with the dialog opened again
     // (a dialog may build some of its buttons anew when it opens)
@@ -337,3 +340,6 @@ TEST_P(EveryDialogKeysTest, EscapeClosesTheDialogFromWhereverTheFocusIs)
                                   1000);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialogKeysTest, ::testing::ValuesIn(kDialogs),
+                         [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });

@@ -1,13 +1,14 @@
-// One huge value in a catalogue: an object with 10 MB in "Nazwa" and another with 10 MB in "Opis",
-// among ordinary ones. Times, on the real main window (offscreen), how long it takes from the
-// start of the catalogue's load until the window answers (its content revealed, painted, and a
-// posted event back; the load, the reveal timer's wait and the rest counted apart); then the same
-// after selecting each huge object in the list and in the tiles, after Ctrl+S, after opening the
-// record window on each and after closing it again, for the window that shows the whole name (F2
-// in its field), and for "Generuj PDF" of "Lista obiektów" with
-// the huge name in the list and with an ordinary name in its place. Every figure should stay
-// under 2 s (closing the record window under 1 s), the list with the huge name within 3x the list
-// without it. Each step runs once: the first activation happens once per process.
+// One huge value in a catalogue: an object with 10 MB in "Nazwa", another with 10 MB in "Opis" and
+// a third with a document named by 10 MB, among ordinary ones. Times, on the real main window
+// (offscreen), how long it takes from the start of the catalogue's load until the window answers
+// (its content revealed, painted, and a posted event back; the load, the reveal timer's wait and
+// the rest counted apart); then the same after selecting each huge object in the list and in the
+// tiles, after Ctrl+S, after opening the record window on each (the document's too) and after
+// closing it again, for the window that shows the whole name (F2 in its field), and for "Generuj
+// PDF" of "Lista obiektów" with the huge name in the list and with an ordinary name in its place.
+// Every figure should stay under 2 s (closing the record window under 1 s), the list with the huge
+// name within 3x the list without it. Each step runs once: the first activation happens once per
+// process.
 #include "support/MainWindowBench.h"
 
 #include <benchmark/benchmark.h>
@@ -41,6 +42,7 @@ namespace {
 constexpr qsizetype kHugeSize = 10 * 1024 * 1024;
 constexpr int kNameObject = 100004;
 constexpr int kDescriptionObject = 100008;
+constexpr int kDocumentObject = 100012;
 
 // Words with blanks (and, for the description, line breaks) up to the given size, as a hand-made
 // or foreign file holds them.
@@ -74,7 +76,10 @@ bool WriteCatalogue(const QString &path)
         const QString description = id == kDescriptionObject ? HugeText(true) : QStringLiteral("Opis %1").arg(id);
         xml += QStringLiteral("<Item ID=\"%1\" KOD=\"MON\" F_1=\"").arg(id) + Attribute(name)
                + QStringLiteral("\" F_1001=\"Polska\" F_3=\"") + Attribute(description)
-               + QStringLiteral("\" ZDJ=\"0\" DOK=\"0\"/>\n");
+               + QStringLiteral("\" ZDJ=\"0\"");
+        xml += id == kDocumentObject ? QStringLiteral(" DOK=\"1\" DOKN_1=\"") + Attribute(HugeText(false))
+                                           + QStringLiteral("\" DOKP_1=\"umowa.pdf\" DOKS_1=\"\"/>\n")
+                                     : QStringLiteral(" DOK=\"0\"/>\n");
     }
     xml += QStringLiteral("</Objects><Groups/></Database>\n");
     QDir().mkpath(QFileInfo(path).path());
@@ -242,6 +247,8 @@ void RegisterSteps()
     Step("RecordWindowHugeNameClose", [] { CloseRecordWindow(); });
     Step("RecordWindowHugeDescriptionOpen", [] { OpenRecordWindow(kDescriptionObject); });
     Step("RecordWindowHugeDescriptionClose", [] { CloseRecordWindow(); });
+    Step("RecordWindowHugeDocumentNameOpen", [] { OpenRecordWindow(kDocumentObject); });
+    Step("RecordWindowHugeDocumentNameClose", [] { CloseRecordWindow(); });
     benchmark::RegisterBenchmark("ListPdfWithHugeValues", ListPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     benchmark::RegisterBenchmark("ListPdfWithoutHugeName", [](benchmark::State &state) {
         ListPdfWithout(state, {{kNameObject, FixedAttr::Nazwa}});

@@ -1,5 +1,7 @@
 #include "core/ShownText.h"
 
+#include "core/Bazaunit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,4 +27,16 @@ qsizetype ShownPageLimit(double width, double height, double lineHeight, double 
     const double columns = std::floor(width / narrowestAdvance) + 1;
     // far beyond any page, and far within the sizes a text can have
     return qsizetype(std::min(lines * columns, 1e9));
+}
+
+QString CharacterCountText(qsizetype count)
+{
+    const QString number = KWBaza::FormatThousands(true, QString::number(count));
+    if (count == 1)
+        return number + QStringLiteral(" znak");
+    const qsizetype last = count % 10;
+    const qsizetype lastTwo = count % 100;
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return number + QStringLiteral(" znaki");
+    return number + QStringLiteral(" znaków");
 }

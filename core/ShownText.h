@@ -24,3 +24,6 @@ qsizetype ShownPageLimit(double width, double height, double lineHeight, double 
 // The value itself when it has at most `limit` characters; otherwise its first characters (never
 // half of a surrogate pair) followed by the cut mark, `limit` characters in all.
 QString ShownText(const QString &value, qsizetype limit = kShownLineLimit);
+
+// "10 485 760 znaków": a count of characters, its digits grouped, the noun in its Polish form.
+QString CharacterCountText(qsizetype count);

@@ -2,7 +2,6 @@
 // window that shows the value in it.
 #include "editors/MonetyFormularzCalaWartosc.h"
 
-#include "core/Bazaunit.h"
 #include "platform/Prompt.h"
 #include "widgets/WaitCursor.h"
 
@@ -70,18 +69,6 @@ void ForEachPiece(QStringView paragraph, Piece &&piece)
 }
 
 } // namespace
-
-QString CharacterCountText(qsizetype count)
-{
-    const QString number = KWBaza::FormatThousands(true, QString::number(count));
-    if (count == 1)
-        return number + QStringLiteral(" znak");
-    const qsizetype last = count % 10;
-    const qsizetype lastTwo = count % 100;
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        return number + QStringLiteral(" znaki");
-    return number + QStringLiteral(" znaków");
-}
 
 // ---------------------------------------------------------------------------------------------
 // TWholeTextEdit

@@ -2,6 +2,8 @@
 // A value longer than its field in the record window can show: the field shows its beginning,
 // and the whole value opens in a window of its own, where it can be read and changed.
 
+#include "core/ShownText.h"
+
 #include <QDialog>
 #include <QPlainTextEdit>
 
@@ -9,9 +11,6 @@
 
 class QLabel;
 class QPushButton;
-
-// "10 485 760 znaków": a count of characters, its digits grouped, the noun in its Polish form.
-QString CharacterCountText(qsizetype count);
 
 // A plain-text editor for a text of any length. Qt lays a paragraph out whole as soon as any of it
 // is shown, which takes minutes for one of megabytes; so a long paragraph is held in pieces, each

@@ -9,6 +9,7 @@
 #include "editors/UPwiekszenie.h"
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
+#include "widgets/ElidedTexts.h"
 #include "widgets/MediaCopy.h"
 #include "widgets/MiniaturyUnit.h"
 #include "widgets/PlainText.h"
@@ -80,6 +81,8 @@ void TFormDMonety::SetUpMediaLists()
     for (int column : {DocPrint, DocMarker, DocStored})
         documents->setColumnHidden(column, true);
     documents->setSelectionMode(QAbstractItemView::SingleSelection);
+    // a document's name or path from a foreign catalogue may be of megabytes
+    ShowItemTextsCut(documents);
     connect(documents, &QTreeWidget::itemSelectionChanged, this, &TFormDMonety::ListViewPlikiDodatkoweSelectItem);
     connect(documents, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonUruchomClick(); });
     connect(ui->Button1, &QPushButton::clicked, this, &TFormDMonety::Button1Click);

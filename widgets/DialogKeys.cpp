@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -87,8 +88,17 @@ public:
         // the focus as the user sees it move; a dialog sends its focused control a focus event of
         // its own when it opens, before the keyboard is there
         connect(qApp, &QApplication::focusChanged, this, [](QWidget *old, QWidget *now) {
-            if (old && old->window() != (now ? now->window() : nullptr))
-                GiveBackDefaultMark(old->window());
+            if (old && old->window() != (now ? now->window() : nullptr)) {
+                // the keyboard also leaves a window that is being destroyed: its mark is given
+                // back once that is over, and only if the window is still there
+                const QPointer<QWidget> left = old->window();
+                QMetaObject::invokeMethod(
+                    qApp, [left] {
+                        if (left)
+                            GiveBackDefaultMark(left);
+                    },
+                    Qt::QueuedConnection);
+            }
             if (now && KeepsTheMarkAway(now))
                 HideDefaultMark(now);
             else if (now)

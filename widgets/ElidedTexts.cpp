@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 // ---------------------------------------------------------------------------------------------
@@ -170,4 +171,31 @@ void ShowCutItemTextsAsToolTips(QAbstractItemView *view)
 {
     if (view && !view->findChild<QObject *>(QStringLiteral("CutItemToolTips"), Qt::FindDirectChildrenOnly))
         new TCutItemToolTips(view);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Items cut to a line
+
+namespace {
+
+class TShownTextDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->features & QStyleOptionViewItem::HasDisplay)
+            option->text = ShownText(option->text);
+    }
+};
+
+} // namespace
+
+void ShowItemTextsCut(QAbstractItemView *view)
+{
+    if (view)
+        view->setItemDelegate(new TShownTextDelegate(view));
 }

@@ -44,3 +44,8 @@ protected:
 // Items of the view that are cut (by their column or by the view's edge) show their whole text as a
 // tooltip, unless the model gives a tooltip of its own.
 void ShowCutItemTextsAsToolTips(QAbstractItemView *view);
+
+// Items of the view show at most a line's worth of their text (ShownText), however long the text
+// their model holds: a view measures and lays out every text it shows, which for one of megabytes
+// takes minutes. The model's texts stay whole.
+void ShowItemTextsCut(QAbstractItemView *view);

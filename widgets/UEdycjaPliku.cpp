@@ -2,6 +2,7 @@
 
 #include "ui_UEdycjaPliku.h"
 
+#include "core/ShownText.h"
 #include "platform/Prompt.h"
 #include "widgets/FileNameEdit.h"
 
@@ -42,13 +43,27 @@ void TFormEdycjaPliku::SetData(const QString &name, const QString &path, const Q
 void TFormEdycjaPliku::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    ui->AdvEditNazwa->setText(DocName);
+    ShowName();
     ui->AdvFileNameEditProgram->setText(DocPath);
     ui->CheckBoxWydruk->setChecked(PrintFlag == QLatin1String("1"));
     const bool locked = LockFlag == QLatin1String("L");
     ui->AdvFileNameEditProgram->lineEdit()->setReadOnly(locked);
     ui->AdvFileNameEditProgram->browseButton()->setEnabled(!locked);
     ui->AdvEditNazwa->setFocus();
+}
+
+void TFormEdycjaPliku::ShowName()
+{
+    // a name of megabytes (a foreign catalogue's) would keep the field busy for minutes whenever
+    // it paints: its beginning is shown, and the name is kept whole as it stands
+    QLineEdit *name = ui->AdvEditNazwa;
+    NameCut = DocName.size() > kShownLineLimit;
+    name->setText(NameCut ? ShownText(DocName) : DocName);
+    name->setReadOnly(NameCut);
+    name->setToolTip(NameCut ? QStringLiteral("Pole pokazuje początek nazwy, która ma ") + CharacterCountText(DocName.size())
+                                   + QStringLiteral(". Nazwa zostanie zachowana bez zmian.")
+                             : QString());
+    name->setCursorPosition(0);
 }
 
 void TFormEdycjaPliku::ButtonZapiszClick()
@@ -64,7 +79,8 @@ void TFormEdycjaPliku::ButtonZapiszClick()
         return;
     }
     Saved = true;
-    DocName = ui->AdvEditNazwa->text();
+    if (!NameCut)
+        DocName = ui->AdvEditNazwa->text();
     DocPath = ui->AdvFileNameEditProgram->text();
     PrintFlag = ui->CheckBoxWydruk->isChecked() ? QStringLiteral("1") : QString();
     accept();

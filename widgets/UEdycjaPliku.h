@@ -39,7 +39,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The name in its field: whole, or its beginning only, read-only, when it is too long to show.
+    void ShowName();
+
     std::unique_ptr<Ui::TFormEdycjaPliku> ui;
+    bool NameCut = false;
 };
 
 extern TFormEdycjaPliku *FormEdycjaPliku;

@@ -9,11 +9,13 @@
 #include "support/ModalScript.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTreeWidget>
 
 namespace {
 
@@ -146,6 +148,69 @@ TEST_F(LongValueTest, LongValuesShowTheirBeginningAndAreSavedAsTheyStand)
 
 // Up to a line (a box of lines for a memo) a value is an ordinary one: shown whole, editable,
 // trimmed as every value is.
+TEST_F(LongValueTest, ALongDocumentNameIsShownCutAndKeptWhole)
+{
+    const QString name = LongText(2 * 1024 * 1024);
+    Object = AddObject(QStringLiteral("MIX"));
+    Object->Documents.push_back({QStringLiteral("/dane/umowa.pdf"), name, QString()});
+    Open(Object);
+
+    // the list holds the whole name and lays out only a line of it
+    auto *documents = Find<QTreeWidget>(QStringLiteral("ListViewPlikiDodatkowe"));
+    ASSERT_EQ(documents->topLevelItemCount(), 1);
+    EXPECT_TRUE(documents->topLevelItem(0)->text(0) == name);
+    const QModelIndex index = documents->model()->index(0, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(documents);
+    const int lineWidth = documents->fontMetrics().horizontalAdvance(ShownText(name));
+    EXPECT_LE(documents->itemDelegateForIndex(index)->sizeHint(option, index).width(), lineWidth + 50);
+
+    // "Edytuj": the name's beginning, read-only, told; the print switch changed and saved
+    documents->setCurrentItem(documents->topLevelItem(0));
+    QString shown;
+    QString tip;
+    bool readOnly = false;
+    {
+        ModalScript script([&](QDialog *dialog) {
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("AdvEditNazwa"));
+            shown = field->text();
+            tip = field->toolTip();
+            readOnly = field->isReadOnly();
+            dialog->findChild<QCheckBox *>(QStringLiteral("CheckBoxWydruk"))->setChecked(true);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("ButtonZapisz")), Qt::LeftButton);
+        });
+        Form->EdycjaPliku();
+    }
+    EXPECT_TRUE(shown == ShownText(name));
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(tip, QStringLiteral("Pole pokazuje początek nazwy, która ma 2 097 152 znaki. Nazwa zostanie zachowana bez zmian."));
+    ASSERT_TRUE(Form->ZapiszDane());
+    ASSERT_EQ(Object->Documents.size(), 1u);
+    EXPECT_TRUE(Object->Documents[0].Name == name) << "the name is not kept byte for byte";
+    EXPECT_EQ(Object->Documents[0].PrintFlag, QStringLiteral("1"));
+
+    // the next document edited has a name of its own again, and a field to change it in
+    Object->Documents.push_back({QStringLiteral("/dane/opis.pdf"), QStringLiteral("Opis"), QString()});
+    Form->hide();
+    Open(Object);
+    documents->setCurrentItem(documents->topLevelItem(1));
+    {
+        ModalScript script([&](QDialog *dialog) {
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("AdvEditNazwa"));
+            readOnly = field->isReadOnly();
+            tip = field->toolTip();
+            field->setText(QStringLiteral("Opis 2"));
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("ButtonZapisz")), Qt::LeftButton);
+        });
+        Form->EdycjaPliku();
+    }
+    EXPECT_FALSE(readOnly);
+    EXPECT_TRUE(tip.isEmpty());
+    ASSERT_TRUE(Form->ZapiszDane());
+    EXPECT_EQ(Object->Documents[1].Name, QStringLiteral("Opis 2"));
+    EXPECT_TRUE(Object->Documents[0].Name == name);
+}
+
 TEST_F(LongValueTest, AValueIsCutOnlyBeyondWhatItsFieldShows)
 {
     const struct {

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -201,4 +202,27 @@ TEST_F(DialogKeysTest, TheMarkedButtonIsTheOneEnterPresses)
     dialog.clicks.clear();
     QTest::keyClick(dialog.field, Qt::Key_Return);
     EXPECT_EQ(dialog.clicks, (QMap<QString, int>{{QStringLiteral("save"), 1}}));
+}
+
+TEST_F(DialogKeysTest, ADialogDestroyedWithTheKeyboardInItTakesItsMarkAlong)
+{
+    // a dialog run modally over another, the keyboard put on a field, a text area or a button as
+    // it opens, closed at once and destroyed: its children go one by one, the focused one among them
+    for (const char *focused : {"field", "memo", "tool", "save"}) {
+        SCOPED_TRACE(focused);
+        auto *doomed = new SampleDialog;
+        doomed->setParent(&dialog, Qt::Dialog);
+        QTimer::singleShot(0, doomed, [doomed, focused] {
+            doomed->findChild<QWidget *>(QLatin1String(focused))->setFocus(Qt::TabFocusReason);
+            doomed->reject();
+        });
+        doomed->exec();
+        delete doomed;
+        QCoreApplication::processEvents();
+    }
+    // the dialog the keyboard goes back to has its own mark
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.field->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(dialog.save->isDefault());
 }

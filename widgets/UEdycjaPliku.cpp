@@ -52,17 +52,22 @@ void TFormEdycjaPliku::showEvent(QShowEvent *event)
     ui->AdvEditNazwa->setFocus();
 }
 
+bool TFormEdycjaPliku::NameCut() const
+{
+    return DocName.size() > kShownLineLimit;
+}
+
 void TFormEdycjaPliku::ShowName()
 {
     // a name of megabytes (a foreign catalogue's) would keep the field busy for minutes whenever
     // it paints: its beginning is shown, and the name is kept whole as it stands
     QLineEdit *name = ui->AdvEditNazwa;
-    NameCut = DocName.size() > kShownLineLimit;
-    name->setText(NameCut ? ShownText(DocName) : DocName);
-    name->setReadOnly(NameCut);
-    name->setToolTip(NameCut ? QStringLiteral("Pole pokazuje początek nazwy, która ma ") + CharacterCountText(DocName.size())
-                                   + QStringLiteral(". Nazwa zostanie zachowana bez zmian.")
-                             : QString());
+    const bool cut = NameCut();
+    name->setText(cut ? ShownText(DocName) : DocName);
+    name->setReadOnly(cut);
+    name->setToolTip(cut ? QStringLiteral("Pole pokazuje początek nazwy, która ma ") + CharacterCountText(DocName.size())
+                               + QStringLiteral(". Nazwa zostanie zachowana bez zmian.")
+                         : QString());
     name->setCursorPosition(0);
 }
 
@@ -79,7 +84,7 @@ void TFormEdycjaPliku::ButtonZapiszClick()
         return;
     }
     Saved = true;
-    if (!NameCut)
+    if (!NameCut())
         DocName = ui->AdvEditNazwa->text();
     DocPath = ui->AdvFileNameEditProgram->text();
     PrintFlag = ui->CheckBoxWydruk->isChecked() ? QStringLiteral("1") : QString();

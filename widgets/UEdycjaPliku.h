@@ -41,9 +41,9 @@ protected:
 private:
     // The name in its field: whole, or its beginning only, read-only, when it is too long to show.
     void ShowName();
+    bool NameCut() const;
 
     std::unique_ptr<Ui::TFormEdycjaPliku> ui;
-    bool NameCut = false;
 };
 
 extern TFormEdycjaPliku *FormEdycjaPliku;

@@ -68,7 +68,12 @@ void TFormEdycjaPliku::ShowName()
     name->setToolTip(cut ? QStringLiteral("Pole pokazuje początek nazwy, która ma ") + CharacterCountText(DocName.size())
                                + QStringLiteral(". Nazwa zostanie zachowana bez zmian.")
                          : QString());
-    name->setCursorPosition(0);
+    // the keyboard selects the whole field as it comes in, and shows where the cursor is: put at
+    // the start of a selection already made, it keeps the name's beginning in sight
+    if (cut)
+        name->setSelection(name->text().size(), -name->text().size());
+    else
+        name->setCursorPosition(0);
 }
 
 void TFormEdycjaPliku::ButtonZapiszClick()

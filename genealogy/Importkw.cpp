@@ -15,7 +15,7 @@ bool gPersonSortAscending = true;
 namespace {
 int sImportkwStarted = 0;
 std::unique_ptr<KW_Baza> sGenealogyData;
-std::unique_ptr<_Gedcom> sGedcom;
+std::unique_ptr<TGedcom> sGedcom;
 } // namespace
 
 void ImportkwInitialize()
@@ -26,7 +26,7 @@ void ImportkwInitialize()
     gMaidenNamePrefix = QStringLiteral("z d. ");
     sGenealogyData = std::make_unique<KW_Baza>();
     gGenealogyData = sGenealogyData.get();
-    sGedcom = std::make_unique<_Gedcom>();
+    sGedcom = std::make_unique<TGedcom>();
     gGedcom = sGedcom.get();
     gPersonSortKind = -1;
     gPersonSortAscending = true;

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-struct _Osoba;
-struct _Fam;
+struct TGedcomOsoba;
+struct TGedcomFam;
 
 // One extra attribute value of a person ("Telefon", "Email", ...).
 struct KW_PersonAtrValue {
@@ -120,8 +120,8 @@ public:
 
 private:
     friend class GedcomConversion;
-    int ConvertGedcomPerson(const _Osoba &record);
-    void ConvertGedcomFamily(const _Fam &record);
+    int ConvertGedcomPerson(const TGedcomOsoba &record);
+    void ConvertGedcomFamily(const TGedcomFam &record);
     // Ready for a conversion of that many persons and families.
     void StartGedcomConversion(size_t persons, size_t families);
     // Built once per GEDCOM load, first match wins: cross-reference id to person id, and person

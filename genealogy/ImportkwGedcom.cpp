@@ -37,7 +37,7 @@ bool HasPictureExtension(QStringView file)
     return false;
 }
 
-bool IsPictureLink(const _Multimedia &link)
+bool IsPictureLink(const TGedcomMultimedia &link)
 {
     return HasPictureExtension(link.File) || link.Form == u"image/jpeg" || link.Form == u"image/png";
 }
@@ -82,10 +82,10 @@ QStringList PictureListItems(const QString &text)
 
 // The links of a person or family in order: each takes an id; until one of them is a picture
 // they are kept, the first picture being the default.
-void ConvertLinks(KW_Baza &data, const std::vector<_Multimedia> &links, int &defaultPictureId,
+void ConvertLinks(KW_Baza &data, const std::vector<TGedcomMultimedia> &links, int &defaultPictureId,
                   std::vector<int> &pictureIds)
 {
-    for (const _Multimedia &link : links) {
+    for (const TGedcomMultimedia &link : links) {
         const int id = data.NewId();
         if (defaultPictureId != -1)
             continue;
@@ -131,14 +131,14 @@ int KW_Baza::FindGedcomPerson(const QString &xref) const
 }
 
 // The reader's persons and families turned into the data as the reader finishes them.
-class GedcomConversion : public _Gedcom::RecordSink {
+class GedcomConversion : public TGedcom::RecordSink {
 public:
     explicit GedcomConversion(KW_Baza &data)
         : data_(data)
     {
     }
-    void Person(const _Osoba &person) override { data_.ConvertGedcomPerson(person); }
-    void Family(const _Fam &family) override { data_.ConvertGedcomFamily(family); }
+    void Person(const TGedcomOsoba &person) override { data_.ConvertGedcomPerson(person); }
+    void Family(const TGedcomFam &family) override { data_.ConvertGedcomFamily(family); }
 
 private:
     KW_Baza &data_;
@@ -149,7 +149,7 @@ int KW_Baza::ConvertGedcomPerson(int readerIndex)
     return ConvertGedcomPerson(gGedcom->Persons[size_t(readerIndex)]);
 }
 
-int KW_Baza::ConvertGedcomPerson(const _Osoba &record)
+int KW_Baza::ConvertGedcomPerson(const TGedcomOsoba &record)
 {
     if (record.Xref.isEmpty())
         return -1;
@@ -157,7 +157,7 @@ int KW_Baza::ConvertGedcomPerson(const _Osoba &record)
     QString givenNames = record.GivenNames;
     QString surname = record.Surname;
     QString maidenName = record.MaidenName;
-    _Osoba::SplitName(record.Name, givenNames, surname, maidenName, gGedcom->FromAgelongTree);
+    TGedcomOsoba::SplitName(record.Name, givenNames, surname, maidenName, gGedcom->FromAgelongTree);
     KW_Osoba &person = Persons.emplace_back(); // made in its place: a person is large
     person.Id = NewId();
     person.SourceId = record.Xref;
@@ -181,7 +181,7 @@ int KW_Baza::ConvertGedcomPerson(const _Osoba &record)
     }
     for (const QString &item : PictureListItems(record.PicturesText)) {
         const auto indexed = gedcomPictures_.constFind(item);
-        const _PICTURE *picture = indexed != gedcomPictures_.constEnd() ? &gGedcom->Pictures[size_t(*indexed)] : nullptr;
+        const TGedcomPicture *picture = indexed != gedcomPictures_.constEnd() ? &gGedcom->Pictures[size_t(*indexed)] : nullptr;
         if (!picture)
             continue;
         const int id = NewId();
@@ -196,7 +196,7 @@ int KW_Baza::ConvertGedcomPerson(const _Osoba &record)
     return person.Id;
 }
 
-void KW_Baza::ConvertGedcomFamily(const _Fam &record)
+void KW_Baza::ConvertGedcomFamily(const TGedcomFam &record)
 {
     KW_Rodzina &family = Families.emplace_back();
     const int husband = FindGedcomPerson(record.Husband);
@@ -277,14 +277,14 @@ bool KW_Baza::ConvertParsedGedcom()
     StartGedcomConversion(gGedcom->Persons.size(), gGedcom->Families.size());
     // every link may take a picture entry: the entries are not moved as they grow
     size_t links = 0;
-    for (const _Osoba &record : gGedcom->Persons)
+    for (const TGedcomOsoba &record : gGedcom->Persons)
         links += record.Multimedia.size();
-    for (const _Fam &record : gGedcom->Families)
+    for (const TGedcomFam &record : gGedcom->Families)
         links += record.Multimedia.size();
     Pictures.reserve(links);
-    for (_Osoba &record : gGedcom->Persons)
+    for (TGedcomOsoba &record : gGedcom->Persons)
         record.Id = ConvertGedcomPerson(record);
-    for (const _Fam &record : gGedcom->Families)
+    for (const TGedcomFam &record : gGedcom->Families)
         ConvertGedcomFamily(record);
     return true;
 }

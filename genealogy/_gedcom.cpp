@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <climits>
 
-_Gedcom *gGedcom = nullptr;
+TGedcom *gGedcom = nullptr;
 
 namespace {
 
@@ -31,7 +31,7 @@ bool IsConc(const QChar *tag, int size)
 }
 
 // The number of a level text of size characters (not empty) into parts.
-void ReadLevel(const QChar *data, int size, _GedcomLines::Split &parts)
+void ReadLevel(const QChar *data, int size, TGedcomLines::Split &parts)
 {
     const int p = size;
     parts.levelIsNumber = TextToInt(QStringView(data, p), parts.levelNumber);
@@ -45,9 +45,9 @@ void ReadLevel(const QChar *data, int size, _GedcomLines::Split &parts)
 }
 
 // A trimmed line split at its first blanks into level, tag and value.
-_GedcomLines::Split SplitLineText(const QChar *data, int size)
+TGedcomLines::Split SplitLineText(const QChar *data, int size)
 {
-    _GedcomLines::Split parts;
+    TGedcomLines::Split parts;
     int p = 0;
     while (p < size && !IsBlank(data[p]))
         ++p;
@@ -78,7 +78,7 @@ _GedcomLines::Split SplitLineText(const QChar *data, int size)
 
 // Writes the characters of a text into the lines' buffer, cleaned, and notes where each line
 // lies. The buffer may be the text itself: nothing is written ahead of what was read.
-class _GedcomLines::Cutter {
+class TGedcomLines::Cutter {
 public:
     Cutter(QChar *out, Storage &lines) : out_(out), lines_(lines) {}
 
@@ -154,7 +154,7 @@ size_t MostLines(const Unit *units, qsizetype size)
 
 } // namespace
 
-_GedcomLines::_GedcomLines(QString text)
+TGedcomLines::TGedcomLines(QString text)
 {
     // sized once: millions of lines are not moved in growth (a reservation no line reaches is
     // never touched)
@@ -171,7 +171,7 @@ _GedcomLines::_GedcomLines(QString text)
     data_ = std::move(lines);
 }
 
-bool _GedcomLines::FromUtf8(const QByteArray &bytes, _GedcomLines &lines)
+bool TGedcomLines::FromUtf8(const QByteArray &bytes, TGedcomLines &lines)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     qsizetype size = bytes.size();
@@ -230,7 +230,7 @@ bool _GedcomLines::FromUtf8(const QByteArray &bytes, _GedcomLines &lines)
     return true;
 }
 
-_GedcomLines::Split _GedcomLines::SplitOf(qsizetype index) const
+TGedcomLines::Split TGedcomLines::SplitOf(qsizetype index) const
 {
     const Span &span = SpanAt(index);
     if (IsLong(span))
@@ -252,7 +252,7 @@ _GedcomLines::Split _GedcomLines::SplitOf(qsizetype index) const
     return split;
 }
 
-QStringList _GedcomLines::toStringList() const
+QStringList TGedcomLines::toStringList() const
 {
     QStringList lines;
     lines.reserve(size());
@@ -281,7 +281,7 @@ void AppendContinuationLine(QString &text, QStringView line)
 
 // Media files are looked up per link, often thousands in one folder: each folder is found (in
 // any letter case) and listed once per load instead of once per link.
-struct _Gedcom::MediaFolders : Paths::FilesIgnoringCase {};
+struct TGedcom::MediaFolders : Paths::FilesIgnoringCase {};
 
 namespace {
 
@@ -290,20 +290,20 @@ constexpr qsizetype kLongestSharedText = 64;
 
 } // namespace
 
-QString _Gedcom::Shared(QStringView text)
+QString TGedcom::Shared(QStringView text)
 {
     if (text.isEmpty() || text.size() > kLongestSharedText)
         return text.toString();
     return sharedTexts_.Find(text, [](const QString &key) { return key; });
 }
 
-QString _Gedcom::SharedSubValue(int index, QStringView tag)
+QString TGedcom::SharedSubValue(int index, QStringView tag)
 {
     const int line = FindSubLine(index + 1, tag, 1);
     return line < 0 ? QString() : SharedValue(line);
 }
 
-QString _Gedcom::DateText(QStringView value)
+QString TGedcom::DateText(QStringView value)
 {
     // the plain day form is the most common and the most varied: made directly, not looked up
     QString text;
@@ -314,15 +314,15 @@ QString _Gedcom::DateText(QStringView value)
     return dateTexts_.Find(value, [](const QString &key) { return GedcomDateToText(key); });
 }
 
-QString _Gedcom::SubDate(int index, QStringView tag)
+QString TGedcom::SubDate(int index, QStringView tag)
 {
     const int line = FindSubLine(index + 1, tag, 1);
     return DateText(line < 0 ? QStringView() : ValueOfLine(line));
 }
 
-_Gedcom::~_Gedcom() = default;
+TGedcom::~TGedcom() = default;
 
-_Gedcom::_Gedcom()
+TGedcom::TGedcom()
     : mediaFolders_(std::make_unique<MediaFolders>())
 {
     FillEventTags();
@@ -332,7 +332,7 @@ _Gedcom::_Gedcom()
                       QStringLiteral("dot. pochówku"), QStringLiteral("dot. adopcji")};
 }
 
-void _Gedcom::FillEventTags()
+void TGedcom::FillEventTags()
 {
     EventTags.Items.clear();
     AddEventTag(QStringLiteral("ADOP"), QStringLiteral("Adopcja"));
@@ -356,26 +356,26 @@ void _Gedcom::FillEventTags()
     AddEventTag(QStringLiteral("MARS"), QStringLiteral("Intercyza"));
 }
 
-void _Gedcom::AddEventTag(const QString &tag, const QString &name)
+void TGedcom::AddEventTag(const QString &tag, const QString &name)
 {
     EventTags.Items.push_back({tag, name});
 }
 
-bool _Gedcom::IsEventTag(QStringView tag) const
+bool TGedcom::IsEventTag(QStringView tag) const
 {
     // asked for every level-1 line: the first letter is compared before the whole tag
     if (tag.isEmpty())
         return std::any_of(EventTags.Items.begin(), EventTags.Items.end(),
-                           [](const _gedcom_event &row) { return row.Tag.isEmpty(); });
+                           [](const TGedcomEventTag &row) { return row.Tag.isEmpty(); });
     const QChar first = tag.front();
-    return std::any_of(EventTags.Items.begin(), EventTags.Items.end(), [&](const _gedcom_event &row) {
+    return std::any_of(EventTags.Items.begin(), EventTags.Items.end(), [&](const TGedcomEventTag &row) {
         return row.Tag.size() == tag.size() && row.Tag.front() == first && row.Tag == tag;
     });
 }
 
-QString _Gedcom::EventName(QStringView tag) const
+QString TGedcom::EventName(QStringView tag) const
 {
-    for (const _gedcom_event &row : EventTags.Items) {
+    for (const TGedcomEventTag &row : EventTags.Items) {
         if (row.Tag == tag)
             return row.Name;
     }
@@ -417,12 +417,12 @@ QString FileTooLarge(qint64 size)
 {
     return QStringLiteral("Plik ma %1 MB, a wczytywane są pliki GEDCOM do %2 MB.")
         .arg((size + 999'999) / 1'000'000)
-        .arg(_Gedcom::kMaxFileSize / 1'000'000);
+        .arg(TGedcom::kMaxFileSize / 1'000'000);
 }
 
 } // namespace
 
-bool _Gedcom::LoadFromFile(const QString &path)
+bool TGedcom::LoadFromFile(const QString &path)
 {
     FileName = path;
     LineCount = 0;
@@ -432,7 +432,7 @@ bool _Gedcom::LoadFromFile(const QString &path)
     Decoding = GedcomDecoding();
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        SetLines(_GedcomLines());
+        SetLines(TGedcomLines());
         return false;
     }
     // refused before a byte of it is read
@@ -442,48 +442,48 @@ bool _Gedcom::LoadFromFile(const QString &path)
     }
     const QByteArray bytes = ReadWholeFile(file);
     if (file.error() != QFileDevice::NoError) {
-        SetLines(_GedcomLines());
+        SetLines(TGedcomLines());
         return false;
     }
     return LoadFromBytes(bytes);
 }
 
-bool _Gedcom::LoadFromBytes(const QByteArray &bytes)
+bool TGedcom::LoadFromBytes(const QByteArray &bytes)
 {
     LineCount = 0;
     Stage = 0;
     Position = 0;
     LoadError.clear();
     Decoding = GedcomDecoding();
-    SetLines(_GedcomLines()); // the previous file's text goes before this one's is made
+    SetLines(TGedcomLines()); // the previous file's text goes before this one's is made
     if (bytes.size() > kMaxFileSize) {
         Refuse(FileTooLarge(bytes.size()));
         return false;
     }
     // the usual file, well-formed UTF-8, is decoded and cut in one pass
-    _GedcomLines lines;
-    if (_GedcomLines::FromUtf8(bytes, lines))
+    TGedcomLines lines;
+    if (TGedcomLines::FromUtf8(bytes, lines))
         Decoding.Charset = QStringLiteral("UTF-8");
     else
-        lines = _GedcomLines(DecodeGedcomBytes(bytes, &Decoding));
+        lines = TGedcomLines(DecodeGedcomBytes(bytes, &Decoding));
     if (const qsizetype overlong = lines.FirstOverlongLine(); overlong >= 0) {
         Refuse(QStringLiteral("Wiersz %1 pliku jest dłuższy niż %2 mln znaków.")
                    .arg(overlong + 1)
-                   .arg(_GedcomLines::kMaxLineLength / 1'000'000));
+                   .arg(TGedcomLines::kMaxLineLength / 1'000'000));
         return false;
     }
     SetLines(std::move(lines));
     return true;
 }
 
-void _Gedcom::Refuse(const QString &error)
+void TGedcom::Refuse(const QString &error)
 {
     LoadError = error;
-    SetLines(_GedcomLines());
+    SetLines(TGedcomLines());
     LineCount = 0;
 }
 
-void _Gedcom::Continue(QString &text, QStringView part, bool newLine, int index)
+void TGedcom::Continue(QString &text, QStringView part, bool newLine, int index)
 {
     if (part.isEmpty())
         return;
@@ -516,7 +516,7 @@ QString WesternCodePageMessage(const GedcomDecoding &decoding)
 
 } // namespace
 
-QString _Gedcom::DecodingMessage() const
+QString TGedcom::DecodingMessage() const
 {
     QStringList message;
     if (Decoding.NotTheDeclaredUtf8)
@@ -533,7 +533,7 @@ QString _Gedcom::DecodingMessage() const
     return message.join(QLatin1Char('\n'));
 }
 
-void _Gedcom::SetLines(_GedcomLines lines)
+void TGedcom::SetLines(TGedcomLines lines)
 {
     // a file of another program must not be split as the previous one was
     FromAgelongTree = false;
@@ -567,13 +567,13 @@ void _Gedcom::SetLines(_GedcomLines lines)
     }
 }
 
-bool _Gedcom::LevelIs(int index, char level) const
+bool TGedcom::LevelIs(int index, char level) const
 {
     const QStringView text = LevelOf(index);
     return text.size() == 1 && text.at(0) == QLatin1Char(level);
 }
 
-void _Gedcom::SplitLine(const QString &line, QString &level, QString &tag, QString &value)
+void TGedcom::SplitLine(const QString &line, QString &level, QString &tag, QString &value)
 {
     level.clear();
     tag.clear();
@@ -594,13 +594,13 @@ void _Gedcom::SplitLine(const QString &line, QString &level, QString &tag, QStri
         FromAgelongTree = true;
 }
 
-QString _Gedcom::FindSubTag(int start, QStringView wanted, int bound)
+QString TGedcom::FindSubTag(int start, QStringView wanted, int bound)
 {
     const int line = FindSubLine(start, wanted, bound);
     return line < 0 ? QString() : ValueOf(Value(line));
 }
 
-int _Gedcom::FindSubLine(int start, QStringView wanted, int bound) const
+int TGedcom::FindSubLine(int start, QStringView wanted, int bound) const
 {
     const int count = SplitCount();
     for (int i = std::max(start, 0); i < count; ++i) {
@@ -624,7 +624,7 @@ int _Gedcom::FindSubLine(int start, QStringView wanted, int bound) const
     return -1;
 }
 
-QString _Gedcom::ReadNote(int start, int bound, int noteLevel)
+QString TGedcom::ReadNote(int start, int bound, int noteLevel)
 {
     QString text;
     bool inNote = false;
@@ -652,7 +652,7 @@ QString _Gedcom::ReadNote(int start, int bound, int noteLevel)
     return text;
 }
 
-void _Gedcom::ReportProgress(int stage, int position)
+void TGedcom::ReportProgress(int stage, int position)
 {
     Stage = stage;
     Position = position == -10 ? LineCount : position;
@@ -660,7 +660,7 @@ void _Gedcom::ReportProgress(int stage, int position)
         OnProgress(Stage, Position, LineCount);
 }
 
-QString _Gedcom::FindMediaFile(const QString &path) const
+QString TGedcom::FindMediaFile(const QString &path) const
 {
     if (path.isEmpty())
         return path;
@@ -673,16 +673,16 @@ QString _Gedcom::FindMediaFile(const QString &path) const
     return found.isEmpty() ? path : found;
 }
 
-const _PICTURE *_Gedcom::FindPicture(const QString &xref) const
+const TGedcomPicture *TGedcom::FindPicture(const QString &xref) const
 {
-    for (const _PICTURE &picture : Pictures) {
+    for (const TGedcomPicture &picture : Pictures) {
         if (picture.Xref == xref)
             return &picture;
     }
     return nullptr;
 }
 
-void _Gedcom::Clear()
+void TGedcom::Clear()
 {
     Persons.clear();
     Families.clear();
@@ -691,13 +691,13 @@ void _Gedcom::Clear()
     Errors.clear();
 }
 
-void _Gedcom::ReleaseLines()
+void TGedcom::ReleaseLines()
 {
-    lines_ = _GedcomLines();
-    Lines = _GedcomLines();
+    lines_ = TGedcomLines();
+    Lines = TGedcomLines();
 }
 
-void _Gedcom::Parse(RecordSink *sink)
+void TGedcom::Parse(RecordSink *sink)
 {
     LineCount = SplitCount();
     overlongField_ = -1;
@@ -710,9 +710,9 @@ void _Gedcom::Parse(RecordSink *sink)
         Persons.reserve(Persons.size() + size_t(personRecords_));
         Families.reserve(Families.size() + size_t(familyRecords_));
         Memory::PreferLargePages(Persons.data() + Persons.size(),
-                                 (Persons.capacity() - Persons.size()) * sizeof(_Osoba));
+                                 (Persons.capacity() - Persons.size()) * sizeof(TGedcomOsoba));
         Memory::PreferLargePages(Families.data() + Families.size(),
-                                 (Families.capacity() - Families.size()) * sizeof(_Fam));
+                                 (Families.capacity() - Families.size()) * sizeof(TGedcomFam));
     }
     // a person given to the sink is done with: the pictures its list names must be there
     const bool picturesFirst = sink && pictureRecords_ > 0;
@@ -726,8 +726,8 @@ void _Gedcom::Parse(RecordSink *sink)
     else
         ParsePictures();
     sink_ = nullptr;
-    sinkPerson_ = _Osoba();
-    sinkFamily_ = _Fam();
+    sinkPerson_ = TGedcomOsoba();
+    sinkFamily_ = TGedcomFam();
     // the records hold the shared texts; the tables go
     sharedTexts_.Clear();
     dateTexts_.Clear();

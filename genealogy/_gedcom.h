@@ -58,16 +58,16 @@ struct GedcomDecoding {
 };
 
 // One row of the event-tag table.
-struct _gedcom_event {
+struct TGedcomEventTag {
     QString Tag;
     QString Name;
 };
 
-struct _gedcom_events {
-    std::vector<_gedcom_event> Items;
+struct TGedcomEventTags {
+    std::vector<TGedcomEventTag> Items;
 };
 
-struct _Adres {
+struct TGedcomAdres {
     QString AddressLine;
     QString City;
     QString State;
@@ -76,7 +76,7 @@ struct _Adres {
 };
 
 // One source citation.
-struct _ODWOLANIE {
+struct TGedcomOdwolanie {
     QString SourceXref;
     int Quality = 0;
     QString Page;
@@ -86,7 +86,7 @@ struct _ODWOLANIE {
 };
 
 // One multimedia link (OBJE).
-struct _Multimedia {
+struct TGedcomMultimedia {
     QString Form;
     QString File;
     QString Title;
@@ -94,7 +94,7 @@ struct _Multimedia {
 };
 
 // One generic event of the event-tag table.
-struct _event {
+struct TGedcomEvent {
     QString Tag;
     QString Type;
     QString Name;
@@ -103,7 +103,7 @@ struct _event {
     QString Note;
 };
 
-struct _Osoba {
+struct TGedcomOsoba {
     int Id = -1; // the converted person's id, written by the conversion
     QString Name;
     QString MaidenName;
@@ -136,10 +136,10 @@ struct _Osoba {
     QString PrimaryPicture;
     QString AdoptionFamily;
     QString Note;
-    _Adres Residence;
-    std::vector<_ODWOLANIE> Citations;
-    std::vector<_Multimedia> Multimedia;
-    std::vector<_event> Events;
+    TGedcomAdres Residence;
+    std::vector<TGedcomOdwolanie> Citations;
+    std::vector<TGedcomMultimedia> Multimedia;
+    std::vector<TGedcomEvent> Events;
     int FirstLine = -1;
     int LastLine = -1;
 
@@ -157,7 +157,7 @@ struct _Osoba {
                           bool fromAgelongTree);
 };
 
-struct _Fam {
+struct TGedcomFam {
     QString Xref;
     QString Husband;
     QString Wife;
@@ -177,22 +177,22 @@ struct _Fam {
     int FirstLine = -1;
     int LastLine = -1;
     std::vector<QString> Children;
-    std::vector<_ODWOLANIE> Citations;
-    std::vector<_Multimedia> Multimedia;
-    std::vector<_event> Events;
+    std::vector<TGedcomOdwolanie> Citations;
+    std::vector<TGedcomMultimedia> Multimedia;
+    std::vector<TGedcomEvent> Events;
 };
 
 // The lines of a GEDCOM file: the cleaned text held once and each line a stretch of it, so that a
 // file of millions of lines costs no string per line. Copies share the text and the stretches.
-class _GedcomLines {
+class TGedcomLines {
 public:
-    _GedcomLines() = default;
+    TGedcomLines() = default;
     // Cuts text at CR LF, CR and LF into trimmed non-empty lines; TAB read as a blank, other
     // control characters as "?", DEL dropped.
-    explicit _GedcomLines(QString text);
+    explicit TGedcomLines(QString text);
     // The lines of a file of well-formed UTF-8 (a byte-order mark skipped), decoded and cut in one
     // pass; false, lines untouched, for any other bytes.
-    static bool FromUtf8(const QByteArray &bytes, _GedcomLines &lines);
+    static bool FromUtf8(const QByteArray &bytes, TGedcomLines &lines);
 
     // A line split once at its first blanks: the level is [0, levelLength), the tag [tagStart,
     // tagStart + tagLength), the value from valueStart to the end, offsets into the line; all 0
@@ -273,7 +273,7 @@ public:
 
     class const_iterator {
     public:
-        const_iterator(const _GedcomLines *lines, qsizetype index) : lines_(lines), index_(index) {}
+        const_iterator(const TGedcomLines *lines, qsizetype index) : lines_(lines), index_(index) {}
         QStringView operator*() const { return lines_->at(index_); }
         const_iterator &operator++()
         {
@@ -283,7 +283,7 @@ public:
         bool operator!=(const const_iterator &other) const { return index_ != other.index_; }
 
     private:
-        const _GedcomLines *lines_;
+        const TGedcomLines *lines_;
         qsizetype index_;
     };
     const_iterator begin() const { return const_iterator(this, 0); }
@@ -329,7 +329,7 @@ private:
     std::shared_ptr<const Storage> data_;
 };
 
-struct _SOURCE {
+struct TGedcomSource {
     QString Xref;
     QString Title;
     QString Publication;
@@ -341,21 +341,21 @@ struct _SOURCE {
 };
 
 // A level-0 record of the type "Picture".
-struct _PICTURE {
+struct TGedcomPicture {
     QString Xref;
     QString Path;
     QString Name;
     QString Description;
 };
 
-class _Gedcom {
+class TGedcom {
 public:
-    _Gedcom();
-    ~_Gedcom();
-    _Gedcom(const _Gedcom &) = delete;
-    _Gedcom &operator=(const _Gedcom &) = delete;
+    TGedcom();
+    ~TGedcom();
+    TGedcom(const TGedcom &) = delete;
+    TGedcom &operator=(const TGedcom &) = delete;
 
-    _gedcom_events EventTags;
+    TGedcomEventTags EventTags;
     QString FileName;
     // Stage (1 persons, 2 families, 4 sources, 3 pictures, in that order), position and line count.
     std::function<void(int, int, int)> OnProgress;
@@ -363,11 +363,11 @@ public:
     int LineCount = 0;
     int Stage = 0;
     int Position = 0;
-    std::vector<_Osoba> Persons;
-    std::vector<_Fam> Families;
-    std::vector<_SOURCE> Sources;
-    std::vector<_PICTURE> Pictures;
-    _GedcomLines Lines;
+    std::vector<TGedcomOsoba> Persons;
+    std::vector<TGedcomFam> Families;
+    std::vector<TGedcomSource> Sources;
+    std::vector<TGedcomPicture> Pictures;
+    TGedcomLines Lines;
     bool FromAgelongTree = false;
     // One line per damaged person or family record, in file order: "Error GEDCOM! " and the
     // person's name as read so far, " line: " and the record's first body line.
@@ -375,13 +375,13 @@ public:
     // How the last file's bytes were read.
     GedcomDecoding Decoding;
     // Why the last file was refused, in Polish: larger than kMaxFileSize, a line longer than
-    // _GedcomLines::kMaxLineLength, a value longer than kMaxFieldLength; "" when it was not.
+    // TGedcomLines::kMaxLineLength, a value longer than kMaxFieldLength; "" when it was not.
     QString LoadError;
 
     // The largest file read, in bytes (a file of a million persons is about 300 MB).
     static constexpr qint64 kMaxFileSize = 1'000'000'000;
     // The longest value put together from continuation lines, in characters.
-    static constexpr qsizetype kMaxFieldLength = _GedcomLines::kMaxLineLength;
+    static constexpr qsizetype kMaxFieldLength = TGedcomLines::kMaxLineLength;
 
     // Reads the file and replaces Lines; false (Lines emptied, LoadError set when the file was
     // refused) when it cannot be read.
@@ -395,8 +395,8 @@ public:
     class RecordSink {
     public:
         virtual ~RecordSink() = default;
-        virtual void Person(const _Osoba &person) = 0;
-        virtual void Family(const _Fam &family) = 0;
+        virtual void Person(const TGedcomOsoba &person) = 0;
+        virtual void Family(const TGedcomFam &family) = 0;
     };
     // The four passes over Lines; the records are appended to the vectors. With a sink, persons
     // and families go to it instead and are not kept (the pictures, which a person's picture
@@ -428,7 +428,7 @@ public:
     // as written.
     QString FindMediaFile(const QString &path) const;
     // The first stored picture of that cross-reference id; null for none.
-    const _PICTURE *FindPicture(const QString &xref) const;
+    const TGedcomPicture *FindPicture(const QString &xref) const;
 
     void ParseIndividuals();
     void ParseFamilies();
@@ -452,7 +452,7 @@ public:
     int SplitCount() const { return int(lines_.size()); }
 
 private:
-    void SetLines(_GedcomLines lines);
+    void SetLines(TGedcomLines lines);
     bool LevelIs(int index, char level) const;
     // The level text is exactly the number as written in decimal ("2", not "02" or "+2").
     bool LevelIsExactly(int index, int number) const { return lines_.LevelIsExactlyAt(index, number); }
@@ -473,10 +473,10 @@ private:
     void Continue(QString &text, QStringView part, bool newLine, int index);
     // Refuses the load: the lines and records let go, LoadError set.
     void Refuse(const QString &error);
-    _ODWOLANIE ReadCitation(int index, const QString &label);
-    _event ReadEvent(int index);
-    _Multimedia ReadMultimedia(int index);
-    void ReadPictures(int index, _Osoba &person);
+    TGedcomOdwolanie ReadCitation(int index, const QString &label);
+    TGedcomEvent ReadEvent(int index);
+    TGedcomMultimedia ReadMultimedia(int index);
+    void ReadPictures(int index, TGedcomOsoba &person);
 
     // The folders media files were looked up in during this load, each listed once.
     struct MediaFolders;
@@ -484,22 +484,22 @@ private:
     TextTable<QString> sharedTexts_;
     TextTable<QString> dateTexts_;
     std::unique_ptr<MediaFolders> mediaFolders_;
-    _GedcomLines lines_; // shares its data with Lines; never changed between loads
+    TGedcomLines lines_; // shares its data with Lines; never changed between loads
     bool hasHeader_ = false;
     int personRecords_ = 0; // level-0 INDI, FAM and Picture lines of the last load
     int familyRecords_ = 0;
     int pictureRecords_ = 0;
     int overlongField_ = -1; // the line whose value grew beyond kMaxFieldLength, -1 for none
     RecordSink *sink_ = nullptr; // the sink of the running Parse
-    _Osoba sinkPerson_;          // the record a sink is given, made anew for each
-    _Fam sinkFamily_;
+    TGedcomOsoba sinkPerson_;          // the record a sink is given, made anew for each
+    TGedcomFam sinkFamily_;
     // the folder of FileName, for relative media paths; made once per load
     mutable QString mediaBase_;
     mutable QString mediaBaseOf_;
 };
 
 // The one reader, made by the genealogy start-up (ImportkwInitialize).
-extern _Gedcom *gGedcom;
+extern TGedcom *gGedcom;
 
 // a when b is empty, b when a is empty, else a, separator and b.
 QString JoinWithSeparator(const QString &a, const QString &separator, const QString &b);

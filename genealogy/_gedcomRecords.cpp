@@ -11,7 +11,7 @@ namespace {
 // record's level-0 line, rule every body line whose level is a whole number, end whether the
 // record was damaged (a line with no whole-number level, or no level-0 line after it).
 template <typename Begin, typename Rule, typename End>
-void WalkRecords(_Gedcom &reader, int stage, QStringView type, Begin begin, Rule rule, End end, bool report = true)
+void WalkRecords(TGedcom &reader, int stage, QStringView type, Begin begin, Rule rule, End end, bool report = true)
 {
     const int count = reader.SplitCount();
     int i = 0;
@@ -71,12 +71,12 @@ QString TrimBlanks(const QString &text)
 
 } // namespace
 
-void _Osoba::SplitName()
+void TGedcomOsoba::SplitName()
 {
     SplitName(gGedcom && gGedcom->FromAgelongTree);
 }
 
-void _Osoba::SplitName(bool fromAgelongTree)
+void TGedcomOsoba::SplitName(bool fromAgelongTree)
 {
     SplitName(Name, GivenNames, Surname, MaidenName, fromAgelongTree);
 }
@@ -94,7 +94,7 @@ void SplitAtSlashes(const QString &name, qsizetype slash, QString &givenNames, Q
 
 } // namespace
 
-void _Osoba::NameFromFirstLine(const QString &firstName)
+void TGedcomOsoba::NameFromFirstLine(const QString &firstName)
 {
     if (!GivenNames.isEmpty() || !Surname.isEmpty())
         return;
@@ -113,7 +113,7 @@ void _Osoba::NameFromFirstLine(const QString &firstName)
         MaidenName = Surname;
 }
 
-void _Osoba::SplitName(const QString &name, QString &givenNames, QString &surname, QString &maidenName,
+void TGedcomOsoba::SplitName(const QString &name, QString &givenNames, QString &surname, QString &maidenName,
                        bool fromAgelongTree)
 {
     const qsizetype slash = name.indexOf(QLatin1Char('/'));
@@ -138,9 +138,9 @@ void _Osoba::SplitName(const QString &name, QString &givenNames, QString &surnam
     }
 }
 
-_ODWOLANIE _Gedcom::ReadCitation(int index, const QString &label)
+TGedcomOdwolanie TGedcom::ReadCitation(int index, const QString &label)
 {
-    _ODWOLANIE citation;
+    TGedcomOdwolanie citation;
     citation.SourceXref = SharedValue(index);
     int n = 0;
     LevelNumber(index, n);
@@ -176,9 +176,9 @@ _ODWOLANIE _Gedcom::ReadCitation(int index, const QString &label)
     return citation;
 }
 
-_event _Gedcom::ReadEvent(int index)
+TGedcomEvent TGedcom::ReadEvent(int index)
 {
-    _event event;
+    TGedcomEvent event;
     event.Date = SharedSubValue(index, u"DATE");
     event.Place = SharedSubValue(index, u"PLAC");
     event.Type = SharedSubValue(index, u"TYPE");
@@ -190,9 +190,9 @@ _event _Gedcom::ReadEvent(int index)
     return event;
 }
 
-_Multimedia _Gedcom::ReadMultimedia(int index)
+TGedcomMultimedia TGedcom::ReadMultimedia(int index)
 {
-    _Multimedia link;
+    TGedcomMultimedia link;
     link.Form = SharedSubValue(index, u"FORM");
     link.Title = SharedSubValue(index, u"TITL");
     link.File = FindMediaFile(SubValue(index, u"FILE"));
@@ -200,7 +200,7 @@ _Multimedia _Gedcom::ReadMultimedia(int index)
     return link;
 }
 
-void _Gedcom::ReadPictures(int index, _Osoba &person)
+void TGedcom::ReadPictures(int index, TGedcomOsoba &person)
 {
     person.PicturesText = Value(index);
     const int count = SplitCount();
@@ -217,10 +217,10 @@ void _Gedcom::ReadPictures(int index, _Osoba &person)
     }
 }
 
-void _Gedcom::ParseIndividuals()
+void TGedcom::ParseIndividuals()
 {
     // each person is made in its place in Persons, never moved there afterwards
-    _Osoba *current = nullptr;
+    TGedcomOsoba *current = nullptr;
     QString label;
     QString nameType;
     QString firstName; // the value of the record's first NAME line, whatever its type
@@ -229,12 +229,12 @@ void _Gedcom::ParseIndividuals()
         *this, 1, u"INDI",
         [&](int i) {
             if (sink_) {
-                sinkPerson_ = _Osoba();
+                sinkPerson_ = TGedcomOsoba();
                 current = &sinkPerson_;
             } else {
                 current = &Persons.emplace_back();
             }
-            _Osoba &person = *current;
+            TGedcomOsoba &person = *current;
             person.Xref = TagOf(i).toString();
             person.FirstLine = person.LastLine = i + 1;
             label.clear();
@@ -243,7 +243,7 @@ void _Gedcom::ParseIndividuals()
             named = false;
         },
         [&](int i) {
-            _Osoba &person = *current;
+            TGedcomOsoba &person = *current;
             const QStringView tag = TagOf(i);
             const quint64 key = PackedTag(tag);
             const QStringView level = LevelOf(i);
@@ -313,7 +313,7 @@ void _Gedcom::ParseIndividuals()
             } else if (level1 && key == "RELI"_tag) {
                 person.Religion = SharedValue(i);
             } else if (level1 && key == "RESI"_tag) {
-                _Adres &address = person.Residence;
+                TGedcomAdres &address = person.Residence;
                 address.City = SharedSubValue(i, u"CITY");
                 address.AddressLine = SharedSubValue(i, u"ADDR");
                 const QString adr1 = SharedSubValue(i, u"ADR1");
@@ -338,7 +338,7 @@ void _Gedcom::ParseIndividuals()
             }
         },
         [&](int last, bool damaged) {
-            _Osoba &person = *current;
+            TGedcomOsoba &person = *current;
             person.LastLine = last;
             person.SplitName();
             person.NameFromFirstLine(firstName);
@@ -350,26 +350,26 @@ void _Gedcom::ParseIndividuals()
         });
 }
 
-void _Gedcom::ParseFamilies()
+void TGedcom::ParseFamilies()
 {
-    _Fam *current = nullptr;
+    TGedcomFam *current = nullptr;
     QString label;
     WalkRecords(
         *this, 2, u"FAM",
         [&](int i) {
             if (sink_) {
-                sinkFamily_ = _Fam();
+                sinkFamily_ = TGedcomFam();
                 current = &sinkFamily_;
             } else {
                 current = &Families.emplace_back();
             }
-            _Fam &family = *current;
+            TGedcomFam &family = *current;
             family.Xref = TagOf(i).toString();
             family.FirstLine = family.LastLine = i + 1;
             label.clear();
         },
         [&](int i) {
-            _Fam &family = *current;
+            TGedcomFam &family = *current;
             const QStringView tag = TagOf(i);
             const quint64 key = PackedTag(tag);
             const QStringView level = LevelOf(i);
@@ -413,7 +413,7 @@ void _Gedcom::ParseFamilies()
                 family.Citations.push_back(ReadCitation(i, label));
         },
         [&](int last, bool damaged) {
-            _Fam &family = *current;
+            TGedcomFam &family = *current;
             family.LastLine = last;
             if (damaged)
                 Errors.append(QStringLiteral("Error GEDCOM!  line: ") + QString::number(family.FirstLine));
@@ -422,9 +422,9 @@ void _Gedcom::ParseFamilies()
         });
 }
 
-void _Gedcom::ParseSources()
+void TGedcom::ParseSources()
 {
-    _SOURCE source;
+    TGedcomSource source;
     bool inText = false;
     WalkRecords(
         *this, 4, u"SOUR",
@@ -458,14 +458,14 @@ void _Gedcom::ParseSources()
         },
         [&](int, bool) {
             Sources.push_back(std::move(source));
-            source = _SOURCE();
+            source = TGedcomSource();
             inText = false;
         });
 }
 
-void _Gedcom::ParsePictures(bool reportProgress)
+void TGedcom::ParsePictures(bool reportProgress)
 {
-    _PICTURE picture;
+    TGedcomPicture picture;
     WalkRecords(
         *this, 3, u"Picture",
         [&](int i) { picture.Xref = TagOf(i).toString(); },
@@ -482,7 +482,7 @@ void _Gedcom::ParsePictures(bool reportProgress)
         },
         [&](int, bool) {
             Pictures.push_back(std::move(picture));
-            picture = _PICTURE();
+            picture = TGedcomPicture();
         },
         reportProgress);
 }

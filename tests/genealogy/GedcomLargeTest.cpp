@@ -150,10 +150,10 @@ TEST_F(GedcomLarge, FilesBeyondTheBoundsAreRefusedWhole)
     };
     const Case cases[] = {
         {"a file beyond the size bound",
-         sparse("ponad-granice.ged", good, _Gedcom::kMaxFileSize, "\n"),
+         sparse("ponad-granice.ged", good, TGedcom::kMaxFileSize, "\n"),
          QStringLiteral("Plik ma 1001 MB, a wczytywane są pliki GEDCOM do 1000 MB.")},
         {"a line beyond the line bound",
-         sparse("wiersz.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Lis/\n1 NOTE ", 40 + _GedcomLines::kMaxLineLength,
+         sparse("wiersz.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Lis/\n1 NOTE ", 40 + TGedcomLines::kMaxLineLength,
                 "\n0 TRLR\n"),
          QStringLiteral("Wiersz 4 pliku jest dłuższy niż 32 mln znaków.")},
     };
@@ -170,7 +170,7 @@ TEST_F(GedcomLarge, FilesBeyondTheBoundsAreRefusedWhole)
         EXPECT_TRUE(gGedcom->Persons.empty());
     }
     // a line just below the bound is read
-    const QString below = sparse("ponizej.ged", "0 HEAD\n0 @I1@ INDI\n1 NOTE ", 26 + _GedcomLines::kMaxLineLength - 7,
+    const QString below = sparse("ponizej.ged", "0 HEAD\n0 @I1@ INDI\n1 NOTE ", 26 + TGedcomLines::kMaxLineLength - 7,
                                  "\n1 SEX M\n0 TRLR\n");
     EXPECT_TRUE(LoadGenealogyFile(*gGenealogyData, below, true)) << gGenealogyData->ErrorText.toStdString();
     EXPECT_EQ(gGenealogyData->PersonCount(), 1);
@@ -181,7 +181,7 @@ TEST_F(GedcomLarge, ContinuedValueBeyondTheBoundIsRefused)
 {
     const QByteArray piece = "2 CONC " + QByteArray(1'000'000, 'x') + "\n";
     QByteArray text = "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Lis/\n1 NOTE a\n";
-    text += piece.repeated(int(_Gedcom::kMaxFieldLength / 1'000'000) + 1);
+    text += piece.repeated(int(TGedcom::kMaxFieldLength / 1'000'000) + 1);
     text += "0 @I2@ INDI\n1 NAME Ewa /Lis/\n0 TRLR\n";
     const QString path = dir.filePath(QStringLiteral("notatka.ged"));
     QFile file(path);

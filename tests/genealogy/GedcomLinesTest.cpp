@@ -84,7 +84,7 @@ TEST_F(GedcomLines, AnselFileGivesTheSamePersonsAsItsUtf8Twin)
         gGedcom->LoadFromBytes(bytes);
         gGedcom->Parse();
         QStringList xrefs;
-        for (const _Osoba &person : gGedcom->Persons)
+        for (const TGedcomOsoba &person : gGedcom->Persons)
             xrefs << person.Xref + QLatin1Char(' ') + person.Surname;
         return xrefs;
     };
@@ -120,9 +120,9 @@ TEST_F(GedcomLines, OnePassReadingAgreesWithTheGeneralDecoding)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        _GedcomLines onePass;
-        EXPECT_EQ(_GedcomLines::FromUtf8(c.bytes, onePass), c.onePass);
-        const _GedcomLines general(DecodeGedcomBytes(c.bytes));
+        TGedcomLines onePass;
+        EXPECT_EQ(TGedcomLines::FromUtf8(c.bytes, onePass), c.onePass);
+        const TGedcomLines general(DecodeGedcomBytes(c.bytes));
         if (c.onePass) {
             EXPECT_EQ(onePass.toStringList(), general.toStringList());
         } else {

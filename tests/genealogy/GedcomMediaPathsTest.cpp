@@ -51,7 +51,7 @@ TEST_F(GedcomMediaPaths, WindowsPathsAreFoundBesideTheFile)
     ASSERT_TRUE(gGedcom->LoadFromFile(ged));
     gGedcom->Parse();
     ASSERT_EQ(gGedcom->Persons.size(), 1u);
-    const std::vector<_Multimedia> &links = gGedcom->Persons[0].Multimedia;
+    const std::vector<TGedcomMultimedia> &links = gGedcom->Persons[0].Multimedia;
     ASSERT_EQ(links.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].file.toStdString());

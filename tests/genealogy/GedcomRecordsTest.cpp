@@ -19,8 +19,8 @@ protected:
         gGedcom->LoadFromBytes(QByteArray(text));
         gGedcom->Parse();
     }
-    const _Osoba &Person(size_t index = 0) { return gGedcom->Persons.at(index); }
-    const _Fam &Family(size_t index = 0) { return gGedcom->Families.at(index); }
+    const TGedcomOsoba &Person(size_t index = 0) { return gGedcom->Persons.at(index); }
+    const TGedcomFam &Family(size_t index = 0) { return gGedcom->Families.at(index); }
 };
 
 TEST_F(GedcomRecords, NameSplit)
@@ -66,7 +66,7 @@ TEST_F(GedcomRecords, NameSplit)
         EXPECT_EQ(Person().Surname, QString::fromUtf8(c.surname));
         EXPECT_EQ(Person().MaidenName, QString::fromUtf8(c.maiden));
         // the conversion splits its copy again: nothing changes
-        _Osoba copy = Person();
+        TGedcomOsoba copy = Person();
         copy.SplitName(gGedcom->FromAgelongTree);
         EXPECT_EQ(copy.Surname, Person().Surname);
         EXPECT_EQ(copy.MaidenName, Person().MaidenName);
@@ -120,7 +120,7 @@ TEST_F(GedcomRecords, PersonEventsAndCitations)
          "1 OBJE\n2 FILE C:\\Zdjecia\\jan.jpg\n3 FORM jpg\n2 TITL Portret\n"
          "1 NOTE Zapiski\n2 CONC  dalsze\n0 TRLR\n");
     ASSERT_EQ(gGedcom->Persons.size(), 1u);
-    const _Osoba &jan = Person();
+    const TGedcomOsoba &jan = Person();
     EXPECT_EQ(jan.Sex, QStringLiteral("M"));
     EXPECT_EQ(jan.BirthDate, QStringLiteral("05-03-1918"));
     EXPECT_EQ(jan.BirthPlace, QStringLiteral("Kraków"));
@@ -145,7 +145,7 @@ TEST_F(GedcomRecords, PersonEventsAndCitations)
     EXPECT_EQ(jan.Multimedia[0].Title, QStringLiteral("Portret"));
 
     ASSERT_EQ(jan.Citations.size(), 5u);
-    const _ODWOLANIE &birth = jan.Citations[0];
+    const TGedcomOdwolanie &birth = jan.Citations[0];
     EXPECT_EQ(birth.SourceXref, QStringLiteral("@S1@"));
     EXPECT_EQ(birth.Event, QStringLiteral("dot. urodzenia"));
     EXPECT_EQ(birth.Page, QStringLiteral("s. 4"));
@@ -189,7 +189,7 @@ TEST_F(GedcomRecords, Families)
          "0 @F2@ FAM\n1 MARR\n1 DIV\n2 DATE 1950\n1 ANUL\n2 DATE 1951\n2 PLAC Rzym\n"
          "0 @F3@ FAM\n1 ENGA\n2 DATE 1939\n1 MARB\n2 DATE 1938\n0 TRLR\n");
     ASSERT_EQ(gGedcom->Families.size(), 3u);
-    const _Fam &first = Family(0);
+    const TGedcomFam &first = Family(0);
     EXPECT_EQ(first.Husband, QStringLiteral("@I1@"));
     EXPECT_EQ(first.Wife, QStringLiteral("@I2@"));
     EXPECT_EQ(first.Children, (std::vector<QString>{"@I5@", "@I3@", "@I4@"}));
@@ -217,7 +217,7 @@ TEST_F(GedcomRecords, SourcesAndPictures)
          "0 @P1@ Picture\n1 PATH a.jpg\n1 NAME Pierwsze\n1 DESCRIPTION Opis\n"
          "0 @P1@ Picture\n1 PATH b.jpg\n0 TRLR\n");
     ASSERT_EQ(gGedcom->Sources.size(), 1u);
-    const _SOURCE &source = gGedcom->Sources[0];
+    const TGedcomSource &source = gGedcom->Sources[0];
     EXPECT_EQ(source.Title, QStringLiteral("Księga"));
     EXPECT_EQ(source.CallNumber, QStringLiteral("12/3"));
     EXPECT_EQ(source.Medium, QStringLiteral("book"));

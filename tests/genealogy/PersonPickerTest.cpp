@@ -383,7 +383,7 @@ TEST_F(PersonPicker, RefusedFileIsToldWithItsCause)
     ScriptedPrompt prompt;
     const QString path = WriteFile(QStringLiteral("ogromny.ged"), "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Lis/\n");
     QFile file(path);
-    ASSERT_TRUE(file.resize(_Gedcom::kMaxFileSize + 1)); // sparse: nothing written
+    ASSERT_TRUE(file.resize(TGedcom::kMaxFileSize + 1)); // sparse: nothing written
     form->SetDataFile(path, false);
     Show();
     EXPECT_EQ(prompt.texts(), QStringList{"Wystąpił błąd podczas wczytywania danych. Proszę wybrać inny plik z danymi!\n"

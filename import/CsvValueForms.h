@@ -4,6 +4,8 @@
 // dots and commas the column's own values explain, yes/no in Polish and English spreadsheet words,
 // ISO dates, dates with a two-digit year and slash dates written month first.
 
+#include "core/CurrencyMarks.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -11,37 +13,14 @@
 
 namespace CsvImport {
 
-// Currency indexes: 0 the home currency, then USD, EUR, GBP, CHF, JPY.
-constexpr int kCurrencyCount = 6;
-
-// A code or symbol a price may carry, and the index of its currency.
-struct TCurrencyMark {
-    QString Text;
-    int Currency = 0;
-    // the złoty and the euro: their writers group thousands with dots ("1.500 zł", "€1.500")
-    bool DotsGroupThousands = false;
-};
-// The codes of the currencies by index and the marks that name them, read once for a whole import.
-struct TCurrencyCodes {
-    QString Codes[kCurrencyCount];
-    std::vector<TCurrencyMark> Marks;
-};
-TCurrencyCodes CurrentCurrencyCodes();
-
-// A price field that carries its currency: the amount as written, with plain blanks, and the
-// currency's index.
-struct TMarkedPrice {
-    QString Amount;
-    int Currency = 0;
-    bool MarkFirst = false;
-    bool DotsGroupThousands = false;
-};
-// Splits "1 234,50 EUR", "1 234 567,89 zł", "12,50 €", "PLN 12,50", "$12.50", "-$1,234.50": a
-// currency code the program knows or a symbol (€ $ £ zł, and "PLN") written after or before the
-// amount. "zł" and "PLN" are the home currency only when the home currency is the złoty (or has
-// no name). The amount is not checked here: false only when the field carries no mark or nothing
-// beside it.
-bool SplitMarkedPrice(const QString &field, const TCurrencyCodes &codes, TMarkedPrice &price);
+// The currency marks a price may carry, read the same way as the record window reads them.
+using ::kCurrencyCount;
+using ::TCurrencyMark;
+using ::TCurrencyCodes;
+using ::CurrentCurrencyCodes;
+using ::TMarkedPrice;
+using ::SplitMarkedPrice;
+using ::WithPlainBlanks;
 
 // How a number is written, as far as its dots and commas tell how to read it. Blanks may group
 // the digits before the first dot or comma.
@@ -91,9 +70,6 @@ struct TValueForm {
 // is otherwise the program's own decimal mark). seen, when given, learns the number's own marks.
 TValueForm NumberInProgramForm(const QString &number, const TDecimalMarks &column, bool markFirst = false,
                                bool dotsGroupThousands = false, TDecimalMarks *seen = nullptr);
-
-// A number's no-break and narrow no-break spaces as the program's plain blanks.
-QString WithPlainBlanks(const QString &text);
 
 // "Y" for "tak", "Y", "PRAWDA", "TRUE"; "N" for "nie", "N", "FAŁSZ", "FALSE" (the words in any
 // letter case); "" for anything else.

@@ -7,14 +7,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
-#include <QPainter>
 #include <QBuffer>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
 
 #include "platform/SafeFile.h"
+#include "widgets/PictureReader.h"
 #include "widgets/URysowanie.h"
 
 MiniaturyUnit *gThumbnails = nullptr;
@@ -39,7 +39,8 @@ void MiniaturyUnitFinalize()
 
 TWaitCursorLok::TWaitCursorLok()
 {
-    if (qGuiApp) {
+    // a thumbnail made off the window thread shows no cursor: only the window thread may set it
+    if (qGuiApp && QThread::currentThread() == qGuiApp->thread()) {
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         Active = true;
     }
@@ -59,25 +60,55 @@ QString MiniaturyUnit::CacheFileName(const QString &path)
     return QString::fromLatin1(digest.toHex().toUpper()) + QStringLiteral(".bmp");
 }
 
+QSize MiniaturyUnit::ThumbnailSize(const QSize &picture, int maxWidth, int maxHeight)
+{
+    const int w = picture.width();
+    const int h = picture.height();
+    if (w <= 0 || h <= 0)
+        return QSize();
+    double scale = std::min(double(maxWidth) / w, double(maxHeight) / h);
+    if (maxWidth == -1)
+        scale = double(maxHeight) / h;
+    if (maxHeight == -1)
+        scale = double(maxWidth) / w;
+    return QSize(TruncatePixels(w * scale), TruncatePixels(h * scale));
+}
+
+QString MiniaturyUnit::CurrentThumbnail(const QString &path) const
+{
+    if (path.isEmpty() || CacheFolder.isEmpty())
+        return QString();
+    const QFileInfo picture(path);
+    if (!picture.isFile())
+        return QString();
+    const QString cache = QDir(CacheFolder).filePath(CacheFileName(path));
+    const QFileInfo cached(cache);
+    if (!cached.isFile())
+        return QString();
+    const QDateTime pictureTime = picture.lastModified();
+    const QDateTime cacheTime = cached.lastModified();
+    if (!pictureTime.isValid() || !cacheTime.isValid() || pictureTime > cacheTime)
+        return QString();
+    // a copy of another shape was made lying on its side, before pictures were turned upright
+    // by their orientation tag
+    const QSize expected = ThumbnailSize(ReadPictureHeader(path).Upright(), MaxWidth, MaxHeight);
+    if (expected.isValid() && ReadPictureHeader(cache).Stored != expected)
+        return QString();
+    return cache;
+}
+
 QString MiniaturyUnit::GetThumbnail(const QString &path) const
 {
     // before the data root is known there is no cache folder, and no thumbnail is written
     // anywhere else
     if (path.isEmpty() || CacheFolder.isEmpty())
         return QString();
-    const QFileInfo picture(path);
-    if (!picture.isFile())
+    if (!QFileInfo(path).isFile())
         return QString();
-
-    const QString cache = QDir(CacheFolder).filePath(CacheFileName(path));
-    const QFileInfo cached(cache);
-    if (cached.isFile()) {
-        const QDateTime pictureTime = picture.lastModified();
-        const QDateTime cacheTime = cached.lastModified();
-        if (pictureTime.isValid() && cacheTime.isValid() && pictureTime <= cacheTime)
-            return cache;
-    }
-    return MakeThumbnail(path, cache, CacheFolder, MaxWidth, MaxHeight);
+    const QString current = CurrentThumbnail(path);
+    if (!current.isEmpty())
+        return current;
+    return MakeThumbnail(path, QDir(CacheFolder).filePath(CacheFileName(path)), CacheFolder, MaxWidth, MaxHeight);
 }
 
 QString MiniaturyUnit::MakeThumbnail(const QString &source, const QString &target,
@@ -88,48 +119,17 @@ QString MiniaturyUnit::MakeThumbnail(const QString &source, const QString &targe
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return QString();
 
-    QImageReader reader(source);
-    reader.setAutoTransform(false);
-    QImage picture;
-    QSize stored = reader.size();
-    if (!stored.isValid()) {
-        // a format that tells its size only by decoding
-        picture = reader.read();
-        stored = picture.size();
-    }
-    const int w = stored.width();
-    const int h = stored.height();
-    if (w <= 0 || h <= 0)
+    // upright, as the picture is shown; a large photograph decodes straight at the small size
+    const QSize size = ThumbnailSize(ReadPictureHeader(source).Upright(), maxWidth, maxHeight);
+    if (!size.isValid() || size.isEmpty())
         return QString();
-
-    double scale = std::min(double(maxWidth) / w, double(maxHeight) / h);
-    if (maxWidth == -1)
-        scale = double(maxHeight) / h;
-    if (maxHeight == -1)
-        scale = double(maxWidth) / w;
-    const QSize size(TruncatePixels(w * scale), TruncatePixels(h * scale));
-    if (size.isEmpty())
-        return QString();
-
-    if (picture.isNull()) {
-        // large photographs decode straight at the small size, which is much cheaper
-        reader.setScaledSize(size);
-        picture = reader.read();
-    }
+    QImage picture = ReadPictureAt(source, size);
     if (picture.isNull())
         return QString();
     if (picture.size() != size)
         picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-
-    if (picture.hasAlphaChannel()) {
-        // a bitmap keeps no transparency: see-through parts would turn black
-        QImage opaque(picture.size(), QImage::Format_RGB32);
-        opaque.fill(Qt::white);
-        QPainter painter(&opaque);
-        painter.drawImage(0, 0, picture);
-        painter.end();
-        picture = opaque;
-    }
+    // a bitmap keeps no transparency: see-through parts would turn black
+    picture = OnWhite(picture);
 
     if (!folder.isEmpty() && !QDir().mkpath(folder))
         return QString();

@@ -16,18 +16,22 @@ class QPoint;
 // with its format name in format; -1 when there is none.
 int GetEncoderClsid(const QString &mimeType, QByteArray *format = nullptr);
 
-// The picture at source (read as stored, without its orientation tag) turned or flipped by mode
-// and written as a new PNG (asPng) or JPEG file at target; the source is not changed.
+// The picture at source, as the user sees it (upright by its orientation tag) and at full
+// resolution, also beyond Qt's allocation limit, turned or flipped by mode and written as a new PNG
+// (asPng) or JPEG file at target, upright with no orientation tag; the source is not changed.
 //   1 90° clockwise, 2 90° counter-clockwise, 3 180°, 4 flip horizontally, 5 flip vertically,
 //   6 both flips, anything else unchanged.
-// width and height get the written picture's size; both are 0 whenever the result is false.
+// Called in the window thread, the work runs beside it: the windows keep painting and take no
+// input until it is done. width and height get the written picture's size; both are 0 whenever
+// the result is false.
 bool RotateImageFile(bool asPng, const QString &source, int mode, const QString &target, int &width, int &height);
 
 // The picture file scaled into rect less the margin on every side, proportions kept: centred
 // across, and down too unless topAlign. background -1 leaves the canvas as it is; shadow lays a
 // half-transparent grey behind the picture, frame a white mat with a grey outline around it,
 // highlight a white veil over it. A missing or unreadable file draws an empty framed box of the
-// inner area. The file is read from loadPath when one is given. Draws with graphics when given,
+// inner area. The file is read from loadPath when one is given, upright and decoded at the size it
+// is drawn at; pictureSize gets its whole upright size. Draws with graphics when given,
 // else with canvas. Returns true when a picture was drawn.
 bool DrawPictureFitted(QPainter *graphics, QPainter *canvas, const QRect &rect, int margin, bool shadow,
                        const QString &path, TColor background, bool wholePicture, QRect *pictureSize = nullptr,

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +15,7 @@
 #include <cmath>
 
 #include "core/Funkcjegeo.h"
+#include "widgets/PictureReader.h"
 
 namespace {
 
@@ -190,56 +190,48 @@ QString EmptyFilePicturePath()
     return QDir(gProgramFolder).filePath(QStringLiteral("IMG/emptyfile.png"));
 }
 
-QImage LoadPictureFile(const QString &path)
+namespace {
+
+// The picture at path as DrawPictureInRect draws it: decoded at the size it takes in the
+// rectangle (the whole rectangle when stretched), upright. No picture when the file does not
+// read as one; a picture without an image when there is no room to draw it.
+TShownPicture PictureForRect(const QString &path, const QRect &rect, int margin, int verticalAlign, bool stretch)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return QImage();
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    return reader.read();
+    const TPictureHeader header = CachedPictureHeader(path);
+    if (!header.IsValid())
+        return TShownPicture();
+    QRect dest;
+    PlacePictureInRect(rect, margin, header.Upright(), verticalAlign, &dest);
+    const QSize size = stretch ? rect.size() : dest.size();
+    if (size.width() <= 0 || size.height() <= 0) {
+        TShownPicture noRoom;
+        noRoom.Upright = header.Upright();
+        return noRoom;
+    }
+    TShownPicture picture = CachedPictureAt(path, size);
+    if (picture.Failed())
+        return TShownPicture();
+    return picture;
 }
 
-int DrawPictureInRect(QPainter &canvas, const QRect &rect, int margin, bool shadow,
-                      const QString &path, TColor background, bool wholeImage, QRect *pictureSize,
-                      double *scale, QPoint *offset, bool highlight, int verticalAlign, bool frame,
-                      int placeholderMode, bool stretch)
+} // namespace
+
+double PlacePictureInRect(const QRect &rect, int margin, const QSize &picture, int verticalAlign, QRect *dest,
+                          QPoint *offset)
 {
-    QImage picture = LoadPictureFile(path);
-    if (picture.isNull() && (placeholderMode == 0 || placeholderMode == 1)) {
-        const QString placeholder = EmptyFilePicturePath();
-        if (!placeholder.isEmpty()) {
-            picture = LoadPictureFile(placeholder);
-            background = -1;
-        }
-    }
     const int w = picture.width();
     const int h = picture.height();
-    if (pictureSize)
-        *pictureSize = QRect(0, 0, w, h);
-
-    canvas.save();
-    canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    if (background != -1)
-        canvas.fillRect(rect, MakeGdiColor(background, 255));
-
     const int availW = rect.width() - 2 * margin;
     const int availH = rect.height() - 2 * margin;
     int offX = (rect.width() - availW) / 2;
     int offY = (rect.height() - availH) / 2;
-
-    if (w == 0 || h == 0) {
-        const QRect box(rect.left() + offX, rect.top() + offY, availW, availH);
-        canvas.fillRect(box.adjusted(-4, -4, 4, 4), FrameGrey(128));
-        const QRect inner = box.adjusted(-3, -3, 3, 3);
-        canvas.fillRect(inner, Qt::white);
-        canvas.setPen(QPen(FrameGrey(255), 1));
-        canvas.setBrush(Qt::NoBrush);
-        canvas.drawRect(inner);
-        canvas.restore();
+    if (w <= 0 || h <= 0) {
+        if (dest)
+            *dest = QRect(rect.left() + offX, rect.top() + offY, availW, availH);
+        if (offset)
+            *offset = QPoint(offX, offY);
         return 0;
     }
-
     const double sx = double(availW) / w;
     const double sy = double(availH) / h;
     double fit = 0;
@@ -253,28 +245,78 @@ int DrawPictureInRect(QPainter &canvas, const QRect &rect, int margin, bool shad
         fit = sy;
         dx = TruncatePixels((availW - w * fit) / 2);
     }
-    if (scale)
-        *scale = fit;
-    const int dw = TruncatePixels(w * fit);
-    const int dh = TruncatePixels(h * fit);
-
-    QImage thumbnail;
-    if (!wholeImage && dw > 0 && dh > 0)
-        thumbnail = picture.scaled(dw, dh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-
     offX += dx;
     offY += dy;
     if (offset)
         *offset = QPoint(offX, offY);
-    const QRect dest(rect.left() + offX, rect.top() + offY, dw, dh);
+    if (dest)
+        *dest = QRect(rect.left() + offX, rect.top() + offY, TruncatePixels(w * fit), TruncatePixels(h * fit));
+    return fit;
+}
+
+int DrawPictureInRect(QPainter &canvas, const QRect &rect, int margin, bool shadow,
+                      const QString &path, TColor background, bool wholeImage, QRect *pictureSize,
+                      double *scale, QPoint *offset, bool highlight, int verticalAlign, bool frame,
+                      int placeholderMode, bool stretch)
+{
+    TShownPicture picture = PictureForRect(path, rect, margin, verticalAlign, stretch);
+    if (!picture.Upright.isValid() && (placeholderMode == 0 || placeholderMode == 1)) {
+        const QString placeholder = EmptyFilePicturePath();
+        if (!placeholder.isEmpty()) {
+            picture = PictureForRect(placeholder, rect, margin, verticalAlign, stretch);
+            background = -1;
+        }
+    }
+    return DrawShownPicture(canvas, rect, margin, shadow, picture, background, wholeImage, pictureSize, scale, offset,
+                            highlight, verticalAlign, frame, stretch);
+}
+
+int DrawShownPicture(QPainter &canvas, const QRect &rect, int margin, bool shadow, const TShownPicture &picture,
+                     TColor background, bool wholeImage, QRect *pictureSize, double *scale, QPoint *offset,
+                     bool highlight, int verticalAlign, bool frame, bool stretch)
+{
+    const bool known = picture.Upright.width() > 0 && picture.Upright.height() > 0;
+    const int w = known ? picture.Upright.width() : 0;
+    const int h = known ? picture.Upright.height() : 0;
+    if (pictureSize)
+        *pictureSize = QRect(0, 0, w, h);
+
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (background != -1)
+        canvas.fillRect(rect, MakeGdiColor(background, 255));
+
+    QRect dest;
+    QPoint placed;
+    const double fit = PlacePictureInRect(rect, margin, QSize(w, h), verticalAlign, &dest, &placed);
+    if (!known) {
+        canvas.fillRect(dest.adjusted(-4, -4, 4, 4), FrameGrey(128));
+        const QRect inner = dest.adjusted(-3, -3, 3, 3);
+        canvas.fillRect(inner, Qt::white);
+        canvas.setPen(QPen(FrameGrey(255), 1));
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawRect(inner);
+        canvas.restore();
+        return 0;
+    }
+    if (scale)
+        *scale = fit;
+    if (offset)
+        *offset = placed;
 
     // a margin larger than the rectangle leaves no room for the picture
-    if (dw > 0 && dh > 0) {
+    if (dest.width() > 0 && dest.height() > 0 && !picture.Image.isNull()) {
+        QImage thumbnail;
+        if (!wholeImage)
+            thumbnail = picture.Image.size() == dest.size()
+                            ? picture.Image
+                            : picture.Image.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const bool drawsWhole = thumbnail.isNull();
         if (shadow)
             canvas.fillRect(drawsWhole ? dest.translated(4, 4) : dest.adjusted(-4, -4, 4, 4), FrameGrey(128));
         if (drawsWhole)
-            canvas.drawImage(stretch ? rect : dest, picture);
+            canvas.drawImage(stretch ? rect : dest, picture.Image);
         else
             canvas.drawImage(dest.topLeft(), thumbnail);
         if (highlight)

@@ -9,6 +9,8 @@
 
 #include "core/Zmienneglobalne.h"
 
+struct TShownPicture;
+
 class QBrush;
 class QPainter;
 class QPoint;
@@ -40,14 +42,29 @@ void DrawTextInRect(QPainter &canvas, int x, int y, double scale, int horizontal
 
 // The picture at path fitted into the rectangle less the margin, keeping its proportions (small
 // pictures are enlarged too), centred horizontally and placed vertically by verticalAlign (1 top,
-// 3 bottom, else centre). background -1 leaves the canvas as it is. Placeholder modes 0 and 1 draw
-// the program's empty-file picture for a picture that does not load; other modes draw an empty box.
+// 3 bottom, else centre), upright as its orientation tag says. It is decoded at the size it is
+// drawn at (and kept in the shared picture cache), never whole. background -1 leaves the canvas as
+// it is. Placeholder modes 0 and 1 draw the program's empty-file picture for a picture that does
+// not load; other modes draw an empty box. pictureSize gets the picture's whole upright size.
 // Returns 1 when a picture (or the placeholder) was drawn, 0 for the empty box.
 int DrawPictureInRect(QPainter &canvas, const QRect &rect, int margin, bool shadow,
                       const QString &path, TColor background, bool wholeImage,
                       QRect *pictureSize = nullptr, double *scale = nullptr,
                       QPoint *offset = nullptr, bool highlight = false, int verticalAlign = 2,
                       bool frame = false, int placeholderMode = 2, bool stretch = false);
+
+// The same for a picture decoded before (off the window thread): picture.Upright is its whole size
+// and decides the place, picture.Image is drawn there, scaled as needed. A picture of no size
+// draws the empty box.
+int DrawShownPicture(QPainter &canvas, const QRect &rect, int margin, bool shadow, const TShownPicture &picture,
+                     TColor background, bool wholeImage, QRect *pictureSize = nullptr, double *scale = nullptr,
+                     QPoint *offset = nullptr, bool highlight = false, int verticalAlign = 2, bool frame = false,
+                     bool stretch = false);
+
+// Where DrawPictureInRect puts a picture of the given size: its rectangle (dest) and its offset
+// in rect; returns the scale (0 for a picture of no size, whose dest is the free area).
+double PlacePictureInRect(const QRect &rect, int margin, const QSize &picture, int verticalAlign, QRect *dest,
+                          QPoint *offset = nullptr);
 
 // A pixel count computed in floating point, truncated as the drawing does; a value a hair below a
 // whole number (200 / 3 × 3) counts as that number.
@@ -56,7 +73,3 @@ int TruncatePixels(double value);
 // The picture shown for a missing one: IMG/emptyfile.png in the program folder ("" while the
 // program folder is not known).
 QString EmptyFilePicturePath();
-
-// The picture as stored in the file, without turning it by its orientation tag; null when the file
-// does not read as a picture.
-QImage LoadPictureFile(const QString &path);

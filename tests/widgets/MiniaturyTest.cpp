@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include "bench/support/PhotoGenerator.h"
 #include "support/PictureFiles.h"
 
 namespace {
@@ -113,9 +114,28 @@ TEST_F(Miniatury, ThumbnailsFitTheBoxKeepingTheProportions)
         EXPECT_LT(middle.green(), 20) << name.toStdString();
     }
 
-    // the size is the one stored in the file: an orientation tag does not turn it
+    // a portrait shot stored on its side is made upright, as its orientation tag says
+    for (int orientation : {6, 8}) {
+        const QString turned = file(QStringLiteral("turned%1.jpg").arg(orientation));
+        ASSERT_TRUE(PhotoGenerator::WritePhoto(turned, QSize(300, 400), orientation));
+        const QImage thumbnail = Read(maker.GetThumbnail(turned)).image;
+        EXPECT_EQ(thumbnail.size(), QSize(187, 250)) << orientation;
+        EXPECT_TRUE(PhotoGenerator::LooksUpright(thumbnail)) << orientation;
+    }
+    // a thumbnail lying on its side, left by a version that did not turn pictures, is made again
     const QString turned = PictureFiles::writeTurnedJpeg(file(QStringLiteral("turned.jpg")), 40, 20);
-    EXPECT_EQ(Read(maker.GetThumbnail(turned)).image.size(), QSize(250, 125));
+    const QString sideways = maker.CacheFolder + MiniaturyUnit::CacheFileName(turned);
+    QImage(250, 125, QImage::Format_RGB32).save(sideways, "BMP");
+    EXPECT_EQ(maker.GetThumbnail(turned), sideways);
+    EXPECT_EQ(Read(sideways).image.size(), QSize(125, 250));
+
+    // a photo beyond Qt's allocation limit has a thumbnail too
+    const QString huge = PhotoGenerator::CachedPhoto(QStringLiteral(TROVANTA_BINARY_DIR "/test-photos/huge-12000x9000.jpg"),
+                                                     QSize(12000, 9000));
+    ASSERT_FALSE(huge.isEmpty());
+    const QImage hugeThumbnail = Read(maker.GetThumbnail(huge)).image;
+    EXPECT_EQ(hugeThumbnail.size(), QSize(250, 187));
+    EXPECT_TRUE(PhotoGenerator::LooksUpright(hugeThumbnail));
 
     // see-through parts come out white, not black
     const QString clear = PictureFiles::write(file(QStringLiteral("clear.png")), 10, 10, Qt::transparent);

@@ -1,8 +1,10 @@
 // The picture helpers: turning a picture file into a new one, and drawing one fitted.
 #include <gtest/gtest.h>
 
+#include "bench/support/PhotoGenerator.h"
 #include "support/PictureFiles.h"
 
+#include "widgets/PictureReader.h"
 #include "widgets/Rotate.h"
 #include "widgets/URysowanie.h"
 
@@ -10,6 +12,9 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -134,4 +139,88 @@ TEST(RotateTest, DrawsAPictureFitted)
     QPainter second(&other);
     EXPECT_TRUE(DrawPictureFitted(nullptr, &second, QRect(0, 0, 220, 220), 10, false, dir.filePath(QStringLiteral("none.png")),
                                   -1, true, nullptr, nullptr, nullptr, false, false, false, path));
+}
+
+// What the user sees is turned: a portrait shot stored on its side with an orientation tag is
+// turned from upright, and written upright with no tag left to apply.
+TEST(RotateTest, TurnsWhatTheUserSeesAndWritesItUpright)
+{
+    QTemporaryDir dir;
+    // the quarters (0 red, 1 green / 2 blue, 3 white) where each mode puts them
+    struct Case {
+        int mode;
+        int quarters[4];
+        QSize size;
+    };
+    const Case cases[] = {
+        {0, {0, 1, 2, 3}, {300, 400}},
+        {1, {2, 0, 3, 1}, {400, 300}},
+        {2, {1, 3, 0, 2}, {400, 300}},
+        {4, {1, 0, 3, 2}, {300, 400}},
+    };
+    for (int orientation : {6, 8}) {
+        const QString source = dir.filePath(QStringLiteral("portret%1.jpg").arg(orientation));
+        ASSERT_TRUE(PhotoGenerator::WritePhoto(source, QSize(300, 400), orientation));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "orientation " << orientation << ", mode " << c.mode);
+            const QString target = dir.filePath(QStringLiteral("wynik%1_%2.jpg").arg(orientation).arg(c.mode));
+            int width = 0, height = 0;
+            ASSERT_TRUE(RotateImageFile(false, source, c.mode, target, width, height));
+            EXPECT_EQ(QSize(width, height), c.size);
+            // read as stored: nothing is left for a viewer to turn
+            QImageReader stored(target);
+            stored.setAutoTransform(false);
+            EXPECT_EQ(stored.transformation(), QImageIOHandler::TransformationNone);
+            const QImage written = stored.read();
+            EXPECT_EQ(written.size(), c.size);
+            const double at[4][2] = {{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
+            for (int q = 0; q < 4; ++q)
+                EXPECT_EQ(PhotoGenerator::QuarterAt(written, at[q][0], at[q][1]), c.quarters[q]) << q;
+        }
+    }
+}
+
+// A 108-megapixel photo keeps its full resolution through four quarter turns and comes back as
+// it was; meanwhile the window thread goes on (the windows paint, timers run).
+TEST(RotateTest, AHugePhotoTurnsAtFullResolution)
+{
+    const QString source = PhotoGenerator::CachedPhoto(
+        QStringLiteral(TROVANTA_BINARY_DIR "/test-photos/huge-12000x9000.jpg"), QSize(12000, 9000));
+    ASSERT_FALSE(source.isEmpty());
+    QTemporaryDir dir;
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+
+    QString current = source;
+    for (int turn = 1; turn <= 4; ++turn) {
+        SCOPED_TRACE(turn);
+        const QString target = dir.filePath(QStringLiteral("obrot%1.jpg").arg(turn));
+        int width = 0, height = 0;
+        ASSERT_TRUE(RotateImageFile(false, current, 1, target, width, height));
+        const QSize expected = turn % 2 ? QSize(9000, 12000) : QSize(12000, 9000);
+        EXPECT_EQ(QSize(width, height), expected);
+        EXPECT_EQ(QImageReader(target).size(), expected);
+        if (turn > 1)
+            QFile::remove(current);
+        current = target;
+    }
+    EXPECT_GT(ticks, 0) << "the window thread went on while the photo turned";
+
+    // compared at a tenth of the size: every turn re-encodes the JPEG, so the pixels come back
+    // within the encoder's loss
+    const QImage before = ReadPictureAt(source, QSize(1200, 900)).convertToFormat(QImage::Format_RGB32);
+    const QImage after = ReadPictureAt(current, QSize(1200, 900)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(after.size(), before.size());
+    int worst = 0;
+    for (int y = 0; y < before.height(); y += 7)
+        for (int x = 0; x < before.width(); x += 7) {
+            const QRgb a = before.pixel(x, y);
+            const QRgb b = after.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LT(worst, 24);
+    EXPECT_TRUE(PhotoGenerator::LooksUpright(after));
 }

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "bench/support/PhotoGenerator.h"
 #include "support/PictureFiles.h"
 
 namespace {
@@ -403,20 +404,39 @@ TEST_F(PictureTest, MissingPictureDrawsThePlaceholderOrAnEmptyBox)
     EXPECT_PIXEL(image, 120, 120, QColor(Qt::green));
 }
 
-TEST_F(PictureTest, OrientationTagIsNotApplied)
+// A phone's portrait shot, stored on its side with a tag that says how to turn it, is drawn
+// upright and measured upright; a photo beyond Qt's allocation limit is drawn too.
+TEST_F(PictureTest, PicturesAreDrawnUprightAtTheSizeTheyTake)
 {
-    const QString path = PictureFiles::writeTurnedJpeg(file(QStringLiteral("turned.jpg")), 40, 20);
-    QImageReader turning(path);
-    turning.setAutoTransform(true);
-    ASSERT_EQ(turning.read().size(), QSize(20, 40)) << "the file carries the orientation tag";
-
-    QImage image = Canvas(200, 200);
-    QPainter painter(&image);
-    QRect size;
-    DrawPictureInRect(painter, QRect(0, 0, 200, 200), 0, false, path, kWhite, true, &size);
-    painter.end();
-    EXPECT_EQ(size, QRect(0, 0, 40, 20));
-    EXPECT_EQ(LoadPictureFile(path).size(), QSize(40, 20));
+    struct Case {
+        const char *name;
+        QString path;
+        QSize upright;
+    };
+    const Case cases[] = {
+        {"quarter clockwise (6)", file(QStringLiteral("o6.jpg")), {300, 400}},
+        {"quarter counter-clockwise (8)", file(QStringLiteral("o8.jpg")), {300, 400}},
+        {"108 megapixels", QStringLiteral(TROVANTA_BINARY_DIR "/test-photos/huge-12000x9000.jpg"), {12000, 9000}},
+    };
+    ASSERT_TRUE(PhotoGenerator::WritePhoto(cases[0].path, cases[0].upright, 6));
+    ASSERT_TRUE(PhotoGenerator::WritePhoto(cases[1].path, cases[1].upright, 8));
+    ASSERT_FALSE(PhotoGenerator::CachedPhoto(cases[2].path, cases[2].upright).isEmpty());
+    const QRect rect(0, 0, 200, 200);
+    for (const Case &c : cases) {
+        for (bool whole : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (whole ? " (whole)" : " (thumbnail)"));
+            QImage image = Canvas(200, 200, Qt::black);
+            QPainter painter(&image);
+            QRect size;
+            QRect dest;
+            const int result = DrawPictureInRect(painter, rect, 0, false, c.path, kWhite, whole, &size);
+            painter.end();
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(size, QRect(QPoint(0, 0), c.upright));
+            PlacePictureInRect(rect, 0, c.upright, 2, &dest);
+            EXPECT_TRUE(PhotoGenerator::LooksUpright(image.copy(dest)));
+        }
+    }
 }
 
 TEST_F(PictureTest, NoRoomLeftDrawsNothingButTheBackground)

@@ -8,6 +8,7 @@
 #include "core/Zmienneglobalne.h"
 #include "platform/Shell.h"
 #include "widgets/MiniaturyUnit.h"
+#include "widgets/PictureLoader.h"
 #include "widgets/URysowanie.h"
 
 #include <QCloseEvent>
@@ -33,7 +34,8 @@ void MakeWhite(QWidget *widget)
 } // namespace
 
 TFormPwiekszenie::TFormPwiekszenie(QWidget *parent)
-    : QDialog(parent, Qt::Window), ui(std::make_unique<Ui::TFormPwiekszenie>())
+    : QDialog(parent, Qt::Window), ui(std::make_unique<Ui::TFormPwiekszenie>()),
+      m_viewPictures(new TPictureLoader(1, this)), m_stripPictures(new TPictureLoader(1, this))
 {
     ui->setupUi(this);
     setModal(false);
@@ -44,6 +46,16 @@ TFormPwiekszenie::TFormPwiekszenie(QWidget *parent)
     QPalette memo = ui->Memo1->palette();
     memo.setColor(QPalette::Base, MakeGdiColor(TColor(0xFF000018), 255));
     ui->Memo1->setPalette(memo);
+    // the pictures decode off the window thread: the window is there at once, a picture as soon
+    // as it is in
+    connect(m_viewPictures, &TPictureLoader::Loaded, this, [this] {
+        ViewBitmap = QImage();
+        ui->PaintBoxPowieksz->update();
+    });
+    connect(m_stripPictures, &TPictureLoader::Loaded, this, [this] {
+        if (PicturePaths.size() > 1)
+            BuildStrip();
+    });
     ui->PaintBoxPowieksz->installEventFilter(this);
     ui->PaintBoxMiniatury->installEventFilter(this);
     ui->PaintBoxMiniatury->setFocusPolicy(Qt::StrongFocus);
@@ -84,6 +96,7 @@ bool TFormPwiekszenie::Prepare(const QString &title, const QString &description)
     const int buttons = ui->Panel5->maximumHeight();
     ui->Panel2->setFixedHeight(description.isEmpty() ? buttons + 10 : 4 * buttons);
     ui->ButtonZdjecie_2->hide();
+    m_viewPictures->DropPending();
     ViewBitmap = QImage();
     ui->PaintBoxPowieksz->update();
     return !PicturePaths.empty();
@@ -101,6 +114,28 @@ QRect TFormPwiekszenie::SlotRect(int index) const
     return QRect(QPoint(10, top), QPoint(10 + slotWidth - 1, top + 150 - 1));
 }
 
+namespace {
+
+// A picture of the viewer as it stands: drawn when it is in, the placeholder when it is not a
+// picture, nothing while it is still to come.
+bool DrawViewerPicture(QPainter &painter, const QRect &rect, const TPictureLoader::Result &picture)
+{
+    switch (picture.Status) {
+    case TPictureLoader::State::Ready:
+        DrawShownPicture(painter, rect, 10, false, picture.Picture, kWhite, true, nullptr, nullptr, nullptr, false, 1, true,
+                         false);
+        return true;
+    case TPictureLoader::State::Failed:
+        DrawPictureInRect(painter, rect, 10, false, QString(), kWhite, true, nullptr, nullptr, nullptr, false, 1, true, 0);
+        return true;
+    case TPictureLoader::State::Pending:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
 void TFormPwiekszenie::BuildStrip()
 {
     const int count = int(PicturePaths.size());
@@ -108,11 +143,11 @@ void TFormPwiekszenie::BuildStrip()
     StripBitmap = QImage(ui->PaintBoxMiniatury->size(), QImage::Format_RGB32);
     StripBitmap.fill(Qt::white);
     QPainter painter(&StripBitmap);
+    const QSize thumbnails = gThumbnails ? QSize(gThumbnails->MaxWidth, gThumbnails->MaxHeight) : QSize(250, 250);
     for (int i = 0; i < count; ++i) {
         const QString &path = PicturePaths[size_t(i)];
-        const QString thumbnail = gThumbnails ? gThumbnails->GetThumbnail(path) : QString();
-        DrawPictureInRect(painter, SlotRect(i), 10, false, thumbnail.isEmpty() ? path : thumbnail, kWhite, true, nullptr,
-                          nullptr, nullptr, false, 1, true, 0);
+        DrawViewerPicture(painter, SlotRect(i),
+                          m_stripPictures->Fitted(path, thumbnails, TPictureLoader::Source::Thumbnail));
     }
     ui->PaintBoxMiniatury->update();
 }
@@ -124,9 +159,24 @@ void TFormPwiekszenie::BuildView()
     ViewBitmap.fill(Qt::white);
     if (CurrentIndex < 0 || size_t(CurrentIndex) >= PicturePaths.size())
         return;
+    const QString &path = PicturePaths[size_t(CurrentIndex)];
+    const QRect rect(QPoint(0, 0), size);
+    // decoded at the size of the window, never whole; a new size drops the size asked for before
+    m_viewPictures->DropPending();
+    const TPictureLoader::Result picture = m_viewPictures->Fitted(path, rect.adjusted(10, 10, -10, -10).size());
     QPainter painter(&ViewBitmap);
-    DrawPictureInRect(painter, QRect(QPoint(0, 0), size), 10, false, PicturePaths[size_t(CurrentIndex)], kWhite, true,
-                      nullptr, nullptr, nullptr, false, 1, true, 0);
+    if (DrawViewerPicture(painter, rect, picture)) {
+        m_lastShown = {path, picture};
+        return;
+    }
+    // while the window's new size is decoded, the picture at the size before stands in
+    if (m_lastShown.first == path)
+        DrawViewerPicture(painter, rect, m_lastShown.second);
+}
+
+bool TFormPwiekszenie::PicturesSettled() const
+{
+    return m_viewPictures->IsIdle() && m_stripPictures->IsIdle();
 }
 
 bool TFormPwiekszenie::PaintBoxMiniaturyMouseDown(const QPoint &at)

@@ -1,13 +1,18 @@
 #pragma once
 // The picture viewer: one picture of an object shown large, the object's other pictures beside it.
 // Callers clear the list, add every picture (paths already resolved), call Prepare and show the
-// window without waiting (ShowFor) when Prepare says there is something to show.
+// window without waiting (ShowFor) when Prepare says there is something to show. The pictures are
+// decoded off the window thread, upright, at the size the window shows them (the strip's from the
+// thumbnail cache), and drawn as they come in.
 
 #include <QDialog>
 #include <QImage>
 #include <QString>
 
+#include "widgets/PictureLoader.h"
+
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Ui {
@@ -41,6 +46,8 @@ public:
     bool PaintBoxMiniaturyMouseDown(const QPoint &at);
     // Opens the current picture with the desktop's program.
     void ButtonZdjecie_1Click();
+    // True once every picture asked for is in (tests wait on it).
+    bool PicturesSettled() const;
 
     std::vector<QString> PicturePaths;
     int CurrentIndex = 0;
@@ -57,6 +64,10 @@ private:
     void BuildView();
 
     std::unique_ptr<Ui::TFormPwiekszenie> ui;
+    TPictureLoader *m_viewPictures;
+    TPictureLoader *m_stripPictures;
+    // the picture shown last, which stands in while the window's new size is decoded
+    std::pair<QString, TPictureLoader::Result> m_lastShown;
 };
 
 // Created at start-up; not owned here.

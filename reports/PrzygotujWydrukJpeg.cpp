@@ -4,51 +4,31 @@
 #include "core/Funkcjegeo.h"
 #include "platform/SafeFile.h"
 
-#include <QBuffer>
+#include "widgets/PictureReader.h"
+
 #include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
 
 namespace {
-
-QImage ReadPicture(const QString &picturePath)
-{
-    QImageReader reader(picturePath);
-    reader.setAutoTransform(false);
-    const QImage picture = reader.read();
-    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
-        return QImage();
-    return picture;
-}
-
-// Transparent parts come out white rather than black.
-QImage DrawScaled(const QImage &picture, int width, int height)
-{
-    QImage scaled(width, height, QImage::Format_RGB32);
-    if (scaled.isNull())
-        return QImage();
-    scaled.fill(Qt::white);
-    QPainter painter(&scaled);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(0, 0, width, height), picture);
-    return scaled;
-}
-
-QByteArray EncodeJpeg(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    if (!writer.write(image))
-        return QByteArray();
-    return bytes;
-}
 
 QString TempPicturePath()
 {
     return gReportsFolder + QStringLiteral("tempfile.jpg");
+}
+
+// The picture upright, decoded at the size that fits the box (a side of 0 is free), never
+// enlarged, on white and without alpha; null when it cannot be read.
+QImage FittedOnWhite(const QString &picturePath, const QSize &box)
+{
+    const TPictureHeader header = ReadPictureHeader(picturePath);
+    if (!header.IsValid())
+        return QImage();
+    const QSize fit = FitPictureSize(header.Upright(), box);
+    QImage picture = ReadPictureAt(picturePath, fit);
+    if (picture.isNull())
+        return QImage();
+    if (picture.size() != fit)
+        picture = picture.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return OnWhite(picture);
 }
 
 } // namespace
@@ -57,47 +37,13 @@ TReportPicture FitPictureInMemory(const QString &picturePath, int maxWidth, int 
 {
     if (maxWidth <= 0)
         return TReportPicture();
-    QImageReader reader(picturePath);
-    reader.setAutoTransform(false);
-    // the size from the file's header, before anything is decoded
-    QSize size = reader.size();
-    QImage whole;
-    if (!size.isValid()) {
-        whole = ReadPicture(picturePath);
-        size = whole.size();
-    }
-    if (size.width() <= 0 || size.height() <= 0)
-        return TReportPicture();
-    const qint64 width = size.width();
-    const qint64 height = size.height();
-    // never enlarged: the width limit first, then the height limit over it
-    qint64 fitWidth = qMin<qint64>(width, maxWidth);
-    qint64 fitHeight = height * fitWidth / width;
-    if (maxHeight > 0 && height * fitWidth > qint64(maxHeight) * width) {
-        fitHeight = maxHeight;
-        fitWidth = width * maxHeight / height;
-    }
-    // a sliver keeps one row or column
-    const QSize fit(int(qMax<qint64>(1, fitWidth)), int(qMax<qint64>(1, fitHeight)));
-    QImage picture = whole;
-    if (picture.isNull()) {
-        // a JPEG decodes straight at a fraction of its size (an eighth, a quarter, a half), so it
-        // is decoded once, near the size it is printed; other formats decode whole either way,
-        // and are drawn smaller from that
-        if (fit != size && reader.format() == "jpeg")
-            reader.setScaledSize(fit);
-        picture = reader.read();
-    }
-    if (picture.isNull())
-        return TReportPicture();
-    if (picture.size() != fit || picture.hasAlphaChannel())
-        picture = DrawScaled(picture, fit.width(), fit.height());
-    else if (picture.format() != QImage::Format_RGB32)
-        picture = picture.convertToFormat(QImage::Format_RGB32);
+    // never enlarged: the width limit first, then the height limit over it; a JPEG decodes
+    // straight at a fraction of its size, so it is decoded once, near the size it is printed
+    const QImage picture = FittedOnWhite(picturePath, QSize(maxWidth, qMax(0, maxHeight)));
     if (picture.isNull())
         return TReportPicture();
     TReportPicture result;
-    result.Jpeg = EncodeJpeg(picture);
+    result.Jpeg = OpaqueJpeg(picture);
     if (result.Jpeg.isEmpty())
         return TReportPicture();
     result.Image = picture;
@@ -116,15 +62,7 @@ QString ScalePictureToJpeg(const QString &picturePath, int maxWidth, const QStri
 {
     if (maxWidth <= 0)
         return QString();
-    const QImage picture = ReadPicture(picturePath);
-    if (picture.isNull())
-        return QString();
-    const int width = qMin(maxWidth, picture.width());
-    const int height = qMax(1, int(qint64(picture.height()) * width / picture.width()));
-    const QImage scaled = DrawScaled(picture, width, height);
-    if (scaled.isNull())
-        return QString();
-    const QByteArray jpeg = EncodeJpeg(scaled);
+    const QByteArray jpeg = OpaqueJpeg(FittedOnWhite(picturePath, QSize(maxWidth, 0)));
     const QString target = targetPath.isEmpty() ? TempPicturePath() : targetPath;
     if (jpeg.isEmpty() || !SafeFile::WriteAll(target, jpeg))
         return QString();

@@ -15,8 +15,9 @@
 #include "reports/ReportTables.h"
 
 #include <QFontMetricsF>
+#include "widgets/PictureReader.h"
+
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -34,6 +35,8 @@ const QString kTahoma = QStringLiteral("Tahoma");
 // The room under a row (and under the header) that its rule stands in the middle of: the rule
 // never touches the descent of the text above nor the ascent of the text below.
 constexpr double kRuleGap = 0.5 * k;
+// An A4 page in pixels at 300 dpi, portrait: the most a picture of a one-page PDF is decoded at.
+constexpr QSize kA4At300Dpi(2480, 3508);
 
 bool HasCjk(const QString &text)
 {
@@ -530,17 +533,20 @@ bool TFormCreateWydruk::ListReportToPdf(const RaportStatystyka &request, const T
 
 bool ImageFileToPdf(const QString &picturePath, const QString &pdfPath, int, int width, int height)
 {
-    QImageReader reader(picturePath);
-    reader.setAutoTransform(false);
-    const QImage picture = reader.read();
-    if (picture.isNull())
+    const TPictureHeader header = ReadPictureHeader(picturePath);
+    if (!header.IsValid())
         return false;
-    // the picture's own size counts when the caller's is not known
+    // the picture's own size, upright, counts when the caller's is not known
     if (width <= 0 || height <= 0) {
-        width = picture.width();
-        height = picture.height();
+        width = header.Upright().width();
+        height = header.Upright().height();
     }
     const bool portrait = height > width;
+    // decoded at most at the size the page prints at 300 dpi, upright
+    const QSize printed = FitPictureSize(header.Upright(), portrait ? kA4At300Dpi : kA4At300Dpi.transposed());
+    const QImage picture = ReadPictureAt(picturePath, printed);
+    if (picture.isNull())
+        return false;
     SafeFile file(pdfPath);
     if (!file.Open())
         return false;

@@ -6,6 +6,7 @@
 #include "core/Zmienneglobalne.h"
 #include "shell/ListaObiektowModel.h"
 #include "widgets/MiniaturyUnit.h"
+#include "widgets/PictureLoader.h"
 #include "widgets/URysowanie.h"
 
 #include <QFileInfo>
@@ -23,14 +24,54 @@ namespace {
 const QString kNameFont = QStringLiteral("Tahoma");
 constexpr int kNamePixels = 12;
 
-QString Thumbnail(const QString &picture)
+// The thumbnails are fitted into the thumbnail maker's box and drawn scaled into the tile.
+QSize ThumbnailBox()
 {
-    return picture.isEmpty() || !gThumbnails ? QString() : gThumbnails->GetThumbnail(picture);
+    return gThumbnails ? QSize(gThumbnails->MaxWidth, gThumbnails->MaxHeight) : QSize(250, 250);
 }
 
 } // namespace
 
-TKafelkiDelegate::TKafelkiDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+TKafelkiDelegate::TKafelkiDelegate(QObject *parent)
+    : QStyledItemDelegate(parent), m_pictures(new TPictureLoader(2, this, true))
+{
+    // a thumbnail that comes in repaints the tiles of the view that asked for it
+    connect(m_pictures, &TPictureLoader::Loaded, this, [this] {
+        if (auto *view = qobject_cast<QAbstractItemView *>(m_view.data()))
+            view->viewport()->update();
+    });
+}
+
+TPictureLoader::Result TKafelkiDelegate::Thumbnail(const QString &picture) const
+{
+    if (picture.isEmpty())
+        return {TPictureLoader::State::Failed, {}};
+    return m_pictures->Fitted(picture, ThumbnailBox(), TPictureLoader::Source::Thumbnail);
+}
+
+bool TKafelkiDelegate::ThumbnailsSettled() const
+{
+    return m_pictures->IsIdle();
+}
+
+void TKafelkiDelegate::DrawTilePicture(QPainter &painter, const QRect &area, int margin, const TPictureLoader::Result &picture,
+                                       bool frame) const
+{
+    switch (picture.Status) {
+    case TPictureLoader::State::Ready:
+        DrawShownPicture(painter, area, margin, false, picture.Picture, gBackColor, true, nullptr, nullptr, nullptr, false, 3,
+                         frame, false);
+        break;
+    case TPictureLoader::State::Pending:
+        // the ground alone until the thumbnail comes
+        painter.fillRect(area, MakeGdiColor(gBackColor, 255));
+        break;
+    case TPictureLoader::State::Failed:
+        DrawPictureInRect(painter, area, margin, false, QString(), gBackColor, true, nullptr, nullptr, nullptr, false, 3,
+                          frame, 1, false);
+        break;
+    }
+}
 
 QSize TKafelkiDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
@@ -101,19 +142,20 @@ void TKafelkiDelegate::PaintTile(QPainter &painter, const QStyleOptionViewItem &
     // the picture grows under the mouse and when selected
     const int margin = hot || selected ? 10 : 15;
 
-    const QString first = Thumbnail(object->GetPicturePath(0, true));
-    const QString second = Mode == 2 ? Thumbnail(object->GetPicturePath(1, true)) : QString();
-    const bool two = !second.isEmpty();
+    // the view asking is the one repainted when a thumbnail comes in
+    m_view = const_cast<QWidget *>(option.widget);
+    const TPictureLoader::Result first = Thumbnail(object->GetPicturePath(0, true));
+    const TPictureLoader::Result second =
+        Mode == 2 ? Thumbnail(object->GetPicturePath(1, true)) : TPictureLoader::Result{TPictureLoader::State::Failed, {}};
+    // a second picture still on its way keeps its half of the tile
+    const bool two = second.Status != TPictureLoader::State::Failed;
 
     const int pictureWidth = two ? r.width() / 2 : r.width();
     const int pictureBottom = r.top() + r.height() - 2 * th - 5;
     const QRect firstArea(r.left(), r.top(), pictureWidth, pictureBottom - r.top());
-    DrawPictureInRect(painter, firstArea, margin, false, first, gBackColor, true, nullptr, nullptr, nullptr,
-                      false, 3, true, 1, false);
-    if (two) {
-        DrawPictureInRect(painter, firstArea.translated(pictureWidth, 0), margin, false, second, gBackColor, true,
-                          nullptr, nullptr, nullptr, false, 3, false, 1, false);
-    }
+    DrawTilePicture(painter, firstArea, margin, first, true);
+    if (two)
+        DrawTilePicture(painter, firstArea.translated(pictureWidth, 0), margin, second, false);
 
     const QRect band(QPoint(r.left() + 7, pictureBottom - 3), QPoint(r.right() - 7, r.bottom() - 3));
     int style = gFrameStyle;

@@ -1,7 +1,11 @@
 #pragma once
 // The tiles of the object list: each object's first picture (or its first two) from the
-// thumbnail cache, with its name on a band under it.
+// thumbnail cache, with its name on a band under it. A thumbnail still to be made is made off
+// the window thread; its tile shows the ground until it comes in.
 
+#include "widgets/PictureLoader.h"
+
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 class TKafelkiDelegate : public QStyledItemDelegate
@@ -28,6 +32,15 @@ public:
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
+    // True once no thumbnail asked for is still to come (tests wait on it).
+    bool ThumbnailsSettled() const;
+
 private:
     void PaintTile(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    TPictureLoader::Result Thumbnail(const QString &picture) const;
+    void DrawTilePicture(QPainter &painter, const QRect &area, int margin, const TPictureLoader::Result &picture,
+                         bool frame) const;
+
+    TPictureLoader *m_pictures;
+    mutable QPointer<QWidget> m_view;
 };

@@ -2,11 +2,16 @@
 // The details panel: the selected object as a small page filled from an HTML template of the
 // program's "Reports" folder, and the browser that shows it and handles clicks in it.
 
+#include <QImage>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <memory>
+#include <vector>
+
 class TObiektSK;
+class TPictureLoader;
 
 // ---------------------------------------------------------------------------------------------
 // Links inside the page. A local path travels percent-encoded behind its prefix, so that blanks,
@@ -29,9 +34,28 @@ bool IsWebLink(const QString &storedPath);
 // "Reports/empty.html" when nothing is selected.
 QString DetailsTemplatePath(bool objectSelected);
 
-// Fills the template for the object (null: nothing selected). The object's pictures are scaled
-// into gReportsFolder as "img_1.jpeg", "img_2.jpeg", ..., which the page names by their bare names.
+// A picture of the page: the picture's file and the name of its copy in gReportsFolder
+// ("img_1.jpeg", "img_2.jpeg", ...), which the page names bare.
+struct TDetailsPictureCopy {
+    QString Source;
+    QString Name;
+};
+// The width of the picture copies (never enlarged).
+inline constexpr int kDetailsPictureWidth = 200;
+
+// Fills the template for the object (null: nothing selected); copies gets the picture copies the
+// page names, which are not made.
+QString FillDetailsPage(const QString &templateText, const TObiektSK *object,
+                        std::vector<TDetailsPictureCopy> &copies);
+// The same, with the copies made at once.
 QString FillDetailsTemplate(const QString &templateText, const TObiektSK *object);
+// Writes a copy into folder: from the picture when given (already scaled to the page's width,
+// upright; a null one is a picture that could not be read), else scaled from its file. The old
+// copy goes first, so a picture that cannot be scaled leaves none.
+bool WriteDetailsPictureCopy(const QString &folder, const TDetailsPictureCopy &copy, const QImage *picture = nullptr);
+
+// The template's text (UTF-8); false, with a Polish message in error, when it cannot be read.
+bool ReadDetailsTemplate(const QString &templatePath, QString &text, QString *error);
 
 // Reads the template (UTF-8), fills it for the object with the id (none: -1 or an id no object
 // has) and writes the page as gReportsFolder + baseName + ".html" (UTF-8). Returns the path
@@ -43,12 +67,18 @@ QString BuildDetailsPage(const QString &templatePath, const QString &baseName, i
 // ---------------------------------------------------------------------------------------------
 // The browser of the panel. Links never navigate: documents and web addresses go to the Shell,
 // pictures to the picture viewer.
+//
+// A page shows at once: its pictures are decoded off the window thread at the page's size and
+// come in as they are ready (a photo never holds up the selection), and the page and its picture
+// copies are written to gReportsFolder by a thread of their own. A newer page drops what an older
+// one still had to do.
 
 class TSzczegolyPanel : public QTextBrowser
 {
     Q_OBJECT
 public:
     explicit TSzczegolyPanel(QWidget *parent = nullptr);
+    ~TSzczegolyPanel() override;
 
     // Mirrors the main window's "Pokaż panel Szczegóły"; while false no page is built.
     bool Enabled = true;
@@ -58,15 +88,40 @@ public:
     void ShowObject(int objectId);
     int CurrentObjectId() const { return m_currentObjectId; }
 
-    // The page of the object shown, under another output name (the share command); "" while
-    // disabled or when the page could not be made.
+    // The page of the object shown, under another output name (the share command), written
+    // whole before it returns; "" while disabled or when the page could not be made.
     QString BuildDetailsPage(const QString &templatePath, const QString &baseName) const;
 
     // What a click on the link does; anchorClicked lands here.
     void OpenLink(const QUrl &url);
 
+    // True once every picture of the last page built is in (or known to be missing) and the page
+    // and its copies are on disk.
+    bool IsSettled() const;
+
+signals:
+    // The page shown has been written, with its picture copies, as path.
+    void PageWritten(const QString &path);
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override;
+
 private:
     void ShowPicture(const QString &path);
+    // A picture of the page came in: shown, and the files written once all are in.
+    void PictureLoaded(const QString &path);
+    // The picture copy of the page with that file name; null for another name.
+    const TDetailsPictureCopy *CopyNamed(const QUrl &url) const;
+    bool AllPicturesSettled() const;
+    void WritePageFiles();
 
     int m_currentObjectId = -1;
+    TPictureLoader *m_pictures = nullptr;
+    // the page shown: its text, where it goes, the copies it names
+    QString m_pageHtml;
+    QString m_pagePath;
+    std::vector<TDetailsPictureCopy> m_copies;
+    bool m_filesQueued = true;
+    struct Writer;
+    std::unique_ptr<Writer> m_writer;
 };

@@ -7,6 +7,7 @@
 #include "core/Zmienneglobalne.h"
 #include "platform/SafeFile.h"
 #include "reports/UCreateWydruk.h"
+#include "widgets/PictureReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,6 @@
 
 namespace {
 
-// The width of the picture copies on the page.
-constexpr int kPictureWidth = 200;
 constexpr int kRatingMarks = 10;
 
 // Placeholders are filled in one pass, so a value that happens to hold a placeholder's text is
@@ -112,7 +111,9 @@ struct PictureMarkup {
     QString Extra;
 };
 
-PictureMarkup Pictures(const TObiektSK &object)
+// The copies are made by the caller: at once for a page written whole, off the window thread for
+// the panel.
+PictureMarkup Pictures(const TObiektSK &object, std::vector<TDetailsPictureCopy> &copies)
 {
     PictureMarkup markup;
     const size_t columns = gPicturesTwoColumns ? 2 : 1;
@@ -121,11 +122,7 @@ PictureMarkup Pictures(const TObiektSK &object)
         const TPlikM &picture = object.Pictures[i];
         const QString path = ResolveMediaPath(picture.Path, true);
         const QString imageName = QStringLiteral("img_%1.jpeg").arg(i + 1);
-        const QString imagePath = gReportsFolder + imageName;
-        // a picture that cannot be scaled must not show the previous object's copy
-        QFile::remove(imagePath);
-        if (FormCreateWydruk)
-            FormCreateWydruk->MakeScaledJpeg(path, kPictureWidth, imagePath);
+        copies.push_back({path, imageName});
         const QString link = QLatin1String("<A href=\"") + EncodeDetailsLink(kPictureLinkPrefix, path)
                              + QLatin1String("\"><IMG class=\"pictureIMG\" SRC=\"") + imageName
                              + QLatin1String("\" ALT=\"") + Escaped(ShownText(picture.Name)) + QLatin1String("\"></A>");
@@ -172,7 +169,7 @@ QHash<QString, QString> EmptyPageValues()
     };
 }
 
-QHash<QString, QString> ObjectPageValues(const TObiektSK &object)
+QHash<QString, QString> ObjectPageValues(const TObiektSK &object, std::vector<TDetailsPictureCopy> &copies)
 {
     const KWModulItem *module = gCatalogue ? gCatalogue->FindModule(object.KOD) : nullptr;
     const TOpisAtr *nameDef = module ? module->FindAttr(FixedAttr::Nazwa) : nullptr;
@@ -192,7 +189,7 @@ QHash<QString, QString> ObjectPageValues(const TObiektSK &object)
     }
 
     const QString documents = DocumentList(object);
-    const PictureMarkup pictures = Pictures(object);
+    const PictureMarkup pictures = Pictures(object, copies);
     if (!documents.isEmpty())
         rows.Add(QStringLiteral("Linki"), documents);
     if (!pictures.Extra.isEmpty())
@@ -232,22 +229,53 @@ QString DetailsTemplatePath(bool objectSelected)
     return folder + QStringLiteral("detail.html");
 }
 
-QString FillDetailsTemplate(const QString &templateText, const TObiektSK *object)
+QString FillDetailsPage(const QString &templateText, const TObiektSK *object,
+                        std::vector<TDetailsPictureCopy> &copies)
 {
-    return ReplacePlaceholders(templateText, object ? ObjectPageValues(*object) : EmptyPageValues());
+    copies.clear();
+    return ReplacePlaceholders(templateText, object ? ObjectPageValues(*object, copies) : EmptyPageValues());
 }
 
-QString BuildDetailsPage(const QString &templatePath, const QString &baseName, int objectId, QString *html,
-                         QString *error)
+QString FillDetailsTemplate(const QString &templateText, const TObiektSK *object)
+{
+    std::vector<TDetailsPictureCopy> copies;
+    const QString page = FillDetailsPage(templateText, object, copies);
+    for (const TDetailsPictureCopy &copy : copies)
+        WriteDetailsPictureCopy(gReportsFolder, copy);
+    return page;
+}
+
+bool WriteDetailsPictureCopy(const QString &folder, const TDetailsPictureCopy &copy, const QImage *picture)
+{
+    const QString target = folder + copy.Name;
+    // a picture that cannot be scaled must not show the previous object's copy
+    QFile::remove(target);
+    if (!picture)
+        return FormCreateWydruk && !FormCreateWydruk->MakeScaledJpeg(copy.Source, kDetailsPictureWidth, target).isEmpty();
+    if (picture->isNull())
+        return false;
+    const QByteArray jpeg = OpaqueJpeg(*picture);
+    return !jpeg.isEmpty() && SafeFile::WriteAll(target, jpeg);
+}
+
+bool ReadDetailsTemplate(const QString &templatePath, QString &text, QString *error)
 {
     QFile file(templatePath);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("Nie można odczytać szablonu strony szczegółów: %1").arg(templatePath);
-        return QString();
+        return false;
     }
-    const QString templateText = QString::fromUtf8(file.readAll());
-    file.close();
+    text = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+QString BuildDetailsPage(const QString &templatePath, const QString &baseName, int objectId, QString *html,
+                         QString *error)
+{
+    QString templateText;
+    if (!ReadDetailsTemplate(templatePath, templateText, error))
+        return QString();
 
     QDir().mkpath(gReportsFolder);
     const TObiektSK *object = gCatalogue && objectId >= 0 ? gCatalogue->Objects->FindByID(objectId) : nullptr;

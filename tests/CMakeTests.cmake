@@ -26,3 +26,14 @@ if(TARGET trovanta)
   trovanta_e2e_test(e2e.Trovanta.FailedSave failed-save.sh
     $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
 endif()
+
+# Camera photos on the selection path: the full edition over objects with four 6000 × 4000 photos
+# each, the selection moved through them with the keyboard; the window thread's time per move is
+# measured and a screenshot stays in the build folder.
+if(TARGET trovanta)
+  add_executable(e2e_make_photos ${CMAKE_CURRENT_SOURCE_DIR}/e2e/make_photos.cpp)
+  target_include_directories(e2e_make_photos PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(e2e_make_photos PRIVATE Qt6::Gui)
+  trovanta_e2e_test(e2e.Trovanta.CameraPhotos camera-photos.sh
+    $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_photos> ${CMAKE_BINARY_DIR})
+endif()

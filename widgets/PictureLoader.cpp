@@ -8,8 +8,13 @@
 
 struct TPictureLoader::Shared {
     QMutex Mutex;
-    // keys asked for whose pictures are still to come, with the job that brings each
-    QHash<QString, quint64> Pending;
+    // keys asked for whose pictures are still to come, with the job that brings each and whether
+    // it has begun (a job begun is never dropped: asked for again, its picture is not made twice)
+    struct Job {
+        quint64 Number = 0;
+        bool Begun = false;
+    };
+    QHash<QString, Job> Pending;
     quint64 LastJob = 0;
 };
 
@@ -78,17 +83,22 @@ TPictureLoader::Result TPictureLoader::Fitted(const QString &path, const QSize &
         if (m_shared->Pending.contains(key))
             return {State::Pending, {}};
         job = ++m_shared->LastJob;
-        m_shared->Pending.insert(key, job);
+        m_shared->Pending.insert(key, {job, false});
     }
     // the pool runs the highest priority first
     const int priority = m_newestFirst ? int(job % 0x7FFFFFFF) : 0;
     m_pool.start([this, shared = m_shared, key, path, box, source, maker, job] {
+        {
+            QMutexLocker lock(&shared->Mutex);
+            auto found = shared->Pending.find(key);
+            if (found == shared->Pending.end() || found->Number != job)
+                return;
+            found->Begun = true;
+        }
         KeepShownPicture(key, MakeFitted(path, box, source, maker));
         {
-            // a request dropped and made again belongs to the later job
             QMutexLocker lock(&shared->Mutex);
-            if (shared->Pending.value(key) == job)
-                shared->Pending.remove(key);
+            shared->Pending.remove(key);
         }
         // the loader outlives its jobs (its destructor waits for them), and a call posted to it
         // is dropped with it
@@ -99,9 +109,10 @@ TPictureLoader::Result TPictureLoader::Fitted(const QString &path, const QSize &
 
 void TPictureLoader::DropPending()
 {
-    m_pool.clear();
+    // what has not begun is dropped; a job the pool hands out meanwhile finds itself dropped
     QMutexLocker lock(&m_shared->Mutex);
-    m_shared->Pending.clear();
+    m_pool.clear();
+    m_shared->Pending.removeIf([](const auto &entry) { return !entry.value().Begun; });
 }
 
 bool TPictureLoader::IsIdle() const

@@ -205,6 +205,14 @@ void KeepShownPicture(const QString &key, const TShownPicture &picture)
     cache.Pictures.insert(key, new TShownPicture(picture), cost);
 }
 
+void ForgetShownPictures()
+{
+    ShownPictureCache &cache = ShownPictureCache::Instance();
+    QMutexLocker lock(&cache.Mutex);
+    cache.Pictures.clear();
+    cache.Headers.clear();
+}
+
 TShownPicture CachedPictureFitted(const QString &path, const QSize &box)
 {
     const QString key = ShownPictureKey(path, box, 'F');

@@ -48,6 +48,8 @@ struct TShownPicture {
 QString ShownPictureKey(const QString &path, const QSize &size, char kind);
 bool FindShownPicture(const QString &key, TShownPicture &picture);
 void KeepShownPicture(const QString &key, const TShownPicture &picture);
+// Empties the cache (a benchmark decodes every picture each time).
+void ForgetShownPictures();
 // The picture fitted into box through the cache (kind 'F').
 TShownPicture CachedPictureFitted(const QString &path, const QSize &box);
 // The picture at exactly size through the cache (kind 'S'); header through the cache as well.

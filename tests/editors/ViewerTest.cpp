@@ -1,11 +1,14 @@
 // The picture viewer: what Prepare lays out, the strip of thumbnails and the picture shown.
 #include <gtest/gtest.h>
 
+#include "bench/support/PhotoGenerator.h"
 #include "support/PictureFiles.h"
 #include "support/RecordingShell.h"
 
 #include "core/CoreStartup.h"
 #include "editors/UPwiekszenie.h"
+#include "widgets/MiniaturyUnit.h"
+#include "widgets/URysowanie.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -43,10 +46,14 @@ protected:
     {
         return Viewer->findChild<T *>(QLatin1String(name));
     }
-    // The colour in the middle of the picture area as shown.
+    // The colour in the middle of the picture area as shown, once the picture is in: a paint asks
+    // for it, and it is decoded off the window thread.
     QColor ShownCentre() const
     {
         QWidget *box = Find("PaintBoxPowieksz");
+        box->grab();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Viewer->PicturesSettled(); }, 60000));
+        QApplication::processEvents();
         const QImage shot = box->grab().toImage();
         // the picture lies at the top of the area, scaled to its width
         return shot.pixelColor(box->width() / 2, 10 + 20);
@@ -132,4 +139,40 @@ TEST_F(ViewerTest, BelongsToTheWindowThatOpensIt)
     EXPECT_EQ(Viewer->windowHandle()->transientParent(), opener.windowHandle());
     EXPECT_TRUE(Viewer->isVisible());
     Viewer->close();
+}
+
+// A phone's portrait shots and a photo of 108 megapixels show upright, large and in the strip,
+// decoded at the size the window shows them.
+TEST_F(ViewerTest, PhotosShowUprightAtTheWindowsSize)
+{
+    const QString huge = PhotoGenerator::CachedPhoto(
+        QStringLiteral(TROVANTA_BINARY_DIR "/test-photos/huge-12000x9000.jpg"), QSize(12000, 9000));
+    ASSERT_FALSE(huge.isEmpty());
+    const QStringList photos{huge, Dir.filePath(QStringLiteral("portret6.jpg")), Dir.filePath(QStringLiteral("portret8.jpg"))};
+    ASSERT_TRUE(PhotoGenerator::WritePhoto(photos[1], QSize(300, 400), 6));
+    ASSERT_TRUE(PhotoGenerator::WritePhoto(photos[2], QSize(300, 400), 8));
+    const QSize uprights[] = {{12000, 9000}, {300, 400}, {300, 400}};
+
+    Viewer->AddPicture(true, QString(), false);
+    for (const QString &photo : photos)
+        Viewer->AddPicture(false, photo, photo == photos[0]);
+    ASSERT_TRUE(Viewer->Prepare(QStringLiteral("Zdjęcia z telefonu"), QString()));
+    Viewer->resize(900, 700);
+    Viewer->show();
+    QWidget *box = Find("PaintBoxPowieksz");
+    QWidget *strip = Find("PaintBoxMiniatury");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, Viewer->SlotRect(i).center());
+        ASSERT_EQ(Viewer->CurrentIndex, i);
+        ShownCentre();
+        const QImage shown = box->grab().toImage();
+        QRect dest;
+        PlacePictureInRect(shown.rect(), 10, uprights[i], 1, &dest);
+        EXPECT_TRUE(PhotoGenerator::LooksUpright(shown.copy(dest)));
+        // the strip from the thumbnails, upright too
+        const QImage stripShot = strip->grab().toImage();
+        PlacePictureInRect(Viewer->SlotRect(i), 10, MiniaturyUnit::ThumbnailSize(uprights[i], 250, 250), 1, &dest);
+        EXPECT_TRUE(PhotoGenerator::LooksUpright(stripShot.copy(dest)));
+    }
 }

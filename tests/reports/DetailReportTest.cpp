@@ -1,6 +1,8 @@
 // The detail report read back through its item names: one case per rule of the layout.
 #include "ReportFixture.h"
 
+#include "bench/support/PhotoGenerator.h"
+
 #include <QTextBlock>
 
 namespace {
@@ -340,4 +342,40 @@ TEST_F(ReportTest, PicturesKeepTheirOwnNamesAndAnUnwritableReportsFolderDropsNon
     EXPECT_NE(names[0], names[1]);
     EXPECT_GT(colours[0].red(), 200);
     EXPECT_GT(colours[1].blue(), 200);
+}
+
+// Every picture of a detail report is printed upright, as its orientation tag says, decoded at
+// the size it is printed at: also a phone photo of 108 megapixels, beyond Qt's allocation limit.
+TEST_F(ReportTest, PhotosArePrintedUprightAtTheirPrintedSize)
+{
+    TObiektSK *object = AddObject(QStringLiteral("Zdjęcia z telefonu"));
+    const QString huge = PhotoGenerator::CachedPhoto(
+        QStringLiteral(TROVANTA_BINARY_DIR "/test-photos/huge-12000x9000.jpg"), QSize(12000, 9000));
+    ASSERT_FALSE(huge.isEmpty());
+    object->Pictures.push_back(TPlikM{huge, QStringLiteral("duże"), QStringLiteral("1")});
+    for (int orientation : {6, 8}) {
+        const QString name = QStringLiteral("portret%1.jpg").arg(orientation);
+        ASSERT_TRUE(PhotoGenerator::WritePhoto(gMultimediaFolder + name, QSize(300, 400), orientation));
+        object->Pictures.push_back(TPlikM{QStringLiteral("#") + name, name, QStringLiteral("1")});
+    }
+    RaportStatystyka request = Request({Kraj});
+    request.MainPictureLayout = 1;
+    request.ListPictures = true;
+    Build(request, {100001});
+
+    QList<QImage> printed;
+    for (QTextBlock block = Document().begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().isImageFormat())
+                printed << Document()
+                               .resource(QTextDocument::ImageResource,
+                                         QUrl(fragment.fragment().charFormat().toImageFormat().name()))
+                               .value<QImage>();
+    ASSERT_EQ(printed.size(), 3);
+    // the main picture in its column, the others in the list beneath
+    EXPECT_EQ(printed[0].size(), QSize(145, 108));
+    EXPECT_EQ(printed[1].size(), QSize(150, 200));
+    EXPECT_EQ(printed[2].size(), QSize(150, 200));
+    for (const QImage &picture : printed)
+        EXPECT_TRUE(PhotoGenerator::LooksUpright(picture));
 }

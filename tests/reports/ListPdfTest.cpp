@@ -1,10 +1,12 @@
 // The PDF list and the picture-to-PDF, read back with poppler's tools.
 #include "ReportFixture.h"
 
+#include "bench/support/PhotoGenerator.h"
 #include "platform/Prompt.h"
 #include "reports/ListaPdf.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedPrompt.h"
+#include "widgets/PictureReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +48,16 @@ QList<QImage> PdfPictures(const QString &pdf, const QString &folder)
     for (const QString &name : QDir(folder).entryList({QStringLiteral("strona*.png")}, QDir::Files, QDir::Name))
         pages << QImage(folder + QLatin1Char('/') + name);
     return pages;
+}
+
+// The size in pixels of the first picture the PDF holds, as pdfimages lists it; invalid when it
+// holds none.
+QSize FirstImageSize(const QString &pdf)
+{
+    const QStringList images =
+        ReportFiles::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    const QStringList fields = images.value(2).simplified().split(QLatin1Char(' '));
+    return fields.size() >= 5 ? QSize(fields[3].toInt(), fields[4].toInt()) : QSize();
 }
 
 // The page size in points as pdfinfo reads it.
@@ -372,12 +384,7 @@ TEST_F(ListPdfTest, PictureToPdf)
         ASSERT_TRUE(ImageFileToPdf(picture, pdf, 0, c.Width, c.Height));
         EXPECT_EQ(ReportFiles::PdfPages(pdf), 1);
         EXPECT_EQ(ReportFiles::PdfPageSize(pdf), c.Size);
-        const QStringList images =
-            ReportFiles::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
-        ASSERT_GE(images.size(), 3);
-        const QStringList fields = images[2].simplified().split(QLatin1Char(' '));
-        ASSERT_GE(fields.size(), 5);
-        EXPECT_EQ(fields[3] + QLatin1Char('x') + fields[4], QStringLiteral("%1x%2").arg(c.Width).arg(c.Height));
+        EXPECT_EQ(FirstImageSize(pdf), QSize(c.Width, c.Height));
     }
     EXPECT_TRUE(Shell.opened().isEmpty());
 
@@ -449,4 +456,42 @@ TEST_F(ListPdfTest, RulesCrossNoGlyph)
     }
     EXPECT_GE(ruleRows, 12); // the header's and a row's each, a pixel or more thick
     EXPECT_EQ(crossings, 0);
+}
+
+// A photo becomes a one-page PDF upright, as its orientation tag says, and decoded at most at the
+// size the page prints at (300 dpi), also one beyond Qt's allocation limit.
+TEST_F(ListPdfTest, PhotoToPdfUprightAtThePrintedSize)
+{
+    REQUIRE_TOOL("pdfimages");
+    REQUIRE_TOOL("pdftoppm");
+    struct Case {
+        QString Photo;
+        QString Size;
+        QSize Embedded;
+    };
+    const QString six = Folder() + QStringLiteral("portret6.jpg");
+    const QString eight = Folder() + QStringLiteral("portret8.jpg");
+    ASSERT_TRUE(PhotoGenerator::WritePhoto(six, QSize(300, 400), 6));
+    ASSERT_TRUE(PhotoGenerator::WritePhoto(eight, QSize(300, 400), 8));
+    const QString huge = PhotoGenerator::CachedPhoto(
+        QStringLiteral(TROVANTA_BINARY_DIR "/test-photos/huge-12000x9000.jpg"), QSize(12000, 9000));
+    ASSERT_FALSE(huge.isEmpty());
+    const Case cases[] = {{six, QStringLiteral("595 x 842"), {300, 400}},
+                          {eight, QStringLiteral("595 x 842"), {300, 400}},
+                          {huge, QStringLiteral("842 x 595"), {3306, 2480}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Photo.toStdString());
+        const QString pdf = Folder() + QStringLiteral("zdjecie.pdf");
+        // the size the caller knows is not known here: the picture's own, upright, decides
+        ASSERT_TRUE(ImageFileToPdf(c.Photo, pdf, 0, 0, 0));
+        EXPECT_EQ(ReportFiles::PdfPageSize(pdf), c.Size);
+        EXPECT_EQ(FirstImageSize(pdf), c.Embedded);
+        QTemporaryDir pages;
+        const QList<QImage> shown = PdfPictures(pdf, pages.path());
+        ASSERT_EQ(shown.size(), 1);
+        // the picture fills the page from its top left corner, as wide as the page
+        const QSize drawn = FitPictureSize(c.Embedded.scaled(shown[0].size(), Qt::KeepAspectRatio), shown[0].size());
+        EXPECT_TRUE(PhotoGenerator::LooksUpright(shown[0].copy(QRect(QPoint(0, 0), drawn))));
+        QFile::remove(pdf);
+    }
 }

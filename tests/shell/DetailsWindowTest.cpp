@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -30,6 +31,8 @@ protected:
 
     static TSzczegolyPanel *panel() { return FormSlownikDrzew->DetailsPanel(); }
     static QString page() { return gReportsFolder + QStringLiteral("details.html"); }
+    // The page shown is written off the window thread: true once it is on disk.
+    static bool pageWritten() { return QTest::qWaitFor([] { return panel()->IsSettled(); }, 60000); }
 
     // What the panel should show for the list's current row.
     static QString expectedText()
@@ -72,6 +75,7 @@ TEST_F(DetailsWindowTest, SelectingAnObjectShowsItInThePanel)
         EXPECT_EQ(FormSlownikDrzew->CurrentObjectId, id);
         EXPECT_EQ(panel()->CurrentObjectId(), id);
         EXPECT_TRUE(panel()->toPlainText().contains(QString::fromUtf8(name)));
+        ASSERT_TRUE(pageWritten());
         EXPECT_TRUE(QString::fromUtf8(ReadTextFile(page())).contains(QString::fromUtf8(name)));
     }
 }
@@ -103,6 +107,7 @@ TEST_F(DetailsWindowTest, MenuItemHidesThePanelAndStopsThePages)
     auto *area = control<QWidget>("PanelSzczegoly");
     ASSERT_FALSE(area->isHidden());
 
+    ASSERT_TRUE(pageWritten());
     item->trigger();
     EXPECT_FALSE(item->isChecked());
     EXPECT_TRUE(area->isHidden());
@@ -119,6 +124,7 @@ TEST_F(DetailsWindowTest, MenuItemHidesThePanelAndStopsThePages)
     EXPECT_TRUE(item->isChecked());
     EXPECT_FALSE(area->isHidden());
     EXPECT_TRUE(panel()->Enabled);
+    ASSERT_TRUE(pageWritten());
     EXPECT_TRUE(QFile::exists(page()));
     EXPECT_TRUE(panel()->toPlainText().contains(expectedText()));
     EXPECT_EQ(FormSlownikDrzew->BuildDetailsPage(gProgramFolder + QStringLiteral("Reports/detail.html"),

@@ -12,6 +12,7 @@
 #include "core/ColumnsSettings.h"
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
+#include "shell/KafelkiDelegate.h"
 #include "shell/ListaObiektowModel.h"
 #include "shell/USlownikDrzew.h"
 
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QListView>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -80,6 +82,15 @@ public:
         return FormSlownikDrzew->findChild<QListView *>(QStringLiteral("ListViewOsobyKafelki"));
     }
     static TListaObiektowModel *model() { return qobject_cast<TListaObiektowModel *>(list()->model()); }
+    // The tiles painted with their thumbnails in: a paint asks for them, and they are made off
+    // the window thread.
+    static bool tilesWithThumbnails()
+    {
+        tiles()->viewport()->grab();
+        const bool settled = QTest::qWaitFor([] { return FormSlownikDrzew->TileDelegate->ThumbnailsSettled(); }, 60000);
+        QApplication::processEvents();
+        return settled;
+    }
     static QString label(const char *name)
     {
         auto *widget = FormSlownikDrzew->findChild<QLabel *>(QLatin1String(name));

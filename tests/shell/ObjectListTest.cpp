@@ -1,7 +1,10 @@
 // The object list of the main window: columns from the module's set, row texts and colours,
 // sorting from the headers and the dialog, the counts, the tiles and the view switch.
 #include "ObjectListFixture.h"
+#include "bench/support/PhotoGenerator.h"
 #include "support/ModalScript.h"
+#include "widgets/MiniaturyUnit.h"
+#include "widgets/URysowanie.h"
 
 #include "widgets/USortujOsoby.h"
 
@@ -337,7 +340,7 @@ TEST_F(ObjectListTest, TilesShowTheFirstPictureOrTheFirstTwo)
     EXPECT_EQ(gListViewAsKafelki, 1);
     ASSERT_TRUE(tiles()->isVisible());
     EXPECT_FALSE(list()->isVisible());
-    QApplication::processEvents();
+    ASSERT_TRUE(tilesWithThumbnails());
 
     const auto probe = [](int row, double across) {
         const QRect tile = tiles()->visualRect(model()->index(row, 0));
@@ -355,12 +358,46 @@ TEST_F(ObjectListTest, TilesShowTheFirstPictureOrTheFirstTwo)
 
     QTest::mouseClick(button("SBLVKafelki2"), Qt::LeftButton);
     EXPECT_EQ(gListViewAsKafelki, 2);
-    QApplication::processEvents();
+    ASSERT_TRUE(tilesWithThumbnails());
     EXPECT_TRUE(near(probe(0, 0.25), Qt::red)) << describe(probe(0, 0.25));
     EXPECT_TRUE(near(probe(0, 0.75), Qt::blue)) << describe(probe(0, 0.75));
     // one picture takes the whole tile
     EXPECT_TRUE(near(probe(1, 0.25), Qt::green)) << describe(probe(1, 0.25));
     EXPECT_TRUE(near(probe(1, 0.75), Qt::green)) << describe(probe(1, 0.75));
+}
+
+// A phone's portrait shots and a photo of 108 megapixels show upright in their tiles; their
+// thumbnails are made off the window thread.
+TEST_F(ObjectListTest, TilesShowHugeAndTurnedPhotosUpright)
+{
+    startWithCatalogue();
+    reveal();
+    const QString huge = PhotoGenerator::CachedPhoto(
+        QStringLiteral(TROVANTA_BINARY_DIR "/test-photos/huge-12000x9000.jpg"), QSize(12000, 9000));
+    ASSERT_FALSE(huge.isEmpty());
+    QStringList photos{huge};
+    for (int orientation : {6, 8}) {
+        photos << gMultimediaFolder + QStringLiteral("portret%1.jpg").arg(orientation);
+        ASSERT_TRUE(PhotoGenerator::WritePhoto(photos.back(), QSize(300, 400), orientation));
+    }
+    const QSize uprights[] = {{12000, 9000}, {300, 400}, {300, 400}};
+    for (int row = 0; row < 3; ++row)
+        model()->ObjectAt(row)->Pictures = {{photos[row], QString(), QStringLiteral("1")}};
+    QTest::mouseClick(button("SBLVKafelki"), Qt::LeftButton);
+    ASSERT_TRUE(tilesWithThumbnails());
+
+    const QImage shot = tiles()->viewport()->grab().toImage();
+    const int th = tiles()->fontMetrics().height();
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const QRect tile = tiles()->visualRect(model()->index(row, 0));
+        const QRect area(tile.left(), tile.top(), tile.width(), tile.height() - 2 * th - 5);
+        // the selected tile's picture is larger
+        const int margin = tiles()->selectionModel()->isRowSelected(row, QModelIndex()) ? 10 : 15;
+        QRect dest;
+        PlacePictureInRect(area, margin, MiniaturyUnit::ThumbnailSize(uprights[row], 250, 250), 3, &dest);
+        EXPECT_TRUE(PhotoGenerator::LooksUpright(shot.copy(dest)));
+    }
 }
 
 TEST_F(ObjectListTest, BandWithoutItsPictureIsDrawnAsASquareGradient)

@@ -188,6 +188,10 @@ TEST_F(RecordWindowCommandsTest, PictureViewerShowsThePictureAndEndsWithTheProgr
     ASSERT_TRUE(FormPwiekszenie->isVisible());
     EXPECT_EQ(FormPwiekszenie->PicturePaths.back(), second);
     QWidget *area = FormPwiekszenie->findChild<QWidget *>(QStringLiteral("PaintBoxPowieksz"));
+    // the picture is decoded off the window thread once a paint asks for it
+    area->grab();
+    ASSERT_TRUE(QTest::qWaitFor([] { return FormPwiekszenie->PicturesSettled(); }, 60000));
+    QApplication::processEvents();
     EXPECT_EQ(area->grab().toImage().pixelColor(area->width() / 2, 30), QColor(Qt::blue));
 
     // the main window closed, the program ends although the viewer is open

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -80,6 +81,14 @@ protected:
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
         file.write(bytes);
+    }
+
+    // The panel's pictures come in, and its page is written, off the window thread: true once
+    // they have.
+    template <class Panel>
+    static bool Settled(Panel &panel)
+    {
+        return QTest::qWaitFor([&panel] { return panel.IsSettled(); }, 60000);
     }
 
     static QString ReadUtf8(const QString &path)

@@ -1,9 +1,12 @@
 #include "SzczegolyPanelFixture.h"
 
+#include "bench/support/PhotoGenerator.h"
+
 #include "editors/UPwiekszenie.h"
 #include "shell/SzczegolyPanel.h"
 #include "support/RecordingShell.h"
 
+#include <QImageReader>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -211,8 +214,12 @@ TEST_F(SzczegolyPanelTest, TheSecondObjectShowsItsOwnPicture)
     };
 
     panel.ShowObject(red->ID);
+    ASSERT_TRUE(Settled(panel));
     EXPECT_GT(count(true), 10000);
     panel.ShowObject(blue->ID);
+    // never the first object's picture, not even before the second one's is in
+    EXPECT_EQ(count(true), 0);
+    ASSERT_TRUE(Settled(panel));
     EXPECT_GT(count(false), 10000);
     EXPECT_EQ(count(true), 0);
 
@@ -233,11 +240,13 @@ TEST_F(SzczegolyPanelTest, DisabledPanelBuildsNothing)
     TSzczegolyPanel panel;
     panel.ShowObject(first->ID);
     EXPECT_EQ(panel.toPlainText(), QStringLiteral("Pierwszy"));
+    ASSERT_TRUE(Settled(panel));
     EXPECT_TRUE(QFile::remove(details));
 
     panel.Enabled = false;
     panel.ShowObject(second->ID);
     EXPECT_EQ(panel.CurrentObjectId(), second->ID);
+    QTest::qWait(100);
     EXPECT_FALSE(QFile::exists(details));
     EXPECT_EQ(panel.toPlainText(), QStringLiteral("Pierwszy"));
     EXPECT_EQ(panel.BuildDetailsPage(gProgramFolder + QStringLiteral("Reports/detail.html"), QStringLiteral("share")),
@@ -252,4 +261,43 @@ TEST_F(SzczegolyPanelTest, DisabledPanelBuildsNothing)
     QFile::remove(gProgramFolder + QStringLiteral("Reports/detail.html"));
     panel.ShowObject(first->ID);
     EXPECT_TRUE(panel.toPlainText().startsWith(QStringLiteral("Nie można odczytać szablonu strony szczegółów: ")));
+}
+
+// A phone's portrait shots and a photo of 108 megapixels show upright in the page, decoded at the
+// page's width off the window thread; the copies written beside the page are upright too, with no
+// orientation tag left to apply.
+TEST_F(SzczegolyPanelTest, PhotosShowUprightAtThePagesWidth)
+{
+    ASSERT_NO_FATAL_FAILURE(InstallShippedTemplates());
+    AddModule(QStringLiteral("MON"), true);
+    TObiektSK *object = AddObject(QStringLiteral("MON"), QStringLiteral("Zdjęcia z telefonu"));
+    const QString huge = PhotoGenerator::CachedPhoto(
+        QStringLiteral(TROVANTA_BINARY_DIR "/test-photos/huge-12000x9000.jpg"), QSize(12000, 9000));
+    ASSERT_FALSE(huge.isEmpty());
+    object->Pictures.push_back({huge, QStringLiteral("Duże"), QString()});
+    for (int orientation : {6, 8}) {
+        const QString path = m_rootPath + QStringLiteral("portret%1.jpg").arg(orientation);
+        ASSERT_TRUE(PhotoGenerator::WritePhoto(path, QSize(300, 400), orientation));
+        object->Pictures.push_back({path, QStringLiteral("Portret"), QString()});
+    }
+
+    TSzczegolyPanel panel;
+    panel.resize(500, 900);
+    panel.show();
+    panel.ShowObject(object->ID);
+    EXPECT_TRUE(panel.toPlainText().contains(QStringLiteral("Zdjęcia z telefonu"))) << "the page is there at once";
+    ASSERT_TRUE(Settled(panel));
+    const QSize expected[] = {{200, 150}, {200, 266}, {200, 266}};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const QString name = gReportsFolder + QStringLiteral("img_%1.jpeg").arg(n);
+        const QImage shown =
+            panel.document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(name)).value<QImage>();
+        EXPECT_EQ(shown.size(), expected[n - 1]);
+        EXPECT_TRUE(PhotoGenerator::LooksUpright(shown));
+        QImageReader copy(name);
+        copy.setAutoTransform(false);
+        EXPECT_EQ(copy.size(), expected[n - 1]);
+        EXPECT_TRUE(PhotoGenerator::LooksUpright(copy.read()));
+    }
 }

@@ -24,6 +24,7 @@
 #include "core/Bazaunit.h"
 #include "core/CoreStartup.h"
 #include "core/Funkcjegeo.h"
+#include "core/Statystyka.h"
 #include "core/Zmienneglobalne.h"
 #include "editors/UPwiekszenie.h"
 #include "reports/PrzygotujWydruk.h"
@@ -43,8 +44,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +64,43 @@ const QSize kViewerSize(1200, 800);
 constexpr int kPagePictureWidth = 200;
 
 QString gPhotoFolder;
+// The processor time of the whole process (every thread: the pictures decoded beside the window
+// thread count too) per iteration, by benchmark and photo kind, one value per repetition.
+std::map<std::string, std::vector<double>> gProcessCpu;
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Counts the process's processor time over the benchmark's iterations.
+class ProcessCpu
+{
+public:
+    ProcessCpu(benchmark::State &state, const char *name) : m_state(state), m_name(name), m_start(ProcessCpuSeconds()) {}
+    ~ProcessCpu()
+    {
+        if (m_state.iterations() > 0)
+            gProcessCpu[m_name + "/" + std::to_string(m_state.range(0))].push_back(
+                (ProcessCpuSeconds() - m_start) / double(m_state.iterations()));
+    }
+
+private:
+    benchmark::State &m_state;
+    std::string m_name;
+    double m_start;
+};
+
+double MedianProcessCpu(const std::string &name)
+{
+    std::vector<double> values = gProcessCpu[name];
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 QString gWorkFolder;
 TFormCreateWydruk *gBuilder = nullptr;
 
@@ -139,6 +182,7 @@ void BM_DetailsPage(benchmark::State &state)
     panel.resize(420, 900);
     panel.show();
     double showCall = 0;
+    const ProcessCpu cpu(state, "BM_DetailsPage");
     for (auto _ : state) {
         ForgetDecoded();
         const auto start = std::chrono::steady_clock::now();
@@ -157,6 +201,7 @@ void BM_DetailsPageFloor(benchmark::State &state)
     const int kind = int(state.range(0));
     const QStringList photos = Photos(kind);
     const QSize size = Fit(kKindSizes[kind], QSize(kPagePictureWidth, 0));
+    const ProcessCpu cpu(state, "BM_DetailsPageFloor");
     for (auto _ : state)
         for (const QString &path : photos)
             benchmark::DoNotOptimize(ReadAt(path, size).width());
@@ -170,6 +215,7 @@ void BM_Thumbnail(benchmark::State &state)
     MiniaturyUnit maker;
     maker.CacheFolder = gWorkFolder + QStringLiteral("Miniatury/");
     const QString cache = maker.CacheFolder + MiniaturyUnit::CacheFileName(photo);
+    const ProcessCpu cpu(state, "BM_Thumbnail");
     for (auto _ : state) {
         QFile::remove(cache);
         ForgetDecoded();
@@ -184,6 +230,7 @@ void BM_ThumbnailFloor(benchmark::State &state)
     const int kind = int(state.range(0));
     const QString photo = Photos(kind).value(0);
     const QSize size = Fit(kKindSizes[kind], QSize(250, 250));
+    const ProcessCpu cpu(state, "BM_ThumbnailFloor");
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadAt(photo, size).width());
     state.SetLabel(kKindNames[kind]);
@@ -200,6 +247,7 @@ void BM_ViewerFirstPaint(benchmark::State &state)
     viewer.Prepare(QStringLiteral("Zdjęcie"), QString());
     viewer.show();
     QWidget *box = viewer.findChild<QWidget *>(QStringLiteral("PaintBoxPowieksz"));
+    const ProcessCpu cpu(state, "BM_ViewerFirstPaint");
     for (auto _ : state) {
         ForgetDecoded();
         viewer.Prepare(QStringLiteral("Zdjęcie"), QString());
@@ -225,6 +273,7 @@ void BM_ViewerFloor(benchmark::State &state)
     viewer.show();
     const QWidget *box = viewer.findChild<QWidget *>(QStringLiteral("PaintBoxPowieksz"));
     const QSize size = Fit(kKindSizes[kind], box->size() - QSize(20, 20));
+    const ProcessCpu cpu(state, "BM_ViewerFloor");
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadAt(photo, size).width());
     state.SetLabel(kKindNames[kind]);
@@ -261,6 +310,7 @@ void BM_DetailReport(benchmark::State &state)
     const int kind = int(state.range(0));
     TObStat row = ReportObjects(kind);
     const RaportStatystyka request = ReportRequest();
+    const ProcessCpu cpu(state, "BM_DetailReport");
     for (auto _ : state)
         gBuilder->BuildDetailReport(nullptr, request, {{QString(), &row}}, false);
     state.SetLabel(kKindNames[kind]);
@@ -282,6 +332,7 @@ void BM_DetailReportFloor(benchmark::State &state)
     const QStringList photos = Photos(kind);
     if (sizes.size() != kReportObjects * kPhotosPerObject)
         state.SkipWithError("the report printed another number of pictures");
+    const ProcessCpu cpu(state, "BM_DetailReportFloor");
     for (auto _ : state)
         for (int i = 0; i < sizes.size(); ++i)
             benchmark::DoNotOptimize(ReadAt(photos[i % kPhotosPerObject], sizes[i]).width());
@@ -344,16 +395,22 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n%-16s %-16s %10s %10s %8s\n", "path", "photo", "ms", "floor ms", "ratio");
+    // the wall clock is what the user waits; on a machine busy with other work the processor
+    // time of the whole process (every thread) tells the work done
+    std::printf("\n%-16s %-16s %9s %9s %7s %9s %9s %7s\n", "path", "photo", "ms", "floor ms", "ratio", "cpu ms",
+                "floor cpu", "ratio");
     for (const char *path : {"BM_DetailsPage", "BM_Thumbnail", "BM_ViewerFirstPaint", "BM_DetailReport"}) {
         const std::string floorName = std::string(path) == "BM_ViewerFirstPaint" ? "BM_ViewerFloor"
                                                                                   : std::string(path) + "Floor";
         for (int kind = 0; kind < kKinds; ++kind) {
-            const double ours = reporter.seconds[std::string(path) + "/" + std::to_string(kind)];
-            const double floor = reporter.seconds[floorName + "/" + std::to_string(kind)];
-            if (ours > 0 && floor > 0)
-                std::printf("%-16s %-16s %10.1f %10.1f %8.2f\n", path + 3, kKindNames[kind], ours * 1e3, floor * 1e3,
-                            ours / floor);
+            const std::string arg = "/" + std::to_string(kind);
+            const double ours = reporter.seconds[path + arg];
+            const double floor = reporter.seconds[floorName + arg];
+            const double oursCpu = MedianProcessCpu(path + arg);
+            const double floorCpu = MedianProcessCpu(floorName + arg);
+            if (ours > 0 && floor > 0 && floorCpu > 0)
+                std::printf("%-16s %-16s %9.1f %9.1f %7.2f %9.1f %9.1f %7.2f\n", path + 3, kKindNames[kind], ours * 1e3,
+                            floor * 1e3, ours / floor, oursCpu * 1e3, floorCpu * 1e3, oursCpu / floorCpu);
         }
     }
     std::printf("target: each <= 2x its floor\n");

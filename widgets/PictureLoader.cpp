@@ -117,6 +117,8 @@ void TPictureLoader::DropPending()
 
 bool TPictureLoader::IsIdle() const
 {
+    // a job leaves Pending before it tells that its picture is in: once the last one has told,
+    // nothing is to come
     QMutexLocker lock(&m_shared->Mutex);
-    return m_shared->Pending.isEmpty() && m_pool.activeThreadCount() == 0;
+    return m_shared->Pending.isEmpty();
 }

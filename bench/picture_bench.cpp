@@ -251,11 +251,12 @@ void BM_ViewerFirstPaint(benchmark::State &state)
     for (auto _ : state) {
         ForgetDecoded();
         viewer.Prepare(QStringLiteral("Zdjęcie"), QString());
-        box->repaint();
+        // painted whether or not the window is exposed yet
+        box->grab();
 #ifndef PICTURE_BENCH_BEFORE
         WaitUntil([&] { return viewer.PicturesSettled(); });
         QCoreApplication::processEvents();
-        box->repaint();
+        box->grab();
 #endif
     }
     state.counters["area_w"] = box->width();

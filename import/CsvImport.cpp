@@ -108,7 +108,7 @@ void DecodeInPieces(QByteArrayView bytes, const std::vector<size_t> &bounds, std
     if (!decoding)
         return;
     for (const TextCodec::LineDecoding &part : decodings) {
-        decoding->Windows1250Lines += part.Windows1250Lines;
+        decoding->CodePageLines += part.CodePageLines;
         if (part.CutLine > 0)
             decoding->CutLine = part.CutLine;
     }

@@ -287,6 +287,8 @@ namespace {
 
 // Longer values are seldom repeated: they are not looked up.
 constexpr qsizetype kLongestSharedText = 64;
+// The most of a date a message repeats.
+constexpr qsizetype kShownDate = 60;
 
 } // namespace
 
@@ -309,9 +311,38 @@ QString TGedcom::DateText(QStringView value)
     QString text;
     if (PlainGedcomDateToText(value, text))
         return text;
+    DateReading reading;
     if (value.isEmpty() || value.size() > kLongestSharedText)
-        return GedcomDateToText(value.toString());
-    return dateTexts_.Find(value, [](const QString &key) { return GedcomDateToText(key); });
+        reading.Text = GedcomDateToText(value.toString(), reading.Form);
+    else
+        reading = dateTexts_.Find(value, [](const QString &key) {
+            DateReading made;
+            made.Text = GedcomDateToText(key, made.Form);
+            return made;
+        });
+    if (reading.Form == TGedcomDateForm::Other) {
+        if (dateForms_.Other++ == 0)
+            dateForms_.FirstOther = value.left(kShownDate).toString();
+    } else if (reading.Form == TGedcomDateForm::Unread) {
+        if (dateForms_.Unread++ == 0)
+            dateForms_.FirstUnread = value.left(kShownDate).toString();
+    }
+    return reading.Text;
+}
+
+QString TGedcom::DatesMessage() const
+{
+    QStringList message;
+    if (dateForms_.Other > 0)
+        message.append(QStringLiteral("Daty zapisane inaczej niż w GEDCOM, odczytane bez dnia, którego plik nie podaje: "
+                                      "%1 (pierwsza: \u201E%2\u201D).")
+                           .arg(dateForms_.Other)
+                           .arg(dateForms_.FirstOther));
+    if (dateForms_.Unread > 0)
+        message.append(QStringLiteral("Daty, których nie można odczytać, pominięte: %1 (pierwsza: \u201E%2\u201D).")
+                           .arg(dateForms_.Unread)
+                           .arg(dateForms_.FirstUnread));
+    return message.join(QLatin1Char('\n'));
 }
 
 QString TGedcom::SubDate(int index, QStringView tag)
@@ -718,6 +749,7 @@ void TGedcom::Parse(RecordSink *sink)
 {
     LineCount = SplitCount();
     overlongField_ = -1;
+    dateForms_ = DateForms();
     sink_ = sink;
     ReportProgress(1, 0);
     ReportProgress(2, 0);

@@ -5,6 +5,7 @@
 // over. Qt Core only: no widgets, no message boxes (damaged records are collected in Errors).
 
 #include "genealogy/TextTable.h"
+#include "genealogy/Unitdata.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
@@ -395,6 +396,9 @@ public:
     bool LoadFromBytes(const QByteArray &bytes);
     // What the user is told of the reading of the characters: "" when every byte was read.
     QString DecodingMessage() const;
+    // What the last Parse did with dates in other forms than GEDCOM's: how many it read without a
+    // day the file does not give, how many it could not read; "" when every date was GEDCOM's.
+    QString DatesMessage() const;
 
     // Takes each person and each family as its record ends, persons first, in file order.
     class RecordSink {
@@ -487,7 +491,19 @@ private:
     struct MediaFolders;
     // the shared texts and the converted dates of this parse
     TextTable<QString> sharedTexts_;
-    TextTable<QString> dateTexts_;
+    struct DateReading {
+        QString Text;
+        TGedcomDateForm Form = TGedcomDateForm::Gedcom;
+    };
+    TextTable<DateReading> dateTexts_;
+    // the dates of this parse in other forms than GEDCOM's, and those not read, with the first of each
+    struct DateForms {
+        int Other = 0;
+        int Unread = 0;
+        QString FirstOther;
+        QString FirstUnread;
+    };
+    DateForms dateForms_;
     std::unique_ptr<MediaFolders> mediaFolders_;
     TGedcomLines lines_; // shares its data with Lines; never changed between loads
     bool hasHeader_ = false;

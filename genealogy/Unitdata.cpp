@@ -704,6 +704,30 @@ QString DayMonthYear(int day, int month, QStringView year)
            + year.toString();
 }
 
+// Whether the text holds what only the other forms have: a slash, dot, comma or hyphen, "BC", or
+// a word of four letters or more other than GEDCOM's "FROM". GEDCOM's own dates pass at once.
+bool MayBeInOtherForms(QStringView text)
+{
+    qsizetype letters = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const QChar c = i < text.size() ? text.at(i) : QChar(u' ');
+        if (c == u'/' || c == u'.' || c == u',' || c == u'-')
+            return true;
+        if (c.isLetter()) {
+            ++letters;
+            continue;
+        }
+        if (letters >= 4 && text.sliced(i - letters, letters) != u"FROM")
+            return true;
+        if (letters == 2 && text.sliced(i - 2, 2) == u"BC")
+            return true;
+        if (letters == 3 && text.sliced(i - 3, 3) == u"BCE")
+            return true;
+        letters = 0;
+    }
+    return false;
+}
+
 // Forms that real files write outside GEDCOM's, each of one meaning, turned into GEDCOM's: a
 // weekday, an ordinal day and English month names ("Friday, 10th June 1921", "June 10, 1921"), a
 // year first ("1815.02.05.", "1918-05-12"), a day before dots ("25.12.1890"), a dual year
@@ -712,7 +736,7 @@ QString DayMonthYear(int day, int month, QStringView year)
 // date was in another form than GEDCOM's.
 bool InOtherForms(QString &text)
 {
-    if (text.isEmpty() || text.size() > 100)
+    if (text.isEmpty() || text.size() > 100 || !MayBeInOtherForms(text))
         return false;
     static const QString months = MonthAlternatives();
     static const QRegularExpression weekday(
@@ -730,7 +754,8 @@ bool InOtherForms(QString &text)
 
     bool other = false;
     other |= ReplaceEach(text, weekday, [](const QRegularExpressionMatch &) { return QString(); });
-    if (text.size() > 3 && text.contains(QRegularExpression(QStringLiteral("[A-Z]{4}|\\d(ST|ND|RD|TH)\\b")))) {
+    static const QRegularExpression wordsOrOrdinals(QStringLiteral("[A-Z]{4}|\\d(ST|ND|RD|TH)\\b"));
+    if (text.contains(wordsOrOrdinals)) {
         other |= ReplaceEach(text, ordinal, [](const QRegularExpressionMatch &m) { return m.captured(1); });
         other |= ReplaceEach(text, fullMonth, [](const QRegularExpressionMatch &m) { return m.captured(1).left(3); });
     }

@@ -70,10 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString joined;
     for (const QString &piece : pieces)
         joined += piece;
-    if (joined != text || piecesDecoding.Windows1250Lines != decoding.Windows1250Lines
+    if (joined != text || piecesDecoding.CodePageLines != decoding.CodePageLines
+        || piecesDecoding.Page.Page != decoding.Page.Page || piecesDecoding.WholeText != decoding.WholeText
         || piecesDecoding.CutLine != decoding.CutLine)
         std::abort();
-    for (int line : decoding.Windows1250Lines)
+    for (int line : decoding.CodePageLines)
         if (line < 1 || line > lines.size())
             std::abort();
     // "Wczytaj" shows the columns the import will find

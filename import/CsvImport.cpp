@@ -72,7 +72,7 @@ void ForEachLine(const std::vector<QString> &pieces, size_t first, size_t last, 
 
 // The bytes decoded piece by piece, each piece on a core of its own: valid UTF-8 as such; a file
 // that is UTF-8 but for some lines line by line, each piece numbering its lines from where it
-// begins; else Windows-1250.
+// begins; else whole in the ANSI code page that the letters of all pieces choose.
 void DecodeInPieces(QByteArrayView bytes, const std::vector<size_t> &bounds, std::vector<QString> &pieces,
                     TextCodec::LineDecoding *decoding)
 {
@@ -91,24 +91,27 @@ void DecodeInPieces(QByteArrayView bytes, const std::vector<size_t> &bounds, std
     std::vector<int> firstLines;
     for (const TextCodec::LineTally &tally : tallies) {
         firstLines.push_back(whole.Lines + 1);
-        whole.Lines = whole.Lines < INT_MAX - tally.Lines ? whole.Lines + tally.Lines : INT_MAX - 1;
-        whole.Utf8 += tally.Utf8;
-        whole.Other += tally.Other;
+        whole += tally;
     }
+    const TextCodec::CodePageChoice page = TextCodec::chooseAnsiCodePage(whole.Letters);
+    if (decoding)
+        decoding->Page = page;
     if (!TextCodec::readsLineByLine(whole)) {
         Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
-            pieces[k] = TextCodec::decodeWindows1250(piece(begin, end));
+            pieces[k] = TextCodec::decodeCodePage(piece(begin, end), page.Page);
         });
+        if (decoding)
+            decoding->WholeText = true;
         return;
     }
     std::vector<TextCodec::LineDecoding> decodings(pieces.size());
     Parallel::RunPieces(bounds, [&](size_t k, size_t begin, size_t end) {
-        pieces[k] = TextCodec::decodeLineByLine(piece(begin, end), firstLines[k], &decodings[k]);
+        pieces[k] = TextCodec::decodeLineByLine(piece(begin, end), firstLines[k], &decodings[k], page.Page);
     });
     if (!decoding)
         return;
     for (const TextCodec::LineDecoding &part : decodings) {
-        decoding->Windows1250Lines += part.Windows1250Lines;
+        decoding->CodePageLines += part.CodePageLines;
         if (part.CutLine > 0)
             decoding->CutLine = part.CutLine;
     }

@@ -476,15 +476,17 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request, QChar sep
 class TNamedValues
 {
 public:
-    // shown: the value as the message shows it; line 0 when the record has none
-    void Add(const QString &shown, int line)
+    // shown() gives the value as the message shows it, asked only of the values named; line 0
+    // when the record has none
+    template <typename Shown>
+    void Add(int line, const Shown &shown)
     {
         ++Total;
         if (First.size() == kNamed && line >= First.back().first)
             return;
         const auto at = std::upper_bound(First.begin(), First.end(), line,
                                          [](int wanted, const auto &named) { return wanted < named.first; });
-        First.insert(at, {line, shown});
+        First.insert(at, {line, shown()});
         if (First.size() > kNamed)
             First.pop_back();
     }
@@ -492,7 +494,7 @@ public:
     {
         const int total = Total + other.Total;
         for (const auto &[line, shown] : other.First)
-            Add(shown, line);
+            Add(line, [&shown = shown] { return shown; });
         Total = total;
     }
     int Count() const { return Total; }
@@ -534,16 +536,17 @@ struct TLinkValues {
 
     void Count(const TFieldValue &value, const QString &field, int line)
     {
+        const auto quoted = [&field] { return Quoted(field); };
         if (value.Undecided)
-            Undecided.Add(Quoted(field), line);
+            Undecided.Add(line, quoted);
         else if (!value.Read)
-            Unread.Add(Quoted(field), line);
+            Unread.Add(line, quoted);
         else if (value.Note == TReadingNote::OtherColumns)
-            ByOtherColumns.Add(Quoted(field) + QStringLiteral(" jako ") + value.Text, line);
+            ByOtherColumns.Add(line, [&] { return Quoted(field) + QStringLiteral(" jako ") + value.Text; });
         else if (value.Note == TReadingNote::FileNumbers)
-            ByFileNumbers.Add(Quoted(field), line);
+            ByFileNumbers.Add(line, quoted);
         else if (value.Note == TReadingNote::NoProof)
-            Unproven.Add(Quoted(field), line);
+            Unproven.Add(line, quoted);
     }
 };
 

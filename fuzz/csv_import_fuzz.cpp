@@ -13,6 +13,8 @@
 #include "import/CsvImport.h"
 #include "platform/TextCodec.h"
 
+#include <algorithm>
+
 namespace {
 
 // The quoting state at the end of the body, the lines from first on, followed on its own.
@@ -92,9 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     int separatorLines = 0;
     for (int l = 0; l + 1 < table.HeaderLine; ++l) {
-        const bool blank = lines.at(l).trimmed().isEmpty();
+        const QString &line = lines.at(l);
+        const bool blank = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 0x20; });
         separatorLines += blank ? 0 : 1;
-        if (!blank && !lines.at(l).contains(QLatin1String("sep="), Qt::CaseInsensitive))
+        if (!blank && !line.contains(QLatin1String("sep="), Qt::CaseInsensitive))
             std::abort();
     }
     if (separatorLines > 1 || table.SeparatorNamed != (separatorLines == 1)

@@ -16,6 +16,9 @@ struct TCurrencyMark {
     int Currency = 0;
     // the złoty and the euro: their writers group thousands with dots ("1.500 zł", "€1.500")
     bool DotsGroupThousands = false;
+    // the dollar, the pound, the franc and the yen: their writers group thousands with commas
+    // ("1,500 USD", "CHF 1,500")
+    bool CommasGroupThousands = false;
 };
 // The codes of the currencies by index and the marks that name them, read once for a whole import.
 struct TCurrencyCodes {
@@ -31,6 +34,7 @@ struct TMarkedPrice {
     int Currency = 0;
     bool MarkFirst = false;
     bool DotsGroupThousands = false;
+    bool CommasGroupThousands = false;
 };
 // Splits "1 234,50 EUR", "1 234 567,89 zł", "12,50 €", "PLN 12,50", "$12.50", "-$1,234.50": a
 // currency code the program knows or a symbol (€ $ £ zł, and "PLN") written after or before the

@@ -363,17 +363,21 @@ bool SafeFile::RemoveLeftovers(const QString &folder, QString *error)
         if (!IsLeftoverName(file.fileName()))
             continue;
         // a write in progress keeps its file locked (see Private::liveMark); the lock is held
-        // here until the file is gone, so no new write can take it meanwhile
-        const int probe = ::open(QFile::encodeName(file.filePath()).constData(),
-                                 O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (probe >= 0 && ::flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        // here until the file is gone, so no new write can take it meanwhile. A file that cannot
+        // be opened cannot be tested, so it may be a write in progress (another user's): it stays.
+        const QByteArray path = QFile::encodeName(file.filePath());
+        int probe = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (probe < 0)
+            probe = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (probe < 0)
+            continue;
+        if (::flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             ::close(probe);
             continue;
         }
         QFile leftover(file.filePath());
         const bool removed = leftover.remove();
-        if (probe >= 0)
-            ::close(probe);
+        ::close(probe);
         if (removed)
             continue;
         ok = false;

@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/OutsideText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,7 +150,7 @@ struct SafeFile::Private
         failed = true;
         if (error.isEmpty()) {
             reason = why;
-            error = QStringLiteral("Nie można zapisać pliku [%1]: %2").arg(fileName, why);
+            error = QStringLiteral("Nie można zapisać pliku [%1]: %2").arg(OutsideText(fileName), why);
         }
         drop();
         return false;
@@ -266,7 +268,7 @@ bool SafeFile::Commit()
         // a folder that is there lost the temporary file to someone else: say so, not that the
         // folder is missing
         if (why == ENOENT && QFileInfo(d->target).absoluteDir().exists())
-            return d->fail(QStringLiteral("Plik tymczasowy zapisu [%1] został usunięty przez inny program").arg(d->temporary));
+            return d->fail(QStringLiteral("Plik tymczasowy zapisu [%1] został usunięty przez inny program").arg(OutsideText(d->temporary)));
         return d->failWith(why);
     }
     d->temporary.clear();
@@ -319,7 +321,7 @@ bool SafeFile::Copy(const QString &source, const QString &target, QString *error
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Nie można odczytać pliku [%1]: %2").arg(source, in.errorString());
+            *error = QStringLiteral("Nie można odczytać pliku [%1]: %2").arg(OutsideText(source), in.errorString());
         return false;
     }
     SafeFile out(target);
@@ -336,7 +338,7 @@ bool SafeFile::Copy(const QString &source, const QString &target, QString *error
         if (bytes.isEmpty() && in.error() != QFileDevice::NoError) {
             out.Cancel();
             if (error)
-                *error = QStringLiteral("Nie można odczytać pliku [%1]: %2").arg(source, in.errorString());
+                *error = QStringLiteral("Nie można odczytać pliku [%1]: %2").arg(OutsideText(source), in.errorString());
             return false;
         }
         ok = out.Write(bytes);
@@ -382,7 +384,7 @@ bool SafeFile::RemoveLeftovers(const QString &folder, QString *error)
             continue;
         ok = false;
         if (error)
-            *error = QStringLiteral("Nie można usunąć pliku [%1]: %2").arg(file.filePath(), leftover.errorString());
+            *error = QStringLiteral("Nie można usunąć pliku [%1]: %2").arg(OutsideText(file.filePath()), leftover.errorString());
     }
     return ok;
 }

@@ -29,10 +29,15 @@ small_disk() {
   command -v mkfs.ext2 >/dev/null || return 1
   local image="$folder.img"
   truncate -s "${kb}k" "$image" && mkfs.ext2 -q -F -m 0 "$image" >/dev/null 2>&1 || return 1
-  if mount -o loop "$image" "$folder" 2>/dev/null; then
-    SMALL_DISK_MOUNT=$folder
-    return 0
-  fi
+  # a loop device let go a moment ago (the probe's) may still be on its way back
+  local try
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    if mount -o loop "$image" "$folder" 2>/dev/null; then
+      SMALL_DISK_MOUNT=$folder
+      return 0
+    fi
+    sleep 0.5
+  done
   rm -f "$image"
   return 1
 }
@@ -41,7 +46,7 @@ small_disk() {
 if [ -z "${E2E_OWN_NAMESPACE:-}" ]; then
   probe=$(mktemp -d "${TMPDIR:-/tmp}/trovanta-e2e-disk.XXXXXX")
   SMALL_DISK_MOUNT=""
-  if small_disk "$probe/dysk" 64; then
+  if small_disk "$probe/dysk" 512; then
     umount "$SMALL_DISK_MOUNT"
     rm -rf "$probe"
   else
@@ -88,8 +93,12 @@ PY
 mkdir -p "$XDG_CONFIG_HOME/vendrik/Trovanta"
 printf '[Ogolne]\ngListViewAsKafelki=0\ngMakeBackupBeforeSave=1\n' >"$XDG_CONFIG_HOME/vendrik/Trovanta/config.ini"
 filler="$disk/zapelnienie"
-dd if=/dev/zero of="$filler" bs=4k >/dev/null 2>&1
-head -c 4096 /dev/zero >>"$filler" 2>/dev/null && e2e_fail "the disk still takes writes after it was filled"
+# to the last block, whatever the file system: a big file, then small ones for the blocks a big
+# one cannot take (its own index blocks)
+cat /dev/zero >"$filler" 2>/dev/null
+n=0
+while { printf x >"$filler.$n"; } 2>/dev/null; do n=$((n + 1)); done
+{ printf x >"$disk/proba"; } 2>/dev/null && e2e_fail "the disk still takes writes after it was filled"
 
 # the names of the coins in a catalogue file, in file order
 coins() {
@@ -149,7 +158,7 @@ box_of "$first" "Ctrl+S on a full disk" "$shot-refused-full" "Brak wolnego miejs
 [ "$(md5sum <"$catalogue")" = "$before" ] || e2e_fail "the save on a full disk changed baza.xml"
 
 # room again: a second program starts there and takes the folder
-rm -f "$filler"
+rm -f "$filler" "$filler".*
 E2E_PID=""
 "$app_dir/trovanta" >>"$E2E_LOG" 2>&1 &
 second=$!

@@ -267,7 +267,18 @@ int DataFolderLock::CauseOfNoFile(const QString &fileName) const
     if (fd < 0)
         return errno;
     // the file could be made: it may be the writing that fails (a full disk)
-    const int error = ::write(fd, "0\n", 2) == 2 && ::fsync(fd) == 0 ? 0 : errno;
+    static constexpr char kLine[] = "0\n";
+    int error = 0;
+    for (ssize_t done = 0; done < 2 && error == 0;) {
+        // a write cut short says why at the next one
+        const ssize_t written = ::write(fd, kLine + done, size_t(2 - done));
+        if (written >= 0)
+            done += written;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
     ::close(fd);
     ::unlink(path.constData());
     return error;

@@ -4,6 +4,7 @@
 #include "support/FolderState.h"
 #include "support/OwnerRights.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -374,4 +375,20 @@ TEST(DataFolderLock, FullDiskIsNoReadOnlyFolderTheLockIsTakenOnceThereIsRoom)
         EXPECT_EQ(second.Take(), DataFolderLock::State::InUse);
         first.Release();
     }
+}
+
+TEST(DataFolderLock, LockThatCannotBeWrittenForAnotherCauseIsTriedAgain)
+{
+    // any cause but a folder that cannot be written may pass: here a file-size limit
+    QTemporaryDir dir;
+    DataFolderLock lock(dir.path());
+    DataFolderLock::State state = DataFolderLock::State::Held;
+    TestEnv::writeWithFileSizeLimit(0, [&] {
+        state = lock.Take();
+        return true;
+    });
+    EXPECT_EQ(state, DataFolderLock::State::NotYetHeld);
+    EXPECT_EQ(lock.Problem(), QStringLiteral("Plik przekroczył największy dozwolony rozmiar"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(DataFolderLock::LockFileName())));
+    EXPECT_EQ(lock.Take(), DataFolderLock::State::Held);
 }

@@ -5,7 +5,10 @@
 // currency typed with the amount sets its box or is told.
 #include "RecordWindowFixture.h"
 
+#include "core/DMModule.h"
+
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -186,6 +189,39 @@ TEST_F(RecordWindowChangesTest, AValueIsWrittenOnlyWhenItsFieldChanged)
         EXPECT_EQ(ValuesOf(*object), expected) << what << "\n  got: " << Describe(ValuesOf(*object));
         Form->hide();
     }
+}
+
+// Long texts are read apart from the short ones; a long price keeps its currency all the same.
+TEST_F(RecordWindowChangesTest, ALongPriceKeepsItsCurrencyThroughTheCatalogueFile)
+{
+    QTemporaryDir dir;
+    TDM dataModule;
+    DM = &dataModule;
+    const QString longPrice = QStringLiteral("12345678901234567,5");
+    TObiektSK *object = AddObject(QStringLiteral("MIX"), {{FixedAttr::Nazwa, QStringLiteral("Dukat")}});
+    object->SetValue(Mix::Wartosc, longPrice, true, 5);
+    object->SetValue(FixedAttr::ZakupCena, QStringLiteral("1 234 567 890,125"), true, 3);
+    const int id = object->ID;
+    gCatalogue->SetFileName(dir.filePath(QStringLiteral("baza.xml")));
+    ASSERT_TRUE(gCatalogue->Save());
+    gCatalogue->ClearObjects();
+    ASSERT_TRUE(gCatalogue->Load(false));
+    TObiektSK *loaded = gCatalogue->Objects->FindByID(id);
+    ASSERT_NE(loaded, nullptr);
+    const StoredValues stored = ValuesOf(*loaded);
+    EXPECT_EQ(stored.at(Mix::Wartosc), std::make_pair(longPrice, 5));
+    EXPECT_EQ(stored.at(FixedAttr::ZakupCena), std::make_pair(QStringLiteral("1 234 567 890,125"), 3));
+
+    Open(loaded);
+    EXPECT_EQ(Find<QComboBox>(QStringLiteral("ATR_W_%1").arg(Mix::Wartosc))->currentIndex(), 5);
+    EXPECT_EQ(Find<QComboBox>(QStringLiteral("ATR_31_W"))->currentIndex(), 3);
+    Find<QLineEdit>(Attr(FixedAttr::Nazwa))->setText(QStringLiteral("Dukat 1923"));
+    ASSERT_TRUE(Form->ZapiszDane());
+    EXPECT_EQ(ValuesOf(*loaded).at(Mix::Wartosc), std::make_pair(longPrice, 5));
+    EXPECT_EQ(ValuesOf(*loaded).at(FixedAttr::ZakupCena), std::make_pair(QStringLiteral("1 234 567 890,125"), 3));
+    Form->hide();
+    Form->CurrentObject = nullptr;
+    DM = nullptr;
 }
 
 TEST_F(RecordWindowChangesTest, AFieldChangedAndChangedBackIsNotWritten)

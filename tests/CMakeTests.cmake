@@ -26,3 +26,10 @@ if(TARGET trovanta)
   trovanta_e2e_test(e2e.Trovanta.FailedSave failed-save.sh
     $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
 endif()
+
+# A save from the record window over a catalogue written elsewhere: the name changed by the
+# keyboard, every other value in the saved "baza.xml" as it was stored; the screenshot stays in the
+# build folder.
+if(TARGET trovanta)
+  trovanta_e2e_test(e2e.Trovanta.RecordChanges record-changes.sh)
+endif()

@@ -4,11 +4,21 @@
 
 #include <algorithm>
 
-TValueChange &TObjectChanges::Entry(int attrId)
+namespace {
+
+template <class Changes>
+auto FindChange(Changes &changes, int attrId)
 {
-    const auto found = std::find_if(Changes.begin(), Changes.end(), [attrId](const TValueChange &change) {
+    return std::find_if(changes.begin(), changes.end(), [attrId](const TValueChange &change) {
         return change.AttrId == attrId;
     });
+}
+
+} // namespace
+
+TValueChange &TObjectChanges::Entry(int attrId)
+{
+    const auto found = FindChange(Changes, attrId);
     if (found != Changes.end())
         return *found;
     TValueChange &added = Changes.emplace_back();
@@ -28,9 +38,7 @@ void TObjectChanges::SetCurrency(int attrId, int currency)
 
 const TValueChange *TObjectChanges::Find(int attrId) const
 {
-    const auto found = std::find_if(Changes.begin(), Changes.end(), [attrId](const TValueChange &change) {
-        return change.AttrId == attrId;
-    });
+    const auto found = FindChange(Changes, attrId);
     return found != Changes.end() ? &*found : nullptr;
 }
 

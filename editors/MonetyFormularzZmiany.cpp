@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include <algorithm>
-
 namespace {
 
 // Editors, fixed or built, and currency boxes are all named "ATR_..."; a combo's own line edit

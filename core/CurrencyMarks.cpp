@@ -149,6 +149,48 @@ bool SplitMarkedPrice(const QString &field, const TCurrencyCodes &codes, TMarked
     return true;
 }
 
+bool IsCurrencyMarkCharacter(QChar c)
+{
+    return c.isLetter() || c.category() == QChar::Symbol_Currency;
+}
+
+QString UnknownCurrencyMark(const QString &field, const TCurrencyCodes &codes)
+{
+    TMarkedPrice known;
+    if (SplitMarkedPrice(field, codes, known))
+        return QString();
+    const QStringView trimmed = TrimmedAmount(field);
+    qsizetype before = 0;
+    while (before < trimmed.size() && IsCurrencyMarkCharacter(trimmed.at(before)))
+        ++before;
+    qsizetype after = trimmed.size();
+    while (after > before && IsCurrencyMarkCharacter(trimmed.at(after - 1)))
+        --after;
+    // a mark on one side only: "ok. 300 zł" is a text, not a price
+    const bool markBefore = before > 0;
+    const bool markAfter = after < trimmed.size();
+    if (markBefore == markAfter)
+        return QString();
+    const QStringView amount = TrimmedAmount(trimmed.mid(before, after - before));
+    double unused = 0;
+    if (amount.isEmpty() || !ParseNumber(amount.toString(), unused, false))
+        return QString();
+    return (markBefore ? trimmed.left(before) : trimmed.mid(after)).toString();
+}
+
+QStringList KnownCurrencyCodes()
+{
+    QStringList codes;
+    for (int currency = 0; currency < kCurrencyCount; ++currency) {
+        const QString code = TrimText(CurrencyCode(currency));
+        if (!code.isEmpty())
+            codes << code;
+    }
+    // a home currency named like one of the others
+    codes.removeDuplicates();
+    return codes;
+}
+
 QString WithPlainBlanks(const QString &text)
 {
     // most numbers hold none: the text stays shared

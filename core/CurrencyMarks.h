@@ -4,6 +4,7 @@
 // prices read from outside files.
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -42,6 +43,17 @@ struct TMarkedPrice {
 // no name). The amount is not checked here: false only when the field carries no mark or nothing
 // beside it.
 bool SplitMarkedPrice(const QString &field, const TCurrencyCodes &codes, TMarkedPrice &price);
+
+// A character of a currency's code or symbol: a letter ("zł", "EUR") or a currency sign (€ $ £ ¥).
+bool IsCurrencyMarkCharacter(QChar c);
+
+// The mark of a price written with a currency the program has none for ("45 SEK", "12 ¥",
+// "kr 5"): letters or a currency symbol before or after an amount that reads as a number. ""
+// when the field carries no such mark, or one that SplitMarkedPrice reads.
+QString UnknownCurrencyMark(const QString &field, const TCurrencyCodes &codes);
+
+// The codes of the program's currencies, the home currency first, for messages.
+QStringList KnownCurrencyCodes();
 
 // A number's no-break and narrow no-break spaces as the program's plain blanks.
 QString WithPlainBlanks(const QString &text);

@@ -34,3 +34,10 @@ endif()
 if(TARGET trovanta)
   trovanta_e2e_test(e2e.Trovanta.FullDiskLock full-disk-lock.sh)
 endif()
+
+# A save from the record window over a catalogue written elsewhere: the name changed by the
+# keyboard, every other value in the saved "baza.xml" as it was stored; the screenshot stays in the
+# build folder.
+if(TARGET trovanta)
+  trovanta_e2e_test(e2e.Trovanta.RecordChanges record-changes.sh)
+endif()

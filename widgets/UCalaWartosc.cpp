@@ -1,6 +1,6 @@
 // The whole value of a field too long for it: the editor that holds any length of text, and the
 // window that shows the value in it.
-#include "editors/MonetyFormularzCalaWartosc.h"
+#include "widgets/UCalaWartosc.h"
 
 #include "platform/Prompt.h"
 #include "widgets/WaitCursor.h"

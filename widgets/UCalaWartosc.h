@@ -10,8 +10,13 @@
 
 #include <optional>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
+
+// The keys that would change a value shown cut, and so open it whole: F2, typing, Backspace,
+// Delete, paste and cut.
+bool AsksToChangeWholeValue(const QKeyEvent &key);
 
 // A plain-text editor for a text of any length. Qt lays a paragraph out whole as soon as any of it
 // is shown, which takes minutes for one of megabytes; so a long paragraph is held in pieces, each

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <QHelpEvent>
@@ -166,4 +167,46 @@ TEST_F(HugeValueTest, ARecordWindowSaveOfAnotherFieldKeepsTheHugeNameByteForByte
     object = gCatalogue->Objects->FindByID(kHugeName);
     EXPECT_EQ(object->GetRawValue(1001), "Szwecja");
     EXPECT_TRUE(object->GetRawValue(FixedAttr::Nazwa) == Name);
+}
+
+TEST_F(HugeValueTest, ADictionaryEntryOfMegabytesIsChosenWholeAndStoredWhole)
+{
+    startWithCatalogue();
+    TOpisAtr *country = gCatalogue->FindAttr(QStringLiteral("KOL"), 1001);
+    ASSERT_NE(country, nullptr);
+    const QString entry = QStringLiteral("Królestwo Obojga Narodów ").repeated(84000);
+    country->Dictionary = 1;
+    country->DictionaryValue = {QStringLiteral("Polska"), entry, QStringLiteral("Niemcy")};
+    select(100003);
+    QString listed;
+    bool chosenInField = false;
+    ModalScript edit(
+        [&](QDialog *window) {
+            auto *field = window->findChild<QLineEdit *>(QStringLiteral("ATR_1001"));
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            ModalScript choose([&](QDialog *chooser) {
+                auto *list = chooser->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+                ASSERT_EQ(list->count(), 3);
+                listed = list->item(1)->text();
+                // "Polska", the field's value, is chosen at first: the long one instead
+                list->item(0)->setSelected(false);
+                list->item(1)->setSelected(true);
+                QTest::mouseClick(chooser->findChild<QPushButton *>(QStringLiteral("ButtonWybierz")), Qt::LeftButton);
+            });
+            QTest::keyClick(field, Qt::Key_F4);
+            EXPECT_TRUE(choose.ran());
+            chosenInField = entry.startsWith(field->text().chopped(1));
+            QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtnZapisz")), Qt::LeftButton);
+            QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn7")), Qt::LeftButton);
+        },
+        60000);
+    FormSlownikDrzew->BitBtnEdytujDaneOsobyClick();
+    ASSERT_TRUE(edit.ran());
+    ExpectCutBeginning(listed, entry, kShownLineLimit);
+    EXPECT_TRUE(chosenInField);
+    EXPECT_TRUE(gCatalogue->Objects->FindByID(100003)->GetRawValue(1001) == entry);
+    FormSlownikDrzew->Zapisz1Click();
+    restart();
+    EXPECT_TRUE(gCatalogue->Objects->FindByID(100003)->GetRawValue(1001) == entry);
 }

@@ -9,10 +9,13 @@
 #include "shell/SzczegolyPanel.h"
 #include "support/ModalScript.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <QHelpEvent>
 #include <QTest>
@@ -119,8 +122,8 @@ TEST_F(HugeValueTest, ListDetailsAndTilesShowACutBeginning)
     // the page of each: the name as its title, the description among its rows, both cut
     select(kHugeName);
     const QString namePage = FormSlownikDrzew->DetailsPanel()->toPlainText();
-    EXPECT_LT(namePage.size(), kShownLineLimit + 2000);
-    EXPECT_TRUE(namePage.contains(Name.left(kShownLineLimit - 1) + QChar(kShownTextCutMark)));
+    EXPECT_LT(namePage.size(), kShownHeadingLimit + 2000);
+    EXPECT_TRUE(namePage.contains(Name.left(kShownHeadingLimit - 1) + QChar(kShownTextCutMark)));
     select(kHugeDescription);
     const QString descriptionPage = FormSlownikDrzew->DetailsPanel()->toPlainText();
     EXPECT_LT(descriptionPage.size(), kShownTextLimit + 2000);
@@ -167,6 +170,23 @@ TEST_F(HugeValueTest, ARecordWindowSaveOfAnotherFieldKeepsTheHugeNameByteForByte
     object = gCatalogue->Objects->FindByID(kHugeName);
     EXPECT_EQ(object->GetRawValue(1001), "Szwecja");
     EXPECT_TRUE(object->GetRawValue(FixedAttr::Nazwa) == Name);
+}
+
+TEST_F(HugeValueTest, TheDetailsHeadingOfAHugeNameLeavesRoomForTheDetails)
+{
+    startWithHugeValues();
+    select(kHugeName);
+    // the page laid out at the panel's width of a new start: the heading a few lines of the name's
+    // beginning
+    std::unique_ptr<QTextDocument> page(FormSlownikDrzew->DetailsPanel()->document()->clone());
+    page->setTextWidth(500);
+    const QTextBlock heading = page->begin();
+    ExpectCutBeginning(heading.text(), Name, kShownHeadingLimit);
+    page->documentLayout()->blockBoundingRect(heading);
+    ASSERT_NE(heading.layout(), nullptr);
+    EXPECT_LE(heading.layout()->lineCount(), 8);
+    // and the details under it
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Kraj:\nPolska")));
 }
 
 TEST_F(HugeValueTest, ADictionaryEntryOfMegabytesIsChosenWholeAndStoredWhole)

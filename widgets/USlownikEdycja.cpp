@@ -26,11 +26,16 @@ namespace {
 
 bool HoldsIgnoringCase(const QStringList &list, const QString &text)
 {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const QString &entry) { return entry.compare(text, Qt::CaseInsensitive) == 0; });
+    return std::any_of(list.begin(), list.end(), [&](const QString &entry) { return SameEntry(entry, text); });
 }
 
 } // namespace
+
+bool SameEntry(const QString &a, const QString &b)
+{
+    // letter case is folded a character for a character
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 void StoreDictionaryLines(QStringList &dictionary, const QStringList &lines)
 {

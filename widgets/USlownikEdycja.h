@@ -8,6 +8,10 @@ namespace Ui {
 class TFormSlownikEdycja;
 }
 
+// Whether two dictionary entries are the same: equal but for letter case. (Equal lengths first: an
+// entry may hold megabytes.)
+bool SameEntry(const QString &a, const QString &b);
+
 // Refills a dictionary from the lines of a memo: a line is stored as typed unless the dictionary
 // already holds its trimmed text (letter case ignored). Lines that are empty or blank hold no
 // value and are left out.

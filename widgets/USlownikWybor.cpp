@@ -128,7 +128,7 @@ bool TFormSlownikWybor::Prepare(const QString &title, QStringList *dictionary, c
             continue;
         QListWidgetItem *found = nullptr;
         for (int i = 0; i < list->count() && !found; ++i) {
-            if (EntryOf(list->item(i)).compare(value, Qt::CaseInsensitive) == 0)
+            if (SameEntry(EntryOf(list->item(i)), value))
                 found = list->item(i);
         }
         if (!found) {

@@ -1,6 +1,7 @@
 #include "reports/PrzygotujWydruk.h"
 
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 #include "core/Zmienneglobalne.h"
 #include "reports/PreviewFrm.h"
 #include "reports/ReportProgress.h"
@@ -113,7 +114,7 @@ void TFormCreateWydruk::ShowPreview(int contentWidth)
     m_preview->SourceDocument = RichViewEdit1.get();
     m_preview->SetRVPrint(&RVPrint1);
     m_preview->Button1Click();
-    m_preview->JobTitle = ReportTitle;
+    m_preview->JobTitle = ShownText(ReportTitle);
     m_preview->exec();
     if (m_preview->PrinterSetupRequested) {
         if (PrinterSetupDialog1)
@@ -132,7 +133,7 @@ bool TFormCreateWydruk::ExportDetailReportToPdf(const QString &fileName, bool op
     preview->ContentWidth = 100;
     preview->SourceDocument = RichViewEdit1.get();
     preview->AttachPrint(&RVPrint1);
-    preview->JobTitle = ReportTitle;
+    preview->JobTitle = ShownText(ReportTitle);
     preview->RVPrint1.SetMargins(gMarginL, gMarginR, gMarginT, gMarginB);
     return preview->ExportPreviewToPdf(fileName, openAfter);
 }

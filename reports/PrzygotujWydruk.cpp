@@ -106,9 +106,9 @@ void TFormCreateWydruk::ShowPreview(int contentWidth)
     m_preview->ContentWidth = contentWidth;
     Printer();
     {
-        // a long report is paged before its window shows
+        // the window shows with the first page; the rest of a long report is paged in it
         TWaitCursor wait;
-        if (!RVPrint1.FormatPages())
+        if (!RVPrint1.FormatFirstPage())
             return;
     }
     m_preview->SourceDocument = RichViewEdit1.get();
@@ -149,7 +149,9 @@ void TFormCreateWydruk::RVPrint1PagePrepaint(QPainter &painter, int page, int pa
     const QFont font = RVStyle1.Font(0);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
-    const QString pageText = QStringLiteral("-- Strona %1 z %2 --").arg(page).arg(pageCount);
+    // the count of a report still being paged is not known yet
+    const QString count = pageCount < 0 ? QStringLiteral("…") : QString::number(pageCount);
+    const QString pageText = QStringLiteral("-- Strona %1 z %2 --").arg(page).arg(count);
     DrawReportText(painter, font, pageText,
                    QPointF(printArea.right() - ReportTextWidth(font, pageText), printArea.bottom()));
     const QString programText = QStringLiteral("Wydruk z programu ") + gEditionTitle + QStringLiteral(" [")

@@ -1,11 +1,17 @@
 // A value of megabytes in a detail report (a foreign or hand-edited catalogue): the title and every
 // one-line place show its beginning, as everywhere else; a long memo prints whole, the values after
-// it still after it.
+// it still after it, and its pages are laid out as they are wanted, so the preview shows the first
+// page before the rest is paged under its progress, which can stop it.
 #include "ReportFixture.h"
 
 #include "core/ShownText.h"
+#include "reports/ReportProgress.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QPushButton>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace {
 
@@ -127,4 +133,79 @@ TEST_F(HugeValuesTest, ALongMemoPrintsWholeAndTheValuesAfterItFollowIt)
         EXPECT_EQ(rest.blockFormat().rightMargin(), inset) << c.what;
         EXPECT_EQ(rest.blockFormat().property(ReportProperty::ParaStyle).toInt(), 13) << c.what;
     }
+}
+
+TEST_F(HugeValuesTest, TheFirstPageIsLaidOutBeforeTheRest)
+{
+    TObiektSK *object = AddObject(QStringLiteral("Talar"));
+    object->SetValue(Opis, MemoOf(300000), true, 0);
+    Build(Request({Opis}), {object->ID});
+    TReportPrint &print = Builder().RVPrint1;
+    std::vector<int> footerCounts;
+    print.PagePrepaint = [&](QPainter &, int, int count, const QRectF &) { footerCounts.push_back(count); };
+
+    ASSERT_TRUE(print.FormatFirstPage());
+    EXPECT_FALSE(print.PagesComplete());
+    EXPECT_EQ(print.PageCount(), 1);
+    QImage page(print.PaperPx().toSize(), QImage::Format_RGB32);
+    {
+        QPainter painter(&page);
+        print.DrawPage(painter, 1);
+    }
+    ASSERT_TRUE(print.CompletePages());
+    EXPECT_TRUE(print.PagesComplete());
+    const int pages = print.PageCount();
+    EXPECT_GT(pages, 30);
+    {
+        QPainter painter(&page);
+        print.DrawPage(painter, 1);
+    }
+    // the count is told only once it is known
+    EXPECT_EQ(footerCounts, (std::vector<int>{-1, pages}));
+    // the same as paging it all at once
+    ASSERT_TRUE(print.FormatPages());
+    EXPECT_EQ(print.PageCount(), pages);
+}
+
+TEST_F(HugeValuesTest, ThePreviewPagesTheRestUnderItsProgressWhichStopsIt)
+{
+    TObiektSK *object = AddObject(QStringLiteral("Talar"));
+    object->SetValue(Opis, MemoOf(300000), true, 0);
+    Build(Request({Opis}), {object->ID});
+    TfrmPreview &preview = *Builder().Preview();
+    TReportProgress::ShowAfterMs = 0;
+    for (const bool stop : {false, true}) {
+        QString labelUnderProgress;
+        bool previewUnderProgress = false;
+        TReportProgress::Shown = [&](QWidget *window) {
+            previewUnderProgress = preview.isVisible();
+            labelUnderProgress = preview.PageLabel();
+            if (stop)
+                window->findChild<QPushButton *>(QStringLiteral("Przerwij"))->click();
+        };
+        // once all is paged the preview is the user's again
+        QString labelAfter;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() == &preview && Builder().RVPrint1.PagesComplete()) {
+                labelAfter = preview.PageLabel();
+                preview.reject();
+            }
+        });
+        look.start(20);
+        Builder().ShowPreview(100);
+        look.stop();
+        EXPECT_TRUE(previewUnderProgress) << stop;
+        EXPECT_EQ(labelUnderProgress, QStringLiteral("1 z …")) << stop;
+        EXPECT_FALSE(preview.isVisible()) << stop;
+        EXPECT_FALSE(Builder().RebuildRequested) << stop;
+        if (stop) {
+            EXPECT_TRUE(labelAfter.isEmpty()) << "the preview closes with the progress";
+        } else {
+            EXPECT_EQ(labelAfter, QStringLiteral("1 z %1").arg(Builder().RVPrint1.PageCount()));
+            EXPECT_GT(Builder().RVPrint1.PageCount(), 30);
+        }
+    }
+    TReportProgress::ShowAfterMs = 500;
+    TReportProgress::Shown = nullptr;
 }

@@ -39,7 +39,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QTextBlock>
 #include <QDir>
 #include <QElapsedTimer>

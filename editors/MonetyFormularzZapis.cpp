@@ -4,6 +4,7 @@
 
 #include "ui_MonetyFormularz.h"
 
+#include "core/CurrencyMarks.h"
 #include "core/Funkcjegeo.h"
 #include "core/MediaFiles.h"
 #include "core/ObjectChanges.h"

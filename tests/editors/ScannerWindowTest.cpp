@@ -3,6 +3,7 @@
 // picture or as an A4 PDF document.
 #include "RecordWindowFixture.h"
 
+#include "bench/support/PhotoGenerator.h"
 #include "support/ModalScript.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/SaneTestBackend.h"
@@ -46,6 +47,25 @@ QString RunTool(const QString &program, const QStringList &arguments)
             GTEST_SKIP() << "pdfinfo is missing";                                                                      \
         }                                                                                                              \
     } while (false)
+
+// The picture as the window shows it: the box around its red, green and blue quarters (the white
+// one lies on the white mat), cut from a shot of the picture area.
+QImage ShownPicture(QWidget *area)
+{
+    const QImage shot = area->grab().toImage();
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            for (int q = 0; q < 3; ++q) {
+                const QColor &k = PhotoGenerator::kQuarters[q];
+                if (std::abs(c.red() - k.red()) < 60 && std::abs(c.green() - k.green()) < 60
+                    && std::abs(c.blue() - k.blue()) < 60)
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+    return shot.copy(box);
+}
 
 } // namespace
 
@@ -370,4 +390,42 @@ TEST_F(ScannerWindowTest, PdfOfAPictureThatCannotBeReadIsNotWritten)
     EXPECT_FALSE(ImageFileToPdf(source, Reports.filePath(QStringLiteral("brak/folder/a.pdf")), 2, 20, 10));
     EXPECT_TRUE(ImageFileToPdf(source, pdf, 2, 20, 10));
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// A phone's portrait shot, stored on its side with its orientation tag, shows upright; "W prawo
+// o 90°" turns what the user sees and leaves a file upright with no tag left to apply.
+TEST_F(ScannerWindowTest, TurningAPortraitShotTurnsWhatIsShown)
+{
+    QDir().mkpath(TFormSkanuj::TempFolder());
+    Window->resize(700, 600);
+    Window->show();
+    for (int orientation : {6, 8}) {
+        SCOPED_TRACE(orientation);
+        const QString photo = TFormSkanuj::TempFolder() + QStringLiteral("portret%1.jpeg").arg(orientation);
+        ASSERT_TRUE(PhotoGenerator::WritePhoto(photo, QSize(300, 400), orientation));
+        Window->CurrentPicturePath = photo;
+        Window->PictureWidth = 300;
+        Window->PictureHeight = 400;
+        QWidget *area = Control("PaintBoxGlowneZdjecie");
+        const QImage before = ShownPicture(area);
+        EXPECT_GT(before.height(), before.width());
+        EXPECT_TRUE(PhotoGenerator::LooksUpright(before));
+
+        // the turning buttons show once a scan is in; the photo here did not come from one
+        Control<QPushButton>("SpeedButton1")->click();
+        ASSERT_NE(Window->CurrentPicturePath, photo);
+        EXPECT_FALSE(QFileInfo::exists(photo));
+        EXPECT_EQ(QSize(Window->PictureWidth, Window->PictureHeight), QSize(400, 300));
+        QImageReader stored(Window->CurrentPicturePath);
+        stored.setAutoTransform(false);
+        EXPECT_EQ(stored.transformation(), QImageIOHandler::TransformationNone);
+        EXPECT_EQ(stored.size(), QSize(400, 300));
+        // the left half's quarters, red over blue, now lie along the top: blue, red
+        const QImage after = ShownPicture(area);
+        EXPECT_GT(after.width(), after.height());
+        EXPECT_EQ(PhotoGenerator::QuarterAt(after, 0.25, 0.25), 2);
+        EXPECT_EQ(PhotoGenerator::QuarterAt(after, 0.75, 0.25), 0);
+        EXPECT_EQ(PhotoGenerator::QuarterAt(after, 0.75, 0.75), 1);
+        QFile::remove(Window->CurrentPicturePath);
+    }
 }

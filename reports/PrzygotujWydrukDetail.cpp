@@ -4,12 +4,14 @@
 
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 #include "core/Statystyka.h"
 #include "core/Zmienneglobalne.h"
 #include "reports/ReportProgress.h"
 #include "reports/ReportTables.h"
 #include "widgets/WaitCursor.h"
 
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextTable>
@@ -81,6 +83,9 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
     widths.OneColValue = int(widths.Table * 0.6);
     const int T = widths.Table;
     const int P = widths.PictureColumn;
+    // a value prints at most a page of it (its stored text stays whole)
+    const qsizetype valueLimit =
+        ListCellLimit(QFontMetricsF(RVStyle1.Font(12), ReportLayoutDevice()), QSizeF(T, RVPrint1.PrintArea().height()));
 
     m_cursor = std::make_unique<TReportCursor>(*RichViewEdit1, RVStyle1);
     TReportCursor &out = *m_cursor;
@@ -171,7 +176,7 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
             const QString value = object->GetValueText(attributeId, nullptr, 0);
             if (IsZeroOrEmpty(value))
                 continue;
-            printed.push_back({caption, value});
+            printed.push_back({caption, ShownText(value, valueLimit)});
         }
 
         const bool picturesTableOn = c > 0 && request.MainPictureLayout > 0;

@@ -468,7 +468,8 @@ QString StoredNumberText(const QString &text, bool *number = nullptr);
 QString CurrencyCode(int index);
 // An empty or unreadable rate counts as 1.
 double ExchangeRate(int index);
-// Whether the settings give the currency a rate that reads; the home currency has one.
+// The same, and whether the settings give the currency a rate that reads; the home currency has one.
+double ExchangeRate(int index, bool &set);
 bool HasExchangeRate(int index);
 double ConvertPrice(const QString &price, int currency, double defaultValue);
 // Remembers between calls whether the first line break was used (see ResetCoreGlobals).

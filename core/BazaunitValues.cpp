@@ -295,16 +295,20 @@ constexpr int kDigitsANumberHolds = std::numeric_limits<double>::digits10;
 // else; no dot that may group thousands ("1.500": one to three digits, the first not 0, a dot and
 // three more, as an import keeps it when nothing tells thousands from decimals); at most
 // kDigitsANumberHolds digits from the first one that is not 0 to the last one that is not.
-// nonZero tells whether there is such a digit.
-bool IsWrittenExactly(const QString &text, bool &nonZero)
+// nonZero tells whether there is such a digit, blanks whether there are blanks.
+bool IsWrittenExactly(const QString &text, bool &nonZero, bool &blanks)
 {
     nonZero = false;
+    blanks = false;
     const QChar *c = text.constData();
     const qsizetype n = text.size();
     qsizetype i = 0;
+    // IsNumberBlank, inline: this runs for every number shown or added
     const auto skipBlanks = [&] {
-        while (i < n && IsNumberBlank(c[i]))
+        while (i < n && (c[i] == QLatin1Char(' ') || c[i] == QChar(0x00A0) || c[i] == QChar(0x202F))) {
             ++i;
+            blanks = true;
+        }
     };
     skipBlanks();
     if (i < n && (c[i] == QLatin1Char('+') || c[i] == QLatin1Char('-')))
@@ -384,10 +388,11 @@ bool ReadNumberAsWritten(const QString &text, double &value)
         return true;
     }
     bool nonZero = false;
-    if (!IsWrittenExactly(text, nonZero))
+    bool blanks = false;
+    if (!IsWrittenExactly(text, nonZero, blanks))
         return false;
     double read = 0;
-    if (!ReadCompactNumber(RemoveBlanks(text), read))
+    if (!ReadCompactNumber(blanks ? RemoveBlanks(text) : text, read))
         return false;
     // too small for a number: read as 0, or with digits lost
     if (nonZero && std::fabs(read) < std::numeric_limits<double>::min())
@@ -558,10 +563,18 @@ double ExchangeRate(int index)
     return rate;
 }
 
+double ExchangeRate(int index, bool &set)
+{
+    double rate = 1.0;
+    set = SetExchangeRate(index, rate);
+    return rate;
+}
+
 bool HasExchangeRate(int index)
 {
-    double unused = 0;
-    return SetExchangeRate(index, unused);
+    bool set = false;
+    ExchangeRate(index, set);
+    return set;
 }
 
 double ConvertPrice(const QString &price, int currency, double defaultValue)

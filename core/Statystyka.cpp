@@ -63,8 +63,9 @@ double PriceForTotal(const TDaneAtr *value, TMoneyNotes &notes, double factor)
         ++notes.LeftOut;
         return 0;
     }
-    const double amount = price * ExchangeRate(value->Currency) * factor;
-    if (amount != 0 && !HasExchangeRate(value->Currency))
+    bool rated = true;
+    const double amount = price * ExchangeRate(value->Currency, rated) * factor;
+    if (amount != 0 && !rated)
         notes.Unrated |= 1u << value->Currency;
     return amount;
 }

@@ -344,6 +344,9 @@ void TFormListaOsobGQ::ShowLoadErrors()
     const QString decoding = gGedcom->DecodingMessage();
     if (!decoding.isEmpty())
         shown << decoding;
+    const QString dates = gGedcom->DatesMessage();
+    if (!dates.isEmpty())
+        shown << dates;
     shown << errors.mid(0, kShownLoadErrors);
     if (errors.size() > kShownLoadErrors)
         shown << QStringLiteral("… (jeszcze %1)").arg(errors.size() - kShownLoadErrors);

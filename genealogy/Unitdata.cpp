@@ -3,6 +3,8 @@
 #include "core/Funkcjegeo.h"
 #include "core/XmlSupport.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -65,8 +67,11 @@ QString MonthYearText(const KWDatePart &part, const QString &blank)
         text += blank + part.MonthText();
         monthWritten = true;
     }
-    if (part.Year != 0)
+    if (part.Year > 0)
         text += (monthWritten ? QStringLiteral("-") : blank) + part.YearText() + YearSuffix();
+    else if (part.Year < 0)
+        text += (monthWritten ? QStringLiteral("-") : blank) + QString::number(-qint64(part.Year)) + YearSuffix()
+                + QStringLiteral(" p.n.e.");
     return text;
 }
 
@@ -183,6 +188,17 @@ NumericForm NumericDate(QStringView text, int &day, int &month, int &year)
 
 void KWDatePart::FromText(const QString &text)
 {
+    // a year before the common era, "-800": the year alone
+    if (text.size() >= 2 && text.size() <= 5 && text.front() == QLatin1Char('-')
+        && std::all_of(text.begin() + 1, text.end(), IsDigit)) {
+        int bc = 0;
+        if (TextToInt(QStringView(text).sliced(1), bc) && bc > 0) {
+            Day = 0;
+            Month = 0;
+            Year = -bc;
+        }
+        return;
+    }
     int day = 0, month = 0, year = 0;
     switch (NumericDate(text, day, month, year)) {
     case NumericForm::Day: {
@@ -310,7 +326,15 @@ void KWData::FromText(const QString &text)
     const qsizetype dash = text.indexOf(QLatin1String(" - "), blank);
     if (dash >= 0) {
         Qualifier = '4';
-        First.FromText(TrimText(text.left(dash)));
+        QString first = TrimText(text.left(dash));
+        // "około 1850 - 1860": about the whole range
+        const qsizetype inner = first.indexOf(QLatin1Char(' '));
+        char qualifier = '1';
+        if (inner > 0 && QualifierFromWord(first.left(inner), qualifier) && qualifier == '7') {
+            Qualifier = '0';
+            first = TrimText(first.mid(inner + 1));
+        }
+        First.FromText(first);
         Second.FromText(TrimText(MidText(text, dash + 4, 100)));
         return;
     }
@@ -633,14 +657,150 @@ bool PlainGedcomDateToText(QStringView value, QString &text)
     return false;
 }
 
-QString GedcomDateToText(const QString &value)
+namespace {
+
+// "(JAN|FEB|...|DEC)"
+QString MonthAlternatives()
 {
-    QString plain;
-    if (PlainGedcomDateToText(value, plain))
-        return plain;
-    QString upper = WithoutGregorianEscape(value.toUpper());
-    if (!IsUnreadGedcomDate(upper))
-        upper = WithSingleBlanksAndBareKeywords(upper);
+    QStringList names;
+    for (const char *name : kGedcomMonths)
+        names << QLatin1String(name);
+    return QLatin1Char('(') + names.join(QLatin1Char('|')) + QLatin1Char(')');
+}
+
+// Each match of the pattern replaced by what make returns for it; make returns the match itself
+// to leave it. True when anything changed.
+template <typename Make>
+bool ReplaceEach(QString &text, const QRegularExpression &pattern, Make make)
+{
+    QString result;
+    qsizetype from = 0;
+    bool changed = false;
+    QRegularExpressionMatchIterator it = pattern.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const QString replaced = make(match);
+        if (replaced == match.captured(0))
+            continue;
+        result += QStringView(text).sliced(from, match.capturedStart(0) - from).toString();
+        result += replaced;
+        from = match.capturedEnd(0);
+        changed = true;
+    }
+    if (changed)
+        text = result + text.mid(from);
+    return changed;
+}
+
+int NumberOf(const QRegularExpressionMatch &match, int group)
+{
+    int number = 0;
+    return TextToInt(match.capturedView(group), number) ? number : 0;
+}
+
+QString DayMonthYear(int day, int month, QStringView year)
+{
+    return QString::number(day) + QLatin1Char(' ') + QLatin1String(kGedcomMonths[month - 1]) + QLatin1Char(' ')
+           + year.toString();
+}
+
+// Whether the text holds what only the other forms have: a slash, dot, comma or hyphen, "BC", or
+// a word of four letters or more other than GEDCOM's "FROM". GEDCOM's own dates pass at once.
+bool MayBeInOtherForms(QStringView text)
+{
+    qsizetype letters = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const QChar c = i < text.size() ? text.at(i) : QChar(u' ');
+        if (c == u'/' || c == u'.' || c == u',' || c == u'-')
+            return true;
+        if (c.isLetter()) {
+            ++letters;
+            continue;
+        }
+        if (letters >= 4 && text.sliced(i - letters, letters) != u"FROM")
+            return true;
+        if (letters == 2 && text.sliced(i - 2, 2) == u"BC")
+            return true;
+        if (letters == 3 && text.sliced(i - 3, 3) == u"BCE")
+            return true;
+        letters = 0;
+    }
+    return false;
+}
+
+// Forms that real files write outside GEDCOM's, each of one meaning, turned into GEDCOM's: a
+// weekday, an ordinal day and English month names ("Friday, 10th June 1921", "June 10, 1921"), a
+// year first ("1815.02.05.", "1918-05-12"), a day before dots ("25.12.1890"), a dual year
+// ("1612/13", "1612/1613": the later year) and a range of years ("1801-1810"). A year before the
+// common era ("800 B.C.") becomes "-800", a day or month given with it dropped. True when the
+// date was in another form than GEDCOM's.
+bool InOtherForms(QString &text)
+{
+    if (text.isEmpty() || text.size() > 100 || !MayBeInOtherForms(text))
+        return false;
+    static const QString months = MonthAlternatives();
+    static const QRegularExpression weekday(
+        QStringLiteral("^(MONDAY|TUESDAY|WEDNESDAY|THURSDAY|FRIDAY|SATURDAY|SUNDAY),? "));
+    static const QRegularExpression ordinal(QStringLiteral("\\b(\\d{1,2})(ST|ND|RD|TH)\\b"));
+    static const QRegularExpression fullMonth(
+        QStringLiteral("\\b(JANUARY|FEBRUARY|MARCH|APRIL|JUNE|JULY|AUGUST|SEPTEMBER|SEPT|OCTOBER|NOVEMBER|DECEMBER)\\b"));
+    static const QRegularExpression monthFirst(QStringLiteral("\\b") + months + QStringLiteral(" (\\d{1,2}),? (\\d{1,4})\\b"));
+    static const QRegularExpression yearFirst(
+        QStringLiteral("(?<![\\d.\\-/])(\\d{3,4})([.\\-/])(\\d{1,2})\\2(\\d{1,2})\\.?(?= |$)"));
+    static const QRegularExpression dottedDayFirst(QStringLiteral("(?<![\\d.])(\\d{1,2})\\.(\\d{1,2})\\.(\\d{3,4})\\.?(?= |$)"));
+    static const QRegularExpression beforeCommonEra(QStringLiteral("(\\b\\d{1,2} )?(\\b") + months
+                                                    + QStringLiteral(" )?\\b(\\d{1,4}) ?(B\\.C\\.E\\.|B\\.C\\.E|B\\.C\\.|B\\.C|BCE|BC)(?= |$)"));
+    static const QRegularExpression twoYears(QStringLiteral("(?<![\\d.\\-/])(\\d{3,4})([\\-/])(\\d{1,4})(?![\\d.\\-/])"));
+
+    bool other = false;
+    other |= ReplaceEach(text, weekday, [](const QRegularExpressionMatch &) { return QString(); });
+    static const QRegularExpression wordsOrOrdinals(QStringLiteral("[A-Z]{4}|\\d(ST|ND|RD|TH)\\b"));
+    if (text.contains(wordsOrOrdinals)) {
+        other |= ReplaceEach(text, ordinal, [](const QRegularExpressionMatch &m) { return m.captured(1); });
+        other |= ReplaceEach(text, fullMonth, [](const QRegularExpressionMatch &m) { return m.captured(1).left(3); });
+    }
+    other |= ReplaceEach(text, monthFirst, [](const QRegularExpressionMatch &m) {
+        return m.captured(2) + QLatin1Char(' ') + m.captured(1) + QLatin1Char(' ') + m.captured(3);
+    });
+    other |= ReplaceEach(text, yearFirst, [](const QRegularExpressionMatch &m) {
+        const int month = NumberOf(m, 3);
+        const int day = NumberOf(m, 4);
+        if (month < 1 || month > 12 || day < 1 || day > 31)
+            return m.captured(0);
+        return DayMonthYear(day, month, m.capturedView(1));
+    });
+    // before dots the day comes first, as everywhere dots part a date
+    other |= ReplaceEach(text, dottedDayFirst, [](const QRegularExpressionMatch &m) {
+        const int day = NumberOf(m, 1);
+        const int month = NumberOf(m, 2);
+        if (day < 1 || day > 31 || month < 1 || month > 12)
+            return m.captured(0);
+        return DayMonthYear(day, month, m.capturedView(3));
+    });
+    bool dayDropped = false;
+    ReplaceEach(text, beforeCommonEra, [&dayDropped](const QRegularExpressionMatch &m) {
+        dayDropped = dayDropped || m.capturedLength(1) > 0 || m.capturedLength(2) > 0;
+        return QLatin1Char('-') + QString::number(NumberOf(m, 4));
+    });
+    other |= dayDropped;
+    other |= ReplaceEach(text, twoYears, [](const QRegularExpressionMatch &m) {
+        const int first = NumberOf(m, 1);
+        const QStringView written = m.capturedView(3);
+        const QString next = QString::number(first + 1);
+        // the later year of a dual year, written whole or by its last digits
+        if (m.captured(2) == QLatin1String("/") && written.size() <= next.size() && next.endsWith(written)
+            && (written.size() < m.capturedLength(1) || NumberOf(m, 3) == first + 1))
+            return next;
+        const int second = NumberOf(m, 3);
+        if (written.size() >= 3 && second > first)
+            return m.captured(1) + QStringLiteral(" - ") + written.toString();
+        return m.captured(0);
+    });
+    return other;
+}
+
+QString GedcomFormToText(QString upper)
+{
     if (upper.isEmpty())
         return QString();
     if (upper.size() == 4) {
@@ -699,3 +859,34 @@ QString GedcomDateToText(const QString &value)
         return TrimText(keyword.isEmpty() ? first : keyword + first);
     return TrimText(first + QStringLiteral(" - ") + second);
 }
+
+
+} // namespace
+
+QString GedcomDateToText(const QString &value)
+{
+    TGedcomDateForm form = TGedcomDateForm::Gedcom;
+    return GedcomDateToText(value, form);
+}
+
+QString GedcomDateToText(const QString &value, TGedcomDateForm &form)
+{
+    form = TGedcomDateForm::Gedcom;
+    QString plain;
+    if (PlainGedcomDateToText(value, plain))
+        return plain;
+    QString upper = WithoutGregorianEscape(value.toUpper());
+    if (!IsUnreadGedcomDate(upper)) {
+        upper = WithSingleBlanksAndBareKeywords(upper);
+        if (InOtherForms(upper))
+            form = TGedcomDateForm::Other;
+    }
+    QString text = GedcomFormToText(upper);
+    KWData read;
+    read.FromText(text);
+    if (!upper.isEmpty() && read.IsEmpty())
+        form = TGedcomDateForm::Unread;
+    return text;
+}
+
+

@@ -78,6 +78,11 @@ QString YearSuffix();
 // "ABT 5 MAY 1918" gives "około 05-05-1918", "BET 1900 AND 1910" gives "1900 - 1910".
 // What it does not read comes back in capitals; a four-character value that is no number gives "".
 QString GedcomDateToText(const QString &value);
+// How a GEDCOM date was read: in a GEDCOM form; in another form that means one date or range
+// ("1801-1810", "10 November 1880", "1815.02.05.", a dual year), read without inventing a day;
+// or not at all (a phrase, an order of day and month that nothing tells).
+enum class TGedcomDateForm { Gedcom, Other, Unread };
+QString GedcomDateToText(const QString &value, TGedcomDateForm &form);
 // The same for a value of the plain form "5 MAR 1918" or "05 mar 1918" ("05-03-1918"); false, text
 // untouched, for any other form.
 bool PlainGedcomDateToText(QStringView value, QString &text);

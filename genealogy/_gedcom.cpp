@@ -287,6 +287,8 @@ namespace {
 
 // Longer values are seldom repeated: they are not looked up.
 constexpr qsizetype kLongestSharedText = 64;
+// The most of a date a message repeats.
+constexpr qsizetype kShownDate = 60;
 
 } // namespace
 
@@ -309,9 +311,38 @@ QString TGedcom::DateText(QStringView value)
     QString text;
     if (PlainGedcomDateToText(value, text))
         return text;
+    DateReading reading;
     if (value.isEmpty() || value.size() > kLongestSharedText)
-        return GedcomDateToText(value.toString());
-    return dateTexts_.Find(value, [](const QString &key) { return GedcomDateToText(key); });
+        reading.Text = GedcomDateToText(value.toString(), reading.Form);
+    else
+        reading = dateTexts_.Find(value, [](const QString &key) {
+            DateReading made;
+            made.Text = GedcomDateToText(key, made.Form);
+            return made;
+        });
+    if (reading.Form == TGedcomDateForm::Other) {
+        if (dateForms_.Other++ == 0)
+            dateForms_.FirstOther = value.left(kShownDate).toString();
+    } else if (reading.Form == TGedcomDateForm::Unread) {
+        if (dateForms_.Unread++ == 0)
+            dateForms_.FirstUnread = value.left(kShownDate).toString();
+    }
+    return reading.Text;
+}
+
+QString TGedcom::DatesMessage() const
+{
+    QStringList message;
+    if (dateForms_.Other > 0)
+        message.append(QStringLiteral("Daty zapisane inaczej niż w GEDCOM, odczytane bez dnia, którego plik nie podaje: "
+                                      "%1 (pierwsza: \u201E%2\u201D).")
+                           .arg(dateForms_.Other)
+                           .arg(dateForms_.FirstOther));
+    if (dateForms_.Unread > 0)
+        message.append(QStringLiteral("Daty, których nie można odczytać, pominięte: %1 (pierwsza: \u201E%2\u201D).")
+                           .arg(dateForms_.Unread)
+                           .arg(dateForms_.FirstUnread));
+    return message.join(QLatin1Char('\n'));
 }
 
 QString TGedcom::SubDate(int index, QStringView tag)
@@ -501,17 +532,33 @@ void TGedcom::Continue(QString &text, QStringView part, bool newLine, int index)
 
 namespace {
 
-// Why the file was read in Windows-1252, not in the code page of a Polish computer.
-QString WesternCodePageMessage(const GedcomDecoding &decoding)
+// Why the file was read in the code page chosen, when that is not the one of a Polish computer,
+// the letters fit another as well, or they overruled the header's language.
+QString ChosenCodePageMessage(const GedcomDecoding &decoding)
 {
+    const TextCodec::CodePageChoice &page = decoding.Page;
+    const bool polish = page.Page == decoding.PolishPage;
+    if (polish && !page.Undecided && decoding.OverruledLanguage.isEmpty())
+        return QString();
+    QString reason;
+    if (!decoding.Language.isEmpty())
+        reason = QStringLiteral("jak wskazuje jego język (1 LANG %1)").arg(decoding.Language);
+    else if (page.Undecided)
+        reason = QStringLiteral("bo jego litery pasują tak samo do kodowania %1: sprawdź je")
+                     .arg(TextCodec::codePageName(decoding.RivalPage));
+    else
+        reason = QStringLiteral("jak wskazują jego litery");
+    if (!decoding.OverruledLanguage.isEmpty())
+        reason += QStringLiteral(", choć nagłówek podaje język %1 (1 LANG %1)").arg(decoding.OverruledLanguage);
+    if (decoding.NotTheDeclaredUtf8)
+        return QStringLiteral("Plik deklaruje kodowanie UTF-8 (1 CHAR UTF-8), ale nie jest w nim zapisany: "
+                              "odczytano go w kodowaniu %1, %2.")
+            .arg(TextCodec::codePageTitle(page.Page), reason);
     const QString declared = decoding.Declared.isEmpty()
                                  ? QStringLiteral("Plik nie deklaruje kodowania znaków")
                                  : QStringLiteral("Plik deklaruje kodowanie %1 (1 CHAR %1)").arg(decoding.Declared);
-    const QString reason = decoding.Language.isEmpty()
-                               ? QStringLiteral("jak wskazują jego litery")
-                               : QStringLiteral("jak wskazuje jego język (1 LANG %1)").arg(decoding.Language);
-    return QStringLiteral("%1 i odczytano go w kodowaniu %2 (zachodnioeuropejskim), %3.")
-        .arg(declared, decoding.Charset, reason);
+    return QStringLiteral("%1 i odczytano go w kodowaniu %2, %3.")
+        .arg(declared, TextCodec::codePageTitle(page.Page), reason);
 }
 
 } // namespace
@@ -519,12 +566,13 @@ QString WesternCodePageMessage(const GedcomDecoding &decoding)
 QString TGedcom::DecodingMessage() const
 {
     QStringList message;
-    if (Decoding.NotTheDeclaredUtf8)
+    const QString chosen = Decoding.CodePageChosen ? ChosenCodePageMessage(Decoding) : QString();
+    if (!chosen.isEmpty())
+        message.append(chosen);
+    else if (Decoding.NotTheDeclaredUtf8)
         message.append(QStringLiteral("Plik deklaruje kodowanie UTF-8 (1 CHAR UTF-8), ale nie jest w nim zapisany: "
                                       "odczytano go w kodowaniu %1.")
                            .arg(Decoding.Charset));
-    if (Decoding.WesternCodePage)
-        message.append(WesternCodePageMessage(Decoding));
     message += TextCodec::lineDecodingMessage(Decoding.Lines);
     if (Decoding.UnreadBytes > 0)
         message.append(QStringLiteral("Znaki pliku, których nie można odczytać w zestawie %1: %2. Zastąpiono je znakiem \u201E\uFFFD\u201D.")
@@ -701,6 +749,7 @@ void TGedcom::Parse(RecordSink *sink)
 {
     LineCount = SplitCount();
     overlongField_ = -1;
+    dateForms_ = DateForms();
     sink_ = sink;
     ReportProgress(1, 0);
     ReportProgress(2, 0);

@@ -5,6 +5,7 @@
 // over. Qt Core only: no widgets, no message boxes (damaged records are collected in Errors).
 
 #include "genealogy/TextTable.h"
+#include "genealogy/Unitdata.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
@@ -43,17 +44,22 @@ consteval quint64 operator""_tag(const char *tag, size_t size)
 // How the bytes of a file were read: the character set, and how many bytes it had no character
 // for (each became U+FFFD).
 struct GedcomDecoding {
-    QString Charset; // "UTF-8", "UTF-16", "ANSEL", "Windows-1250", "Windows-1252", "CP852" or the declared name
+    QString Charset; // "UTF-8", "UTF-16", "ANSEL", "Windows-1250", "Windows-1252", "CP852", "CP850" or the declared name
     qsizetype UnreadBytes = 0;
     // The header declares UTF-8, but the file is not written in it: it was read as one that
     // declares nothing.
     bool NotTheDeclaredUtf8 = false;
-    // A file that declares "ANSI" (Declared as written), or nothing or ASCII (Declared ""/"ASCII"),
-    // read in Windows-1252: as the header's "1 LANG" said (Language), or as its letters said ("").
-    bool WesternCodePage = false;
+    // A file that declares "ANSI" or "IBMPC" (Declared as written), or nothing or ASCII
+    // (Declared ""/"ASCII"), read in the code page of two that its letters chose, or that the
+    // header's "1 LANG" named (Language) when the letters did not overrule it (OverruledLanguage).
+    bool CodePageChosen = false;
+    TextCodec::CodePageChoice Page;
+    TextCodec::CodePage PolishPage = TextCodec::CodePage::Windows1250;
+    TextCodec::CodePage RivalPage = TextCodec::CodePage::Windows1252;
     QString Declared;
     QString Language;
-    // The lines of a file that is UTF-8 but for them, read as Windows-1250.
+    QString OverruledLanguage;
+    // The lines of a file that is UTF-8 but for them, read in the ANSI code page.
     TextCodec::LineDecoding Lines;
 };
 
@@ -390,6 +396,9 @@ public:
     bool LoadFromBytes(const QByteArray &bytes);
     // What the user is told of the reading of the characters: "" when every byte was read.
     QString DecodingMessage() const;
+    // What the last Parse did with dates in other forms than GEDCOM's: how many it read without a
+    // day the file does not give, how many it could not read; "" when every date was GEDCOM's.
+    QString DatesMessage() const;
 
     // Takes each person and each family as its record ends, persons first, in file order.
     class RecordSink {
@@ -482,7 +491,19 @@ private:
     struct MediaFolders;
     // the shared texts and the converted dates of this parse
     TextTable<QString> sharedTexts_;
-    TextTable<QString> dateTexts_;
+    struct DateReading {
+        QString Text;
+        TGedcomDateForm Form = TGedcomDateForm::Gedcom;
+    };
+    TextTable<DateReading> dateTexts_;
+    // the dates of this parse in other forms than GEDCOM's, and those not read, with the first of each
+    struct DateForms {
+        int Other = 0;
+        int Unread = 0;
+        QString FirstOther;
+        QString FirstUnread;
+    };
+    DateForms dateForms_;
     std::unique_ptr<MediaFolders> mediaFolders_;
     TGedcomLines lines_; // shares its data with Lines; never changed between loads
     bool hasHeader_ = false;

@@ -1,7 +1,8 @@
 // The bytes of a GEDCOM file as text. What the bytes themselves show comes first: UTF-16 by its
 // mark or its zero bytes, UTF-8 when they are well-formed. Otherwise the character set the header
 // declares in "1 CHAR" decides; only a file that declares UTF-8 or nothing is guessed at, and
-// "ANSI", the code page of the writer's Windows, is told by the header's language or the letters.
+// "ANSI" and "IBMPC", the code pages of the writer's Windows or DOS, are told by the letters or
+// the header's language.
 #include "genealogy/_gedcom.h"
 
 #include <QStringDecoder>
@@ -139,55 +140,33 @@ QByteArray HeaderValue(const QByteArray &bytes, qsizetype start, const QByteArra
     return QByteArray();
 }
 
-// Code pages 0x80 to 0xFF; U+FFFD where the code page has no character.
-using CodePage = std::array<char16_t, 128>;
-
-// Code page 852, the Polish DOS code page ("IBMPC").
-constexpr CodePage kCodePage852 = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x016F, 0x0107, 0x00E7, 0x0142, 0x00EB, 0x0150, 0x0151, 0x00EE,
-    0x0179, 0x00C4, 0x0106, 0x00C9, 0x0139, 0x013A, 0x00F4, 0x00F6, 0x013D, 0x013E, 0x015A, 0x015B, 0x00D6,
-    0x00DC, 0x0164, 0x0165, 0x0141, 0x00D7, 0x010D, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x0104, 0x0105, 0x017D,
-    0x017E, 0x0118, 0x0119, 0x00AC, 0x017A, 0x010C, 0x015F, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x00C1, 0x00C2, 0x011A, 0x015E, 0x2563, 0x2551, 0x2557, 0x255D, 0x017B, 0x017C, 0x2510, 0x2514,
-    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x0102, 0x0103, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-    0x256C, 0x00A4, 0x0111, 0x0110, 0x010E, 0x00CB, 0x010F, 0x0147, 0x00CD, 0x00CE, 0x011B, 0x2518, 0x250C,
-    0x2588, 0x2584, 0x0162, 0x016E, 0x2580, 0x00D3, 0x00DF, 0x00D4, 0x0143, 0x0144, 0x0148, 0x0160, 0x0161,
-    0x0154, 0x00DA, 0x0155, 0x0170, 0x00FD, 0x00DD, 0x0163, 0x00B4, 0x00AD, 0x02DD, 0x02DB, 0x02C7, 0x02D8,
-    0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0,
-};
-
-QString DecodeCodePage(QByteArrayView body, const CodePage &page, qsizetype &unread)
+QString DecodeCodePage(QByteArrayView body, TextCodec::CodePage page, qsizetype &unread)
 {
-    QString text(body.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        const auto b = static_cast<unsigned char>(body[i]);
-        const char16_t c = b < 0x80 ? char16_t(b) : page[b - 0x80];
-        if (c == kReplacement)
-            ++unread;
-        out[i] = c;
-    }
-    return text;
-}
-
-// Windows-1250, the Polish Windows code page.
-QString DecodeWindows1250(QByteArrayView body, qsizetype &unread)
-{
-    const QString text = TextCodec::decodeWindows1250(body);
+    const QString text = TextCodec::decodeCodePage(body, page);
     unread += text.count(QChar(kReplacement));
     return text;
 }
 
-QString DecodeWindows1252(QByteArrayView body, qsizetype &unread)
+// A language name without letter case, a code without its country ("pl-PL", "de_DE" are "PL", "DE").
+QByteArray LanguageKey(const QByteArray &language)
 {
-    const QString text = TextCodec::decodeWindows1252(body);
-    unread += text.count(QChar(kReplacement));
-    return text;
+    QByteArray code = language.trimmed().toUpper();
+    if (const qsizetype cut = code.indexOf('-'); cut == 2)
+        code.truncate(cut);
+    if (const qsizetype cut = code.indexOf('_'); cut == 2)
+        code.truncate(cut);
+    return code;
 }
 
-// The code page of a language the header's "1 LANG" names: GEDCOM's English names ("Polish",
-// "Serbo_Croa") or a language code ("pl", "de-DE").
-std::optional<TextCodec::AnsiCodePage> CodePageOfLanguage(const QByteArray &language)
+bool IsEnglish(const QByteArray &language)
+{
+    const QByteArray key = LanguageKey(language);
+    return key == "ENGLISH" || key == "EN";
+}
+
+// The group of languages the header's "1 LANG" names: GEDCOM's English names ("Polish",
+// "Serbo_Croa") or a language code ("pl", "de-DE"); central is true for Central Europe.
+std::optional<bool> CentralLanguage(const QByteArray &language)
 {
     static const char *const central[] = {
         "POLISH", "CZECH", "SLOVAK", "HUNGARIAN", "CROATIAN", "SLOVENE", "SLOVENIAN", "ROMANIAN", "SERBO_CROA",
@@ -199,44 +178,55 @@ std::optional<TextCodec::AnsiCodePage> CodePageOfLanguage(const QByteArray &lang
         "BASQUE", "GALICIAN", "IRISH", "INDONESIAN", "LATIN", "EN", "FR", "DE", "ES", "IT", "NL", "DA", "NO",
         "NB", "NN", "SV", "PT", "FI", "IS", "FO", "CA", "AF", "EU", "GL", "GA", "ID", "LA",
     };
-    const QByteArray name = language.trimmed().toUpper();
-    // a code with its country ("pl-PL", "de_DE") is its language's
-    QByteArray code = name;
-    if (const qsizetype cut = code.indexOf('-'); cut == 2)
-        code.truncate(cut);
-    if (const qsizetype cut = code.indexOf('_'); cut == 2)
-        code.truncate(cut);
+    const QByteArray name = LanguageKey(language);
     const auto listed = [&](const auto &names) {
-        return std::any_of(std::begin(names), std::end(names), [&](const char *n) { return name == n || code == n; });
+        return std::any_of(std::begin(names), std::end(names), [&](const char *n) { return name == n; });
     };
     if (listed(central))
-        return TextCodec::AnsiCodePage::Windows1250;
+        return true;
     if (listed(western))
-        return TextCodec::AnsiCodePage::Windows1252;
+        return false;
     return std::nullopt;
 }
 
-// "ANSI" is the code page of the Windows that wrote the file: the header's language says which,
-// else the file's letters do. Letters of one code page only in its words outweigh a language that
-// names the other (programs that write "LANG English" whatever the language of their user).
-// Windows-1250 is read as before; Windows-1252 is told.
-QString DecodeAnsi(QByteArrayView body, const QByteArray &declared, const QByteArray &language, GedcomDecoding &info)
+// The two code pages a declared set of one computer's code page stands for: the Polish one first.
+struct PagePair {
+    TextCodec::CodePage polish;
+    TextCodec::CodePage western;
+};
+constexpr PagePair kAnsiPages{TextCodec::CodePage::Windows1250, TextCodec::CodePage::Windows1252};
+constexpr PagePair kDosPages{TextCodec::CodePage::Ibm852, TextCodec::CodePage::Ibm850};
+
+// "ANSI" and "IBMPC" are the code pages of the computer that wrote the file: its letters say which,
+// else the header's language, else the Polish one. A language overrules letters unless they read
+// as no letters in its code page ("ł" as "³"), or it is English, which programs write whatever
+// the language of their user.
+QString DecodeChosen(QByteArrayView body, const QByteArray &declared, const QByteArray &language, const PagePair &pages,
+                     GedcomDecoding &info)
 {
-    const TextCodec::AnsiLetterTally letters = TextCodec::tallyAnsiLetters(body);
-    const std::optional<TextCodec::AnsiCodePage> byLanguage = CodePageOfLanguage(language);
-    const std::optional<TextCodec::AnsiCodePage> proven = TextCodec::provenAnsiCodePage(letters);
-    const bool languageDecides = byLanguage && (!proven || *proven == *byLanguage);
-    const TextCodec::AnsiCodePage page = languageDecides ? *byLanguage : TextCodec::ansiCodePageOf(letters);
-    if (page == TextCodec::AnsiCodePage::Windows1250) {
-        info.Charset = QStringLiteral("Windows-1250");
-        return DecodeWindows1250(body, info.UnreadBytes);
+    const TextCodec::CodePageChoice letters =
+        TextCodec::chooseCodePage(TextCodec::tallyLetters(body), {pages.polish, pages.western});
+    const std::optional<bool> central = CentralLanguage(language);
+    TextCodec::CodePageChoice choice = letters;
+    if (central) {
+        const TextCodec::CodePage named = *central ? pages.polish : pages.western;
+        const bool overruled = letters.Proven && letters.Page != named && (letters.Certain || IsEnglish(language));
+        const QString shown = QString::fromLatin1(language.left(kShownHeaderValue));
+        if (overruled) {
+            info.OverruledLanguage = shown;
+        } else {
+            choice = TextCodec::CodePageChoice();
+            choice.Page = named;
+            info.Language = shown;
+        }
     }
-    info.Charset = QStringLiteral("Windows-1252");
-    info.WesternCodePage = true;
+    info.CodePageChosen = true;
+    info.Page = choice;
+    info.PolishPage = pages.polish;
+    info.RivalPage = choice.Page == pages.polish ? pages.western : pages.polish;
     info.Declared = QString::fromLatin1(declared.left(kShownHeaderValue));
-    if (languageDecides)
-        info.Language = QString::fromLatin1(language.left(kShownHeaderValue));
-    return DecodeWindows1252(body, info.UnreadBytes);
+    info.Charset = TextCodec::codePageName(choice.Page);
+    return DecodeCodePage(body, choice.Page, info.UnreadBytes);
 }
 
 // ANSEL (ANSI/NISO Z39.47), GEDCOM 5.5's own character set, 0x80 to 0xFF, with the few
@@ -313,7 +303,7 @@ QString DecodeAnsel(QByteArrayView body, qsizetype &unread)
     return text;
 }
 
-enum class Charset { Undeclared, Utf8, Ansel, Ansi, Windows1250, Windows1252, CodePage852, Named };
+enum class Charset { Undeclared, Utf8, Ansel, Ansi, Windows1250, Windows1252, Dos, CodePage852, CodePage850, Named };
 
 // The declared name without letter case, blanks, hyphens and underscores: "IBM WINDOWS",
 // "ibm_windows" and "IBM-Windows" are one name.
@@ -338,9 +328,13 @@ Charset CharsetOf(const QByteArray &declared)
         return Charset::Windows1250;
     if (key == "WINDOWS1252" || key == "CP1252")
         return Charset::Windows1252;
-    // the standard's name of the DOS code page means the Polish one here
-    if (key == "IBMPC" || key == "IBM852" || key == "CP852")
+    // the standard's name of the DOS code page: the one of the computer that wrote the file
+    if (key == "IBMPC")
+        return Charset::Dos;
+    if (key == "IBM852" || key == "CP852")
         return Charset::CodePage852;
+    if (key == "IBM850" || key == "CP850")
+        return Charset::CodePage850;
     return Charset::Named;
 }
 
@@ -351,7 +345,7 @@ QString DecodeNamed(QByteArrayView body, const QByteArray &declared, GedcomDecod
         decoder = QStringDecoder(("windows-" + declared.mid(2)).constData());
     if (!decoder.isValid()) {
         info.Charset = QStringLiteral("Windows-1250");
-        return DecodeWindows1250(body, info.UnreadBytes);
+        return DecodeCodePage(body, TextCodec::CodePage::Windows1250, info.UnreadBytes);
     }
     info.Charset = QString::fromLatin1(declared);
     const QString text = decoder(body);
@@ -408,16 +402,21 @@ QString DecodeGedcomBytes(const QByteArray &bytes, GedcomDecoding *decoding)
             info.Charset = QStringLiteral("ANSEL");
             return DecodeAnsel(body, info.UnreadBytes);
         case Charset::Ansi:
-            return DecodeAnsi(body, declared, HeaderValue(bytes, start, "LANG"), info);
+            return DecodeChosen(body, declared, HeaderValue(bytes, start, "LANG"), kAnsiPages, info);
+        case Charset::Dos:
+            return DecodeChosen(body, declared, HeaderValue(bytes, start, "LANG"), kDosPages, info);
         case Charset::Windows1250:
-            info.Charset = QStringLiteral("Windows-1250");
-            return DecodeWindows1250(body, info.UnreadBytes);
         case Charset::Windows1252:
-            info.Charset = QStringLiteral("Windows-1252");
-            return DecodeWindows1252(body, info.UnreadBytes);
         case Charset::CodePage852:
-            info.Charset = QStringLiteral("CP852");
-            return DecodeCodePage(body, kCodePage852, info.UnreadBytes);
+        case Charset::CodePage850: {
+            const Charset named = CharsetOf(declared);
+            const TextCodec::CodePage page = named == Charset::Windows1250   ? TextCodec::CodePage::Windows1250
+                                             : named == Charset::Windows1252 ? TextCodec::CodePage::Windows1252
+                                             : named == Charset::CodePage852 ? TextCodec::CodePage::Ibm852
+                                                                             : TextCodec::CodePage::Ibm850;
+            info.Charset = TextCodec::codePageName(page);
+            return DecodeCodePage(body, page, info.UnreadBytes);
+        }
         case Charset::Named:
             return DecodeNamed(body, declared, info);
         case Charset::Utf8:
@@ -430,17 +429,16 @@ QString DecodeGedcomBytes(const QByteArray &bytes, GedcomDecoding *decoding)
         if (RepairUtf8(bytes, start, true, repaired, unread))
             return QString::fromUtf8(repaired);
         // a few lines pasted from elsewhere decide only their own reading
-        if (TextCodec::readsLineByLine(TextCodec::tallyLines(body))) {
-            const QString text = TextCodec::decodeLineByLine(body, 1, &info.Lines);
+        const TextCodec::LineTally tally = TextCodec::tallyLines(body);
+        if (TextCodec::readsLineByLine(tally)) {
+            info.Lines.Page = TextCodec::chooseAnsiCodePage(tally.Letters);
+            const QString text = TextCodec::decodeLineByLine(body, 1, &info.Lines, info.Lines.Page.Page);
             info.UnreadBytes += text.count(QChar(kReplacement));
             return text;
         }
         // no UTF-8, whatever the header says: files of the genealogy program come from Windows
-        if (CharsetOf(declared) == Charset::Undeclared)
-            return DecodeAnsi(body, declared, HeaderValue(bytes, start, "LANG"), info);
-        info.NotTheDeclaredUtf8 = true;
-        info.Charset = QStringLiteral("Windows-1250");
-        return DecodeWindows1250(body, info.UnreadBytes);
+        info.NotTheDeclaredUtf8 = CharsetOf(declared) != Charset::Undeclared;
+        return DecodeChosen(body, declared, HeaderValue(bytes, start, "LANG"), kAnsiPages, info);
     }
     info.Charset = QStringLiteral("UTF-16");
     if (text.startsWith(QChar(0xFEFF)))

@@ -28,45 +28,13 @@ QString withoutLoneSurrogates(QString text)
     return text;
 }
 
-// Windows-1250 from 0x80 on; U+FFFD where the code page has no character.
-constexpr char16_t kWindows1250[128] = {
-    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, 0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A,
-    0x0164, 0x017D, 0x0179, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
-    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
-    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
-    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
-    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
-    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
-    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
-    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
-};
-
-// Windows-1252 from 0x80 to 0x9F; from 0xA0 on it is Latin-1.
-constexpr char16_t kWindows1252Low[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-
-char16_t windows1252(unsigned char b)
-{
-    if (b < 0x80 || b >= 0xA0)
-        return char16_t(b);
-    return kWindows1252Low[b - 0x80];
-}
-
-char16_t windows1250(unsigned char b)
-{
-    return b < 0x80 ? char16_t(b) : kWindows1250[b - 0x80];
-}
-
-// A letter of a word, small or capital: the ordinal signs "ª" and "º" and the modifier letters
-// "ˇ" and "ˆ" are none.
-bool isWordLetter(char16_t c)
-{
-    return QChar::isLower(c) || QChar::isUpper(c);
-}
+// The bytes 0x80 to 0xFF in order, for a code page's characters.
+const QByteArray kHighBytes = [] {
+    QByteArray bytes;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        bytes.append(char(b));
+    return bytes;
+}();
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -116,9 +84,10 @@ qsizetype cutCharacterAt(QByteArrayView line)
 // A line of a UTF-8 file that is not UTF-8 throughout: a row pasted from a Windows file, or
 // typed into one, mixes the two. Its UTF-8 letters of the Latin alphabets (U+0080 to U+017F)
 // and punctuation (U+2000 to U+20BF: dashes, quotes, "€") are read as such; every other byte
-// above ASCII as Windows-1250, in which such pairs stand for no Polish word ("Ĺ‚", "Ä™").
-QString decodeMixedLine(QByteArrayView line)
+// above ASCII in the ANSI code page, in which such pairs stand for no word ("Ĺ‚", "Ä™").
+QString decodeMixedLine(QByteArrayView line, CodePage page)
 {
+    const QString high = decodeCodePage(kHighBytes, page);
     QString text;
     text.reserve(line.size());
     const qsizetype size = line.size();
@@ -133,13 +102,14 @@ QString decodeMixedLine(QByteArrayView line)
             text.append(QChar(char16_t(0x2000 | ((byteAt(i + 1) & 0x3F) << 6) | (byteAt(i + 2) & 0x3F))));
             i += 2;
         } else {
-            text.append(QChar(b < 0x80 ? char16_t(b) : kWindows1250[b - 0x80]));
+            text.append(b < 0x80 ? QChar(char16_t(b)) : high.at(b - 0x80));
         }
     }
     return text;
 }
 
 enum class LineKind { Ascii, Utf8, Cut, Other };
+
 
 // A line that ends the bytes without a line end may be UTF-8 cut in the middle of its last
 // character; it is that only when it holds whole UTF-8 characters before.
@@ -232,10 +202,20 @@ LineTally tallyLines(QByteArrayView bytes)
             break;
         case LineKind::Other:
             ++tally.Other;
+            tally.Letters.add(bytes.sliced(begin, end - begin));
             break;
         }
     });
     return tally;
+}
+
+LineTally &LineTally::operator+=(const LineTally &other)
+{
+    Lines = Lines < INT_MAX - other.Lines ? Lines + other.Lines : INT_MAX - 1;
+    Utf8 += other.Utf8;
+    Other += other.Other;
+    Letters += other.Letters;
+    return *this;
 }
 
 bool readsLineByLine(const LineTally &tally)
@@ -243,19 +223,47 @@ bool readsLineByLine(const LineTally &tally)
     return tally.Utf8 > 0 && tally.Utf8 >= tally.Other;
 }
 
+QString codePageTitle(CodePage page)
+{
+    const bool central = page == CodePage::Windows1250 || page == CodePage::Ibm852;
+    return codePageName(page) + (central ? QStringLiteral(" (środkowoeuropejskim)") : QStringLiteral(" (zachodnioeuropejskim)"));
+}
+
+namespace {
+// Why the page was taken: its letters, or the first page when they fit another as well.
+QString ReasonOf(const CodePageChoice &choice, CodePage rival)
+{
+    if (choice.Undecided)
+        return QStringLiteral(", bo jego litery pasują tak samo do kodowania %1: sprawdź je").arg(codePageName(rival));
+    return QStringLiteral(", jak wskazują jego litery");
+}
+} // namespace
+
+QString codePageMessage(const CodePageChoice &choice, CodePage polish, CodePage rival)
+{
+    if (choice.Page == polish && !choice.Undecided)
+        return QString();
+    return QStringLiteral("Odczytano go w kodowaniu %1%2.").arg(codePageTitle(choice.Page), ReasonOf(choice, rival));
+}
+
 QStringList lineDecodingMessage(const LineDecoding &decoding)
 {
     constexpr qsizetype kNamed = 10;
     QStringList message;
-    if (!decoding.Windows1250Lines.isEmpty()) {
+    const QString page = codePageMessage(decoding.Page, CodePage::Windows1250, CodePage::Windows1252);
+    if (decoding.WholeText && !page.isEmpty())
+        message.append(QStringLiteral("Plik nie jest zapisany w UTF-8. ") + page);
+    if (!decoding.CodePageLines.isEmpty()) {
         QStringList named;
-        for (qsizetype i = 0; i < decoding.Windows1250Lines.size() && i < kNamed; ++i)
-            named.append(QString::number(decoding.Windows1250Lines.at(i)));
-        if (decoding.Windows1250Lines.size() > kNamed)
+        for (qsizetype i = 0; i < decoding.CodePageLines.size() && i < kNamed; ++i)
+            named.append(QString::number(decoding.CodePageLines.at(i)));
+        if (decoding.CodePageLines.size() > kNamed)
             named.append(QStringLiteral("…"));
-        message.append(QStringLiteral("Wiersze ze znakami spoza UTF-8, odczytanymi w kodowaniu Windows-1250: %1. Wiersze: %2")
-                           .arg(decoding.Windows1250Lines.size())
-                           .arg(named.join(QStringLiteral(", "))));
+        message.append(QStringLiteral("Wiersze ze znakami spoza UTF-8, odczytanymi w kodowaniu %3: %1. Wiersze: %2")
+                           .arg(decoding.CodePageLines.size())
+                           .arg(named.join(QStringLiteral(", ")), codePageName(decoding.Page.Page)));
+        if (decoding.Page.Undecided)
+            message.last() += QStringLiteral(" (ich litery pasują tak samo do kodowania Windows-1252: sprawdź je)");
     }
     if (decoding.CutLine > 0)
         message.append(QStringLiteral("Plik kończy się w połowie znaku (wiersz %1): zastąpiono go znakiem \u201E\uFFFD\u201D.")
@@ -271,120 +279,15 @@ QString decodeUtf8(QByteArrayView bytes)
 
 QString decodeWindows1250(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = b < 0x80 ? char16_t(b) : kWindows1250[b - 0x80];
-    }
-    return text;
+    return decodeCodePage(bytes, CodePage::Windows1250);
 }
 
 QString decodeWindows1252(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = windows1252(static_cast<unsigned char>(bytes[i]));
-    return text;
+    return decodeCodePage(bytes, CodePage::Windows1252);
 }
 
-namespace {
-// What a byte beyond ASCII says of the ANSI code page that wrote it.
-enum class AnsiEvidence : unsigned char {
-    None,         // the same character in both, or a sign in both
-    Only1250,     // a letter in Windows-1250 only
-    Only1252,     // a letter in Windows-1252 only
-    PolishLetter, // different letters, Polish in Windows-1250
-    SoftPolish,   // the same, of "ć", "ń", "ś", "ź": Polish only before no vowel
-    OtherLetter,  // different letters, not Polish in Windows-1250
-};
-
-std::array<AnsiEvidence, 128> ansiEvidenceTable()
-{
-    static const QString polish = QStringLiteral("ąęłóżĄĘŁÓŻ");
-    static const QString soft = QStringLiteral("ćńśźĆŃŚŹ");
-    std::array<AnsiEvidence, 128> table{};
-    for (int b = 0x80; b <= 0xFF; ++b) {
-        const char16_t central = windows1250((unsigned char)b);
-        const char16_t western = windows1252((unsigned char)b);
-        AnsiEvidence &evidence = table[size_t(b - 0x80)];
-        if (isWordLetter(central) != isWordLetter(western))
-            evidence = isWordLetter(central) ? AnsiEvidence::Only1250 : AnsiEvidence::Only1252;
-        else if (!isWordLetter(central) || central == western)
-            evidence = AnsiEvidence::None;
-        else if (soft.contains(QChar(central)))
-            evidence = AnsiEvidence::SoftPolish;
-        else
-            evidence = polish.contains(QChar(central)) ? AnsiEvidence::PolishLetter : AnsiEvidence::OtherLetter;
-    }
-    return table;
-}
-
-bool isVowel1250(unsigned char b)
-{
-    static const QString vowels = QStringLiteral("aeiouyąęóáéíúýäëöüâîôAEIOUYĄĘÓÁÉÍÚÝÄËÖÜÂÎÔ");
-    return vowels.contains(QChar(windows1250(b)));
-}
-} // namespace
-
-AnsiLetterTally tallyAnsiLetters(QByteArrayView bytes)
-{
-    static const std::array<AnsiEvidence, 128> evidenceOf = ansiEvidenceTable();
-    const qsizetype size = bytes.size();
-    const auto byteAt = [&](qsizetype i) { return i >= 0 && i < size ? static_cast<unsigned char>(bytes[i]) : 0; };
-    const auto letterAt = [&](qsizetype i) {
-        const unsigned char b = byteAt(i);
-        return isWordLetter(windows1250(b)) || isWordLetter(windows1252(b));
-    };
-    const auto smallLetterAt = [&](qsizetype i) {
-        const char16_t c = windows1250(byteAt(i));
-        return isWordLetter(c) && QChar::isLower(c);
-    };
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
-    AnsiLetterTally tally;
-    for (qsizetype i = 0; i < size; ++i) {
-        const unsigned char b = data[i];
-        if (b < 0x80)
-            continue;
-        switch (evidenceOf[b - 0x80]) {
-        case AnsiEvidence::None:
-            break;
-        case AnsiEvidence::Only1250:
-        case AnsiEvidence::Only1252:
-            // a sign after a blank and before a capital or a digit ("¿Qué", "£5") is no letter
-            if (letterAt(i - 1) || smallLetterAt(i + 1))
-                ++(evidenceOf[b - 0x80] == AnsiEvidence::Only1250 ? tally.Only1250 : tally.Only1252);
-            break;
-        case AnsiEvidence::PolishLetter:
-            ++tally.Polish;
-            break;
-        case AnsiEvidence::SoftPolish:
-            ++(isVowel1250(byteAt(i + 1)) ? tally.Other : tally.Polish);
-            break;
-        case AnsiEvidence::OtherLetter:
-            ++tally.Other;
-            break;
-        }
-    }
-    return tally;
-}
-
-std::optional<AnsiCodePage> provenAnsiCodePage(const AnsiLetterTally &tally)
-{
-    if (tally.Only1250 == tally.Only1252)
-        return std::nullopt;
-    return tally.Only1250 > tally.Only1252 ? AnsiCodePage::Windows1250 : AnsiCodePage::Windows1252;
-}
-
-AnsiCodePage ansiCodePageOf(const AnsiLetterTally &tally)
-{
-    if (const std::optional<AnsiCodePage> proven = provenAnsiCodePage(tally))
-        return *proven;
-    return tally.Other > tally.Polish ? AnsiCodePage::Windows1252 : AnsiCodePage::Windows1250;
-}
-
-QString decodeLineByLine(QByteArrayView bytes, int firstLine, LineDecoding *decoding)
+QString decodeLineByLine(QByteArrayView bytes, int firstLine, LineDecoding *decoding, CodePage page)
 {
     QString text;
     text.reserve(bytes.size());
@@ -396,9 +299,9 @@ QString decodeLineByLine(QByteArrayView bytes, int firstLine, LineDecoding *deco
         if (kind == LineKind::Other || kind == LineKind::Cut) {
             text += decodeUtf8(bytes.sliced(run, begin - run));
             if (kind == LineKind::Other) {
-                text += decodeMixedLine(bytes.sliced(begin, next - begin));
+                text += decodeMixedLine(bytes.sliced(begin, next - begin), page);
                 if (decoding)
-                    decoding->Windows1250Lines.append(number);
+                    decoding->CodePageLines.append(number);
             } else {
                 text += decodeUtf8(bytes.sliced(begin, cutAt));
                 text += QChar::ReplacementCharacter;
@@ -422,9 +325,15 @@ QString decodeLines(QByteArrayView bytes, LineDecoding *decoding)
     const QByteArrayView body = startsWith(bytes, "\xEF\xBB\xBF", 3) ? bytes.sliced(3) : bytes;
     if (body.isValidUtf8())
         return decodeUtf8(body);
-    if (readsLineByLine(tallyLines(body)))
-        return decodeLineByLine(body, 1, decoding);
-    return decodeWindows1250(body);
+    const LineTally tally = tallyLines(body);
+    const CodePageChoice page = chooseAnsiCodePage(tally.Letters);
+    if (decoding)
+        decoding->Page = page;
+    if (readsLineByLine(tally))
+        return decodeLineByLine(body, 1, decoding, page.Page);
+    if (decoding)
+        decoding->WholeText = true;
+    return decodeCodePage(body, page.Page);
 }
 
 QByteArray encodeWindows1250(const QString &text, bool *replaced)

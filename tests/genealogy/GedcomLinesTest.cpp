@@ -41,8 +41,8 @@ TEST_F(GedcomLines, BytesToLines)
          {"0 HEAD", QStringLiteral("1 NOTE € \U0001F600")}},
         {"TAB and NUL", QByteArray("0 HEAD\r\n1 NOTE a\tb\0c\x7F" "d\r\n", 24),
          {"0 HEAD", "1 NOTE a b?cd"}},
-        // nothing declared: "À" is no Polish letter, so the letters say Windows-1252
-        {"C0 80 inside", "0 HEAD\r\n1 NOTE x\xC0\x80y\r\n0 TRLR\r\n", {"0 HEAD", QStringLiteral("1 NOTE xÀ€y"), "0 TRLR"}},
+        // nothing declared: a capital after a small letter is no letter in either code page
+        {"C0 80 inside", "0 HEAD\r\n1 NOTE x\xC0\x80y\r\n0 TRLR\r\n", {"0 HEAD", QStringLiteral("1 NOTE xŔ€y"), "0 TRLR"}},
         // a file that says UTF-8 and is not reads as one that says nothing
         {"C0 80 in a file that says UTF-8", "0 HEAD\r\n1 CHAR UTF-8\r\n1 NOTE x\xC0\x80y\r\n0 TRLR\r\n",
          {"0 HEAD", "1 CHAR UTF-8", QStringLiteral("1 NOTE xŔ€y"), "0 TRLR"}},

@@ -150,9 +150,9 @@ TEST_F(CsvImportTest, LargeFileNamesItsWindowsLines)
     TextCodec::LineDecoding atOnce;
     EXPECT_EQ(whole, TextCodec::decodeLines(text, &atOnce));
     const int last = rows + 4;
-    EXPECT_EQ(decoding.Windows1250Lines, (QList<int>{2, last - 1}));
+    EXPECT_EQ(decoding.CodePageLines, (QList<int>{2, last - 1}));
     EXPECT_EQ(decoding.CutLine, last);
-    EXPECT_EQ(atOnce.Windows1250Lines, decoding.Windows1250Lines);
+    EXPECT_EQ(atOnce.CodePageLines, decoding.CodePageLines);
     EXPECT_EQ(atOnce.CutLine, decoding.CutLine);
 
     const CsvImport::TResult result =

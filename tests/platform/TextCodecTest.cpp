@@ -20,7 +20,7 @@ Decoded DecodeLines(const QByteArray &bytes)
     TextCodec::LineDecoding decoding;
     Decoded decoded;
     decoded.text = TextCodec::decodeLines(bytes, &decoding);
-    decoded.windows1250Lines = decoding.Windows1250Lines;
+    decoded.windows1250Lines = decoding.CodePageLines;
     decoded.cutLine = decoding.CutLine;
     return decoded;
 }
@@ -87,8 +87,8 @@ TEST(TextCodecLines, PiecesNumberTheirLinesFromTheirFirst)
     text += TextCodec::decodeLineByLine(second, 1 + tally.Lines, &pieces);
     TextCodec::LineDecoding whole;
     EXPECT_EQ(text, TextCodec::decodeLines(first + second, &whole));
-    EXPECT_EQ(pieces.Windows1250Lines, (QList<int>{3, 5}));
-    EXPECT_EQ(whole.Windows1250Lines, pieces.Windows1250Lines);
+    EXPECT_EQ(pieces.CodePageLines, (QList<int>{3, 5}));
+    EXPECT_EQ(whole.CodePageLines, pieces.CodePageLines);
     EXPECT_EQ(TextCodec::decodeLineByLine(first, 1, nullptr), QStringLiteral("a\nł\nł\n"));
 }
 
@@ -96,14 +96,14 @@ TEST(TextCodecLines, MessageNamesTheFirstTenLines)
 {
     TextCodec::LineDecoding decoding;
     EXPECT_TRUE(TextCodec::lineDecodingMessage(decoding).isEmpty());
-    decoding.Windows1250Lines = {4};
+    decoding.CodePageLines = {4};
     decoding.CutLine = 9;
     EXPECT_EQ(TextCodec::lineDecodingMessage(decoding),
               (QStringList{QStringLiteral("Wiersze ze znakami spoza UTF-8, odczytanymi w kodowaniu Windows-1250: 1. Wiersze: 4"),
                            QStringLiteral("Plik kończy się w połowie znaku (wiersz 9): zastąpiono go znakiem „\uFFFD”.")}));
     decoding = TextCodec::LineDecoding();
     for (int line = 2; line <= 13; ++line)
-        decoding.Windows1250Lines.append(line);
+        decoding.CodePageLines.append(line);
     EXPECT_EQ(TextCodec::lineDecodingMessage(decoding),
               QStringList{QStringLiteral("Wiersze ze znakami spoza UTF-8, odczytanymi w kodowaniu Windows-1250: 12. "
                                          "Wiersze: 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, …")});
@@ -143,45 +143,137 @@ TEST(TextCodecLines, CodePagesAgreeWithTheSystem)
     }
 }
 
-// Which ANSI code page wrote a text, by its letters. Each text is written in the code page given.
-TEST(TextCodecAnsi, LettersTellTheCodePage)
+// Which code page wrote a text, by its letters. Each text is written in the code page given; the
+// letters prove it (they fit no other as well), or leave it undecided (the Polish page is kept), or
+// read alike in both. Certain: the other page reads some of them as no letter at all.
+TEST(TextCodecPages, LettersTellTheCodePage)
 {
-    using TextCodec::AnsiCodePage;
+    using TextCodec::CodePage;
+    enum How { Proven, Undecided, Alike };
     struct Case {
         const char16_t *text;
-        AnsiCodePage written;
-        bool proven; // by letters of one code page only
+        CodePage written;
+        How how;
+        bool certain;
     };
     const Case cases[] = {
-        {u"Zdzisław Żółkiewski, Łódź", AnsiCodePage::Windows1250, true},
-        {u"Anną", AnsiCodePage::Windows1250, true},
-        {u"ŁÓDŹ", AnsiCodePage::Windows1250, true},
-        {u"Kamiński, Gdańsk, Poznań, Pęcherski, Ćwik", AnsiCodePage::Windows1250, false},
-        {u"Józef Müller", AnsiCodePage::Windows1250, false},
-        {u"Inés Peña Núñez", AnsiCodePage::Windows1252, false},
-        {u"Muñoz", AnsiCodePage::Windows1252, false},
-        {u"Hélène Lefèvre", AnsiCodePage::Windows1252, false},
-        {u"Åse Sæther, Ødegård", AnsiCodePage::Windows1252, false},
-        {u"Straße, Gonçalves, João", AnsiCodePage::Windows1252, false},
-        {u"L'Haÿ-les-Roses, Noël", AnsiCodePage::Windows1252, true},
+        {u"Zdzisław Żółkiewski, Łódź", CodePage::Windows1250, Proven, true},
+        {u"Anną", CodePage::Windows1250, Proven, true},
+        {u"ŁÓDŹ", CodePage::Windows1250, Proven, true},
+        {u"Kamiński, Gdańsk, Poznań, Pęcherski, Ćwik", CodePage::Windows1250, Proven, false},
+        {u"Józef Müller", CodePage::Windows1250, Alike, false},
+        {u"Inés Peña Núñez", CodePage::Windows1252, Proven, false},
+        {u"Muñoz", CodePage::Windows1252, Proven, false},
+        {u"Hélène Lefèvre", CodePage::Windows1252, Proven, false},
+        {u"Åse Sæther, Ødegård", CodePage::Windows1252, Proven, false},
+        {u"Straße, Gonçalves, João", CodePage::Windows1252, Proven, false},
+        {u"L'Haÿ-les-Roses, Noël", CodePage::Windows1252, Proven, true},
         // signs that stand before a capital or a digit are no letters of a word
-        {u"¿Quién? £5, ¥10, 1¼ Muñoz", AnsiCodePage::Windows1252, false},
+        {u"¿Quién? £5, ¥10, 1¼ Muñoz", CodePage::Windows1252, Proven, false},
+        // "æ" before a consonant is no Polish "ć", "ø" no Czech "ř" beside it
+        {u"Søren Præstegaard, Præstø, Kjær", CodePage::Windows1252, Proven, false},
+        {u"Tromsø; Ærø, Råby", CodePage::Windows1252, Proven, false},
+        {u"Frappé à Paris, très beau; Genève", CodePage::Windows1252, Proven, false},
+        // Czech, Hungarian and Romanian letters are no Western ones
+        {u"Marie Dvořáková, Třebíč, Jiří Novák", CodePage::Windows1250, Proven, false},
+        {u"Kovács Lőrinc, Győr, Pécs", CodePage::Windows1250, Proven, false},
+        {u"Ştefan Brătianu, Piteşti", CodePage::Windows1250, Proven, true},
+        // one letter read as "ø" or as "ř": nothing tells which
+        {u"Tromsø", CodePage::Windows1250, Undecided, false},
     };
     for (const Case &c : cases) {
         const QString text = QString::fromUtf16(c.text);
         SCOPED_TRACE(text.toStdString());
-        QStringEncoder encoder(c.written == AnsiCodePage::Windows1250 ? "windows-1250" : "windows-1252");
+        // an undecided text is written in the Western page and kept in the Polish one
+        const bool western = c.written == CodePage::Windows1252 || c.how == Undecided;
+        QStringEncoder encoder(western ? "windows-1252" : "windows-1250");
         if (!encoder.isValid())
             GTEST_SKIP() << "the system has no encoder of the code page";
         const QByteArray bytes = encoder(text);
         ASSERT_FALSE(encoder.hasError());
-        const TextCodec::AnsiLetterTally tally = TextCodec::tallyAnsiLetters(bytes);
-        EXPECT_EQ(TextCodec::ansiCodePageOf(tally), c.written);
-        EXPECT_EQ(TextCodec::provenAnsiCodePage(tally).has_value(), c.proven);
+        const TextCodec::CodePageChoice choice = TextCodec::chooseAnsiCodePage(TextCodec::tallyLetters(bytes));
+        EXPECT_EQ(choice.Page, c.written);
+        EXPECT_EQ(choice.Proven, c.how == Proven);
+        EXPECT_EQ(choice.Undecided, c.how == Undecided);
+        EXPECT_EQ(choice.Certain, c.certain);
+        if (c.how != Undecided) {
+            EXPECT_EQ(TextCodec::decodeCodePage(bytes, choice.Page), text);
+        }
     }
     // nothing beyond ASCII, or letters the same in both: Windows-1250, as before
-    EXPECT_EQ(TextCodec::ansiCodePageOf(TextCodec::tallyAnsiLetters("Jan Kowalski")), AnsiCodePage::Windows1250);
-    EXPECT_EQ(TextCodec::ansiCodePageOf(TextCodec::tallyAnsiLetters("Fr\xE9mont, \xD3" "d")), AnsiCodePage::Windows1250);
+    for (const QByteArray &bytes : {QByteArray("Jan Kowalski"), QByteArray("Fr\xE9mont, \xD3" "d")}) {
+        const TextCodec::CodePageChoice choice = TextCodec::chooseAnsiCodePage(TextCodec::tallyLetters(bytes));
+        EXPECT_EQ(choice.Page, CodePage::Windows1250);
+        EXPECT_FALSE(choice.Proven || choice.Undecided);
+    }
+}
+
+// The DOS code pages: 852 of Central Europe, 850 of Western Europe, told apart as the Windows ones.
+TEST(TextCodecPages, DosLettersTellTheCodePage)
+{
+    using TextCodec::CodePage;
+    struct Case {
+        const char16_t *text;
+        CodePage written;
+    };
+    const Case cases[] = {
+        {u"Łucja Żółkiewska, Łódź", CodePage::Ibm852},
+        {u"Zażółć gęślą jaźń", CodePage::Ibm852},
+        {u"Dvořáková, Třebíč", CodePage::Ibm852},
+        {u"Hélène Lefèvre, Genève; Åse Ødegård", CodePage::Ibm850},
+        {u"Peña, Muñoz, Gonçalves", CodePage::Ibm850},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        QStringEncoder encoder(c.written == CodePage::Ibm852 ? "IBM852" : "IBM850");
+        if (!encoder.isValid())
+            GTEST_SKIP() << "the system has no encoder of the code page";
+        const QByteArray bytes = encoder(text);
+        ASSERT_FALSE(encoder.hasError());
+        const TextCodec::CodePageChoice choice = TextCodec::chooseDosCodePage(TextCodec::tallyLetters(bytes));
+        EXPECT_EQ(choice.Page, c.written);
+        EXPECT_TRUE(choice.Proven);
+        EXPECT_EQ(TextCodec::decodeCodePage(bytes, choice.Page), text);
+    }
+}
+
+// A file that is no UTF-8 at all is read in the page its letters choose, which the message names
+// when it is not the Polish one; lines pasted into a UTF-8 file follow the same rule.
+TEST(TextCodecLines, WholeFilesAndPastedLinesInTheirCodePage)
+{
+    const QByteArray western = "Nom;Lieu\r\n\xC9" "cu;Gen\xE8ve\r\nPi\xE8" "ce;\xE0 No\xEBl\r\n";
+    TextCodec::LineDecoding decoding;
+    EXPECT_EQ(TextCodec::decodeLines(western, &decoding), QStringLiteral("Nom;Lieu\r\nÉcu;Genève\r\nPièce;à Noël\r\n"));
+    EXPECT_TRUE(decoding.WholeText);
+    EXPECT_EQ(decoding.Page.Page, TextCodec::CodePage::Windows1252);
+    EXPECT_EQ(TextCodec::lineDecodingMessage(decoding),
+              QStringList{QStringLiteral("Plik nie jest zapisany w UTF-8. Odczytano go w kodowaniu Windows-1252 "
+                                         "(zachodnioeuropejskim), jak wskazują jego litery.")});
+
+    const QByteArray polish = "Nazwa;Miejsce\r\nZ\xB3oty;\xA3\xF3" "d\x9F\r\n";
+    decoding = TextCodec::LineDecoding();
+    EXPECT_EQ(TextCodec::decodeLines(polish, &decoding), QStringLiteral("Nazwa;Miejsce\r\nZłoty;Łódź\r\n"));
+    EXPECT_EQ(decoding.Page.Page, TextCodec::CodePage::Windows1250);
+    EXPECT_TRUE(TextCodec::lineDecodingMessage(decoding).isEmpty());
+
+    const QByteArray undecided = "Miasto\r\nTroms\xF8\r\n";
+    decoding = TextCodec::LineDecoding();
+    EXPECT_EQ(TextCodec::decodeLines(undecided, &decoding), QStringLiteral("Miasto\r\nTromsř\r\n"));
+    EXPECT_EQ(TextCodec::lineDecodingMessage(decoding),
+              QStringList{QStringLiteral("Plik nie jest zapisany w UTF-8. Odczytano go w kodowaniu Windows-1250 "
+                                         "(środkowoeuropejskim), bo jego litery pasują tak samo do kodowania "
+                                         "Windows-1252: sprawdź je.")});
+
+    // a UTF-8 file with one line from a Western Windows
+    const QByteArray pasted = "Z\xC5\x82oty;g\xC4\x99\xC5\x9B\r\nH\xE9l\xE8ne;Gen\xE8ve\r\nZ\xC5\x82oty;x\r\n";
+    decoding = TextCodec::LineDecoding();
+    EXPECT_EQ(TextCodec::decodeLines(pasted, &decoding),
+              QStringLiteral("Złoty;gęś\r\nHélène;Genève\r\nZłoty;x\r\n"));
+    EXPECT_FALSE(decoding.WholeText);
+    EXPECT_EQ(decoding.CodePageLines, QList<int>{2});
+    EXPECT_EQ(TextCodec::lineDecodingMessage(decoding),
+              QStringList{QStringLiteral("Wiersze ze znakami spoza UTF-8, odczytanymi w kodowaniu Windows-1252: 1. Wiersze: 2")});
 }
 
 // INI files keep their whole-file rule: one that is not UTF-8 throughout is a Windows file.

@@ -170,46 +170,73 @@ TEST_F(KeptValuesTest, TheCsvExportWritesThemAsWrittenAndTheImportKeepsThem)
                                           {QStringLiteral("Cena zakupu"), FixedAttr::ZakupCena},
                                           {QStringLiteral("Średnica"), kSrednica},
                                           {QStringLiteral("Wartość katalogowa"), kKatalogowa}};
-    std::vector<TObiektSK *> source;
-    for (const auto &object : gCatalogue->Objects->Items)
-        source.push_back(object.get());
-    std::sort(source.begin(), source.end(), [](const TObiektSK *a, const TObiektSK *b) { return a->ID < b->ID; });
-    const QByteArray csv = BuildCsv(columns, source, TCsvOptions());
-    const QString text = QString::fromUtf8(csv);
-    for (const QString &field : {QStringLiteral("\"Moneta\";\"ok. 300 zł\";\"\";\"ok. 300 zł\"\r\n"),
-                                 QStringLiteral("\"Medal\";\"1.500\";\"1.500\";\"1.500\"\r\n"),
-                                 QStringLiteral("\"Order\";\"") + Digits() + QStringLiteral("\";\"\";\"") + Digits()
-                                     + QStringLiteral("\"\r\n")})
-        EXPECT_TRUE(text.contains(field)) << field.left(40).toStdString();
-
-    const QString file = path(QStringLiteral("eksport.csv"));
-    WriteTextFile(file, csv);
-    CsvImport::TRequest request;
-    request.FileName = file;
-    request.ModuleCode = QStringLiteral("KOL");
-    ASSERT_EQ(CsvImport::ReadHeader(file, request.Separator, request.Columns), CsvImport::THeader::Read);
-    for (int column = 0; column < int(columns.size()); ++column)
-        request.Links.push_back({column, columns[size_t(column)].AttributeId});
-    const CsvImport::TResult result = CsvImport::Import(*gCatalogue, request);
-    ASSERT_EQ(result.Inserted, 6) << result.Message.toStdString();
-
-    // the import keeps each as the same text, or reads it again as a value kept as written
-    const struct {
+    struct Kept {
         int source;
         int attrId;
-    } kept[] = {
-        {kMoneta, FixedAttr::ZakupCena}, {kMoneta, kKatalogowa}, {kMedal, kSrednica}, {kMedal, kKatalogowa},
-        {kOrder, FixedAttr::ZakupCena},  {kOrder, kKatalogowa},
     };
-    const auto &items = gCatalogue->Objects->Items;
-    for (const auto &k : kept) {
-        const TObiektSK *original = gCatalogue->Objects->FindByID(k.source);
-        const auto copy = std::find_if(items.begin(), items.end(), [&](const auto &object) {
-            return object->ID > kZlotowka
-                   && object->GetRawValue(FixedAttr::Nazwa) == original->GetRawValue(FixedAttr::Nazwa);
-        });
-        ASSERT_NE(copy, items.end()) << k.source;
-        EXPECT_EQ((*copy)->GetRawValue(k.attrId), original->GetRawValue(k.attrId)) << k.source << " " << k.attrId;
-        EXPECT_EQ((*copy)->GetValueText(k.attrId, nullptr, 0), original->GetValueText(k.attrId, nullptr, 0));
+    const struct {
+        const char *what;
+        std::vector<int> exported;
+        std::vector<Kept> kept;
+    } cases[] = {
+        {"the values kept as written alone",
+         {kMoneta, kMedal, kOrder},
+         {{kMoneta, FixedAttr::ZakupCena},
+          {kMoneta, kKatalogowa},
+          {kMedal, FixedAttr::ZakupCena},
+          {kMedal, kSrednica},
+          {kMedal, kKatalogowa},
+          {kOrder, FixedAttr::ZakupCena},
+          {kOrder, kKatalogowa}}},
+        // the file's decimal commas tell the import how to read "1.500" there
+        {"beside prices that read",
+         {kMoneta, kMedal, kOrder, kDukat, kDolar, kZlotowka},
+         {{kMoneta, FixedAttr::ZakupCena},
+          {kMoneta, kKatalogowa},
+          {kOrder, FixedAttr::ZakupCena},
+          {kOrder, kKatalogowa}}},
+    };
+    int run = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TObiektSK *> source;
+        for (int id : c.exported)
+            source.push_back(gCatalogue->Objects->FindByID(id));
+        const QByteArray csv = BuildCsv(columns, source, TCsvOptions());
+        const QString text = QString::fromUtf8(csv);
+        for (const QString &record : {QStringLiteral("\"Moneta\";\"ok. 300 zł\";\"\";\"ok. 300 zł\"\r\n"),
+                                      QStringLiteral("\"Medal\";\"1.500\";\"1.500\";\"1.500\"\r\n"),
+                                      QStringLiteral("\"Order\";\"") + Digits() + QStringLiteral("\";\"\";\"")
+                                          + Digits() + QStringLiteral("\"\r\n")})
+            EXPECT_TRUE(text.contains(record)) << record.left(40).toStdString();
+
+        const QString file = path(QStringLiteral("eksport%1.csv").arg(++run));
+        WriteTextFile(file, csv);
+        CsvImport::TRequest request;
+        request.FileName = file;
+        request.ModuleCode = QStringLiteral("KOL");
+        ASSERT_EQ(CsvImport::ReadHeader(file, request.Separator, request.Columns), CsvImport::THeader::Read);
+        for (int column = 0; column < int(columns.size()); ++column)
+            request.Links.push_back({column, columns[size_t(column)].AttributeId});
+        const int before = gCatalogue->Objects->GetCount(false);
+        std::vector<int> known;
+        for (const auto &object : gCatalogue->Objects->Items)
+            known.push_back(object->ID);
+        const CsvImport::TResult result = CsvImport::Import(*gCatalogue, request);
+        ASSERT_EQ(result.Inserted, int(c.exported.size())) << result.Message.toStdString();
+        ASSERT_EQ(gCatalogue->Objects->GetCount(false), before + int(c.exported.size()));
+
+        // the import keeps each as the same text, or reads it again as a value kept as written
+        const auto &items = gCatalogue->Objects->Items;
+        for (const Kept &k : c.kept) {
+            const TObiektSK *original = gCatalogue->Objects->FindByID(k.source);
+            const auto copy = std::find_if(items.begin(), items.end(), [&](const auto &object) {
+                return std::find(known.begin(), known.end(), object->ID) == known.end()
+                       && object->GetRawValue(FixedAttr::Nazwa) == original->GetRawValue(FixedAttr::Nazwa);
+            });
+            ASSERT_NE(copy, items.end()) << k.source;
+            EXPECT_EQ((*copy)->GetRawValue(k.attrId), original->GetRawValue(k.attrId)) << k.source << " " << k.attrId;
+            EXPECT_EQ((*copy)->GetValueText(k.attrId, nullptr, 0), original->GetValueText(k.attrId, nullptr, 0));
+        }
     }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/ColumnsSettings.h"
+#include "core/Statystyka.h"
 
 class QObject;
 class QTreeWidgetItem;
@@ -272,6 +273,7 @@ public:
     double Profit = 0;
     double CurrentValue = 0;
     double ValuationValue = 0;
+    TMoneyNotes MoneyNotes; // what these totals could not count
 
     explicit TObiektSK(TObiektySK *owner) : Owner(owner) {}
     TObiektSK(const TObiektSK &) = delete;
@@ -452,6 +454,11 @@ public:
 
 // Reads "1 234,5", "1.5", "1e3" and, with fractions, "3/4", "1 1/2". Never NaN or infinity.
 bool ParseNumber(const QString &text, double &value, bool fractions);
+// The number a text holds exactly as written, in the forms ParseNumber reads with fractions. Not
+// for text ("ok. 300 zł"), a dot that may group thousands ("1.500": 1500 or 1,5?), more significant
+// digits than a number holds (15) or a number too small for one: such a value shows as written
+// and stays out of money totals. The value is 0 then.
+bool ReadNumberAsWritten(const QString &text, double &value);
 // Decimal (never octal) or hexadecimal with "$" or "0x"; the value keeps the default on failure.
 bool ParseInteger(const QString &text, int &value, int defaultValue);
 // A number, real number or price as the record window stores it: without the blanks between its
@@ -459,7 +466,11 @@ bool ParseInteger(const QString &text, int &value, int defaultValue);
 // store the same form; number, when given, says whether it read.
 QString StoredNumberText(const QString &text, bool *number = nullptr);
 QString CurrencyCode(int index);
+// An empty or unreadable rate counts as 1.
 double ExchangeRate(int index);
+// The same, and whether the settings give the currency a rate that reads; the home currency has one.
+double ExchangeRate(int index, bool &set);
+bool HasExchangeRate(int index);
 double ConvertPrice(const QString &price, int currency, double defaultValue);
 // Remembers between calls whether the first line break was used (see ResetCoreGlobals).
 QString AppendWithSeparator(const QString &accumulated, bool firstBreak, const QString &separator,

@@ -123,9 +123,10 @@ double LeadingInteger(const QString &part, bool &negative)
     return negative ? -value : value;
 }
 
-bool ReadFraction(const QString &text, double &value)
+// The parts of a fraction: split at runs of blanks and "/"; a "/" at the very end leaves an empty
+// last part.
+QStringList FractionParts(const QString &text)
 {
-    // split at runs of blanks and "/"; a "/" at the very end leaves an empty last part
     const QString trimmed = TrimText(text);
     QStringList parts;
     QString current;
@@ -148,7 +149,11 @@ bool ReadFraction(const QString &text, double &value)
     }
     if (!inSeparator || separatorHasSlash)
         parts.append(current);
+    return parts;
+}
 
+bool ReadFraction(const QStringList &parts, double &value)
+{
     bool wholeNegative = false;
     bool unused = false;
     double whole = 0;
@@ -226,6 +231,16 @@ QString FormatPrice(double value)
     return TrimText(KWBaza::FormatThousands(false, text));
 }
 
+// A price that does not read as the number it is written as ("ok. 300 zł", "1.500"): as written,
+// with the code of a foreign currency after it; the home currency adds nothing to what was written.
+QString KeptPriceText(const TDaneAtr &value)
+{
+    const bool foreign = value.Currency >= 1 && value.Currency <= 5; // USD, EUR, GBP, CHF, JPY
+    if (!foreign)
+        return value.Value;
+    return value.Value + QLatin1Char(' ') + CurrencyCode(value.Currency);
+}
+
 bool sLineBreakUsed = false;
 
 } // namespace
@@ -265,8 +280,125 @@ bool ParseNumber(const QString &text, double &value, bool fractions)
 {
     value = 0;
     if (fractions && text.contains(QLatin1Char('/')))
-        return ReadFraction(text, value);
+        return ReadFraction(FractionParts(text), value);
     return ReadCompactNumber(RemoveBlanks(text), value);
+}
+
+namespace {
+
+// Beyond this many significant digits a number's text may not come back from the double it is
+// read into: the value would show and count as a number other than the one written.
+constexpr int kDigitsANumberHolds = std::numeric_limits<double>::digits10;
+
+// Whether a number's text, fractions aside, reads as written: a sign, digits with at most one
+// mark among them and an exponent, blanks anywhere between (ParseNumber drops them), and nothing
+// else; no dot that may group thousands ("1.500": one to three digits, the first not 0, a dot and
+// three more, as an import keeps it when nothing tells thousands from decimals); at most
+// kDigitsANumberHolds digits from the first one that is not 0 to the last one that is not.
+// nonZero tells whether there is such a digit, blanks whether there are blanks.
+bool IsWrittenExactly(const QString &text, bool &nonZero, bool &blanks)
+{
+    nonZero = false;
+    blanks = false;
+    const QChar *c = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    // IsNumberBlank, inline: this runs for every number shown or added
+    const auto skipBlanks = [&] {
+        while (i < n && (c[i] == QLatin1Char(' ') || c[i] == QChar(0x00A0) || c[i] == QChar(0x202F))) {
+            ++i;
+            blanks = true;
+        }
+    };
+    skipBlanks();
+    if (i < n && (c[i] == QLatin1Char('+') || c[i] == QLatin1Char('-')))
+        ++i;
+    qsizetype digits = 0;
+    qsizetype firstNonZero = -1;
+    qsizetype wholeDigits = 0;
+    qsizetype fractionDigits = 0;
+    bool leadingZero = false;
+    QChar mark;
+    for (skipBlanks(); i < n; ++i, skipBlanks()) {
+        if (IsDigit(c[i])) {
+            if (digits == 0)
+                leadingZero = c[i] == QLatin1Char('0');
+            if (c[i] != QLatin1Char('0')) {
+                if (firstNonZero < 0)
+                    firstNonZero = digits;
+                // more digits than a number holds: no need to read on
+                if (digits - firstNonZero + 1 > kDigitsANumberHolds)
+                    return false;
+            }
+            ++digits;
+            ++(mark.isNull() ? wholeDigits : fractionDigits);
+        } else if ((c[i] == QLatin1Char(',') || c[i] == QLatin1Char('.')) && mark.isNull()) {
+            mark = c[i];
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    bool exponent = false;
+    if (i < n && (c[i] == QLatin1Char('e') || c[i] == QLatin1Char('E'))) {
+        exponent = true;
+        ++i;
+        skipBlanks();
+        if (i < n && (c[i] == QLatin1Char('+') || c[i] == QLatin1Char('-')))
+            ++i;
+        skipBlanks();
+        const qsizetype exponentStart = i;
+        while (i < n && IsDigit(c[i])) {
+            ++i;
+            skipBlanks();
+        }
+        if (i == exponentStart)
+            return false;
+    }
+    if (i != n)
+        return false;
+    nonZero = firstNonZero >= 0;
+    const bool dotMayGroup = mark == QLatin1Char('.') && !exponent && wholeDigits >= 1 && wholeDigits <= 3
+                             && fractionDigits == 3 && !leadingZero;
+    return !dotMayGroup;
+}
+
+// A part of a fraction read whole: a sign and the digits of a number.
+bool IsWholeFractionPart(const QString &part)
+{
+    qsizetype i = 0;
+    if (i < part.size() && (part.at(i) == QLatin1Char('+') || part.at(i) == QLatin1Char('-')))
+        ++i;
+    const qsizetype digits = part.size() - i;
+    return digits > 0 && digits <= kDigitsANumberHolds && std::all_of(part.begin() + i, part.end(), IsDigit);
+}
+
+} // namespace
+
+bool ReadNumberAsWritten(const QString &text, double &value)
+{
+    value = 0;
+    if (text.contains(QLatin1Char('/'))) {
+        const QStringList parts = FractionParts(text);
+        double read = 0;
+        if (!std::all_of(parts.begin(), parts.end(), IsWholeFractionPart) || !ReadFraction(parts, read))
+            return false;
+        value = read;
+        return true;
+    }
+    bool nonZero = false;
+    bool blanks = false;
+    if (!IsWrittenExactly(text, nonZero, blanks))
+        return false;
+    double read = 0;
+    if (!ReadCompactNumber(blanks ? RemoveBlanks(text) : text, read))
+        return false;
+    // too small for a number: read as 0, or with digits lost
+    if (nonZero && std::fabs(read) < std::numeric_limits<double>::min())
+        return false;
+    value = read;
+    return true;
 }
 
 QString StoredNumberText(const QString &text, bool *number)
@@ -390,33 +522,59 @@ QString CurrencyCode(int index)
     }
 }
 
-double ExchangeRate(int index)
+namespace {
+// The rate the settings give the currency; false for an empty or unreadable one.
+bool SetExchangeRate(int index, double &rate)
 {
-    if (index == 0)
-        return 1.0;
-    QString rate;
+    rate = 1.0;
+    const QString *text = nullptr;
     switch (index) {
     case 1:
-        rate = gRateUSD;
+        text = &gRateUSD;
         break;
     case 2:
-        rate = gRateEUR;
+        text = &gRateEUR;
         break;
     case 3:
-        rate = gRateGBP;
+        text = &gRateGBP;
         break;
     case 4:
-        rate = gRateCHF;
+        text = &gRateCHF;
         break;
     case 5:
-        rate = gRateJPY;
+        text = &gRateJPY;
         break;
     default:
-        rate = QStringLiteral("1");
-        break;
+        // the home currency, and any index no currency has
+        return true;
     }
     double value = 0;
-    return ParseNumber(rate, value, true) ? value : 1.0;
+    if (!ParseNumber(*text, value, true))
+        return false;
+    rate = value;
+    return true;
+}
+} // namespace
+
+double ExchangeRate(int index)
+{
+    double rate = 1.0;
+    SetExchangeRate(index, rate);
+    return rate;
+}
+
+double ExchangeRate(int index, bool &set)
+{
+    double rate = 1.0;
+    set = SetExchangeRate(index, rate);
+    return rate;
+}
+
+bool HasExchangeRate(int index)
+{
+    bool set = false;
+    ExchangeRate(index, set);
+    return set;
 }
 
 double ConvertPrice(const QString &price, int currency, double defaultValue)
@@ -505,7 +663,8 @@ QString TObiektSK::ValueText(int attrId, const TOpisAtr *def, int depth, std::ve
         if (value->Value.isEmpty())
             return QString();
         double number = 0;
-        if (!ParseNumber(value->Value, number, true))
+        // a number that does not read as written shows as written, never as another number
+        if (!ReadNumberAsWritten(value->Value, number))
             return value->Value;
         return KWBaza::FormatThousands(false, FormatReal(number, def->Precision));
     }
@@ -524,7 +683,8 @@ QString TObiektSK::ValueText(int attrId, const TOpisAtr *def, int depth, std::ve
             return QString();
         double number = 0;
         // read with its blanks, as the totals read it: "1 1/2" is one and a half, not 11/2
-        ParseNumber(TrimText(value->Value), number, true); // an unreadable price shows as 0,00
+        if (!ReadNumberAsWritten(TrimText(value->Value), number))
+            return KeptPriceText(*value);
         const QString code = CurrencyCode(value->Currency);
         const QString amount = FormatPrice(number);
         return code.isEmpty() ? amount : amount + QLatin1Char(' ') + code;

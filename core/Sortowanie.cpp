@@ -50,19 +50,21 @@ SortKey MakeSortKey(const TObiektSK &object, int attrId, const QCollator &collat
         key.text = collator.sortKey(object.GetValueText(attrId, def, 0));
         return key;
     }
+    // a number kept as written ("1.500", "ok. 300 zł") sorts with the texts that are no number,
+    // never as a number it may not be
     if (def->IsReal()) {
         const QString text = object.GetRawValue(attrId);
         if (text.isEmpty())
             return NumberKey(0);
         double number = 0;
-        return ParseNumber(text, number, true) ? NumberKey(2, number) : NumberKey(1);
+        return ReadNumberAsWritten(text, number) ? NumberKey(2, number) : NumberKey(1);
     }
     if (def->IsPrice()) {
         const TDaneAtr *value = object.FindValue(attrId);
         if (!value || value->Value.isEmpty())
             return NumberKey(0);
         double number = 0;
-        if (!ParseNumber(value->Value, number, true))
+        if (!ReadNumberAsWritten(TrimText(value->Value), number))
             return NumberKey(1);
         return NumberKey(2, number * ExchangeRate(value->Currency));
     }

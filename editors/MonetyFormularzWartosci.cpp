@@ -101,8 +101,9 @@ void TFormDMonety::SetEditorValue(const TOpisAtr *def, QWidget *editor, const QS
         QString shown = text;
         if (type == QLatin1String("PRICE")) {
             double number = 0;
-            // a price that does not read is shown as it stands, so saving it changes nothing
-            if (!text.isEmpty() && ParseNumber(text, number, true))
+            // a price that does not read as the number it is written as ("1.500", "ok. 300 zł") is
+            // shown as it stands, so saving it changes nothing
+            if (!text.isEmpty() && ReadNumberAsWritten(text, number))
                 shown = PriceText(number);
         } else if (type == QLatin1String("LR")) {
             shown = KWBaza::FormatThousands(false, text);

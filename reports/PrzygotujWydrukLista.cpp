@@ -35,11 +35,25 @@ constexpr int kFirstUserPrice = 1000;
 constexpr int kStatisticsTableWidth = 600;
 constexpr int kMinimumNameWidth = 100;
 
+// The body text of a ruled table at the smallest font the tables may be fitted to.
+QFontMetricsF SmallestCellMetrics(const TReportStyles &styles)
+{
+    QFont font(styles.Text(0).font(), ReportLayoutDevice());
+    font.setPointSizeF(font.pointSizeF() * TRuledTable::kFontFloor);
+    return QFontMetricsF(font, ReportLayoutDevice());
+}
+
 // The report's title and the empty line under it.
 void AddReportTitle(TReportCursor &out, const QString &title)
 {
     out.AddNL(title, 1, 2);
     out.AddEmptyLine(2, 2);
+}
+
+// A column of quantities or money, which a note on what the sums left out concerns.
+bool ShowsSums(int kind)
+{
+    return kind != kKindNumber && kind != kKindName && kind != kKindCount;
 }
 
 // The sums of one row of the statistics table, or of all of them.
@@ -195,9 +209,7 @@ void TFormCreateWydruk::BuildListReport(const RaportStatystyka &request, const T
 
     // a cell prints at most a page of its value, as its column's width and the smallest font the
     // tables may be fitted to hold it
-    QFont cellFont(RVStyle1.Text(0).font(), ReportLayoutDevice());
-    cellFont.setPointSizeF(cellFont.pointSizeF() * TRuledTable::kFontFloor);
-    const QFontMetricsF cellMetrics(cellFont, ReportLayoutDevice());
+    const QFontMetricsF cellMetrics = SmallestCellMetrics(RVStyle1);
     const qreal pageHeight = RVPrint1.PrintArea().height();
     std::vector<qsizetype> cellLimits;
     for (const StatystykaItem &item : request.Items)
@@ -325,6 +337,10 @@ void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, c
     table->Reserve(rows);
     table->AddRow(captions);
 
+    // a group's name prints at most a page of it
+    const qsizetype nameLimit = columns > 1 ? ListCellLimit(SmallestCellMetrics(RVStyle1),
+                                                            QSizeF(preferred[1], RVPrint1.PrintArea().height()))
+                                            : 0;
     TStatisticsSums total;
     for (size_t g = 0; g < groups.size(); ++g) {
         if (g % 200 == 199 && !progress.Step(int(g))) {
@@ -337,7 +353,7 @@ void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, c
         QStringList cells;
         cells << QString::number(g + 1);
         if (columns > 1)
-            cells << groups[g].Text;
+            cells << ShownText(groups[g].Text, nameLimit);
         for (int k = 2; k < columns; ++k)
             cells << StatisticsCellText(kinds[size_t(k)], sums);
         table->AddRow(cells);
@@ -357,6 +373,10 @@ void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, c
             }
         }
     }
+    TMoneyNotes notes;
+    for (const TReportGroup &group : groups)
+        if (group.Row)
+            notes.Add(group.Row->Notes);
     QStringList totals;
     totals << QString();
     if (columns > 1)
@@ -373,4 +393,10 @@ void TFormCreateWydruk::BuildStatisticsReport(const RaportStatystyka &request, c
     BeginRuledReport(request.Title);
     QTextCursor end(RichViewEdit1.get());
     AppendRuledTable(end, table, RichViewEdit1->pageSize());
+    // under the table, once: what its sums could not count
+    if (std::any_of(kinds.begin(), kinds.end(), ShowsSums)) {
+        TReportCursor out(*RichViewEdit1, RVStyle1);
+        for (const QString &line : MoneyNoteLines(notes))
+            out.AddNL(line, 0, 2);
+    }
 }

@@ -148,11 +148,12 @@ void AddToStatisticsRow(TObStat &row, TObiektSK &object, const std::vector<int> 
     row.ProfitRate = 0;
     if (row.PurchaseValueSum > 0)
         row.ProfitRate = (row.SaleValueSum + row.CurrentValueSum - row.PurchaseValueSum) / row.PurchaseValueSum * 100;
+    row.Notes.Add(object.MoneyNotes);
     // a user's price counts once per object, whatever the quantity
     for (int kind : priceKinds) {
         const TDaneAtr *value = object.FindValue(kind);
         if (value)
-            row.AddToSum(kind, ConvertPrice(value->Value, value->GetCurrency(), 0));
+            row.AddToSum(kind, PriceForTotal(value, row.Notes));
     }
 }
 

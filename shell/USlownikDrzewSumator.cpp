@@ -4,7 +4,10 @@
 #include "ui_USlownikDrzew.h"
 
 #include "core/Bazaunit.h"
+#include "core/Funkcjegeo.h"
+#include "core/Statystyka.h"
 #include "shell/ListaObiektowModel.h"
+#include "widgets/PlainText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +63,7 @@ void TFormSlownikDrzew::LabelSumatorClick()
 
     int quantity = 0;
     double purchase = 0, sale = 0, profit = 0, current = 0;
+    TMoneyNotes notes;
     for (int row : rows) {
         TObiektSK *object = ListModel->ObjectAt(row);
         if (!object)
@@ -70,9 +74,14 @@ void TFormSlownikDrzew::LabelSumatorClick()
         sale += object->SaleValue;
         profit += object->Profit;
         current += object->CurrentValue;
+        notes.Add(object->MoneyNotes);
         for (PriceSum &price : prices) {
-            if (const TDaneAtr *value = object->FindValue(price.AttrId))
-                price.Sum += ConvertPrice(value->Value, value->Currency, 0);
+            TMoneyNotes priceNotes;
+            price.Sum += PriceForTotal(object->FindValue(price.AttrId), priceNotes);
+            // a value of the totals above is told once
+            if (IsInMoneyTotals(price.AttrId))
+                priceNotes.LeftOut = 0;
+            notes.Add(priceNotes);
         }
     }
 
@@ -97,4 +106,9 @@ void TFormSlownikDrzew::LabelSumatorClick()
     if (!details.isEmpty())
         caption += QStringLiteral(" ( ") + details.mid(kSeparator.size()) + QStringLiteral(" )");
     ui->LabelSumator->setText(caption);
+    // what the sums left out or added at the rate 1, then the whole caption, which the bar may cut
+    const QStringList noteLines = MoneyNoteLines(notes);
+    ui->LabelSumator->setToolTip(noteLines.isEmpty() ? QString()
+                                                     : PlainToolTip(noteLines.join(QLatin1Char('\n'))
+                                                                    + QStringLiteral("\n\n") + TrimText(caption)));
 }

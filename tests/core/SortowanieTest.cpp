@@ -79,6 +79,8 @@ TEST_F(SortTest, TypedKeysOrderEmptyThenUnreadableThenValues)
         {"LR",
          {"5", "abc", "", "-1000000000", "2,5", "1 1/2"},
          {"", "abc", "-1000000000", "1 1/2", "2,5", "5"}},
+        // a number kept as written sorts with the texts, never as 1,5
+        {"LR", {"2", "1.500", "", "1,4"}, {"", "1.500", "1,4", "2"}},
         // a whole number with group blanks is a number
         {"LN", {"1 000", "20", "", "zz", "-3"}, {"", "zz", "-3", "20", "1 000"}},
         // yes/no: empty, then anything else, then "N", then "Y"
@@ -110,8 +112,9 @@ TEST_F(SortTest, PricesSortInTheHomeCurrency)
     AddValued("M", FixedAttr::ZakupCena, "", 0);
     AddValued("M", FixedAttr::ZakupCena, QString(), 0);
     AddValued("M", FixedAttr::ZakupCena, "brak", 2);
+    AddValued("M", FixedAttr::ZakupCena, "1.500", 0);
     SortBy(FixedAttr::ZakupCena, 0);
-    EXPECT_EQ(Column(FixedAttr::ZakupCena), QStringList({"", "", "brak", "30", "10"}));
+    EXPECT_EQ(Column(FixedAttr::ZakupCena), QStringList({"", "", "brak", "1.500", "30", "10"}));
     EXPECT_EQ(gCatalogue->Objects->Items.back()->FindValue(FixedAttr::ZakupCena)->Currency, 1);
 }
 

@@ -24,19 +24,27 @@ TEST_F(MoneyTest, TotalsInTheHomeCurrency)
         QString sale;
         int expectedQuantity;
         double purchaseValue, valuationValue, saleValue, currentValue, profit;
+        int leftOut; // values the totals could not count as written
     };
     const Case cases[] = {
-        {"bought in USD", "2", "10", 1, "", "", 2, 80, 0, 0, 80, 0},
-        {"valued", "2", "10", 1, "25", "", 2, 80, 50, 0, 50, 0},
-        {"sold", "2", "10", 1, "", "30", 2, 80, 0, 60, 0, -20},
-        {"a valuation below zero is no valuation", "1", "10", 0, "-5", "", 1, 10, -5, 0, 10, 0},
-        {"2 szt. counts 2", "2 szt.", "10", 0, "", "", 2, 20, 0, 0, 20, 0},
+        {"bought in USD", "2", "10", 1, "", "", 2, 80, 0, 0, 80, 0, 0},
+        {"valued", "2", "10", 1, "25", "", 2, 80, 50, 0, 50, 0, 0},
+        {"sold", "2", "10", 1, "", "30", 2, 80, 0, 60, 0, -20, 0},
+        {"a valuation below zero is no valuation", "1", "10", 0, "-5", "", 1, 10, -5, 0, 10, 0, 0},
+        {"2 szt. counts 2", "2 szt.", "10", 0, "", "", 2, 20, 0, 0, 20, 0, 0},
         // Decision: a quantity written with its thousands grouped, as the program itself writes
         // numbers, counts whole ("1 000" is 1000 pieces, not the 1 of its leading digits)
-        {"grouped quantity", "1 000", "1", 0, "", "", 1000, 1000, 0, 0, 1000, 0},
-        {"abc counts 0", "abc", "10", 0, "25", "30", 0, 0, 0, 0, 0, 0},
-        {"empty counts 0", "", "10", 0, "", "", 0, 0, 0, 0, 0, 0},
-        {"unreadable price counts 0", "3", "dużo", 0, "", "", 3, 0, 0, 0, 0, 0},
+        {"grouped quantity", "1 000", "1", 0, "", "", 1000, 1000, 0, 0, 1000, 0, 0},
+        {"abc counts 0", "abc", "10", 0, "25", "30", 0, 0, 0, 0, 0, 0, 1},
+        {"empty counts 0", "", "10", 0, "", "", 0, 0, 0, 0, 0, 0, 0},
+        {"unreadable price counts 0", "3", "dużo", 0, "", "", 3, 0, 0, 0, 0, 0, 1},
+        // no count and no price is taken for a number it may not be
+        {"a quantity that may be 1500 or 1,5", "1.500", "10", 0, "", "", 0, 0, 0, 0, 0, 0, 1},
+        {"a quantity with a fraction", "2,5", "10", 0, "", "", 0, 0, 0, 0, 0, 0, 1},
+        {"a quantity beyond any count", "99999999999 szt.", "10", 0, "", "", 0, 0, 0, 0, 0, 0, 1},
+        {"a price kept as written", "2", "ok. 300 zł", 0, "1.500", "", 2, 0, 0, 0, 0, 0, 2},
+        {"a price of more digits than a number holds", "1", "12345678901234567,5", 0, "7", "", 1, 0, 7, 0, 7, 0, 1},
+        {"blanks are no price", "1", "   ", 0, "", "", 1, 0, 0, 0, 0, 0, 0},
     };
     for (const Case &c : cases) {
         TObiektSK *object = AddObject("M");
@@ -52,6 +60,80 @@ TEST_F(MoneyTest, TotalsInTheHomeCurrency)
         EXPECT_DOUBLE_EQ(object->SaleValue, c.saleValue) << c.what;
         EXPECT_DOUBLE_EQ(object->CurrentValue, c.currentValue) << c.what;
         EXPECT_DOUBLE_EQ(object->Profit, c.profit) << c.what;
+        EXPECT_EQ(object->MoneyNotes.LeftOut, c.leftOut) << c.what;
+    }
+}
+
+// Amounts in a currency without a rate count at 1, as they always did, and are noted by currency
+// where they add anything.
+TEST_F(MoneyTest, CurrenciesAddedWithoutARateAreNoted)
+{
+    AddModule("M");
+    TObiektSK *object = AddObject("M");
+    object->SetValue(FixedAttr::Ilosc, "1", true, 0);
+    object->SetValue(FixedAttr::ZakupCena, "2500", true, 2);
+    object->SetValue(FixedAttr::WycenaCena, "1234,56", true, 1);
+    object->SetValue(FixedAttr::SprzedazCena, "0", true, 3); // adds nothing
+    const unsigned usdAndEur = (1u << 1) | (1u << 2);
+    struct Case {
+        const char *what;
+        QString quantity, usd, eur;
+        unsigned unrated;
+        double purchase;
+    };
+    const Case cases[] = {
+        {"no rates", "1", "", "", usdAndEur, 2500},
+        {"unreadable rates count as none", "1", "abc", " ", usdAndEur, 2500},
+        {"the EUR rate set", "1", "", "4,30", 1u << 1, 10750},
+        {"both set", "1", "4", "4,30", 0, 10750},
+        {"nothing counted, nothing to tell", "0", "", "", 0, 0},
+    };
+    for (const Case &c : cases) {
+        object->SetValue(FixedAttr::Ilosc, c.quantity, true, 0);
+        gRateUSD = c.usd;
+        gRateEUR = c.eur;
+        object->UpdateMoneyTotals();
+        EXPECT_EQ(object->MoneyNotes.Unrated, c.unrated) << c.what;
+        EXPECT_EQ(object->MoneyNotes.LeftOut, 0) << c.what;
+        EXPECT_DOUBLE_EQ(object->PurchaseValue, c.purchase) << c.what;
+    }
+
+    // a price of its own, once per object
+    TMoneyNotes notes;
+    TDaneAtr chf;
+    chf.Currency = 4;
+    chf.Value = QStringLiteral("10");
+    EXPECT_DOUBLE_EQ(PriceForTotal(&chf, notes), 10);
+    EXPECT_EQ(notes.Unrated, 1u << 4);
+    chf.Value = QStringLiteral("1.500");
+    EXPECT_DOUBLE_EQ(PriceForTotal(&chf, notes), 0);
+    EXPECT_DOUBLE_EQ(PriceForTotal(nullptr, notes), 0);
+    EXPECT_EQ(notes.LeftOut, 1);
+}
+
+TEST_F(MoneyTest, TheNoteSaysHowManyAndWhichCurrencies)
+{
+    struct Case {
+        int leftOut;
+        unsigned unrated;
+        QStringList lines;
+    };
+    const QString where = QStringLiteral(" („Ustawienia programu” → „Waluty”).");
+    const QString leftOut = QStringLiteral("Do sum nie wliczono wartości, których nie da się jednoznacznie odczytać jako "
+                                           "liczby (pokazano je tak, jak je zapisano): ");
+    const Case cases[] = {
+        {0, 0, {}},
+        {3, 0, {leftOut + "3."}},
+        {0, 1u << 2, {"Kwoty w EUR dodano po kursie 1, bo kurs tej waluty nie jest ustawiony" + where}},
+        {1, (1u << 1) | (1u << 2) | (1u << 5),
+         {leftOut + "1.", "Kwoty w USD, EUR i JPY dodano po kursie 1, bo kursy tych walut nie są ustawione" + where}},
+    };
+    for (const Case &c : cases) {
+        TMoneyNotes notes;
+        notes.LeftOut = c.leftOut;
+        notes.Unrated = c.unrated;
+        EXPECT_EQ(MoneyNoteLines(notes), c.lines) << c.leftOut << " " << c.unrated;
+        EXPECT_EQ(notes.IsEmpty(), c.lines.isEmpty());
     }
 }
 

@@ -56,6 +56,68 @@ TEST(ParseNumber, ReadsCommaDotFractionsAndRefusesTheRest)
     }
 }
 
+// Whether a number shows and counts as what it is written as, or stays as written: text, a dot
+// that may group thousands and digits beyond what a double holds are no number as written.
+TEST(ReadNumberAsWritten, ReadsOnlyWhatComesBackAsWritten)
+{
+    struct Case {
+        QString text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"1234,5", true, 1234.5},
+        {"1 234,50", true, 1234.5},
+        {"-12", true, -12},
+        {"+7", true, 7},
+        {"-0", true, 0},
+        {"1,500", true, 1.5}, // the program's own decimal comma
+        {"1.5", true, 1.5},
+        {"0.500", true, 0.5},    // no thousands begin with 0
+        {"1234.500", true, 1234.5}, // nor take four digits before their dot
+        {"1.5000", true, 1.5},
+        {"1.500e3", true, 1500},
+        {"1e3", true, 1000},
+        {"3/4", true, 0.75},
+        {"1 1/2", true, 1.5},
+        {"-1 1/2", true, -1.5},
+        {"123456789012345", true, 123456789012345.0},
+        {"100000000000000000000", true, 1e20},
+        {"0,000000000000000000001", true, 1e-21},
+        {"1.500", false, 0},
+        {"-1.500", false, 0},
+        {"12.000", false, 0},
+        {"999.999", false, 0},
+        {"1.234.567", false, 0},
+        {"1,5.3", false, 0},
+        {"ok. 300 zł", false, 0},
+        {"300 zł", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"2x/4", false, 0}, // ParseNumber reads the leading digits of each part
+        {"1/0", false, 0},
+        {"1234567890123456", false, 0},
+        {"0,12345678901234567", false, 0},
+        {"12345678901234567,5", false, 0},
+        {"99999999999999999999/1", false, 0},
+        {"1e400", false, 0},
+        {"1e-400", false, 0}, // ParseNumber reads 0
+        {"2e-310", false, 0},  // too small to keep its digits
+        {"NaN", false, 0},
+    };
+    for (const Case &c : cases) {
+        double value = 42;
+        EXPECT_EQ(ReadNumberAsWritten(c.text, value), c.ok) << c.text.toStdString();
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text.toStdString();
+    }
+    // two million digits read by ParseNumber as nothing, or as a number with most of them lost
+    for (const QString &huge : {QString(2000000, QLatin1Char('9')), QStringLiteral("0,") + QString(2000000, QLatin1Char('3'))}) {
+        double value = 42;
+        EXPECT_FALSE(ReadNumberAsWritten(huge, value));
+        EXPECT_EQ(value, 0);
+    }
+}
+
 TEST(ParseInteger, DecimalOrHexNeverOctal)
 {
     struct Case {
@@ -133,13 +195,15 @@ TEST_F(ValueTextsTest, CurrencyCodesRatesAndConversion)
         int index;
         QString code;
         double rate;
+        bool set; // an empty or unreadable rate counts as 1, and is told apart
     };
-    const Case cases[] = {{0, "PLN", 1.0},  {1, "USD", 4.0},  {2, "EUR", 4.3},  {3, "GBP", 1.0},
-                          {4, "CHF", 1.0},  {5, "JPY", 0.025}, {6, "PLN", 1.0}, {9, "PLN", 1.0},
-                          {-1, "PLN", 1.0}};
+    const Case cases[] = {{0, "PLN", 1.0, true},    {1, "USD", 4.0, true}, {2, "EUR", 4.3, true},
+                          {3, "GBP", 1.0, false},   {4, "CHF", 1.0, false}, {5, "JPY", 0.025, true},
+                          {6, "PLN", 1.0, true},    {9, "PLN", 1.0, true},  {-1, "PLN", 1.0, true}};
     for (const Case &c : cases) {
         EXPECT_EQ(CurrencyCode(c.index), c.code) << c.index;
         EXPECT_DOUBLE_EQ(ExchangeRate(c.index), c.rate) << c.index;
+        EXPECT_EQ(HasExchangeRate(c.index), c.set) << c.index;
     }
     EXPECT_DOUBLE_EQ(ConvertPrice("10", 1, 0), 40);
     EXPECT_DOUBLE_EQ(ConvertPrice("1 200,5", 2, 0), 5162.15);
@@ -201,7 +265,17 @@ TEST_F(ValueTextTest, EachTypeShowsItsText)
         {1005, "1234,5", 2, "1 234,50 EUR"},
         {1005, "1234,5", 0, "1 234,50 PLN"},
         {1005, "1 200", 1, "1 200,00 USD"},
-        {1005, "abc", 0, "0,00 PLN"},
+        // a price that is no number as written shows as written, never as 0,00 or 1,50; the code
+        // of a foreign currency follows it
+        {1005, "abc", 0, "abc"},
+        {1005, "ok. 300 zł", 0, "ok. 300 zł"},
+        {1005, "1.500", 0, "1.500"},
+        {1005, "1.500", 1, "1.500 USD"},
+        {1005, "12345678901234567,5", 2, "12345678901234567,5 EUR"},
+        {1005, "1234.500", 0, "1 234,50 PLN"},
+        {1001, "1.500", 0, "1.500"},
+        {1002, "0,12345678901234567", 0, "0,12345678901234567"},
+        {1002, "1.5", 0, "1,5"},
         {1005, "-5", 3, "-5,00 GBP"},
         {1005, "  ", 1, ""},
         {1005, "1 1/2", 0, "1,50 PLN"}, // as the totals read it, not as 11/2
@@ -217,6 +291,16 @@ TEST_F(ValueTextTest, EachTypeShowsItsText)
         object->FindValue(c.id)->Currency = c.currency; // an empty text keeps no currency otherwise
         EXPECT_EQ(Text(c.id), c.expected) << c.id << " " << c.stored.toStdString();
     }
+}
+
+TEST_F(ValueTextTest, APriceOfTwoMillionDigitsShowsWhole)
+{
+    // cutting it for a window is the window's part (ShownText)
+    const QString digits(2000000, QLatin1Char('7'));
+    object->SetValue(1005, digits, true, 0);
+    EXPECT_EQ(Text(1005), digits);
+    object->SetValue(1001, digits, true, 0);
+    EXPECT_EQ(Text(1001), digits);
 }
 
 TEST_F(ValueTextTest, RealNumbersUseTheProgramsCommaWhateverTheLocale)

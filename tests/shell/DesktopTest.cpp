@@ -364,6 +364,8 @@ TEST_F(DesktopTest, TreeNodesTooLongForThePanelShowWholeInTheirTooltip)
 TEST_F(DesktopTest, SumsBarIsWholeAt1600AndElidedWithItsTooltipAt800)
 {
     startWithCatalogue();
+    // the catalogue's EUR price at a rate: the bar has no note of its own to show
+    gRateEUR = QStringLiteral("4,30");
     showAt(1600, 1000);
     ASSERT_TRUE(control<QAction>("Pokaszczegy1")->isChecked());
     ASSERT_FALSE(control("PanelSzczegoly")->isHidden());
@@ -381,6 +383,14 @@ TEST_F(DesktopTest, SumsBarIsWholeAt1600AndElidedWithItsTooltipAt800)
     EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
     EXPECT_EQ(sums->text(), whole);
     EXPECT_EQ(toolTipAt(sums, sums->rect().center()), whole);
+
+    // the EUR price added without a rate: the tooltip says so first, then shows the caption whole
+    gRateEUR.clear();
+    selectRows({0, 1, 2, 3, 4});
+    const QString tip = toolTipAt(sums, sums->rect().center());
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("Kwoty w EUR dodano po kursie 1, bo kurs tej waluty nie jest ustawiony")))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith(QStringLiteral("\n\n") + sums->text().trimmed())) << tip.toStdString();
 }
 
 TEST_F(DesktopTest, AnAddressTheSystemCannotOpenIsNamedInAMessage)

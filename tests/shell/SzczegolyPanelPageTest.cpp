@@ -1,5 +1,6 @@
 #include "SzczegolyPanelFixture.h"
 
+#include "core/ShownText.h"
 #include "shell/SzczegolyPanel.h"
 #include "support/TestEnv.h"
 
@@ -234,4 +235,35 @@ TEST_F(SzczegolyPanelTest, WebLinksAreOnlyOutsideAddresses)
     };
     for (const Case &c : cases)
         EXPECT_EQ(IsWebLink(QString::fromLatin1(c.stored)), c.web) << c.stored;
+}
+
+// A value that does not read as the number it is written as shows as written, never as 0,00 or
+// 1,50; one of two million digits as much of it as the page shows.
+TEST_F(SzczegolyPanelTest, ValuesKeptAsWrittenShowAsWritten)
+{
+    gHomeCurrency = QStringLiteral("PLN");
+    KWModulItem *module = AddModule(QStringLiteral("MON"), false);
+    AddAttr(module, kCena, "LR", QStringLiteral("Średnica"), false, 2);
+    AddAttr(module, kNotatka, "PRICE", QStringLiteral("Wartość"), false);
+    const QString digits(2000000, QLatin1Char('7'));
+    const struct {
+        QString diameter;
+        QString price;
+        QString shown;   // in the page
+        QString refused; // what it showed as a number it is not
+    } cases[] = {
+        {QString(), QStringLiteral("ok. 300 zł"), QStringLiteral("ok. 300 zł"), QStringLiteral("0,00 PLN")},
+        {QStringLiteral("1.500"), QStringLiteral("1.500"), QStringLiteral("1.500"), QStringLiteral("1,50")},
+        {QString(), digits, digits.left(kShownTextLimit - 1) + QChar(kShownTextCutMark), QStringLiteral("0,00 PLN")},
+    };
+    for (const auto &c : cases) {
+        TObiektSK *object = AddObject(QStringLiteral("MON"), QStringLiteral("Moneta"));
+        object->SetValue(kCena, c.diameter, true, 0);
+        object->SetValue(kNotatka, c.price, true, 0);
+        QString html;
+        BuildDetailsPage(MinimalTemplate(), QStringLiteral("details"), object->ID, &html);
+        EXPECT_TRUE(html.contains(c.shown)) << c.shown.left(20).toStdString();
+        EXPECT_FALSE(html.contains(c.refused)) << c.refused.toStdString();
+        EXPECT_FALSE(html.contains(digits.left(kShownTextLimit)));
+    }
 }

@@ -38,6 +38,8 @@ private:
     // "Wybierz słownik z listy" and no memo.
     void ShowNoDictionary();
     void ShowDictionary(QTreeWidgetItem *row);
+    // The entries in the memo, long ones cut: not an edit.
+    void ShowLines(const QStringList &lines);
     void StoreInto(QTreeWidgetItem *row);
     // Unsaved edits of the row being left: the question; Yes stores them, No drops them. False
     // for Anuluj (Escape): the edits stay and the dictionary is not left.

@@ -250,6 +250,16 @@ void PressKey(QWidget *widget, Qt::Key key)
     QApplication::sendEvent(widget, &press);
 }
 
+// One copy of the text (milliseconds): the floor of any step that makes a text of an entry.
+qint64 CopyMilliseconds(const QString &text)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QString copy(text.constData(), text.size());
+    benchmark::DoNotOptimize(copy.data());
+    return clock.elapsed();
+}
+
 // The dictionary of "Kraj" with one entry of the given size among short ones: the windows that
 // show it, each until it answers (milliseconds): the list opened, the long entry clicked, the
 // editor opened, the entry's whole value opened there by F2 and closed, the editor's "Zapisz" of a
@@ -263,14 +273,9 @@ void DictionaryWindows(benchmark::State &state, qsizetype size)
     country->Dictionary = 1;
     country->DictionaryValue = {QStringLiteral("Niemcy"), entry, QStringLiteral("Polska")};
     for (auto _ : state) {
+        state.counters["copy_ms"] = double(CopyMilliseconds(entry));
         QElapsedTimer clock;
         clock.start();
-        {
-            QString copy(entry.constData(), entry.size());
-            benchmark::DoNotOptimize(copy.data());
-        }
-        state.counters["copy_ms"] = double(clock.elapsed());
-        clock.restart();
         FormSlownikWybor->Prepare(QStringLiteral("Monety: Kraj"), &country->DictionaryValue, QStringLiteral("Polska"), false);
         FormSlownikWybor->show();
         WaitForAnswer(FormSlownikWybor);
@@ -341,7 +346,8 @@ public:
 // short ones, each step until the window answers (milliseconds): opened, the dictionary chosen by
 // a click, a short line added and "Zapisz", "Sortuj", the dictionary left with its edits (the
 // question answered Yes), chosen again, and "Zamknij" until the main window answers. "whole" is 1
-// when the dictionary holds the entry whole at the end.
+// when the dictionary holds the entry whole at the end; "copy_ms" as in the dictionary windows
+// (storing trims each line, a copy of an entry with blanks at its ends).
 void DictionariesWindow(benchmark::State &state, qsizetype size)
 {
     TOpisAtr *country = gCatalogue->FindAttr(QStringLiteral("MON"), 1001);
@@ -362,6 +368,7 @@ void DictionariesWindow(benchmark::State &state, qsizetype size)
     };
     auto choose = [&] { ClickAt(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center()); };
     for (auto _ : state) {
+        state.counters["copy_ms"] = double(CopyMilliseconds(entry));
         timed("open_ms", [&] {
             window->FillDictionaries();
             window->show();

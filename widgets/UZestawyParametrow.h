@@ -9,7 +9,8 @@ namespace Ui {
 class TFormZestawyParametrow;
 }
 
-// Every dictionary of the catalogue in one list, each edited in place beside it.
+// Every dictionary of the catalogue in one list, each edited in place beside it, in the memo of the
+// dictionary editor: a long entry shown by its beginning and held whole.
 class TFormZestawyParametrow : public QDialog
 {
     Q_OBJECT

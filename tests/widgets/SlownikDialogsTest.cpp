@@ -1,7 +1,7 @@
 // The dictionary dialogs and the attached-document dialog, driven as a user drives them. Entries
 // of megabytes (a foreign or hand-edited catalogue, a paste): the choice lists them by their
-// beginnings and gives them whole, the editor shows them cut, keeps them whole and changes them
-// only as a whole.
+// beginnings and gives them whole, the editor and the "Słowniki" window show them cut, keep them
+// whole and change them only as a whole.
 #include "support/ModalScript.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SharedDialogsFixture.h"

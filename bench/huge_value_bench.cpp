@@ -9,7 +9,8 @@
 // Then the dictionary windows with one entry of 2 MB and of 50 MB among short ones: "Wybierz ze
 // słownika" opened, the long entry clicked, "Edytuj słownik..." opened, the entry's whole value
 // opened there (F2) and closed, the editor's "Zapisz" until the list answers again, and "Wybierz";
-// and the preview of "Raport szczegóły" of one object with 50 MB in its name, and with 10 MB and
+// the "Słowniki" window with the same entries: opened, the dictionary chosen, a line added and
+// stored, sorted, left with its edits stored, chosen again and closed; and the preview of "Raport szczegóły" of one object with 50 MB in its name, and with 10 MB and
 // 50 MB in its "Opis", from the request until its first page is painted and until all its pages
 // are laid out. Every figure should stay under 2 s (closing the record window under 1 s), the list
 // with the huge name within 3x the list without it, the first page of a preview under 10 s. Each
@@ -22,6 +23,7 @@
 #include "core/Funkcjegeo.h"
 #include "core/Zmienneglobalne.h"
 #include "editors/MonetyFormularz.h"
+#include "platform/Prompt.h"
 #include "platform/Shell.h"
 #include "reports/PreviewFrm.h"
 #include "reports/PrzygotujWydruk.h"
@@ -30,6 +32,7 @@
 #include "shell/USlownikDrzew.h"
 #include "widgets/USlownikEdycja.h"
 #include "widgets/USlownikWybor.h"
+#include "widgets/UZestawyParametrow.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -39,7 +42,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTreeWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -245,6 +250,16 @@ void PressKey(QWidget *widget, Qt::Key key)
     QApplication::sendEvent(widget, &press);
 }
 
+// One copy of the text (milliseconds): the floor of any step that makes a text of an entry.
+qint64 CopyMilliseconds(const QString &text)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QString copy(text.constData(), text.size());
+    benchmark::DoNotOptimize(copy.data());
+    return clock.elapsed();
+}
+
 // The dictionary of "Kraj" with one entry of the given size among short ones: the windows that
 // show it, each until it answers (milliseconds): the list opened, the long entry clicked, the
 // editor opened, the entry's whole value opened there by F2 and closed, the editor's "Zapisz" of a
@@ -258,14 +273,9 @@ void DictionaryWindows(benchmark::State &state, qsizetype size)
     country->Dictionary = 1;
     country->DictionaryValue = {QStringLiteral("Niemcy"), entry, QStringLiteral("Polska")};
     for (auto _ : state) {
+        state.counters["copy_ms"] = double(CopyMilliseconds(entry));
         QElapsedTimer clock;
         clock.start();
-        {
-            QString copy(entry.constData(), entry.size());
-            benchmark::DoNotOptimize(copy.data());
-        }
-        state.counters["copy_ms"] = double(clock.elapsed());
-        clock.restart();
         FormSlownikWybor->Prepare(QStringLiteral("Monety: Kraj"), &country->DictionaryValue, QStringLiteral("Polska"), false);
         FormSlownikWybor->show();
         WaitForAnswer(FormSlownikWybor);
@@ -321,6 +331,61 @@ void DictionaryWindows(benchmark::State &state, qsizetype size)
         state.counters["choose_ms"] = double(clock.elapsed());
         state.counters["whole"] = choice == entry ? 1 : 0;
     }
+    country->Dictionary = 0;
+    country->DictionaryValue.clear();
+}
+
+// A prompt that answers every question Yes.
+class YesPrompt : public Prompt
+{
+public:
+    Button show(const Request &) override { return Yes; }
+};
+
+// The "Słowniki" window with the dictionary of "Kraj" holding one entry of the given size among
+// short ones, each step until the window answers (milliseconds): opened, the dictionary chosen by
+// a click, a short line added and "Zapisz", "Sortuj", the dictionary left with its edits (the
+// question answered Yes), chosen again, and "Zamknij" until the main window answers. "whole" is 1
+// when the dictionary holds the entry whole at the end; "copy_ms" as in the dictionary windows
+// (storing trims each line, a copy of an entry with blanks at its ends).
+void DictionariesWindow(benchmark::State &state, qsizetype size)
+{
+    TOpisAtr *country = gCatalogue->FindAttr(QStringLiteral("MON"), 1001);
+    const QString entry = HugeText(false, size);
+    country->Dictionary = 1;
+    country->DictionaryValue = {QStringLiteral("Niemcy"), entry, QStringLiteral("Polska")};
+    YesPrompt yes;
+    Prompt *previous = Prompt::install(&yes);
+    TFormZestawyParametrow *window = FormZestawyParametrow;
+    auto *list = window->findChild<QTreeWidget *>(QStringLiteral("ListViewSlowniki"));
+    auto *memo = window->findChild<QPlainTextEdit *>(QStringLiteral("MemoSlownikWartosci"));
+    auto timed = [&state](const char *counter, const std::function<void()> &step, QWidget *answering) {
+        QElapsedTimer clock;
+        clock.start();
+        step();
+        WaitForAnswer(answering);
+        state.counters[counter] = double(clock.elapsed());
+    };
+    auto choose = [&] { ClickAt(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center()); };
+    for (auto _ : state) {
+        state.counters["copy_ms"] = double(CopyMilliseconds(entry));
+        timed("open_ms", [&] {
+            window->FillDictionaries();
+            window->show();
+        }, window);
+        timed("choose_ms", choose, window);
+        timed("save_ms", [&] {
+            memo->moveCursor(QTextCursor::End);
+            memo->insertPlainText(QStringLiteral("\nCzechy"));
+            window->ButtonZapiszClick();
+        }, window);
+        timed("sort_ms", [&] { window->ButtonSortujClick(); }, window);
+        timed("leave_ms", [&] { list->setCurrentItem(nullptr); }, window);
+        timed("choose_again_ms", choose, window);
+        timed("close_ms", [&] { window->reject(); }, FormSlownikDrzew);
+        state.counters["whole"] = country->DictionaryValue.contains(entry) ? 1 : 0;
+    }
+    Prompt::install(previous);
     country->Dictionary = 0;
     country->DictionaryValue.clear();
 }
@@ -412,6 +477,12 @@ void RegisterSteps()
         const std::string name = "DictionaryWindows/" + std::to_string(megabytes) + "MB";
         benchmark::RegisterBenchmark(name.c_str(),
                                      [megabytes](benchmark::State &state) { DictionaryWindows(state, megabytes * kMegabyte); })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    }
+    for (const qsizetype megabytes : {2, 50}) {
+        const std::string name = "DictionariesWindow/" + std::to_string(megabytes) + "MB";
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [megabytes](benchmark::State &state) { DictionariesWindow(state, megabytes * kMegabyte); })
             ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     }
     const std::pair<const char *, std::pair<int, qsizetype>> previews[] = {

@@ -284,7 +284,8 @@ private:
     void WatchLookupChoice(QComboBox *combo);
     // The cut field the event is addressed to (its viewport's, for a memo), null when none.
     QWidget *CutFieldOfTarget(QObject *target) const;
-    // Whether the event asks to change or see a cut field's value: F2, a double click, typing.
+    // Whether the event asks to change or see a cut field's value: a double click, or a key that
+    // would change a value shown cut (AsksToChangeWholeValue).
     static bool AsksForWholeValue(QEvent *event);
     void ShowCutFieldMenu(QWidget *field, const QPoint &globalPos);
     // The caption of the field's row, for the window with its whole value.

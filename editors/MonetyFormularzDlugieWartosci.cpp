@@ -6,7 +6,7 @@
 #include "editors/MonetyFormularz.h"
 
 #include "core/ShownText.h"
-#include "editors/MonetyFormularzCalaWartosc.h"
+#include "widgets/UCalaWartosc.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -188,18 +188,7 @@ bool TFormDMonety::AsksForWholeValue(QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick)
         return true;
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier)
-        return true;
-    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
-        return true;
-    if ((key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) && key->modifiers() == Qt::NoModifier)
-        return true;
-    // typing: a printable character without Ctrl or Alt
-    const QString text = key->text();
-    return !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return event->type() == QEvent::KeyPress && AsksToChangeWholeValue(*static_cast<QKeyEvent *>(event));
 }
 
 void TFormDMonety::ShowCutFieldMenu(QWidget *field, const QPoint &globalPos)

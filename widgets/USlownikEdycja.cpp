@@ -50,11 +50,6 @@ void StoreDictionaryLines(QStringList &dictionary, const QStringList &lines)
     }
 }
 
-void StoreDictionaryLines(QStringList &dictionary, const QString &memoText)
-{
-    StoreDictionaryLines(dictionary, memoText.split(QLatin1Char('\n')));
-}
-
 QStringList SortDictionaryLines(const QStringList &lines)
 {
     QCollator collator{QLocale()};

@@ -16,7 +16,6 @@ bool SameEntry(const QString &a, const QString &b);
 // already holds its trimmed text (letter case ignored). Lines that are empty or blank hold no
 // value and are left out.
 void StoreDictionaryLines(QStringList &dictionary, const QStringList &lines);
-void StoreDictionaryLines(QStringList &dictionary, const QString &memoText);
 // The lines sorted by the Polish collation with letter case ignored, repeats (letter case
 // ignored) dropped.
 QStringList SortDictionaryLines(const QStringList &lines);

@@ -3,6 +3,7 @@
 #include "ui_UZestawyParametrow.h"
 
 #include "core/Bazaunit.h"
+#include "core/ShownText.h"
 #include "core/Zmienneglobalne.h"
 #include "platform/Prompt.h"
 #include "widgets/USlownikEdycja.h"
@@ -111,14 +112,21 @@ void TFormZestawyParametrow::ShowDictionary(QTreeWidgetItem *row)
         return;
     }
     ui->PanelSlownikEdycja->setTitle(QString());
-    ui->LabelTytul->setText(row->text(0) + QStringLiteral(": ") + row->text(1));
-    Filling = true;
-    ui->MemoSlownikWartosci->setPlainText(attr->DictionaryValue.join(QLatin1Char('\n')));
-    Filling = false;
+    const QString title = row->text(0) + QStringLiteral(": ") + row->text(1);
+    ui->LabelTytul->setText(ShownText(title));
+    ui->MemoSlownikWartosci->Caption = title;
+    ShowLines(attr->DictionaryValue);
     ui->LabelTytul->show();
     ui->MemoSlownikWartosci->show();
     ui->ButtonSortuj->setEnabled(true);
     ui->ButtonZapisz->setEnabled(false);
+}
+
+void TFormZestawyParametrow::ShowLines(const QStringList &lines)
+{
+    Filling = true;
+    ui->MemoSlownikWartosci->SetLines(lines);
+    Filling = false;
 }
 
 void TFormZestawyParametrow::StoreInto(QTreeWidgetItem *row)
@@ -126,12 +134,9 @@ void TFormZestawyParametrow::StoreInto(QTreeWidgetItem *row)
     TOpisAtr *attr = RowAttribute(row);
     if (!attr)
         return;
-    StoreDictionaryLines(attr->DictionaryValue, ui->MemoSlownikWartosci->toPlainText());
-    if (row == ui->ListViewSlowniki->currentItem()) {
-        Filling = true;
-        ui->MemoSlownikWartosci->setPlainText(attr->DictionaryValue.join(QLatin1Char('\n')));
-        Filling = false;
-    }
+    StoreDictionaryLines(attr->DictionaryValue, ui->MemoSlownikWartosci->Lines());
+    if (row == ui->ListViewSlowniki->currentItem())
+        ShowLines(attr->DictionaryValue);
     if (gCatalogue && gCatalogue->Objects)
         gCatalogue->Objects->SetModified(true);
     ui->ButtonZapisz->setEnabled(false);
@@ -187,8 +192,7 @@ void TFormZestawyParametrow::ButtonZapiszClick()
 
 void TFormZestawyParametrow::ButtonSortujClick()
 {
-    const QStringList sorted = SortDictionaryLines(ui->MemoSlownikWartosci->toPlainText().split(QLatin1Char('\n')));
-    ui->MemoSlownikWartosci->setPlainText(sorted.join(QLatin1Char('\n')));
+    ShowLines(SortDictionaryLines(ui->MemoSlownikWartosci->Lines()));
     ui->ButtonZapisz->setEnabled(true);
 }
 

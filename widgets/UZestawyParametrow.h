@@ -9,7 +9,8 @@ namespace Ui {
 class TFormZestawyParametrow;
 }
 
-// Every dictionary of the catalogue in one list, each edited in place beside it.
+// Every dictionary of the catalogue in one list, each edited in place beside it, in the memo of the
+// dictionary editor: a long entry shown by its beginning and held whole.
 class TFormZestawyParametrow : public QDialog
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ private:
     // "Wybierz słownik z listy" and no memo.
     void ShowNoDictionary();
     void ShowDictionary(QTreeWidgetItem *row);
+    // The entries in the memo, long ones cut: not an edit.
+    void ShowLines(const QStringList &lines);
     void StoreInto(QTreeWidgetItem *row);
     // Unsaved edits of the row being left: the question; Yes stores them, No drops them. False
     // for Anuluj (Escape): the edits stay and the dictionary is not left.

@@ -4,8 +4,8 @@
 #include "RecordWindowFixture.h"
 
 #include "core/ShownText.h"
-#include "editors/MonetyFormularzCalaWartosc.h"
 #include "widgets/ElidedTexts.h"
+#include "widgets/UCalaWartosc.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>

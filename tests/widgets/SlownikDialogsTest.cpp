@@ -1,7 +1,7 @@
 // The dictionary dialogs and the attached-document dialog, driven as a user drives them. Entries
 // of megabytes (a foreign or hand-edited catalogue, a paste): the choice lists them by their
-// beginnings and gives them whole, the editor shows them cut, keeps them whole and changes them
-// only as a whole.
+// beginnings and gives them whole, the editor and the "Słowniki" window show them cut, keep them
+// whole and change them only as a whole.
 #include "support/ModalScript.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SharedDialogsFixture.h"
@@ -92,6 +92,19 @@ void Put(TDictionaryMemo *memo, int line, int at, int toLine = -2, int toAt = 0)
     if (toLine > -2)
         cursor.setPosition(position(toLine, toAt), QTextCursor::KeepAnchor);
     memo->setTextCursor(cursor);
+}
+
+// A module of the catalogue whose attribute "Metal" (1001) has the dictionary, beside an attribute
+// without one.
+KWModulItem *AddModuleWithDictionary(const QString &name, const QString &code, const QStringList &values)
+{
+    auto module = std::make_unique<KWModulItem>(name, name, code);
+    auto attr = std::make_unique<TOpisAtr>(1001, QStringLiteral("TEXT"), QString(), QStringLiteral("Metal"), QString(), 1);
+    attr->Dictionary = 1;
+    attr->DictionaryValue = values;
+    module->AddAttr(std::move(attr));
+    module->AddAttr(std::make_unique<TOpisAtr>(1002, QStringLiteral("TEXT"), QString(), QStringLiteral("Bez"), QString(), 1));
+    return gCatalogue->AddModule(std::move(module));
 }
 
 } // namespace
@@ -291,17 +304,8 @@ TEST_F(SlownikDialogsTest, DictionaryEditorStoresByTheLineRule)
 
 TEST_F(SlownikDialogsTest, DictionariesEditorListsEditsAndAsksOnLeaving)
 {
-    auto addModule = [](const QString &name, const QString &code, QStringList values) {
-        auto module = std::make_unique<KWModulItem>(name, name, code);
-        auto attr = std::make_unique<TOpisAtr>(1001, QStringLiteral("TEXT"), QString(), QStringLiteral("Metal"), QString(), 1);
-        attr->Dictionary = 1;
-        attr->DictionaryValue = values;
-        module->AddAttr(std::move(attr));
-        module->AddAttr(std::make_unique<TOpisAtr>(1002, QStringLiteral("TEXT"), QString(), QStringLiteral("Bez"), QString(), 1));
-        return gCatalogue->AddModule(std::move(module));
-    };
-    KWModulItem *zeta = addModule(QStringLiteral("Żetony"), QStringLiteral("Z"), {QStringLiteral("Mosiądz")});
-    KWModulItem *monety = addModule(QStringLiteral("Monety"), QStringLiteral("M"), {QStringLiteral("Ag")});
+    KWModulItem *zeta = AddModuleWithDictionary(QStringLiteral("Żetony"), QStringLiteral("Z"), {QStringLiteral("Mosiądz")});
+    KWModulItem *monety = AddModuleWithDictionary(QStringLiteral("Monety"), QStringLiteral("M"), {QStringLiteral("Ag")});
     FormZestawyParametrow->FillDictionaries();
     FormZestawyParametrow->show();
     auto *list = Child<QTreeWidget>(FormZestawyParametrow, "ListViewSlowniki");
@@ -622,5 +626,63 @@ TEST_F(SlownikLongEntriesTest, TheLongEntryOpensWholeToBeChanged)
         const QString stored = c.change ? Entry + QStringLiteral(" nowy") : Entry;
         EXPECT_TRUE(dictionary == (QStringList{QStringLiteral("Ag"), stored})) << c.what;
         EXPECT_EQ(FormSlownikEdycja->Saved, c.change) << c.what;
+    }
+}
+
+TEST_F(SlownikLongEntriesTest, TheDictionariesWindowShowsALongEntryCutAndStoresAndSortsItWhole)
+{
+    const QString ag = QStringLiteral("Ag");
+    const QString au = QStringLiteral("Au");
+    const QString agx = QStringLiteral("Agx");
+    struct Case {
+        const char *what;
+        std::function<void(TDictionaryMemo *)> store; // after the edit of a short line, if any
+        bool editShortLine;
+        QStringList stored;
+    };
+    auto left = [](TDictionaryMemo *memo) {
+        auto *list = Child<QTreeWidget>(memo->window(), "ListViewSlowniki");
+        list->setCurrentItem(list->topLevelItem(1));
+    };
+    const Case cases[] = {
+        {"Zapisz", [](TDictionaryMemo *memo) { Click(memo->window(), "ButtonZapisz"); }, true, {agx, Entry, au}},
+        {"the question on leaving, Yes", left, true, {agx, Entry, au}},
+        {"the question on closing, Yes", [](TDictionaryMemo *memo) { memo->window()->close(); }, true, {agx, Entry, au}},
+        {"Sortuj, then Zapisz",
+         [](TDictionaryMemo *memo) {
+             Click(memo->window(), "ButtonSortuj");
+             Click(memo->window(), "ButtonZapisz");
+         },
+         false, {ag, au, Entry}},
+    };
+    KWModulItem *monety = AddModuleWithDictionary(QStringLiteral("Monety"), QStringLiteral("M"), {});
+    AddModuleWithDictionary(QStringLiteral("Żetony"), QStringLiteral("Z"), {QStringLiteral("Cu")});
+    QStringList &dictionary = monety->FindAttr(1001)->DictionaryValue;
+    for (const Case &c : cases) {
+        dictionary = QStringList{ag, Entry, au};
+        gCatalogue->Objects->SetModified(false);
+        FormZestawyParametrow->FillDictionaries();
+        FormZestawyParametrow->show();
+        auto *list = Child<QTreeWidget>(FormZestawyParametrow, "ListViewSlowniki");
+        auto *memo = Child<TDictionaryMemo>(FormZestawyParametrow, "MemoSlownikWartosci");
+        list->setCurrentItem(list->topLevelItem(0));
+        QStringList shown = memo->toPlainText().split(QLatin1Char('\n'));
+        ASSERT_EQ(shown.size(), 3) << c.what;
+        ExpectCutBeginning(shown[1], Entry, c.what);
+        if (c.editShortLine) {
+            Put(memo, 0, -1);
+            QTest::keyClicks(memo, QStringLiteral("x"));
+        }
+        ScriptedPrompt prompt;
+        prompt.answer(Prompt::Yes);
+        c.store(memo);
+        EXPECT_TRUE(dictionary == c.stored) << c.what << ": " << dictionary.size() << " entries";
+        EXPECT_TRUE(gCatalogue->IsModified()) << c.what;
+        // what is shown again is the stored dictionary, the long entry cut
+        FormZestawyParametrow->show();
+        list->setCurrentItem(list->topLevelItem(0));
+        EXPECT_TRUE(memo->Lines() == c.stored) << c.what;
+        EXPECT_LE(memo->toPlainText().size(), 3 * kShownLineLimit) << c.what;
+        FormZestawyParametrow->hide();
     }
 }

@@ -6,9 +6,14 @@
 // tiles, after Ctrl+S, after opening the record window on each (the document's too) and after
 // closing it again, for the window that shows the whole name (F2 in its field), and for "Generuj
 // PDF" of "Lista obiektów" with the huge name in the list and with an ordinary name in its place.
-// Every figure should stay under 2 s (closing the record window under 1 s), the list with the huge
-// name within 3x the list without it. Each step runs once: the first activation happens once per
-// process.
+// Then the dictionary windows with one entry of 2 MB and of 50 MB among short ones: "Wybierz ze
+// słownika" opened, the long entry clicked, "Edytuj słownik..." opened, the entry's whole value
+// opened there (F2) and closed, the editor's "Zapisz" until the list answers again, and "Wybierz";
+// and the preview of "Raport szczegóły" of one object with 50 MB in its name, and with 10 MB and
+// 50 MB in its "Opis", from the request until its first page is painted and until all its pages
+// are laid out. Every figure should stay under 2 s (closing the record window under 1 s), the list
+// with the huge name within 3x the list without it, the first page of a preview under 10 s. Each
+// step runs once: the first activation happens once per process.
 #include "support/MainWindowBench.h"
 
 #include <benchmark/benchmark.h>
@@ -18,9 +23,13 @@
 #include "core/Zmienneglobalne.h"
 #include "editors/MonetyFormularz.h"
 #include "platform/Shell.h"
+#include "reports/PreviewFrm.h"
+#include "reports/PrzygotujWydruk.h"
 #include "reports/RaportListaObiektow.h"
 #include "shell/ListaObiektowModel.h"
 #include "shell/USlownikDrzew.h"
+#include "widgets/USlownikEdycja.h"
+#include "widgets/USlownikWybor.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -28,6 +37,9 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTextBlock>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,23 +47,27 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr qsizetype kHugeSize = 10 * 1024 * 1024;
+constexpr qsizetype kMegabyte = 1024 * 1024;
+// an ordinary object, given a huge value for the detail report's preview
+constexpr int kPreviewObject = 100020;
 constexpr int kNameObject = 100004;
 constexpr int kDescriptionObject = 100008;
 constexpr int kDocumentObject = 100012;
 
 // Words with blanks (and, for the description, line breaks) up to the given size, as a hand-made
 // or foreign file holds them.
-QString HugeText(bool lines)
+QString HugeText(bool lines, qsizetype size = kHugeSize)
 {
     static const char *const words[] = {"moneta", "srebrna", "złota", "kolekcja", "rzadka", "egzemplarz"};
     QString text;
-    text.reserve(kHugeSize + 16);
-    for (int k = 0; text.size() < kHugeSize; ++k) {
+    text.reserve(size + 16);
+    for (int k = 0; text.size() < size; ++k) {
         text += QString::fromUtf8(words[k % 6]);
         text += lines && k % 12 == 11 ? QLatin1Char('\n') : QLatin1Char(' ');
     }
@@ -212,6 +228,142 @@ void ListPdfWithout(benchmark::State &state, std::initializer_list<std::pair<int
         value.Object->SetValue(value.AttrId, value.Value, true, 0);
 }
 
+
+// Sends a left click to the middle of the rectangle of the widget.
+void ClickAt(QWidget *widget, const QPoint &at)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+void PressKey(QWidget *widget, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+// The dictionary of "Kraj" with one entry of the given size among short ones: the windows that
+// show it, each until it answers (milliseconds): the list opened, the long entry clicked, the
+// editor opened, the entry's whole value opened there by F2 and closed, the editor's "Zapisz" of a
+// change until the list answers again, "Wybierz" until the main window answers. "whole" is 1 when
+// the choice gave the entry whole; "copy_ms", the floor of any step that makes a text of the entry
+// (a field's text, a choice of two entries), is one copy of it made in the same run.
+void DictionaryWindows(benchmark::State &state, qsizetype size)
+{
+    TOpisAtr *country = gCatalogue->FindAttr(QStringLiteral("MON"), 1001);
+    const QString entry = HugeText(false, size);
+    country->Dictionary = 1;
+    country->DictionaryValue = {QStringLiteral("Niemcy"), entry, QStringLiteral("Polska")};
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        {
+            QString copy(entry.constData(), entry.size());
+            benchmark::DoNotOptimize(copy.data());
+        }
+        state.counters["copy_ms"] = double(clock.elapsed());
+        clock.restart();
+        FormSlownikWybor->Prepare(QStringLiteral("Monety: Kraj"), &country->DictionaryValue, QStringLiteral("Polska"), false);
+        FormSlownikWybor->show();
+        WaitForAnswer(FormSlownikWybor);
+        state.counters["open_ms"] = double(clock.elapsed());
+
+        auto *list = FormSlownikWybor->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+        clock.restart();
+        ClickAt(list->viewport(), list->visualItemRect(list->item(1)).center());
+        WaitForAnswer(FormSlownikWybor);
+        state.counters["click_ms"] = double(clock.elapsed());
+
+        qint64 editorShown = 0;
+        qint64 wholeShown = 0;
+        qint64 wholeClosed = 0;
+        qint64 saveClicked = 0;
+        QTimer::singleShot(0, qApp, [&] {
+            WaitForAnswer(FormSlownikEdycja);
+            editorShown = clock.elapsed();
+            auto *memo = FormSlownikEdycja->findChild<TDictionaryMemo *>(QStringLiteral("MemoLista"));
+            QTextCursor cursor(memo->document()->findBlockByNumber(1));
+            memo->setTextCursor(cursor);
+            QTimer::singleShot(0, qApp, [&] {
+                QWidget *window = QApplication::activeModalWidget();
+                WaitForAnswer(window);
+                wholeShown = clock.elapsed();
+                static_cast<QDialog *>(window)->reject();
+            });
+            const qint64 asked = clock.elapsed();
+            PressKey(memo, Qt::Key_F2);
+            wholeClosed = clock.elapsed() - wholeShown;
+            wholeShown -= asked;
+            // a short entry added, so that "Zapisz" stores and the list is made again
+            memo->moveCursor(QTextCursor::End);
+            memo->insertPlainText(QStringLiteral("\nCzechy"));
+            saveClicked = clock.elapsed();
+            FormSlownikEdycja->ButtonZapiszClick();
+        });
+        clock.restart();
+        FormSlownikWybor->ButtonEdytujSlownikClick();
+        WaitForAnswer(FormSlownikWybor);
+        state.counters["editor_open_ms"] = double(editorShown);
+        state.counters["editor_whole_open_ms"] = double(wholeShown);
+        state.counters["editor_whole_close_ms"] = double(wholeClosed);
+        state.counters["editor_save_ms"] = double(clock.elapsed() - saveClicked);
+
+        // the long entry stayed where it was
+        list->clearSelection();
+        list->item(1)->setSelected(true);
+        clock.restart();
+        FormSlownikWybor->ButtonWybierzClick();
+        const QString choice = FormSlownikWybor->GetChoice(false);
+        WaitForAnswer(FormSlownikDrzew);
+        state.counters["choose_ms"] = double(clock.elapsed());
+        state.counters["whole"] = choice == entry ? 1 : 0;
+    }
+    country->Dictionary = 0;
+    country->DictionaryValue.clear();
+}
+
+// "Raport szczegóły" of one object previewed with a value of the given size in the attribute:
+// from the request until the preview's first page is painted, and until all its pages are laid
+// out (milliseconds).
+void DetailPreview(benchmark::State &state, int attrId, qsizetype size)
+{
+    TObiektSK *object = gCatalogue->Objects->FindByID(kPreviewObject);
+    const QString kept = object->GetRawValue(attrId);
+    object->SetValue(attrId, HugeText(attrId != FixedAttr::Nazwa, size), true, 0);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        qint64 firstPage = -1;
+        qint64 allPages = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!frmPreview || !frmPreview->isVisible())
+                return;
+            if (firstPage < 0) {
+                benchmark::DoNotOptimize(frmPreview->grab());
+                firstPage = clock.elapsed();
+            }
+            if (QApplication::activeModalWidget() == frmPreview && FormCreateWydruk->RVPrint1.PagesComplete()) {
+                allPages = clock.elapsed();
+                state.counters["pages"] = FormCreateWydruk->RVPrint1.PageCount();
+                frmPreview->reject();
+            }
+        });
+        watch.start(5);
+        clock.start();
+        FormRaportListaObiektow->SelectedIds = {kPreviewObject};
+        FormRaportListaObiektow->Prepare(false, QString(), QStringLiteral("MON"));
+        FormRaportListaObiektow->SetSelectedOnly(true);
+        FormRaportListaObiektow->BitBtnRaportListaClick(1);
+        watch.stop();
+        state.counters["first_page_ms"] = double(firstPage);
+        state.counters["all_pages_ms"] = double(allPages);
+    }
+    object->SetValue(attrId, kept, true, 0);
+}
+
 void RegisterSteps()
 {
     benchmark::RegisterBenchmark("LoadUntilAnswer", [](benchmark::State &state) {
@@ -256,6 +408,21 @@ void RegisterSteps()
     benchmark::RegisterBenchmark("ListPdfWithoutHugeValues", [](benchmark::State &state) {
         ListPdfWithout(state, {{kNameObject, FixedAttr::Nazwa}, {kDescriptionObject, FixedAttr::Opis}});
     })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    for (const qsizetype megabytes : {2, 50}) {
+        const std::string name = "DictionaryWindows/" + std::to_string(megabytes) + "MB";
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [megabytes](benchmark::State &state) { DictionaryWindows(state, megabytes * kMegabyte); })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    }
+    const std::pair<const char *, std::pair<int, qsizetype>> previews[] = {
+        {"DetailPreview/Name50MB", {FixedAttr::Nazwa, 50 * kMegabyte}},
+        {"DetailPreview/Description10MB", {FixedAttr::Opis, 10 * kMegabyte}},
+        {"DetailPreview/Description50MB", {FixedAttr::Opis, 50 * kMegabyte}},
+    };
+    for (const auto &[name, value] : previews) {
+        benchmark::RegisterBenchmark(name, [value](benchmark::State &state) { DetailPreview(state, value.first, value.second); })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    }
 }
 
 } // namespace

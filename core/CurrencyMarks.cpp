@@ -52,6 +52,21 @@ bool DotsGroupThousandsIn(const TCurrencyCodes &codes, int currency)
     return (currency == 0 && HomeIsZloty(codes)) || EqualsIgnoringCase(code, u"EUR") || EqualsIgnoringCase(code, u"PLN");
 }
 
+// The dollar, the pound, the franc and the yen: amounts in them are written with commas between
+// groups of thousands.
+bool CommasGroupThousandsIn(const TCurrencyCodes &codes, int currency)
+{
+    const QString &code = codes.Codes[currency];
+    return !DotsGroupThousandsIn(codes, currency)
+           && (EqualsIgnoringCase(code, u"USD") || EqualsIgnoringCase(code, u"GBP") || EqualsIgnoringCase(code, u"CHF")
+               || EqualsIgnoringCase(code, u"JPY"));
+}
+
+TCurrencyMark MarkOf(const TCurrencyCodes &codes, const QString &text, int currency)
+{
+    return {text, currency, DotsGroupThousandsIn(codes, currency), CommasGroupThousandsIn(codes, currency)};
+}
+
 // Every mark a price may carry with the currency it names; marks of currencies the program does
 // not know are left out.
 std::vector<TCurrencyMark> MarksOf(const TCurrencyCodes &codes)
@@ -59,11 +74,11 @@ std::vector<TCurrencyMark> MarksOf(const TCurrencyCodes &codes)
     std::vector<TCurrencyMark> marks;
     for (int currency = 0; currency < kCurrencyCount; ++currency) {
         if (!codes.Codes[currency].isEmpty())
-            marks.push_back({codes.Codes[currency], currency, DotsGroupThousandsIn(codes, currency)});
+            marks.push_back(MarkOf(codes, codes.Codes[currency], currency));
     }
     if (HomeIsZloty(codes)) {
-        marks.push_back({QStringLiteral("zł"), 0, true});
-        marks.push_back({QStringLiteral("PLN"), 0, true});
+        marks.push_back({QStringLiteral("zł"), 0, true, false});
+        marks.push_back({QStringLiteral("PLN"), 0, true, false});
     }
     const struct {
         const char16_t *symbol;
@@ -72,7 +87,7 @@ std::vector<TCurrencyMark> MarksOf(const TCurrencyCodes &codes)
     for (const auto &symbol : symbols) {
         const int currency = IndexOfCode(codes, symbol.code);
         if (currency >= 0)
-            marks.push_back({QString::fromUtf16(symbol.symbol), currency, DotsGroupThousandsIn(codes, currency)});
+            marks.push_back(MarkOf(codes, QString::fromUtf16(symbol.symbol), currency));
     }
     return marks;
 }
@@ -106,6 +121,7 @@ bool SplitMarkedPrice(const QString &field, const TCurrencyCodes &codes, TMarked
             price.Currency = after->Currency;
             price.MarkFirst = false;
             price.DotsGroupThousands = after->DotsGroupThousands;
+            price.CommasGroupThousands = after->CommasGroupThousands;
             return true;
         }
     }
@@ -129,7 +145,50 @@ bool SplitMarkedPrice(const QString &field, const TCurrencyCodes &codes, TMarked
     price.Currency = before->Currency;
     price.MarkFirst = true;
     price.DotsGroupThousands = before->DotsGroupThousands;
+    price.CommasGroupThousands = before->CommasGroupThousands;
     return true;
+}
+
+bool IsCurrencyMarkCharacter(QChar c)
+{
+    return c.isLetter() || c.category() == QChar::Symbol_Currency;
+}
+
+QString UnknownCurrencyMark(const QString &field, const TCurrencyCodes &codes)
+{
+    TMarkedPrice known;
+    if (SplitMarkedPrice(field, codes, known))
+        return QString();
+    const QStringView trimmed = TrimmedAmount(field);
+    qsizetype before = 0;
+    while (before < trimmed.size() && IsCurrencyMarkCharacter(trimmed.at(before)))
+        ++before;
+    qsizetype after = trimmed.size();
+    while (after > before && IsCurrencyMarkCharacter(trimmed.at(after - 1)))
+        --after;
+    // a mark on one side only: "ok. 300 zł" is a text, not a price
+    const bool markBefore = before > 0;
+    const bool markAfter = after < trimmed.size();
+    if (markBefore == markAfter)
+        return QString();
+    const QStringView amount = TrimmedAmount(trimmed.mid(before, after - before));
+    double unused = 0;
+    if (amount.isEmpty() || !ParseNumber(amount.toString(), unused, false))
+        return QString();
+    return (markBefore ? trimmed.left(before) : trimmed.mid(after)).toString();
+}
+
+QStringList KnownCurrencyCodes()
+{
+    QStringList codes;
+    for (int currency = 0; currency < kCurrencyCount; ++currency) {
+        const QString code = TrimText(CurrencyCode(currency));
+        if (!code.isEmpty())
+            codes << code;
+    }
+    // a home currency named like one of the others
+    codes.removeDuplicates();
+    return codes;
 }
 
 QString WithPlainBlanks(const QString &text)

@@ -527,7 +527,9 @@ private:
             }
             const char *text = value->attr.value();
             if (LongerThanPooled(text)) {
-                object->SetValue(def->ID, QString(), false, currency);
+                // a stand-in until the text is made: an empty value would take no currency
+                static const QString standIn = QStringLiteral(" ");
+                object->SetValue(def->ID, standIn, false, currency);
                 Deferred.push_back(TDeferredText{&object->Values.back().Value, text});
             } else {
                 object->SetValue(def->ID, Text(text), false, currency);

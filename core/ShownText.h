@@ -11,6 +11,9 @@
 inline constexpr qsizetype kShownLineLimit = 1000;
 // A page or a box of many lines: the details panel, the viewer's description.
 inline constexpr qsizetype kShownTextLimit = 20000;
+// A heading above what it heads (the details panel's title): a few lines of a window, so that
+// what it heads stays in sight.
+inline constexpr qsizetype kShownHeadingLimit = 200;
 
 // The mark at the end of a cut text.
 inline constexpr char16_t kShownTextCutMark = u'\u2026';

@@ -137,6 +137,7 @@ void TFormDMonety::FormActivate()
     Loading = false;
     ZmianaNazwiska();
     SetChanged(false);
+    RememberShownValues();
 }
 
 void TFormDMonety::SetChanged(bool changed)

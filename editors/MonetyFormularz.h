@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,7 @@ class QScrollArea;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TLookupComboBox;
+class TObjectChanges;
 
 namespace Ui {
 class TFormDMonety;
@@ -116,6 +118,20 @@ public:
     void AdvEditWzorExit(QLineEdit *edit, bool integer);
     // Leaving a date edit turns a date written the Polish way ("15.03.2021") into "15-03-2021".
     void DateEditExit(QLineEdit *edit);
+    // Leaving a price edit: a currency typed with the amount ("2 500 zł", "$12", "CHF 5") goes into
+    // the currency box beside it, the amount staying in the field. Returns the mark of a currency
+    // the program does not have ("45 SEK"), "" otherwise; the field then keeps what was typed.
+    QString PriceEditExit(QLineEdit *edit);
+    // The currency box of a price edit, fixed or built; null for any other edit.
+    QComboBox *CurrencyComboOf(const QLineEdit *edit) const;
+
+    // ---- What the user changed (MonetyFormularzZmiany.cpp) --------------------------------------
+    // The text or state of every field as the window shows it now: the baseline against which a
+    // save finds what the user changed. Taken after each fill and each save.
+    void RememberShownValues();
+    // Whether the field of that name shows other than what the window put there (a field the
+    // window proposed a value for, rather than showing the stored one, counts as changed).
+    bool FieldChanged(const QString &name) const;
 
     // ---- Values longer than their fields (MonetyFormularzDlugieWartosci.cpp) -------------------
     // The text field of an editor: the edit, an editable combo's edit or the memo; null for others.
@@ -142,6 +158,9 @@ public:
     void ZmianaNazwiska();
     // "Zapisz"; true when the values were stored.
     bool ZapiszDane();
+    // The values of the fields the user changed, each in the program's form, and the currencies
+    // chosen for them or alone.
+    TObjectChanges ChangedValues(const KWModulItem &module) const;
     // Before a save: each number, price or date field whose text does not read as its type is
     // named in a question; false when the user chose to correct it (the field has the focus).
     bool CheckUnreadableValues();
@@ -256,8 +275,11 @@ private:
     // one cannot be copied: that row stays as it is and nothing is saved.
     bool CopyNewDocuments();
     void SetUpFixedPage();
-    // The stored currency of a price attribute in its combo beside the edit.
-    void ShowStoredCurrency(const TOpisAtr *def);
+    // The stored currency of a price in its box; the home currency where the object has no price.
+    void ShowStoredCurrency(QComboBox *currency, int attrId);
+    // What a field holds, as compared for changes: its value text, a check box's Y/N/"", a
+    // currency box's index.
+    QString EditorState(QWidget *editor) const;
     // A lookup combo's list item that stands for a long value puts the whole value in the field.
     void WatchLookupChoice(QComboBox *combo);
     // The cut field the event is addressed to (its viewport's, for a memo), null when none.
@@ -273,6 +295,13 @@ private:
 
     std::unique_ptr<Ui::TFormDMonety> ui;
     bool InZmianaNazwiska = false;
+    // Field name -> its state as the window put it there; none where the window proposed a value
+    // the object does not hold (one piece of a countable object).
+    std::map<QString, std::optional<QString>> ShownStates;
+    // Fields filled with such a proposal since the last baseline.
+    std::vector<QString> ProposedFields;
+    // The rating as loaded or last saved.
+    int ShownRating = 0;
 };
 
 // Created at start-up; not owned here.

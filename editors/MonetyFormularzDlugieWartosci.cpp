@@ -163,16 +163,6 @@ void TFormDMonety::EditWholeValue(QWidget *field)
     ZmianaNazwiska();
 }
 
-void TFormDMonety::ShowStoredCurrency(const TOpisAtr *def)
-{
-    if (!def || !def->IsPrice() || !CurrentObject)
-        return;
-    if (auto *currency = qobject_cast<QComboBox *>(FindEditor(QStringLiteral("ATR_W_%1").arg(def->ID)))) {
-        if (const TDaneAtr *stored = CurrentObject->FindValue(def->ID))
-            currency->setCurrentIndex(stored->Currency >= 0 && stored->Currency < currency->count() ? stored->Currency : 0);
-    }
-}
-
 void TFormDMonety::WatchLookupChoice(QComboBox *combo)
 {
     connect(combo, &QComboBox::activated, this, [this, combo](int index) {

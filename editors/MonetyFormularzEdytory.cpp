@@ -90,6 +90,7 @@ void TFormDMonety::SetUpFixedPage()
         edit->setProperty("editType", QStringLiteral("PRICE"));
         edit->setValidator(TWalidatorLiczby::ForType(QStringLiteral("PRICE"), edit));
         connect(edit, &QLineEdit::textChanged, this, [this] { ZmianaNazwiska(); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { PriceEditExit(edit); });
         auto *currency = findChild<QComboBox *>(QStringLiteral("ATR_%1_W").arg(id));
         connect(currency, &QComboBox::currentIndexChanged, this, [this] { ZmianaNazwiska(); });
         GuardWheel(currency);
@@ -317,6 +318,8 @@ QWidget *TFormDMonety::CreateTextEditor(const TOpisAtr &attr, const QString &nam
         edit->setValidator(validator);
     if (attr.IsDate())
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] { DateEditExit(edit); });
+    if (attr.IsPrice())
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { PriceEditExit(edit); });
     if (!attr.IsPrice())
         edit->setText(text);
     if (attr.IsComplex()) {

@@ -4,8 +4,10 @@
 
 #include "ui_MonetyFormularz.h"
 
+#include "core/CurrencyMarks.h"
 #include "core/Funkcjegeo.h"
 #include "core/ShownText.h"
+#include "editors/WalidatorLiczby.h"
 #include "widgets/USlownikWybor.h"
 
 #include <QCheckBox>
@@ -89,7 +91,6 @@ void TFormDMonety::SetEditorValue(const TOpisAtr *def, QWidget *editor, const QS
     if (QWidget *field = TextFieldOf(editor)) {
         if (value.size() > ShownLimit(field)) {
             ShowCutValue(field, value);
-            ShowStoredCurrency(def);
             return;
         }
         EndCutValue(field);
@@ -111,8 +112,6 @@ void TFormDMonety::SetEditorValue(const TOpisAtr *def, QWidget *editor, const QS
         edit->setText(shown);
         if (!edit->isReadOnly())
             edit->deselect();
-        if (type == QLatin1String("PRICE"))
-            ShowStoredCurrency(def);
         return;
     }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
@@ -194,7 +193,7 @@ void TFormDMonety::ObslugaSlownika(int attrId)
 
 void TFormDMonety::AdvEditWzorExit(QLineEdit *edit, bool integer)
 {
-    if (!edit || CutValue(edit))
+    if (!edit || CutValue(edit) || !FieldChanged(edit->objectName()))
         return;
     const QString grouped = KWBaza::FormatThousands(integer, edit->text());
     if (grouped != edit->text())
@@ -203,9 +202,41 @@ void TFormDMonety::AdvEditWzorExit(QLineEdit *edit, bool integer)
 
 void TFormDMonety::DateEditExit(QLineEdit *edit)
 {
-    if (!edit || edit->isReadOnly())
+    // a date nobody changed keeps the form it is stored in
+    if (!edit || edit->isReadOnly() || !FieldChanged(edit->objectName()))
         return;
     const QString normal = NormalizeDateText(edit->text());
     if (normal != edit->text())
         edit->setText(normal);
+}
+
+QComboBox *TFormDMonety::CurrencyComboOf(const QLineEdit *edit) const
+{
+    if (!edit || edit->property("editType").toString() != QLatin1String("PRICE"))
+        return nullptr;
+    const QString name = edit->objectName();
+    // the fixed page's "ATR_31_W", a built price's "ATR_W_1005"
+    if (auto *fixed = findChild<QComboBox *>(name + QStringLiteral("_W")))
+        return fixed;
+    return findChild<QComboBox *>(QStringLiteral("ATR_W_") + name.mid(4));
+}
+
+QString TFormDMonety::PriceEditExit(QLineEdit *edit)
+{
+    QComboBox *currency = CurrencyComboOf(edit);
+    if (!currency || edit->isReadOnly() || CutValue(edit) || !FieldChanged(edit->objectName()))
+        return QString();
+    const QString text = TrimText(edit->text());
+    if (IsReadableAs(QStringLiteral("PRICE"), text))
+        return QString();
+    const TCurrencyCodes codes = CurrentCurrencyCodes();
+    TMarkedPrice price;
+    // the field takes no dots: an amount with one was never typed here as a number
+    if (SplitMarkedPrice(text, codes, price) && !price.Amount.contains(QLatin1Char('.'))
+        && IsReadableAs(QStringLiteral("PRICE"), price.Amount)) {
+        currency->setCurrentIndex(price.Currency);
+        edit->setText(price.Amount);
+        return QString();
+    }
+    return UnknownCurrencyMark(text, codes);
 }

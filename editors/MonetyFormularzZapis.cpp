@@ -4,8 +4,10 @@
 
 #include "ui_MonetyFormularz.h"
 
+#include "core/CurrencyMarks.h"
 #include "core/Funkcjegeo.h"
 #include "core/MediaFiles.h"
+#include "core/ObjectChanges.h"
 #include "core/ShownText.h"
 #include "editors/WalidatorLiczby.h"
 #include "platform/Prompt.h"
@@ -76,6 +78,7 @@ bool TFormDMonety::EditObject(TObiektSK *object, bool isNew, bool buildOnActivat
     Loading = false;
     ZmianaNazwiska();
     SetChanged(false);
+    RememberShownValues();
     return true;
 }
 
@@ -85,6 +88,7 @@ void TFormDMonety::FillFromObject()
     if (!module)
         return;
     const TObiektSK &object = *CurrentObject;
+    ProposedFields.clear();
     ui->PaintBoxOcena->setVisible(module->IsMarkable());
     ui->LabelOcenaText->setVisible(module->IsMarkable());
 
@@ -121,10 +125,7 @@ void TFormDMonety::FillFromObject()
             const QString name = QStringLiteral("ATR_%1").arg(id);
             if (id % 10 == 1) {
                 SetEditorValue(nullptr, nullptr, name, object.GetRawValue(id));
-                auto *currency = findChild<QComboBox *>(name + QStringLiteral("_W"));
-                currency->setCurrentIndex(0);
-                if (const TDaneAtr *stored = object.FindValue(id))
-                    currency->setCurrentIndex(stored->Currency >= 0 && stored->Currency < currency->count() ? stored->Currency : 0);
+                ShowStoredCurrency(findChild<QComboBox *>(name + QStringLiteral("_W")), id);
             } else {
                 SetEditorValue(nullptr, nullptr, name, ValueToShow(object, id, object.GetValueText(id, nullptr, 0)));
             }
@@ -135,13 +136,28 @@ void TFormDMonety::FillFromObject()
         if (attr.InRecordForm != 1)
             continue;
         QString text = attr.IsPrice() || attr.IsYesNo() ? object.GetRawValue(id) : ValueToShow(object, id, object.GetValueText(id, &attr, 0));
-        // one piece unless the object says otherwise
-        if (id == FixedAttr::Ilosc && module->Countable == 1 && !object.FindValue(id))
+        const QString name = QStringLiteral("ATR_%1").arg(id);
+        // one piece unless the object says otherwise; a save stores what the field proposes
+        if (id == FixedAttr::Ilosc && module->Countable == 1 && !object.FindValue(id)) {
             text = QStringLiteral("1");
-        SetEditorValue(&attr, attr.EditorControl, QStringLiteral("ATR_%1").arg(id), text);
+            ProposedFields.push_back(name);
+        }
+        SetEditorValue(&attr, attr.EditorControl, name, text);
+        // every price shows its own currency, the home currency where it has none
+        if (attr.IsPrice())
+            ShowStoredCurrency(qobject_cast<QComboBox *>(FindEditor(QStringLiteral("ATR_W_%1").arg(id))), id);
     }
     RefreshMediaLists(-1, true, true);
     UpdatePageCaptions();
+}
+
+void TFormDMonety::ShowStoredCurrency(QComboBox *currency, int attrId)
+{
+    if (!currency || !CurrentObject)
+        return;
+    const TDaneAtr *stored = CurrentObject->FindValue(attrId);
+    const int index = stored ? stored->Currency : 0;
+    currency->setCurrentIndex(index >= 0 && index < currency->count() ? index : 0);
 }
 
 QString TFormDMonety::GroupSummary(int kind) const
@@ -217,6 +233,51 @@ TObiektSK *TFormDMonety::FindObjectWithValue(const TObiektySK &objects, const QS
     return nullptr;
 }
 
+TObjectChanges TFormDMonety::ChangedValues(const KWModulItem &module) const
+{
+    TObjectChanges changes;
+    for (const auto &attrOwner : module.Attributes) {
+        const TOpisAtr &attr = *attrOwner;
+        const int id = attr.ID;
+        if (id == 6 || id == 7 || id == 8 || id == 9)
+            continue;
+        if (id == FixedAttr::Ocena) {
+            if (Rating != ShownRating)
+                changes.SetText(id, QString::number(Rating));
+            continue;
+        }
+        if (id == FixedAttr::Ilosc && module.Countable == 0)
+            continue;
+        const QString name = QStringLiteral("ATR_%1").arg(id);
+        const bool fixed = IsFixedPageValue(id);
+        QString currencyName;
+        if (fixed) {
+            if (BoxSetting(module, id / 10) <= 0)
+                continue;
+            if (id % 10 == 1)
+                currencyName = name + QStringLiteral("_W");
+        } else if (id >= 20 && id <= 49) {
+            continue;
+        } else if (attr.InRecordForm != 1) {
+            continue;
+        } else if (attr.IsMoney()) {
+            currencyName = QStringLiteral("ATR_W_%1").arg(id);
+        }
+        // a field the user left as the window showed it keeps its stored value as it stands
+        const bool textChanged = FieldChanged(name);
+        if (textChanged) {
+            // the fixed page's methods, dates and places as typed; numbers without their blanks
+            const bool raw = fixed && id % 10 != 1;
+            changes.SetText(id, GetEditorValue(nullptr, name, raw, fixed ? nullptr : &attr));
+        }
+        // a currency chosen alone changes the currency, not the amount's text
+        const auto *currency = currencyName.isEmpty() ? nullptr : qobject_cast<QComboBox *>(FindEditor(currencyName));
+        if (currency && (textChanged || FieldChanged(currencyName)))
+            changes.SetCurrency(id, currency->currentIndex());
+    }
+    return changes;
+}
+
 bool TFormDMonety::ZapiszDane()
 {
     if (!CurrentObject || !gCatalogue)
@@ -229,10 +290,13 @@ bool TFormDMonety::ZapiszDane()
     }
     if (!CheckUnreadableValues())
         return false;
+    TObjectChanges changes = ChangedValues(*module);
+    // only a value the save writes can make a duplicate
     for (const auto &attr : module->Attributes) {
-        if (attr->Unique != 1)
+        const TValueChange *change = attr->Unique == 1 ? changes.Find(attr->ID) : nullptr;
+        if (!change || !change->Text)
             continue;
-        const QString value = GetEditorValue(attr->EditorControl, QStringLiteral("ATR_%1").arg(attr->ID), false, attr.get());
+        const QString &value = *change->Text;
         if (const TObiektSK *other = FindObjectWithValue(*gCatalogue->Objects, object.KOD, attr->ID, value, object.ID)) {
             Prompt::information(QStringLiteral("Atrybut [") + attr->Name
                                 + QStringLiteral("] ma ustawiony status [Unikatowe wartości].\r\n\r\nW bazie danych jest już obiekt o nazwie [")
@@ -245,46 +309,8 @@ bool TFormDMonety::ZapiszDane()
     if (!CopyNewDocuments())
         return false;
 
-    for (const auto &attrOwner : module->Attributes) {
-        const TOpisAtr &attr = *attrOwner;
-        const int id = attr.ID;
-        if (id == 6 || id == 7 || id == 8 || id == 9)
-            continue;
-        if (id == FixedAttr::Ocena) {
-            object.SetValue(id, QString::number(Rating), true, -1);
-            continue;
-        }
-        if (id == FixedAttr::Ilosc && module->Countable == 0)
-            continue;
-        if (IsFixedPageValue(id)) {
-            if (BoxSetting(*module, id / 10) <= 0)
-                continue;
-            const QString name = QStringLiteral("ATR_%1").arg(id);
-            if (id % 10 == 1) {
-                const auto *currency = findChild<QComboBox *>(name + QStringLiteral("_W"));
-                object.SetValue(id, GetEditorValue(nullptr, name, false, nullptr), true, currency->currentIndex());
-            } else {
-                object.SetValue(id, GetEditorValue(nullptr, name, true, nullptr), true, -1);
-            }
-            continue;
-        }
-        if (id >= 20 && id <= 49)
-            continue;
-        if (attr.InRecordForm != 1)
-            continue;
-        const QString name = QStringLiteral("ATR_%1").arg(id);
-        QWidget *editor = attr.EditorControl ? attr.EditorControl : FindEditor(name);
-        // an attribute that has no editor keeps what it holds
-        if (!editor)
-            continue;
-        int currency = -1;
-        if (attr.IsMoney()) {
-            if (const auto *combo = qobject_cast<QComboBox *>(FindEditor(QStringLiteral("ATR_W_%1").arg(id))))
-                currency = combo->currentIndex();
-        }
-        object.SetValue(id, GetEditorValue(editor, name, false, &attr), true, currency);
-    }
-    object.SetValue(FixedAttr::DataModyfikacji, TodayDateText(), true, 0);
+    changes.SetText(FixedAttr::DataModyfikacji, TodayDateText());
+    changes.SetCurrency(FixedAttr::DataModyfikacji, 0);
     // most objects have no person: they keep no link
     if (object.Person || !PersonId.isEmpty() || !PersonText.isEmpty() || !PersonExtra.isEmpty()) {
         TObiektSK::TPersonLink &person = object.PersonLink();
@@ -296,15 +322,16 @@ bool TFormDMonety::ZapiszDane()
     StoreDocuments();
     RefreshMediaLists(-1, true, false);
     object.Pictures = WorkPictures;
-    object.BuildSearchText();
-    gCatalogue->Objects->SetModified(true);
-    if (OnUpdateCaption)
-        OnUpdateCaption();
+    ApplyObjectChanges(*gCatalogue->Objects, object, changes, [this](const TObiektSK &) {
+        if (OnUpdateCaption)
+            OnUpdateCaption();
+    });
     SetChanged(false);
     Saved = true;
     if (IsNew)
         NewObjectSaved = true;
     UpdatePageCaptions();
+    RememberShownValues();
     return true;
 }
 
@@ -323,20 +350,27 @@ bool TFormDMonety::CheckUnreadableValues()
             continue;
         const QString name = QStringLiteral("ATR_%1").arg(id);
         auto *edit = qobject_cast<QLineEdit *>(attr.EditorControl ? attr.EditorControl : FindEditor(name));
-        if (!edit || edit->isReadOnly())
+        // a value the user did not touch is stored as it stands, unasked
+        if (!edit || edit->isReadOnly() || !FieldChanged(name))
             continue;
         const QString type = edit->property("editType").toString();
-        // a date typed the Polish way is read here too when the field was never left (Ctrl+S)
+        // a date typed the Polish way, or a price with its currency, is read here too when the
+        // field was never left
         if (type == QLatin1String("DATE"))
             DateEditExit(edit);
+        const QString unknownCurrency = type == QLatin1String("PRICE") ? PriceEditExit(edit) : QString();
         const QString text = TrimText(edit->text());
         if (IsReadableAs(type, text))
             continue;
         Prompt::Request question;
         question.icon = Prompt::Icon::Warning;
         question.caption = QStringLiteral("Uwaga");
-        question.text = QStringLiteral("Pole „") + attr.DisplayName() + QStringLiteral("” zawiera „") + ShownText(text)
-                        + QStringLiteral("”, co nie jest ") + TypeNounForMessage(type)
+        const QString why = unknownCurrency.isEmpty()
+                                ? QStringLiteral("”, co nie jest ") + TypeNounForMessage(type)
+                                : QStringLiteral("”, a program nie zna waluty „") + unknownCurrency
+                                      + QStringLiteral("” (zna: ") + KnownCurrencyCodes().join(QStringLiteral(", "))
+                                      + QStringLiteral(")");
+        question.text = QStringLiteral("Pole „") + attr.DisplayName() + QStringLiteral("” zawiera „") + ShownText(text) + why
                         + QStringLiteral(".\r\n\r\nCzy poprawić wartość?\r\n\r\nTak – wróć do pola, nic nie zostanie zapisane."
                                          "\r\nNie – zapisz tekst tak, jak został wpisany.");
         question.buttons = Prompt::Yes | Prompt::No;

@@ -1,9 +1,11 @@
 #include "editors/WalidatorLiczby.h"
 
 #include "core/Bazaunit.h"
+#include "core/CurrencyMarks.h"
 #include "core/Funkcjegeo.h"
 
-TWalidatorLiczby::TWalidatorLiczby(bool allowMinus, QObject *parent) : QValidator(parent), m_allowMinus(allowMinus)
+TWalidatorLiczby::TWalidatorLiczby(bool allowMinus, bool allowCurrencyMarks, QObject *parent)
+    : QValidator(parent), m_allowMinus(allowMinus), m_allowCurrencyMarks(allowCurrencyMarks)
 {
 }
 
@@ -15,6 +17,8 @@ QValidator::State TWalidatorLiczby::validate(QString &input, int &) const
         if (c.isDigit() && c.unicode() < 128) {
             digitSeen = true;
         } else if (IsNumberBlank(c)) {
+            continue;
+        } else if (m_allowCurrencyMarks && IsCurrencyMarkCharacter(c)) {
             continue;
         } else if (c == QLatin1Char(',')) {
             if (commaSeen)
@@ -35,9 +39,9 @@ QValidator::State TWalidatorLiczby::validate(QString &input, int &) const
 TWalidatorLiczby *TWalidatorLiczby::ForType(const QString &type, QObject *parent)
 {
     if (type == QLatin1String("LN") || type == QLatin1String("LR"))
-        return new TWalidatorLiczby(true, parent);
+        return new TWalidatorLiczby(true, false, parent);
     if (type == QLatin1String("PRICE"))
-        return new TWalidatorLiczby(false, parent);
+        return new TWalidatorLiczby(false, true, parent);
     return nullptr;
 }
 

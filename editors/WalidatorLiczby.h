@@ -1,7 +1,8 @@
 #pragma once
 // What number and price fields let the user type: digits, blanks, one decimal comma and, where
-// the type has negative values, a leading minus. Anything else is refused as it is typed or
-// pasted. A text that already breaks these rules (a value stored before, "ok. 1900") can still be
+// the type has negative values, a leading minus; a price also the letters and symbols of a
+// currency typed with it ("2 500 zł", "$12"), read when the field is left. Anything else is
+// refused as it is typed or pasted. A text that already breaks these rules (a value stored before, "ok. 1900") can still be
 // edited freely until it reads as a number: the line edit only refuses a change of a valid text.
 //
 // Whether a field's text reads as its type at all ("1,2,3" passes no validator's first keystroke
@@ -14,16 +15,17 @@ class TWalidatorLiczby : public QValidator
 {
     Q_OBJECT
 public:
-    TWalidatorLiczby(bool allowMinus, QObject *parent = nullptr);
+    TWalidatorLiczby(bool allowMinus, bool allowCurrencyMarks, QObject *parent = nullptr);
 
     State validate(QString &input, int &pos) const override;
 
-    // The validator a field of that attribute type gets: LN and LR take a minus, PRICE does not.
-    // Null for every other type.
+    // The validator a field of that attribute type gets: LN and LR take a minus, PRICE takes
+    // currency marks instead. Null for every other type.
     static TWalidatorLiczby *ForType(const QString &type, QObject *parent);
 
 private:
     bool m_allowMinus;
+    bool m_allowCurrencyMarks;
 };
 
 // True when the text is empty or reads as a value of the attribute type: a whole number (LN),

@@ -1,9 +1,10 @@
 // The CSV import on any bytes. The first byte picks the separator and the number of columns the
 // scan expects; the rest is the file. Decoding, the header, the scan and the objects made of the
 // records run into a scratch catalogue. The file read in pieces gives the text read at once, the
-// preview's columns are the import's, every record taken has the column count, every record that
-// ended is taken, skipped or blank, an unclosed quote is reported exactly when the text ends
-// inside quotes, and numbers and prices are stored in the record window's form or as written.
+// preview's columns are the import's, only blank lines and a "sep=" line stand before the header,
+// every record taken has the column count and a line after the header, every record that ended is
+// taken, skipped or blank, an unclosed quote is reported exactly when the text ends inside quotes,
+// and numbers and prices are stored in the record window's form or as written.
 #include "FuzzSupport.h"
 
 #include "core/Bazaunit.h"
@@ -12,13 +13,15 @@
 #include "import/CsvImport.h"
 #include "platform/TextCodec.h"
 
+#include <algorithm>
+
 namespace {
 
-// The quoting state at the end of the body, followed on its own.
-bool EndsQuoted(const QStringList &lines)
+// The quoting state at the end of the body, the lines from first on, followed on its own.
+bool EndsQuoted(const QStringList &lines, qsizetype first)
 {
     bool quoted = false;
-    for (qsizetype l = 1; l < lines.size(); ++l) {
+    for (qsizetype l = first; l < lines.size(); ++l) {
         const QString &line = lines.at(l);
         for (qsizetype i = 0; i < line.size(); ++i) {
             if (line.at(i) != QLatin1Char('"'))
@@ -78,28 +81,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (line < 1 || line > lines.size())
             std::abort();
     // "Wczytaj" shows the columns the import will find
+    const CsvImport::TTableStart table = CsvImport::FindTableStart(lines, separator);
     QStringList header;
     const CsvImport::THeader read = CsvImport::ReadHeader(fileName, separator, header);
-    if (lines.isEmpty()) {
+    if (table.HeaderLine == 0) {
         if (read != CsvImport::THeader::Empty)
             std::abort();
         return 0;
     }
-    if (read != CsvImport::THeader::Read || header.isEmpty() || header != CsvImport::HeaderColumns(lines.first(), separator))
+    if (read != CsvImport::THeader::Read || header.isEmpty() || header != table.Columns
+        || table.HeaderLine > lines.size() || table.Header != lines.at(table.HeaderLine - 1)
+        || header != CsvImport::HeaderColumns(table.Header, table.Separator))
+        std::abort();
+    int separatorLines = 0;
+    for (int l = 0; l + 1 < table.HeaderLine; ++l) {
+        const QString &line = lines.at(l);
+        const bool blank = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 0x20; });
+        separatorLines += blank ? 0 : 1;
+        if (!blank && !line.contains(QLatin1String("sep="), Qt::CaseInsensitive))
+            std::abort();
+    }
+    if (separatorLines > 1 || table.SeparatorNamed != (separatorLines == 1)
+        || (table.HintLine != 0 && (table.HintLine <= table.HeaderLine || table.HintLine > lines.size())))
         std::abort();
 
-    const CsvImport::TScan scan = CsvImport::ScanRecords(lines, 1, separator, columnCount);
+    const CsvImport::TScan scan = CsvImport::ScanRecords(lines, table.HeaderLine, table.Separator, columnCount,
+                                                         CsvImport::EndsInSeparator(header));
     for (const QStringList &record : scan.Records)
         if (record.size() != columnCount)
             std::abort();
-    if (int(scan.Records.size()) + scan.Skipped + scan.Blank != scan.Ended)
+    if (int(scan.Records.size()) + scan.Skipped + scan.Blank != scan.Ended || scan.RecordLines.size() != scan.Records.size())
         std::abort();
-    if (scan.EndsQuoted != EndsQuoted(lines) || scan.EndsQuoted != (scan.OpenQuoteLine > 0))
+    if (scan.EndsQuoted != EndsQuoted(lines, table.HeaderLine) || scan.EndsQuoted != (scan.OpenQuoteLine > 0))
         std::abort();
     if (scan.SkippedLines.size() > 10 || scan.SkippedLines.size() > scan.Skipped)
         std::abort();
     for (int line : scan.SkippedLines)
-        if (line < 2 || line > lines.size())
+        if (line <= table.HeaderLine || line > lines.size())
+            std::abort();
+    for (size_t r = 0; r < scan.RecordLines.size(); ++r)
+        if (scan.RecordLines[r] <= table.HeaderLine || scan.RecordLines[r] > lines.size()
+            || (r > 0 && scan.RecordLines[r] <= scan.RecordLines[r - 1]))
             std::abort();
 
     // the whole import of the same file, its columns linked as the header has them
@@ -111,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int c = 0; c < header.size() && c < int(std::size(kTargets)); ++c)
         request.Links.push_back({c, kTargets[c]});
     const CsvImport::TResult result = CsvImport::Import(*gCatalogue, request);
-    const CsvImport::TScan full = CsvImport::ScanRecords(lines, 1, separator, int(header.size()));
+    const CsvImport::TScan full = CsvImport::ScanRecords(lines, table.HeaderLine, table.Separator, int(header.size()),
+                                                         CsvImport::EndsInSeparator(header));
     const int objects = gCatalogue->Objects->GetCount(false);
     if (int(request.Links.size()) < CsvImport::kMinimumLinks) {
         if (!result.Refused || objects != 0)

@@ -5,6 +5,7 @@
 #include "core/Funkcjegeo.h"
 #include "core/MediaFiles.h"
 #include "core/Parallel.h"
+#include "core/ShownText.h"
 #include "core/XmlSupport.h"
 #include "core/Zmienneglobalne.h"
 #include "import/CsvValueForms.h"
@@ -123,8 +124,7 @@ struct TPieceCounts {
     bool OddQuotes = false;
 };
 
-// The quotes of the header line are not counted: the scan of the records begins after it.
-TPieceCounts CountPiece(const QString &piece, bool holdsHeader)
+TPieceCounts CountPiece(const QString &piece)
 {
     TPieceCounts counts;
     const QChar *data = piece.constData();
@@ -133,7 +133,7 @@ TPieceCounts CountPiece(const QString &piece, bool holdsHeader)
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = data[i].unicode();
         if (c == u'"') {
-            quotes += holdsHeader && counts.Lines == 0 ? 0 : 1;
+            ++quotes;
         } else if (c == u'\n' || c == u'\r') {
             ++counts.Lines;
             if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
@@ -179,13 +179,18 @@ struct TMediaFiles {
     TMediaReport Report;
 };
 
-// The existing file a picture or document field names; "" when none. A file found for a Windows
-// path is counted.
+// The existing file a picture or document field names; "" when none, the field then named in the
+// report. A file found for a Windows path is counted, and one that leads out of the CSV file's
+// folder is refused and named.
 QString FindMediaFile(const QString &field, TMediaFiles &media)
 {
     const Paths::FilesIgnoringCase::Found found = media.Files.findWritten(field, media.CsvFolder);
     if (found.ByWindowsPath)
         media.Report.FoundBeside.Add(QDir(media.CsvFolder).relativeFilePath(found.Path));
+    if (!found.LeadsOut.isEmpty())
+        media.Report.LeadsOut.Add(QDir(media.CsvFolder).relativeFilePath(found.LeadsOut));
+    else if (found.Path.isEmpty())
+        media.Report.Missing.Add(field);
     return found.Path;
 }
 
@@ -227,10 +232,8 @@ bool MediaEntry(const QString &field, bool picture, TMediaFiles &media, TPlikM &
         return true;
     }
     const QString found = FindMediaFile(field, media);
-    if (found.isEmpty()) {
-        media.Report.Missing.Add(field);
+    if (found.isEmpty())
         return false;
-    }
     if (!gAutoCopyMultimedia) {
         const QString own = MediaFolderForm(found);
         entry.Path = own.isEmpty() ? found : own;
@@ -291,6 +294,18 @@ struct TColumnForms {
     TDateOrders Dates;
 };
 
+// What the whole file shows of them: every linked column's forms, and its separator.
+struct TFileForms {
+    TDecimalMarks Marks;
+    TDateOrders Dates;
+    bool CommaSeparated = false;
+};
+
+TNumberEvidence NumberEvidence(const TColumnForms &column, const TFileForms &file)
+{
+    return {column.Marks, file.Marks, file.CommaSeparated};
+}
+
 // What a field becomes, by its attribute's type.
 enum class TValueKind { Text, Integer, Real, Price, Date, YesNo };
 
@@ -317,29 +332,32 @@ QString StoredNumber(const QString &text, bool &reads)
     return stored;
 }
 
-TFieldValue ReadPrice(const QString &field, const TCurrencyCodes &codes, const TDecimalMarks &marks,
+TFieldValue ReadPrice(const QString &field, const TCurrencyCodes &codes, const TNumberEvidence &evidence,
                       TDecimalMarks *seen)
 {
     TFieldValue value;
     bool reads = false;
-    // "1 234,50 EUR" as the program shows a price, "12,50 €", "1.500 zł" or "$12.50" as people do
+    // "1 234,50 EUR" as the program shows a price, "12,50 €", "1.500 zł" or "$12.50" as people do;
+    // an accountant's "($1,500.00)" is "-$1,500.00"
+    const QString signedField = WithLeadingMinus(field);
     TMarkedPrice marked;
-    if (SplitMarkedPrice(field, codes, marked)) {
-        const TValueForm amount =
-            NumberInProgramForm(marked.Amount, marks, marked.MarkFirst, marked.DotsGroupThousands, seen);
+    if (SplitMarkedPrice(signedField, codes, marked)) {
+        const TValueForm amount = NumberInProgramForm(marked.Amount, evidence, AmountMarkOf(marked), seen);
         QString stored = StoredNumber(amount.Text, reads);
         if (reads) {
             value.Text = std::move(stored);
             value.Currency = marked.Currency;
             value.Undecided = amount.Undecided;
             value.Read = !amount.Undecided;
+            value.Note = amount.Note;
             return value;
         }
     }
-    const TValueForm amount = NumberInProgramForm(field, marks, false, false, seen);
+    const TValueForm amount = NumberInProgramForm(field, evidence, TAmountMark(), seen);
     QString stored = StoredNumber(amount.Text, reads);
     value.Undecided = amount.Undecided;
     value.Read = !amount.Undecided && reads;
+    value.Note = amount.Note;
     value.Text = value.Read || value.Undecided ? std::move(stored) : field;
     return value;
 }
@@ -405,25 +423,27 @@ struct TLinkPlan {
     bool Movable = true;
 };
 
-// A field as a value of its kind, read by the forms of its column; seen, when given, learns what
-// the field shows of them.
-TFieldValue ReadValue(TValueKind kind, const QString &field, const TCurrencyCodes &codes, const TColumnForms &forms,
-                      TColumnForms *seen = nullptr);
+// A field as a value of its kind, read by the forms of its column and then of its file; seen, when
+// given, learns what the field shows of its column.
+TFieldValue ReadValue(TValueKind kind, const QString &field, const TCurrencyCodes &codes, const TColumnForms &column,
+                      const TFileForms &file, TColumnForms *seen = nullptr);
 
 // The request worked out once for all its records.
 struct TImportPlan {
     TCurrencyCodes Currencies;
     QString ModuleCode;
     QString CsvFolder;
+    bool CommaSeparated = false;
     std::vector<TLinkPlan> Links;
 };
 
-TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
+TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request, QChar separator)
 {
     TImportPlan plan;
     plan.Currencies = CurrentCurrencyCodes();
     plan.ModuleCode = request.ModuleCode;
     plan.CsvFolder = QFileInfo(request.FileName).absolutePath();
+    plan.CommaSeparated = separator == QLatin1Char(',');
     for (const TColumnLink &link : request.Links) {
         TLinkPlan step;
         step.Column = link.Column;
@@ -454,21 +474,82 @@ TImportPlan MakePlan(const KWBaza &catalogue, const TRequest &request)
     return plan;
 }
 
+// The first few values of one kind, by the lines they stand on, and how many there are: what the
+// message names of them.
+class TNamedValues
+{
+public:
+    // shown() gives the value as the message shows it, asked only of the values named; line 0
+    // when the record has none
+    template <typename Shown>
+    void Add(int line, const Shown &shown)
+    {
+        ++Total;
+        if (First.size() == kNamed && line >= First.back().first)
+            return;
+        const auto at = std::upper_bound(First.begin(), First.end(), line,
+                                         [](int wanted, const auto &named) { return wanted < named.first; });
+        First.insert(at, {line, shown()});
+        if (First.size() > kNamed)
+            First.pop_back();
+    }
+    void Add(const TNamedValues &other)
+    {
+        const int total = Total + other.Total;
+        for (const auto &[line, shown] : other.First)
+            Add(line, [&shown = shown] { return shown; });
+        Total = total;
+    }
+    int Count() const { return Total; }
+    // "„1.500” (wiersz 2), „2.000” (wiersz 3), …"
+    QString Text() const
+    {
+        QStringList named;
+        for (const auto &[line, shown] : First)
+            named.append(line > 0 ? shown + QStringLiteral(" (wiersz %1)").arg(line) : shown);
+        if (Total > int(First.size()))
+            named.append(QStringLiteral("…"));
+        return named.join(QStringLiteral(", "));
+    }
+
+private:
+    static constexpr size_t kNamed = 3;
+    int Total = 0;
+    std::vector<std::pair<int, QString>> First;
+};
+
+// "„1,500”": a value of the file as a message quotes it, cut where it is long.
+QString Quoted(const QString &field)
+{
+    constexpr qsizetype kQuotedLimit = 60;
+    return QStringLiteral("„") + ShownText(field, kQuotedLimit) + QStringLiteral("”");
+}
+
 // What one link's fields showed of their column's forms, and what became of them: not read as
-// their type, or kept as written because the column leaves their reading open (the first such
-// field named).
+// their type; kept as written because the column and the file leave their reading open; read by
+// what the file's other columns, or its numbers, show; slash dates read day first with nothing
+// to prove it.
 struct TLinkValues {
     TColumnForms Forms;
-    int Unread = 0;
-    int Undecided = 0;
-    QString FirstUndecided;
+    TNamedValues Unread;
+    TNamedValues Undecided;
+    TNamedValues ByOtherColumns;
+    TNamedValues ByFileNumbers;
+    TNamedValues Unproven;
 
-    void Count(const TFieldValue &value, const QString &field)
+    void Count(const TFieldValue &value, const QString &field, int line)
     {
-        if (value.Undecided && Undecided++ == 0)
-            FirstUndecided = field;
-        else if (!value.Read && !value.Undecided)
-            ++Unread;
+        const auto quoted = [&field] { return Quoted(field); };
+        if (value.Undecided)
+            Undecided.Add(line, quoted);
+        else if (!value.Read)
+            Unread.Add(line, quoted);
+        else if (value.Note == TReadingNote::OtherColumns)
+            ByOtherColumns.Add(line, [&] { return Quoted(field) + QStringLiteral(" jako ") + value.Text; });
+        else if (value.Note == TReadingNote::FileNumbers)
+            ByFileNumbers.Add(line, quoted);
+        else if (value.Note == TReadingNote::NoProof)
+            Unproven.Add(line, quoted);
     }
 };
 
@@ -477,6 +558,7 @@ struct TPendingValue {
     TObiektSK *Object = nullptr;
     size_t Link = 0;
     size_t Value = 0;
+    int Line = 0;
 };
 
 // The typed values of one import: per link, and those that wait for their column.
@@ -486,10 +568,23 @@ struct TValueReading {
     std::vector<TPendingValue> Pending;
 };
 
-// The values that waited, read now that their columns are known; their objects' search texts and
-// money totals follow.
+// What every linked column showed of its forms.
+TFileForms FileFormsOf(const TImportPlan &plan, const TValueReading &reading)
+{
+    TFileForms file;
+    file.CommaSeparated = plan.CommaSeparated;
+    for (const TLinkValues &link : reading.Links) {
+        file.Marks.Add(link.Forms.Marks);
+        file.Dates.Add(link.Forms.Dates);
+    }
+    return file;
+}
+
+// The values that waited, read now that their columns and the file are known; their objects'
+// search texts and money totals follow.
 void SettlePending(const TImportPlan &plan, TValueReading &reading)
 {
+    const TFileForms file = FileFormsOf(plan, reading);
     TObiektSK *last = nullptr;
     const auto refresh = [](TObiektSK *object) {
         if (object) {
@@ -501,8 +596,8 @@ void SettlePending(const TImportPlan &plan, TValueReading &reading)
         TLinkValues &link = reading.Links[pending.Link];
         TDaneAtr &stored = pending.Object->Values[pending.Value];
         const QString field = stored.Value;
-        TFieldValue value = ReadValue(plan.Links[pending.Link].Value, field, plan.Currencies, link.Forms);
-        link.Count(value, field);
+        TFieldValue value = ReadValue(plan.Links[pending.Link].Value, field, plan.Currencies, link.Forms, file);
+        link.Count(value, field, pending.Line);
         stored.Value = std::move(value.Text);
         stored.SetCurrency(value.Currency);
         if (pending.Object != last)
@@ -513,17 +608,20 @@ void SettlePending(const TImportPlan &plan, TValueReading &reading)
     reading.Pending.clear();
 }
 
-// The object of one record, numbered as given. The record's fields of values move into it; the
-// module code and today's date are shared with the objects made before. A value that only its
-// whole column explains is stored as written and left to SettlePending; every typed field tells
-// its link what it shows of its column.
-std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImportPlan &plan, QStringList &fields,
-                                      const QString &today, TValueReading &reading, TMediaFiles &media)
+// The object of the record on the line, numbered as given. The record's fields of values move
+// into it; the module code and today's date are shared with the objects made before. A value that
+// only its whole column or file explains is stored as written and left to SettlePending; every
+// typed field tells its link what it shows of its column.
+std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, int line, const TImportPlan &plan,
+                                      QStringList &fields, const QString &today, TValueReading &reading,
+                                      TMediaFiles &media)
 {
     auto object = std::make_unique<TObiektSK>(&store);
     object->Values.reserve(plan.Links.size() + 2);
     object->SetID(number, true);
     object->KOD = plan.ModuleCode;
+    TFileForms alone;
+    alone.CommaSeparated = plan.CommaSeparated;
     for (size_t l = 0; l < plan.Links.size(); ++l) {
         const TLinkPlan &link = plan.Links[l];
         if (link.Column < 0 || link.Column >= fields.size())
@@ -553,13 +651,13 @@ std::unique_ptr<TObiektSK> MakeObject(TObiektySK &store, int number, const TImpo
                 break;
             }
             TLinkValues &values = reading.Links[l];
-            TFieldValue value = ReadValue(link.Value, field, plan.Currencies, TColumnForms(), &values.Forms);
+            TFieldValue value = ReadValue(link.Value, field, plan.Currencies, TColumnForms(), alone, &values.Forms);
             if (NeedsColumn(link.Value, field)) {
-                reading.Pending.push_back({object.get(), l, object->Values.size()});
+                reading.Pending.push_back({object.get(), l, object->Values.size(), line});
                 object->SetValue(link.AttrId, field, false, 0);
                 break;
             }
-            values.Count(value, field);
+            values.Count(value, field, line);
             object->SetValue(link.AttrId, std::move(value.Text), false, value.Currency);
             break;
         }
@@ -577,60 +675,97 @@ QString ColumnNames(const QStringList &columns, const std::vector<int> &which)
     return names.join(QStringLiteral(", "));
 }
 
-// The lines on the values of typed columns: those kept as written, unread or undecided, counted
-// into the result, and the columns whose slash dates were read month first.
+// One kind of value the message tells of, gathered over the links: the values and their columns.
+struct TToldValues {
+    TNamedValues Values;
+    std::vector<int> Columns;
+
+    void Add(const TNamedValues &values, int column)
+    {
+        if (values.Count() == 0)
+            return;
+        Values.Add(values);
+        if (std::find(Columns.begin(), Columns.end(), column) == Columns.end())
+            Columns.push_back(column);
+    }
+    // "heading: 3 (kolumny: „a”): „x” (wiersz 2), …."
+    QString Line(const QString &heading, const QStringList &columns) const
+    {
+        return heading
+               + QStringLiteral(": %1 (kolumny: %2): %3.")
+                     .arg(Values.Count())
+                     .arg(ColumnNames(columns, Columns), Values.Text());
+    }
+};
+
+// The lines on the values of typed columns: those kept as written, unread or undecided, with the
+// first few named by their lines, counted into the result; those read by what the rest of the
+// file shows; slash dates read month first, and those read day first without proof.
 QStringList ValueMessages(const TImportPlan &plan, const TValueReading &reading, const QStringList &columns,
                           TResult &result)
 {
-    std::vector<int> unreadColumns;
-    std::vector<int> numberColumns;
-    std::vector<int> dateColumns;
+    TToldValues unread;
+    TToldValues undecidedNumbers;
+    TToldValues undecidedDates;
+    TToldValues numbersByFile;
+    TToldValues datesByOtherColumns;
+    TToldValues datesByNumbers;
+    TToldValues unproven;
     std::vector<int> monthFirstColumns;
-    int undecidedNumbers = 0;
-    int undecidedDates = 0;
-    QString firstNumber;
-    QString firstDate;
     for (size_t l = 0; l < plan.Links.size(); ++l) {
-        const TLinkPlan &link = plan.Links[l];
-        const TLinkValues &count = reading.Links[l];
-        result.Unread += count.Unread;
-        result.Undecided += count.Undecided;
-        if (count.Unread > 0)
-            unreadColumns.push_back(link.Column);
-        const bool date = link.Value == TValueKind::Date;
-        if (date && count.Forms.Dates.MonthFirst())
-            monthFirstColumns.push_back(link.Column);
-        if (count.Undecided == 0)
-            continue;
-        (date ? dateColumns : numberColumns).push_back(link.Column);
-        (date ? undecidedDates : undecidedNumbers) += count.Undecided;
-        QString &first = date ? firstDate : firstNumber;
-        if (first.isEmpty())
-            first = count.FirstUndecided;
+        const int column = plan.Links[l].Column;
+        const TLinkValues &values = reading.Links[l];
+        const bool date = plan.Links[l].Value == TValueKind::Date;
+        unread.Add(values.Unread, column);
+        (date ? undecidedDates : undecidedNumbers).Add(values.Undecided, column);
+        (date ? datesByOtherColumns : numbersByFile).Add(values.ByOtherColumns, column);
+        datesByNumbers.Add(values.ByFileNumbers, column);
+        unproven.Add(values.Unproven, column);
+        if (date && values.Forms.Dates.MonthFirst())
+            monthFirstColumns.push_back(column);
     }
+    result.Unread = unread.Values.Count();
+    result.Undecided = undecidedNumbers.Values.Count() + undecidedDates.Values.Count();
+    result.DayFirstUnproven = unproven.Values.Count();
+
     QStringList lines;
     if (result.Unread > 0)
-        lines.append(QStringLiteral("Pola, których nie udało się odczytać jako liczby, ceny, daty ani „tak”/„nie”, "
-                                    "zapisano tak, jak stoją w pliku: %1 (kolumny: %2).")
-                         .arg(result.Unread)
-                         .arg(ColumnNames(columns, unreadColumns)));
-    if (undecidedNumbers > 0)
-        lines.append(QStringLiteral("Liczby, w których kropka lub przecinek stoi przed trzema cyframi, a kolumna nie "
-                                    "rozstrzyga, czy oddziela tysiące, czy część dziesiętną (jak „%1”), zapisano "
-                                    "tak, jak stoją w pliku: %2 (kolumny: %3).")
-                         .arg(firstNumber)
-                         .arg(undecidedNumbers)
-                         .arg(ColumnNames(columns, numberColumns)));
-    if (undecidedDates > 0)
-        lines.append(QStringLiteral("Daty z ukośnikami, w których kolumna nie rozstrzyga, czy najpierw stoi dzień, "
-                                    "czy miesiąc (jak „%1”), zapisano tak, jak stoją w pliku: %2 (kolumny: %3).")
-                         .arg(firstDate)
-                         .arg(undecidedDates)
-                         .arg(ColumnNames(columns, dateColumns)));
+        lines.append(unread.Line(QStringLiteral("Pola, których nie udało się odczytać jako liczby, ceny, daty ani "
+                                                "„tak”/„nie”, zapisano tak, jak stoją w pliku"),
+                                 columns));
+    if (undecidedNumbers.Values.Count() > 0)
+        lines.append(undecidedNumbers.Line(
+            QStringLiteral("Liczby, w których kropka lub przecinek stoi przed trzema cyframi, a ani kolumna, ani "
+                           "reszta pliku nie rozstrzyga, czy oddziela tysiące, czy część dziesiętną, zapisano tak, "
+                           "jak stoją w pliku"),
+            columns));
+    if (undecidedDates.Values.Count() > 0)
+        lines.append(undecidedDates.Line(
+            QStringLiteral("Daty z ukośnikami, w których ani kolumna, ani reszta pliku nie rozstrzyga, czy najpierw "
+                           "stoi dzień, czy miesiąc, zapisano tak, jak stoją w pliku"),
+            columns));
+    if (numbersByFile.Values.Count() > 0)
+        lines.append(numbersByFile.Line(
+            QStringLiteral("Liczby, w których kropka lub przecinek stoi przed trzema cyframi, a kolumna tego nie "
+                           "rozstrzyga, odczytano tak, jak zapisuje liczby reszta pliku"),
+            columns));
     if (!monthFirstColumns.empty())
         lines.append(QStringLiteral("Daty z ukośnikami odczytano jako miesiąc/dzień/rok, bo tak są zapisane "
                                     "(kolumny: %1).")
                          .arg(ColumnNames(columns, monthFirstColumns)));
+    if (datesByOtherColumns.Values.Count() > 0)
+        lines.append(QStringLiteral("Daty z ukośnikami, których kolejności kolumna nie rozstrzyga, odczytano jako "
+                                    "miesiąc/dzień/rok, bo tak zapisano daty w innych kolumnach pliku (kolumny: %1).")
+                         .arg(ColumnNames(columns, datesByOtherColumns.Columns)));
+    if (datesByNumbers.Values.Count() > 0)
+        lines.append(QStringLiteral("Daty z ukośnikami, których kolejności kolumna nie rozstrzyga, odczytano jako "
+                                    "miesiąc/dzień/rok, bo plik rozdziela pola przecinkami, a liczby zapisuje z kropką "
+                                    "dziesiętną (kolumny: %1).")
+                         .arg(ColumnNames(columns, datesByNumbers.Columns)));
+    if (result.DayFirstUnproven > 0)
+        lines.append(unproven.Line(QStringLiteral("Daty z ukośnikami, których kolejności nic w pliku nie rozstrzyga, "
+                                                  "odczytano jako dzień/miesiąc/rok"),
+                                   columns));
     return lines;
 }
 
@@ -676,23 +811,30 @@ QString NoColumnsMessage(const QString &fileName)
     return QStringLiteral("Wczytaj dane z pliku!");
 }
 
-// Fewer links than needed: in a file of fewer columns the cause is the file or its separator.
+// Fewer links than needed: in a file of fewer columns the cause is the file or its separator, or
+// lines before the table.
 QString TooFewLinksMessage(const TRequest &request)
 {
     if (request.Columns.size() >= kMinimumLinks)
         return QStringLiteral("Połącz przynajmniej 3 kolumny z atrybutami!");
     if (SeparatedByTabs(request.Columns))
         return TabsMessage();
-    const QChar other = request.Separator == QLatin1Char(';') ? QLatin1Char(',') : QLatin1Char(';');
+    TTableStart table;
+    const bool read = ReadTable(request.FileName, request.Separator, table) == THeader::Read;
+    const QChar separator = read ? table.Separator : request.Separator;
+    const QChar other = separator == QLatin1Char(';') ? QLatin1Char(',') : QLatin1Char(';');
     if (std::any_of(request.Columns.begin(), request.Columns.end(), [other](const QString &column) { return column.contains(other); }))
         return QStringLiteral("Kolumny pliku są rozdzielone znakiem „%1”, a wybrany separator to „%2”. Wybierz "
                               "separator „%1” i wczytaj dane z pliku ponownie.")
             .arg(other)
-            .arg(request.Separator);
-    return QStringLiteral("Plik ma za mało kolumn (%1): do importu trzeba połączyć z atrybutami przynajmniej %2 "
-                          "kolumny.")
-        .arg(request.Columns.size())
-        .arg(kMinimumLinks);
+            .arg(separator);
+    QString message = QStringLiteral("Plik ma za mało kolumn (%1): do importu trzeba połączyć z atrybutami "
+                                     "przynajmniej %2 kolumny.")
+                          .arg(request.Columns.size())
+                          .arg(kMinimumLinks);
+    if (read && table.HintLine > 0)
+        message += QLatin1Char(' ') + HeaderHintMessage(table.HintLine);
+    return message;
 }
 
 // The checks of the request, in the order the user meets them; "" when the import may go on.
@@ -711,7 +853,9 @@ QString RequestMessage(const KWBaza &catalogue, const TRequest &request)
     return SharedAttributeMessage(catalogue, request);
 }
 
-QString CountMessage(int inserted, const TScan &scan, int columnCount, const TMediaReport &media)
+// The count, the pictures and documents left out, the records skipped; when every record was
+// skipped, the line that looks like the table's header.
+QString CountMessage(int inserted, const TScan &scan, const TTableStart &table, const TMediaReport &media)
 {
     QString message = QStringLiteral("Wstawiono do bazy pozycji: ") + QString::number(inserted);
     for (const QString &line : media.Lines())
@@ -723,10 +867,13 @@ QString CountMessage(int inserted, const TScan &scan, int columnCount, const TMe
         lines.append(QString::number(line));
     if (scan.Skipped > scan.SkippedLines.size())
         lines.append(QStringLiteral("…"));
-    return message + QStringLiteral("\nPominięto pozycji: %1 (liczba pól inna niż liczba kolumn: %2). Wiersze: %3")
-                         .arg(scan.Skipped)
-                         .arg(columnCount)
-                         .arg(lines.join(QStringLiteral(", ")));
+    message += QStringLiteral("\nPominięto pozycji: %1 (liczba pól inna niż liczba kolumn: %2). Wiersze: %3")
+                   .arg(scan.Skipped)
+                   .arg(table.Columns.size())
+                   .arg(lines.join(QStringLiteral(", ")));
+    if (inserted == 0 && table.HintLine > 0)
+        message += QLatin1Char('\n') + HeaderHintMessage(table.HintLine);
+    return message;
 }
 
 TResult Refusal(const QString &message)
@@ -790,7 +937,7 @@ QString TFileList::Names(const QString &separator) const
 
 int TMediaReport::Skipped() const
 {
-    return NotOrdinary.Count() + Hidden.Count() + System.Count() + NotPictures.Count();
+    return LeadsOut.Count() + NotOrdinary.Count() + Hidden.Count() + System.Count() + NotPictures.Count();
 }
 
 QStringList TMediaReport::Lines() const
@@ -804,6 +951,8 @@ QStringList TMediaReport::Lines() const
         {FoundBeside, QStringLiteral("Odnaleziono obok pliku CSV zdjęć i dokumentów wskazanych ścieżkami systemu Windows"),
          comma},
         {Missing, QStringLiteral("Nie znaleziono zdjęć i dokumentów, nie dołączono ich"), comma},
+        {LeadsOut,
+         QStringLiteral("Pominięto dowiązań obok pliku CSV, które prowadzą do plików spoza jego folderu"), comma},
         {NotOrdinary, QStringLiteral("Pominięto zdjęć i dokumentów, które nie są zwykłymi plikami"), comma},
         {Hidden, QStringLiteral("Pominięto plików ukrytych lub z ukrytych folderów"), comma},
         {System, QStringLiteral("Pominięto plików z folderów systemowych"), comma},
@@ -845,14 +994,131 @@ bool SeparatedByTabs(const QStringList &columns)
     return columns.size() == 1 && columns.first().contains(QLatin1Char('\t'));
 }
 
+bool EndsInSeparator(const QStringList &columns)
+{
+    return columns.size() > 1 && columns.last().isEmpty();
+}
+
+namespace {
+
+// Lines after the header searched for one that looks like a header.
+constexpr int kHintLines = 50;
+
+bool IsBlankLine(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
+// "sep=;": a spreadsheet's line naming the separator, maybe followed by more of it ("sep=;;;") or
+// blanks. A quote or a blank names none.
+bool IsSeparatorLine(QStringView line, QChar &separator)
+{
+    qsizetype start = 0;
+    while (start < line.size() && line.at(start).unicode() <= 0x20)
+        ++start;
+    const QStringView text = line.mid(start);
+    if (text.size() < 5 || !text.startsWith(QLatin1String("sep="), Qt::CaseInsensitive))
+        return false;
+    const QChar named = text.at(4);
+    if (named == QLatin1Char('"') || (named.unicode() <= 0x20 && named != QLatin1Char('\t')))
+        return false;
+    const QStringView rest = text.mid(5);
+    if (!std::all_of(rest.begin(), rest.end(), [named](QChar c) { return c == named || c.unicode() <= 0x20; }))
+        return false;
+    separator = named;
+    return true;
+}
+
+// Reads the first lines of a file, one at a time, to where its table begins.
+class TTableStartFinder
+{
+public:
+    explicit TTableStartFinder(QChar separator) { Table.Separator = separator; }
+
+    // false once no more lines are needed
+    bool Line(QStringView line, int number)
+    {
+        if (Table.HeaderLine == 0)
+            return BeforeHeader(line, number);
+        if (number - Table.HeaderLine > kHintLines)
+            return false;
+        if (IsBlankLine(line))
+            return true;
+        const QStringList fields = TRecordScanner::Fields(line, Table.Separator);
+        const auto width = int(fields.size());
+        // a line that looks like a header, and a record of its width after it
+        if (Candidate > 0 && (width == CandidateWidth || (CandidateEndsInSeparator && width + 1 == CandidateWidth))) {
+            Table.HintLine = Candidate;
+            return false;
+        }
+        Candidate = 0;
+        if (width >= kMinimumLinks && width != Table.Columns.size()) {
+            Candidate = number;
+            CandidateWidth = width;
+            CandidateEndsInSeparator = EndsInSeparator(fields);
+        }
+        return true;
+    }
+
+    TTableStart Table;
+
+private:
+    bool BeforeHeader(QStringView line, int number)
+    {
+        if (IsBlankLine(line))
+            return true;
+        QChar separator;
+        if (AtFirstLine && IsSeparatorLine(line, separator)) {
+            AtFirstLine = false;
+            Table.Separator = separator;
+            Table.SeparatorNamed = true;
+            return true;
+        }
+        AtFirstLine = false;
+        Table.HeaderLine = number;
+        Table.Header = line.toString();
+        Table.Columns = HeaderColumns(line, Table.Separator);
+        return true;
+    }
+
+    // no line but blank ones before: "sep=" may stand here
+    bool AtFirstLine = true;
+    int Candidate = 0;
+    int CandidateWidth = 0;
+    bool CandidateEndsInSeparator = false;
+};
+
+} // namespace
+
+TTableStart FindTableStart(const QStringList &lines, QChar separator)
+{
+    TTableStartFinder finder(separator);
+    for (qsizetype l = 0; l < lines.size() && l < INT_MAX && finder.Line(lines.at(l), int(l + 1)); ++l) {
+    }
+    return finder.Table;
+}
+
+TTableStart FindTableStart(const std::vector<QString> &pieces, QChar separator)
+{
+    TTableStartFinder finder(separator);
+    ForEachLine(pieces, 0, pieces.size(), 0, [&finder](QStringView line, int number) { return finder.Line(line, number); });
+    return finder.Table;
+}
+
+QString HeaderHintMessage(int line)
+{
+    return QStringLiteral("Nagłówek tabeli wygląda na wiersz %1. Usuń z pliku wiersze przed nim i wczytaj go ponownie.")
+        .arg(line);
+}
+
 QString TabsMessage()
 {
     return QStringLiteral("Kolumny tego pliku są rozdzielone tabulatorami. Zapisz arkusz jako plik CSV z "
                           "separatorem „;” lub „,” i wczytaj go ponownie.");
 }
 
-TRecordScanner::TRecordScanner(QChar separator, int columnCount)
-    : Separator(separator), ColumnCount(columnCount)
+TRecordScanner::TRecordScanner(QChar separator, int columnCount, bool lastColumnOptional)
+    : Separator(separator), ColumnCount(columnCount), LastColumnOptional(lastColumnOptional)
 {
     Record.reserve(columnCount);
 }
@@ -874,8 +1140,11 @@ void TRecordScanner::EndRecord(QString last)
         ++Scan.Blank;
     } else {
         Record.append(std::move(last));
+        if (LastColumnOptional && Record.size() + 1 == ColumnCount)
+            Record.append(QString());
         if (Record.size() == ColumnCount) {
             Scan.Records.push_back(std::move(Record));
+            Scan.RecordLines.push_back(RecordLine);
         } else {
             ++Scan.Skipped;
             if (Scan.SkippedLines.size() < kMaxReportedLines)
@@ -960,9 +1229,9 @@ TScan TRecordScanner::Finish()
     return std::move(Scan);
 }
 
-TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, int columnCount)
+TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, int columnCount, bool lastColumnOptional)
 {
-    TRecordScanner scanner(separator, columnCount);
+    TRecordScanner scanner(separator, columnCount, lastColumnOptional);
     for (qsizetype l = qMax<qsizetype>(first, 0); l < lines.size(); ++l)
         scanner.Line(lines.at(l), int(qMin<qsizetype>(l + 1, INT_MAX)));
     return scanner.Finish();
@@ -1010,43 +1279,43 @@ bool ReadTextPieces(const QString &path, std::vector<QString> &pieces, TextCodec
     return true;
 }
 
-THeader ReadHeader(const QString &path, QChar separator, QStringList &columns)
+THeader ReadTable(const QString &path, QChar separator, TTableStart &table)
 {
-    columns.clear();
+    table = TTableStart();
+    table.Separator = separator;
     std::vector<QString> text;
     if (!ReadTextPieces(path, text))
         return THeader::Unreadable;
-    QString line;
-    if (!FirstLine(text, line))
-        return THeader::Empty;
-    columns = HeaderColumns(line, separator);
-    return THeader::Read;
+    table = FindTableStart(text, separator);
+    return table.HeaderLine > 0 ? THeader::Read : THeader::Empty;
 }
 
-bool FirstLine(const std::vector<QString> &pieces, QString &line)
+THeader ReadHeader(const QString &path, QChar separator, QStringList &columns)
 {
-    bool found = false;
-    ForEachLine(pieces, 0, pieces.size(), 0, [&](QStringView text, int) {
-        line = text.toString();
-        found = true;
-        return false;
-    });
-    return found;
+    TTableStart table;
+    const THeader read = ReadTable(path, separator, table);
+    columns = table.Columns;
+    return read;
 }
 
-TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCount)
+TScan ScanText(const std::vector<QString> &pieces, const TTableStart &table)
 {
-    if (pieces.empty())
+    if (pieces.empty() || table.HeaderLine <= 0)
         return TScan();
+    const QChar separator = table.Separator;
+    const int columnCount = int(table.Columns.size());
+    const bool lastColumnOptional = EndsInSeparator(table.Columns);
     std::vector<TPieceCounts> counts(pieces.size());
     Parallel::RunPieces(Parallel::EvenBounds(pieces.size(), Parallel::PieceCount(pieces.size(), 1)),
                         [&](size_t, size_t begin, size_t end) {
                             for (size_t p = begin; p < end; ++p)
-                                counts[p] = CountPiece(pieces[p], p == 0);
+                                counts[p] = CountPiece(pieces[p]);
                         });
     // Every double quote opens or closes quoting ("" inside quotes does both), so a piece that
     // follows an even number of them begins outside quotes and, after a line end, a record. A
-    // piece inside quotes stays with the one before it.
+    // piece inside quotes stays with the one before it. The header's quotes are no part of the
+    // records' quoting, and the blank or "sep=" lines before it hold none.
+    const bool headerOdd = table.Header.count(QLatin1Char('"')) % 2 != 0;
     std::vector<size_t> groups{0};
     std::vector<int> firstLines{0};
     bool odd = false;
@@ -1057,15 +1326,18 @@ TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCo
             firstLines.push_back(lines);
         }
         odd = odd != counts[p].OddQuotes;
+        const int before = lines;
         lines = lines < INT_MAX - counts[p].Lines ? lines + counts[p].Lines : INT_MAX;
+        if (before < table.HeaderLine && table.HeaderLine <= lines)
+            odd = odd != headerOdd;
     }
     groups.push_back(pieces.size());
 
     std::vector<TScan> scans(groups.size() - 1);
     Parallel::RunPieces(groups, [&](size_t g, size_t begin, size_t end) {
-        TRecordScanner scanner(separator, columnCount);
+        TRecordScanner scanner(separator, columnCount, lastColumnOptional);
         ForEachLine(pieces, begin, end, firstLines[g], [&](QStringView line, int number) {
-            if (number > 1) // the first line is the header
+            if (number > table.HeaderLine)
                 scanner.Line(line, number);
             return true;
         });
@@ -1077,6 +1349,7 @@ TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCo
         TScan &more = scans[g];
         scan.Records.insert(scan.Records.end(), std::make_move_iterator(more.Records.begin()),
                             std::make_move_iterator(more.Records.end()));
+        scan.RecordLines.insert(scan.RecordLines.end(), more.RecordLines.begin(), more.RecordLines.end());
         scan.Ended += more.Ended;
         scan.Blank += more.Blank;
         scan.Skipped += more.Skipped;
@@ -1093,17 +1366,17 @@ TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCo
 
 TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field)
 {
-    // the field alone is its column
+    // the field alone is its column and its file
     const TCurrencyCodes codes = CurrentCurrencyCodes();
     const TValueKind kind = KindOf(attr);
     TColumnForms alone;
-    ReadValue(kind, field, codes, TColumnForms(), &alone);
-    return ReadValue(kind, field, codes, alone);
+    ReadValue(kind, field, codes, TColumnForms(), TFileForms(), &alone);
+    return ReadValue(kind, field, codes, alone, TFileForms{alone.Marks, alone.Dates, false});
 }
 
 namespace {
-TFieldValue ReadValue(TValueKind kind, const QString &field, const TCurrencyCodes &codes, const TColumnForms &forms,
-                      TColumnForms *seen)
+TFieldValue ReadValue(TValueKind kind, const QString &field, const TCurrencyCodes &codes, const TColumnForms &column,
+                      const TFileForms &file, TColumnForms *seen)
 {
     TFieldValue value;
     switch (kind) {
@@ -1113,11 +1386,13 @@ TFieldValue ReadValue(TValueKind kind, const QString &field, const TCurrencyCode
     case TValueKind::YesNo:
         return ReadYesNo(field);
     case TValueKind::Price:
-        return ReadPrice(field, codes, forms.Marks, seen ? &seen->Marks : nullptr);
+        return ReadPrice(field, codes, NumberEvidence(column, file), seen ? &seen->Marks : nullptr);
     case TValueKind::Date: {
-        TValueForm date = DateInProgramForm(field, forms.Dates, seen ? &seen->Dates : nullptr);
+        const TDateEvidence evidence{column.Dates, file.Dates, file.CommaSeparated && file.Marks.PointOnly()};
+        TValueForm date = DateInProgramForm(field, evidence, seen ? &seen->Dates : nullptr);
         value.Undecided = date.Undecided;
         value.Read = !date.Undecided && date.Reads;
+        value.Note = date.Note;
         value.Text = std::move(date.Text);
         return value;
     }
@@ -1125,8 +1400,10 @@ TFieldValue ReadValue(TValueKind kind, const QString &field, const TCurrencyCode
     case TValueKind::Real:
         break;
     }
-    const TValueForm number = NumberInProgramForm(field, forms.Marks, false, false, seen ? &seen->Marks : nullptr);
+    const TValueForm number =
+        NumberInProgramForm(field, NumberEvidence(column, file), TAmountMark(), seen ? &seen->Marks : nullptr);
     value.Undecided = number.Undecided;
+    value.Note = number.Note;
     QString stored;
     if (kind == TValueKind::Integer) {
         int integer = 0;
@@ -1156,21 +1433,49 @@ bool IsGivenByProgram(const TOpisAtr *attr, int attrId)
     }
 }
 
-int ExportFileColumnAttribute(const QString &caption)
+int PseudoAttributeOfName(const QString &caption)
 {
     TExportFileColumn column;
-    return ParseExportFileColumn(caption, column) && column.File ? column.AttrId : 0;
+    if (ParseExportFileColumn(caption, column))
+        return column.File ? column.AttrId : 0;
+    // the name folded: no brackets, blanks, number or Polish letters, in small letters
+    QString name = TrimText(caption);
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    while (!name.isEmpty() && (name.back().isDigit() || name.back() == QLatin1Char(' ') || name.back() == QLatin1Char('#')))
+        name.chop(1);
+    name = name.normalized(QString::NormalizationForm_D).toLower();
+    name.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    name.replace(QChar(0x0142), QLatin1Char('l'));
+    static const struct {
+        const char *Name;
+        int AttrId;
+    } kNames[] = {
+        {"zdjecie", kPicture},      {"zdjecia", kPicture},       {"foto", kPicture},         {"fotografia", kPicture},
+        {"obraz", kPicture},        {"obrazek", kPicture},       {"ilustracja", kPicture},   {"awers", kPicture},
+        {"rewers", kPicture},       {"picture", kPicture},       {"photo", kPicture},        {"image", kPicture},
+        {"dokument", kDocument},    {"dokumenty", kDocument},    {"certyfikat", kDocument},  {"atest", kDocument},
+        {"ekspertyza", kDocument},  {"faktura", kDocument},      {"paragon", kDocument},     {"document", kDocument},
+        {"certificate", kDocument}, {"invoice", kDocument},      {"strona www", kWebPage},   {"www", kWebPage},
+        {"strona internetowa", kWebPage}, {"adres www", kWebPage}, {"url", kWebPage},        {"link", kWebPage},
+        {"web page", kWebPage},     {"website", kWebPage},
+    };
+    for (const auto &known : kNames) {
+        if (name == QLatin1String(known.Name))
+            return known.AttrId;
+    }
+    return 0;
 }
 
 TObiektSK *InsertRecord(KWBaza &catalogue, const TRequest &request, const QStringList &fields,
                         const QString &today, TMediaReport *report)
 {
     TObiektySK &store = *catalogue.Objects;
-    const TImportPlan plan = MakePlan(catalogue, request);
+    const TImportPlan plan = MakePlan(catalogue, request, request.Separator);
     TValueReading reading(plan.Links.size());
     QStringList taken = fields;
     TMediaFiles media(plan.CsvFolder);
-    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), plan, taken, today, reading, media);
+    std::unique_ptr<TObiektSK> object = MakeObject(store, store.NextID(), 0, plan, taken, today, reading, media);
     if (report)
         *report = std::move(media.Report);
     object->BuildSearchText();
@@ -1192,13 +1497,12 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     TextCodec::LineDecoding decoding;
     if (!ReadTextPieces(request.FileName, text, &decoding))
         return Refusal(QStringLiteral("Nie można otworzyć pliku: ") + request.FileName);
-    QString header;
-    if (!FirstLine(text, header))
+    const TTableStart table = FindTableStart(text, request.Separator);
+    if (table.HeaderLine == 0)
         return Refusal(QStringLiteral("Plik nie zawiera żadnych danych!"));
-    if (HeaderColumns(header, request.Separator) != request.Columns)
+    if (table.Columns != request.Columns)
         return Refusal(QStringLiteral("Nagłówek pliku różni się od wczytanego. Wczytaj dane z pliku!"));
-    const int columnCount = int(request.Columns.size());
-    TScan scan = ScanText(text, request.Separator, columnCount);
+    TScan scan = ScanText(text, table);
     text = std::vector<QString>(); // the records hold the texts now
     if (scan.EndsQuoted)
         return Refusal(QStringLiteral("Cudzysłów otwarty w wierszu %1 nie został zamknięty: %2. "
@@ -1211,7 +1515,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     if (showProgress && progress->Start)
         progress->Start();
     const QString today = TodayDateText();
-    const TImportPlan plan = MakePlan(catalogue, request);
+    const TImportPlan plan = MakePlan(catalogue, request, table.Separator);
     TObiektySK &store = *catalogue.Objects;
     const int firstNumber = store.LastID + 1;
     store.LastID += total;
@@ -1225,7 +1529,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     for (int i = 0; i < total; ++i) {
         QStringList &fields = scan.Records[size_t(i)];
         std::unique_ptr<TObiektSK> object =
-            MakeObject(store, firstNumber + i, plan, fields, today, reading, media);
+            MakeObject(store, firstNumber + i, scan.RecordLines[size_t(i)], plan, fields, today, reading, media);
         fields = QStringList(); // the object holds the texts now
         object->BuildSearchText();
         // the sums bar reads the cached totals, which need the object's module and currencies
@@ -1236,7 +1540,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
             progress->Step(i + 1, total);
         shownStep = step;
     }
-    // the values that only their whole column explains
+    // the values that only their whole column or file explains
     SettlePending(plan, reading);
     if (showProgress && progress->End)
         progress->End();
@@ -1252,7 +1556,7 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
     result.SkippedFiles = media.Report.Skipped();
     result.MissingFiles = media.Report.Missing.Count();
     result.FailedFiles = media.Report.Failed.Count();
-    QStringList message{CountMessage(total, scan, columnCount, media.Report)};
+    QStringList message{CountMessage(total, scan, table, media.Report)};
     message += TextCodec::lineDecodingMessage(decoding);
     if (!givenColumns.empty())
         message.append(QStringLiteral("Nie wczytano kolumn, których wartości program nadaje lub wylicza sam: ")

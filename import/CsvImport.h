@@ -3,6 +3,7 @@
 // objects made of them. The import dialog, the tests, the benchmark and the fuzz target share it;
 // nothing here needs a QApplication.
 
+#include "import/CsvValueForms.h"
 #include "platform/TextCodec.h"
 
 #include <QChar>
@@ -26,9 +27,11 @@ constexpr int kPicture = -200;
 constexpr int kDocument = -300;
 constexpr int kWebPage = -400;
 bool IsPseudoAttribute(int attrId);
-// The pseudo-attribute that mapping by names gives a column named as the CSV export names the file
-// of a picture or document ("Zdjęcie #1 - plik", "Dokument #2 - plik"); 0 for any other name.
-int ExportFileColumnAttribute(const QString &caption);
+// The pseudo-attribute that mapping by names gives a column: one named as the CSV export names the
+// file of a picture or document ("Zdjęcie #1 - plik", "Dokument #2 - plik"), or by what its files
+// are ("Zdjęcie", "Zdjęcie 2", "Awers", "Rewers", "Dokument", "Certyfikat", "Strona WWW", in any
+// letter case, with or without Polish letters or square brackets); 0 for any other name.
+int PseudoAttributeOfName(const QString &caption);
 
 // The lines of the file's text as TextCodec::decodeLines reads them: a byte-order mark selects
 // UTF-8 or UTF-16; else valid UTF-8; else a file that is UTF-8 but for some lines line by line,
@@ -41,11 +44,38 @@ QStringList HeaderColumns(QStringView line, QChar separator);
 bool SeparatedByTabs(const QStringList &columns);
 // What the user is told of such a file.
 QString TabsMessage();
+// A header ending in the separator, as bank exports write it: its records may leave out the last,
+// unnamed column.
+bool EndsInSeparator(const QStringList &columns);
 
-// What the scan of the records found. Line numbers count the file's lines from 1 (the header).
+// Where the table of a file begins. Blank lines before the header are passed over, and so is a
+// first line "sep=;" with which spreadsheets name the separator; the file's own separator is then
+// the one the file is read with, whatever the one asked for.
+struct TTableStart {
+    // the file's line number of the header, from 1; 0 when the file holds nothing but blanks
+    int HeaderLine = 0;
+    QString Header;
+    QStringList Columns;
+    QChar Separator;
+    bool SeparatorNamed = false;
+    // A later line among the first ones that looks like the header of a table of other width than
+    // the header's (a bank's account lines before the table): it has at least kMinimumLinks
+    // fields, and so does the line after it. 0 when none does.
+    int HintLine = 0;
+};
+// The lines or the text in pieces (see ReadTextPieces) from their first line on.
+TTableStart FindTableStart(const QStringList &lines, QChar separator);
+TTableStart FindTableStart(const std::vector<QString> &pieces, QChar separator);
+// "Nagłówek tabeli wygląda na wiersz N. ...": what the user is told of such a line.
+QString HeaderHintMessage(int line);
+
+// What the scan of the records found. Line numbers count the file's lines from 1.
 struct TScan {
-    // The records with exactly as many fields as the file has columns, in file order.
+    // The records with exactly as many fields as the file has columns, in file order (those one
+    // field short of a header that ends in the separator made whole by an empty field), and the
+    // line each begins on.
     std::vector<QStringList> Records;
+    std::vector<int> RecordLines;
     // Records that ended, whatever became of them: Records + Skipped + Blank.
     int Ended = 0;
     // Lines holding nothing but blanks: passed over, not reported.
@@ -64,7 +94,8 @@ struct TScan {
 class TRecordScanner
 {
 public:
-    TRecordScanner(QChar separator, int columnCount);
+    // lastColumnOptional: a record one field short takes an empty last field
+    TRecordScanner(QChar separator, int columnCount, bool lastColumnOptional = false);
     void Line(QStringView line, int lineNumber);
     TScan Finish();
     // The fields of one line as a record's are split; a quote the line leaves open takes the rest
@@ -80,6 +111,7 @@ private:
 
     QChar Separator;
     int ColumnCount = 0;
+    bool LastColumnOptional = false;
     TScan Scan;
     bool Quoted = false;
     // in the current record: a record of quotes only is no blank line
@@ -89,20 +121,21 @@ private:
     QStringList Record;
 };
 // Scans lines[first] onwards.
-TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, int columnCount);
+TScan ScanRecords(const QStringList &lines, qsizetype first, QChar separator, int columnCount,
+                  bool lastColumnOptional = false);
 
 // The file's text as ReadLines decodes it, in pieces each ending at a line feed (but the last),
 // decoded on several cores; the lines read as Windows-1250 in a file that is UTF-8 but for them,
 // and a last character cut short, go to decoding (may be null). False when the file cannot be read.
 bool ReadTextPieces(const QString &path, std::vector<QString> &pieces, TextCodec::LineDecoding *decoding = nullptr);
-// The first line of such a text; false when it has none.
-bool FirstLine(const std::vector<QString> &pieces, QString &line);
-// The columns of the file's header as the import reads them ("Wczytaj" shows the same).
+// The columns of the file's header as the import reads them ("Wczytaj" shows the same), and where
+// its table begins. Empty: the file holds no line but blank ones.
 enum class THeader { Read, Unreadable, Empty };
+THeader ReadTable(const QString &path, QChar separator, TTableStart &table);
 THeader ReadHeader(const QString &path, QChar separator, QStringList &columns);
-// The records of such a text after its first line, as ScanRecords gives them for its lines. A
-// piece that begins outside quotes begins a record, so such pieces are scanned on several cores.
-TScan ScanText(const std::vector<QString> &pieces, QChar separator, int columnCount);
+// The records of such a text after its header, as ScanRecords gives them for its lines. A piece
+// that begins outside quotes begins a record, so such pieces are scanned on several cores.
+TScan ScanText(const std::vector<QString> &pieces, const TTableStart &table);
 
 // A checked column of the column list that carries an attribute id.
 struct TColumnLink {
@@ -116,17 +149,20 @@ struct TColumnLink {
 // price with a trailing currency code ("1 234,50 EUR"; the code sets the currency when the
 // program knows it), "tak"/"nie", grouped numbers, dates written "15.03.2021", "15/03/2021" or
 // "1.3.2021". So are those of spreadsheets and of people (see CsvValueForms.h): "1 234 567,89 zł",
-// "12,50 €", "1.500 zł", "$12.50", "1.234.567", "PRAWDA"/"FAŁSZ", "TRUE"/"FALSE", "2021-03-15",
-// "4.07.95" and "3/15/2021". The column's values decide what a dot or comma before three digits
-// means and in which order slash dates are written; the field read alone is its own column. A
-// field that does not read as its type is kept as it stands; Read then says so, and Undecided
-// when the field is one whose column leaves its reading open. Text attributes take the field
-// unchanged.
+// "12,50 €", "1.500 zł", "$12.50", "1,500 USD", "CHF 1'234.50", "(1,500.00)", "1.500,00-",
+// "1.234.567", "PRAWDA"/"FAŁSZ", "TRUE"/"FALSE", "VRAI"/"FAUX", "2021-03-15", "4.07.95",
+// "12-Mar-2001", "2001/03/12", "2021-02-03 13:12" and "3/15/2021". The column's values, then the
+// file's, decide what a dot or comma before three digits means and in which order slash dates
+// are written; the field read alone is its own column and file. A field that does not read as its
+// type is kept as it stands; Read then says so, and Undecided when the field is one whose column
+// and file leave its reading open. Note says what the message tells of a field read all the
+// same. Text attributes take the field unchanged.
 struct TFieldValue {
     QString Text;
     int Currency = 0;
     bool Read = true;
     bool Undecided = false;
+    TReadingNote Note = TReadingNote::None;
 };
 TFieldValue ReadFieldValue(const TOpisAtr &attr, const QString &field);
 
@@ -138,6 +174,7 @@ bool IsGivenByProgram(const TOpisAtr *attr, int attrId);
 // What the dialog knows when "Importuj" is pressed.
 struct TRequest {
     QString FileName;
+    // a file that names its own on a "sep=" line is read with that one
     QChar Separator = QLatin1Char(';');
     // The column names read by "Wczytaj"; the file's header must still say the same.
     QStringList Columns;
@@ -177,6 +214,9 @@ struct TMediaReport {
     TFileList FoundBeside;
     // the path names no file here, in any letter case; for a Windows path, nor beside the CSV file
     TFileList Missing;
+    // not linked nor copied: found beside the CSV file for a Windows path, a link whose real file
+    // lies outside the CSV file's folder; named by its path below the folder
+    TFileList LeadsOut;
     // copying on: not copied, for a folder, a device or a kernel file (/dev/zero, /proc/...)
     TFileList NotOrdinary;
     // copying on: not copied, a hidden file or one in a hidden folder
@@ -187,7 +227,8 @@ struct TMediaReport {
     TFileList NotPictures;
     // copying on: the copy into the multimedia folder failed, named with its reason
     TFileList Failed;
-    // the files left out for what they are, not for failing: NotOrdinary + Hidden + System + NotPictures
+    // the files left out for what they are, not for failing: LeadsOut + NotOrdinary + Hidden +
+    // System + NotPictures
     int Skipped() const;
     // The lines of the message, one per kind that holds files.
     QStringList Lines() const;
@@ -201,9 +242,11 @@ struct TResult {
     int Skipped = 0;
     // Fields of numbers, prices, dates and yes/no that did not read as their type, kept as text.
     int Unread = 0;
-    // Numbers with a dot or comma before three digits and slash dates whose columns leave their
-    // reading open, kept as written.
+    // Numbers with a dot or comma before three digits and slash dates whose columns and file leave
+    // their reading open, kept as written.
     int Undecided = 0;
+    // Slash dates that read both ways, read day first with nothing in the file to prove it.
+    int DayFirstUnproven = 0;
     // pictures and documents left out of their objects: TMediaReport::Skipped, Missing, Failed
     int SkippedFiles = 0;
     int MissingFiles = 0;
@@ -229,8 +272,9 @@ TResult Import(KWBaza &catalogue, const TRequest &request, const TLoadProgress *
 // has that column.
 // Picture and document paths may be written as on Windows: "\" between folders, relative to the
 // CSV file's folder, in another letter case than the file's; a drive or share path ("C:\...",
-// "\\SERWER\...") is looked for by its last parts in the CSV file's folder; a "file://" address
-// is the path it names. A path that names no file is left out. With copying on, only what a
+// "\\SERWER\...") is looked for by its last parts in the CSV file's folder, and what is found
+// there is refused when it is a link leading out of that folder; a "file://" address is the path
+// it names. A path that names no file is left out. With copying on, only what a
 // catalogue's media can be is copied, and only a copied file is linked: no folder, device or
 // kernel file, nothing hidden or under the system's own folders (below the CSV file's folder,
 // judged by the parts below it: see KindOfPath), and in picture columns only pictures. With

@@ -113,12 +113,17 @@ void TFormImportCSV::Prepare(int mode, int, const QString &, bool singleTab)
     ui->ListViewPola->clear();
     ui->AdvComboBoxPole->clear();
     ui->ComboBoxTypyObiektow->clear();
+    // the module selected in the main window, else the first
+    int selected = -1;
     for (int i = 0; i < gCatalogue->ModuleCount(); ++i) {
         const KWModulItem *module = gCatalogue->GetModule(i);
-        if (module->Active > 0)
-            ui->ComboBoxTypyObiektow->addItem(module->Name, i);
+        if (module->Active <= 0)
+            continue;
+        if (module->Code == gCatalogue->CurrentModuleCode || selected < 0)
+            selected = ui->ComboBoxTypyObiektow->count();
+        ui->ComboBoxTypyObiektow->addItem(module->Name, i);
     }
-    ui->ComboBoxTypyObiektow->setCurrentIndex(ui->ComboBoxTypyObiektow->count() > 0 ? 0 : -1);
+    ui->ComboBoxTypyObiektow->setCurrentIndex(selected);
     Updating = false;
     if (ui->ComboBoxTypyObiektow->count() > 0)
         ComboBoxTypyObiektowChange();
@@ -245,8 +250,9 @@ void TFormImportCSV::Button2Click()
     const QString separatorText = ui->AdvComboBoxSep->currentText();
     const QChar separator = separatorText.isEmpty() ? QLatin1Char(';') : separatorText.at(0);
     // read as the import reads it, so that the import finds the same columns
-    QStringList columns;
-    const CsvImport::THeader header = CsvImport::ReadHeader(fileName, separator, columns);
+    CsvImport::TTableStart table;
+    const CsvImport::THeader header = CsvImport::ReadTable(fileName, separator, table);
+    const QStringList &columns = table.Columns;
     Updating = true;
     ui->ListViewPola->clear();
     Updating = false;
@@ -269,8 +275,17 @@ void TFormImportCSV::Button2Click()
     Updating = false;
     if (ui->ListViewPola->topLevelItemCount() > 0)
         ui->ListViewPola->setCurrentItem(ui->ListViewPola->topLevelItem(0));
+    // the separator the file names for itself is the one it is read with
+    if (table.SeparatorNamed) {
+        QComboBox *separators = ui->AdvComboBoxSep;
+        if (separators->findText(table.Separator) < 0)
+            separators->addItem(table.Separator);
+        separators->setCurrentIndex(separators->findText(table.Separator));
+    }
     if (CsvImport::SeparatedByTabs(columns))
         Prompt::information(CsvImport::TabsMessage());
+    else if (columns.size() < CsvImport::kMinimumLinks && table.HintLine > 0)
+        Prompt::information(CsvImport::HeaderHintMessage(table.HintLine));
 }
 
 void TFormImportCSV::SetRow(QTreeWidgetItem *row, bool checked, const QString &text, const QString &attrId)
@@ -364,9 +379,9 @@ void TFormImportCSV::Button1Click()
                 mapped = true;
             }
         }
-        // the picture and document files of the program's own CSV export; their names come
-        // with them from the paired columns
-        const int fileAttribute = mapped ? 0 : CsvImport::ExportFileColumnAttribute(row->text(kCaptionColumn));
+        // pictures, documents and web pages by their columns' names; the picture and document
+        // files of the program's own CSV export take their names from the paired columns
+        const int fileAttribute = mapped ? 0 : CsvImport::PseudoAttributeOfName(row->text(kCaptionColumn));
         for (const TPseudoAttribute &pseudo : kPseudoAttributes) {
             if (fileAttribute != 0 && pseudo.Id == fileAttribute)
                 SetRow(row, true, QString::fromUtf8(pseudo.Text), QString::number(pseudo.Id));

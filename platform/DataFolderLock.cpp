@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@ QByteArray NativePath(const QString &path)
 struct LockLines
 {
     qint64 pid = 0;
+    QByteArray program;
     QByteArray host;
     QByteArray machineId;
 };
@@ -40,6 +42,7 @@ LockLines ParseLock(const QByteArray &content)
     bool ok = false;
     const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
     lock.pid = ok && pid > 0 ? pid : 0;
+    lock.program = lines.value(1);
     lock.host = lines.value(2);
     lock.machineId = lines.value(3);
     return lock;
@@ -62,6 +65,18 @@ bool ReadStart(int fd, QByteArray &content)
     }
     content.truncate(got);
     return true;
+}
+
+// Whether the process a lock of this computer names has ended, or its number now belongs to
+// another program, judged as QLockFile judges it.
+bool HolderGone(const LockLines &lock)
+{
+    if (::kill(pid_t(lock.pid), 0) != 0 && errno == ESRCH)
+        return true;
+    QString running = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(lock.pid))).fileName();
+    if (running.endsWith(QLatin1String(" (deleted)")))
+        running.chop(10);
+    return !running.isEmpty() && !lock.program.isEmpty() && running != QString::fromUtf8(lock.program);
 }
 
 } // namespace
@@ -110,26 +125,58 @@ std::optional<DataFolderLock::State> DataFolderLock::Attempt()
     // QLockFile reads a lock in its way, so what is no file it never meets: a named pipe would
     // hold the start for good
     if (!seen_.exists || S_ISREG(seen_.mode)) {
-        if (lock_->tryLock(0)) {
+        bool locked = lock_->tryLock(0);
+        if (!locked && lock_->error() != QLockFile::LockFailedError) {
+            // QLockFile keeps the cause to itself
+            const int cause = CauseOfNoFile(fileName_);
+            // made after all (space freed meanwhile): once more
+            if (cause == 0)
+                locked = lock_->tryLock(0);
+            // EEXIST: another program's lock came first, and is judged below
+            if (!locked && cause != EEXIST && lock_->error() != QLockFile::LockFailedError)
+                return NoLockFor(cause);
+        }
+        if (locked) {
             holder_ = Holder();
             seen_ = Seen();
             return State::Held;
-        }
-        if (lock_->error() != QLockFile::LockFailedError) {
-            problem_ = CauseOfNoLock();
-            return State::Unavailable;
         }
         seen_ = Look(holder_);
     }
     if (!seen_.exists || holder_.kind == Holder::Kind::None)
         return std::nullopt;
-    // QLockFile has found its process running
-    if (holder_.kind == Holder::Kind::ThisComputer)
+    if (holder_.kind == Holder::Kind::ThisComputer) {
+        // QLockFile removes the lock of a holder that is gone only where it can make a file of
+        // its own beside it: on a full disk that lock is removed here, which a living holder's
+        // own lock on the file prevents
+        bool inUse = true;
+        if (HolderGone(ParseLock(seen_.content)) && RemoveSeen(inUse))
+            return std::nullopt;
+        // QLockFile has found its process running
         return State::InUse;
+    }
     // where this program can write nothing, nobody's work is at stake
     if (!FolderTakesFiles())
         return State::Unavailable;
     return State::Unjudgeable;
+}
+
+DataFolderLock::State DataFolderLock::NoLockFor(int cause)
+{
+    problem_ = SafeFile::ReasonFor(cause);
+    switch (cause) {
+    // a folder that cannot be written is for viewing only, and whoever else comes can write
+    // nothing there either
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case ENOENT:
+    case ENOTDIR:
+        return State::Unavailable;
+    // a full disk or a quota may pass at any moment, and another program may then take the folder
+    default:
+        return State::NotYetHeld;
+    }
 }
 
 DataFolderLock::Seen DataFolderLock::Look(Holder &holder) const
@@ -197,29 +244,44 @@ bool DataFolderLock::FolderTakesFiles()
     return false;
 }
 
-QString DataFolderLock::CauseOfNoLock() const
+int DataFolderLock::CauseOfNoFile(const QString &fileName) const
 {
     const QString folder = QFileInfo(fileName_).path();
     if (!QFileInfo(folder).isDir()) {
-        // a folder that is missing could not be made: the nearest entry there is tells why
+        // a folder that is missing could not be made: making it tells why
+        QStringList missing;
         QString nearest = folder;
-        while (!QFileInfo::exists(nearest) && QFileInfo(nearest).path() != nearest)
+        while (!QFileInfo::exists(nearest) && QFileInfo(nearest).path() != nearest) {
+            missing.prepend(nearest);
             nearest = QFileInfo(nearest).path();
+        }
         if (!QFileInfo(nearest).isDir())
-            return SafeFile::ReasonFor(ENOTDIR);
-        if (::access(NativePath(nearest).constData(), W_OK | X_OK) != 0)
-            return SafeFile::ReasonFor(errno);
-        return SafeFile::ReasonFor(ENOENT);
+            return ENOTDIR;
+        for (const QString &step : missing) {
+            if (::mkdir(NativePath(step).constData(), 0777) != 0 && errno != EEXIST)
+                return errno;
+        }
     }
-    const QByteArray path = NativePath(fileName_);
+    const QByteArray path = NativePath(fileName);
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
-        return SafeFile::ReasonFor(errno);
-    // the file could be made after all: it is the writing that fails (a full disk)
-    const int error = ::write(fd, "0\n", 2) == 2 && ::fsync(fd) == 0 ? 0 : errno;
+        return errno;
+    // the file could be made: it may be the writing that fails (a full disk)
+    static constexpr char kLine[] = "0\n";
+    int error = 0;
+    for (ssize_t done = 0; done < 2 && error == 0;) {
+        // a write cut short says why at the next one
+        const ssize_t written = ::write(fd, kLine + done, size_t(2 - done));
+        if (written >= 0)
+            done += written;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
     ::close(fd);
     ::unlink(path.constData());
-    return SafeFile::ReasonFor(error);
+    return error;
 }
 
 DataFolderLock::State DataFolderLock::TakeOver()
@@ -229,11 +291,12 @@ DataFolderLock::State DataFolderLock::TakeOver()
         return State::Held;
     // two programs taking the same lock over at once: the second finds the first one's lock
     // (QLockFile guards its own removals by the same name)
-    QLockFile removing(fileName_ + QStringLiteral(".rmlock"));
+    const QString removingName = fileName_ + QStringLiteral(".rmlock");
+    QLockFile removing(removingName);
     if (!removing.tryLock(2000)) {
         problem_ = removing.error() == QLockFile::LockFailedError
                        ? QStringLiteral("Inny program właśnie przejmuje ten folder")
-                       : SafeFile::ReasonFor(removing.error() == QLockFile::PermissionError ? EACCES : 0);
+                       : SafeFile::ReasonFor(CauseOfNoFile(removingName));
         return State::NotTakenOver;
     }
     Holder now;

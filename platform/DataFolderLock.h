@@ -31,9 +31,14 @@ public:
         // held by what this computer cannot judge (Holder()): whether its program still runs is
         // for the user to say
         Unjudgeable,
-        // no lock file can be made there (a read-only medium, no rights, a full disk): nothing
-        // else can be written there either, so nobody's work is at stake (Problem())
+        // no lock file can be made there because the folder cannot be written (a read-only
+        // medium, no rights, a folder that is missing and cannot be made): nothing else can be
+        // written there either, so nobody's work is at stake (Problem())
         Unavailable,
+        // no lock file can be made now for a cause that may pass (a full disk, a quota, an I/O
+        // error; Problem()): the folder may take writes again later, so nothing may be written
+        // there until a later Take() gives Held
+        NotYetHeld,
         // TakeOver() could not remove the lock (Problem())
         NotTakenOver,
     };
@@ -76,7 +81,7 @@ public:
     qint64 HolderPid() const { return holder_.pid; }
     QString HolderHost() const { return holder_.host; }
     const Holder &LockHolder() const { return holder_; }
-    // Why no lock could be made (Unavailable) or removed (NotTakenOver).
+    // Why no lock could be made (Unavailable, NotYetHeld) or removed (NotTakenOver).
     QString Problem() const { return problem_; }
     QString FileName() const { return fileName_; }
 
@@ -104,8 +109,11 @@ private:
     // Removes what seen_ describes; false with problem_ set, or with inUse when a living holder
     // keeps it locked.
     bool RemoveSeen(bool &inUse);
-    // The cause that keeps the lock file from being made.
-    QString CauseOfNoLock() const;
+    // The error (errno) that keeps a file of that name from being made and written in the
+    // lock's folder; 0 when it could be made after all.
+    int CauseOfNoFile(const QString &fileName) const;
+    // The state of a lock that could not be made for that cause, with problem_ set.
+    State NoLockFor(int cause);
 
     QString fileName_;
     std::unique_ptr<QLockFile> lock_;

@@ -200,15 +200,15 @@ QString Paths::FilesIgnoringCase::find(const QString &path)
     return entry.isEmpty() ? QString() : WithSlash(listing.realPath) + entry;
 }
 
-QString Paths::FilesIgnoringCase::findBelow(const QString &folder, const QStringList &parts)
+QString Paths::FilesIgnoringCase::findBelow(const QString &folder, const QStringList &parts, QString &leadsOut)
 {
     // Only entries the folders list are followed, one folder down at a time: no part can climb
-    // out, and nothing beyond the folders the path names is searched. A linked folder that leads
-    // out of the folder is not followed.
-    const auto inside = [&folder](const QString &path) {
-        const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    // out, and nothing beyond the folders the path names is searched. A file whose real path
+    // leads out of the folder, by a link to it or to a folder on its way, is not taken.
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    const auto inside = [&realFolder](const QString &path) {
         const QString real = QFileInfo(path).canonicalFilePath();
-        return !realFolder.isEmpty()
+        return !realFolder.isEmpty() && !real.isEmpty()
                && (realFolder == QLatin1String("/") || real == realFolder || real.startsWith(WithSlash(realFolder)));
     };
     for (qsizetype first = 0; first < parts.size(); ++first) {
@@ -224,8 +224,14 @@ QString Paths::FilesIgnoringCase::findBelow(const QString &folder, const QString
             continue;
         const Listing &listing = this->folder(current);
         const QString name = listing.realPath.isEmpty() ? QString() : listing.files.match(parts.last());
-        if (!name.isEmpty() && (p == first || inside(current)))
-            return WithSlash(current) + name;
+        if (name.isEmpty())
+            continue;
+        const QString path = WithSlash(current) + name;
+        if (inside(path))
+            return path;
+        // a link to nothing is no file at all
+        if (leadsOut.isEmpty() && QFileInfo::exists(path))
+            leadsOut = path;
     }
     return QString();
 }
@@ -237,8 +243,10 @@ Paths::FilesIgnoringCase::Found Paths::FilesIgnoringCase::findWritten(const QStr
     const WrittenPath read = readWrittenPath(written, base);
     if (!read.WindowsParts.isEmpty()) {
         if (!base.isEmpty() && !this->folder(base).realPath.isEmpty()) {
-            found.Path = findBelow(base, read.WindowsParts);
+            found.Path = findBelow(base, read.WindowsParts, found.LeadsOut);
             found.ByWindowsPath = !found.Path.isEmpty();
+            if (found.ByWindowsPath)
+                found.LeadsOut.clear();
         }
         return found;
     }

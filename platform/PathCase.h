@@ -45,12 +45,16 @@ public:
         QString Path;
         // found by the last parts of a Windows path in the folder
         bool ByWindowsPath = false;
+        // nothing found but, for a Windows path, this file below the folder: a link whose real
+        // file lies outside it, neither followed nor returned
+        QString LeadsOut;
     };
     // The one way to find what a path written into another program's file names, folder being
     // that file's own folder. A path of this machine: as it stands, else as find finds it. A
     // Windows path, which cannot exist here: by its last parts below the folder, longest first
     // (C:\Users\Ania\Pictures\a.jpg as Users/Ania/Pictures/a.jpg, Ania/Pictures/a.jpg,
-    // Pictures/a.jpg, a.jpg), each part matched ignoring case; never above the folder.
+    // Pictures/a.jpg, a.jpg), each part matched ignoring case; never above the folder, judged by
+    // the real path of the file found, so that a link there leading out is passed over.
     Found findWritten(const QString &written, const QString &folder);
 
 private:
@@ -71,7 +75,8 @@ private:
     // the listing of the path's folder, and its name
     const Listing &folderOf(const QString &path, QString &name);
     const Names &subfolders(const QString &realPath);
-    QString findBelow(const QString &folder, const QStringList &parts);
+    // the first file whose real path lies in the folder; leadsOut the first one found that does not
+    QString findBelow(const QString &folder, const QStringList &parts, QString &leadsOut);
 
     QHash<QString, Listing> folders_;
     QHash<QString, Names> subfolders_;

@@ -15,8 +15,8 @@ public:
     }
 };
 
-FallbackPrompt gFallback;
-Installed<Prompt> gPrompt(gFallback);
+FallbackPrompt gFallbackPrompt;
+Installed<Prompt> gPrompt(gFallbackPrompt);
 
 Prompt::Button ask(Prompt::Icon icon, const QString &caption, const QString &text, Prompt::Buttons buttons,
                    Prompt::Button defaultButton)

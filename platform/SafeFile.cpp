@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/OutsideText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,7 +150,7 @@ struct SafeFile::Private
         failed = true;
         if (error.isEmpty()) {
             reason = why;
-            error = QStringLiteral("Nie można zapisać pliku [%1]: %2").arg(fileName, why);
+            error = QStringLiteral("Nie można zapisać pliku [%1]: %2").arg(OutsideText(fileName), why);
         }
         drop();
         return false;
@@ -266,7 +268,7 @@ bool SafeFile::Commit()
         // a folder that is there lost the temporary file to someone else: say so, not that the
         // folder is missing
         if (why == ENOENT && QFileInfo(d->target).absoluteDir().exists())
-            return d->fail(QStringLiteral("Plik tymczasowy zapisu [%1] został usunięty przez inny program").arg(d->temporary));
+            return d->fail(QStringLiteral("Plik tymczasowy zapisu [%1] został usunięty przez inny program").arg(OutsideText(d->temporary)));
         return d->failWith(why);
     }
     d->temporary.clear();
@@ -319,7 +321,7 @@ bool SafeFile::Copy(const QString &source, const QString &target, QString *error
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Nie można odczytać pliku [%1]: %2").arg(source, in.errorString());
+            *error = QStringLiteral("Nie można odczytać pliku [%1]: %2").arg(OutsideText(source), in.errorString());
         return false;
     }
     SafeFile out(target);
@@ -336,7 +338,7 @@ bool SafeFile::Copy(const QString &source, const QString &target, QString *error
         if (bytes.isEmpty() && in.error() != QFileDevice::NoError) {
             out.Cancel();
             if (error)
-                *error = QStringLiteral("Nie można odczytać pliku [%1]: %2").arg(source, in.errorString());
+                *error = QStringLiteral("Nie można odczytać pliku [%1]: %2").arg(OutsideText(source), in.errorString());
             return false;
         }
         ok = out.Write(bytes);
@@ -363,22 +365,26 @@ bool SafeFile::RemoveLeftovers(const QString &folder, QString *error)
         if (!IsLeftoverName(file.fileName()))
             continue;
         // a write in progress keeps its file locked (see Private::liveMark); the lock is held
-        // here until the file is gone, so no new write can take it meanwhile
-        const int probe = ::open(QFile::encodeName(file.filePath()).constData(),
-                                 O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (probe >= 0 && ::flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        // here until the file is gone, so no new write can take it meanwhile. A file that cannot
+        // be opened cannot be tested, so it may be a write in progress (another user's): it stays.
+        const QByteArray path = QFile::encodeName(file.filePath());
+        int probe = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (probe < 0)
+            probe = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (probe < 0)
+            continue;
+        if (::flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             ::close(probe);
             continue;
         }
         QFile leftover(file.filePath());
         const bool removed = leftover.remove();
-        if (probe >= 0)
-            ::close(probe);
+        ::close(probe);
         if (removed)
             continue;
         ok = false;
         if (error)
-            *error = QStringLiteral("Nie można usunąć pliku [%1]: %2").arg(file.filePath(), leftover.errorString());
+            *error = QStringLiteral("Nie można usunąć pliku [%1]: %2").arg(OutsideText(file.filePath()), leftover.errorString());
     }
     return ok;
 }

@@ -51,8 +51,9 @@ public:
     // What a write cut short by a kill leaves behind: a temporary file of this class.
     static bool IsLeftoverName(const QString &fileName);
     // Removes every such leftover directly inside the folder; nothing else is touched, and a
-    // file that a write in progress (of any process) still holds is left to it. False, with the
-    // leftover that stays in error, when one cannot be removed.
+    // file that a write in progress (of any process) still holds is left to it, and so is one
+    // that cannot be opened to tell. False, with the leftover that stays in error, when one
+    // cannot be removed.
     static bool RemoveLeftovers(const QString &folder, QString *error = nullptr);
 
     // The cause of a failed system call, in Polish.

@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTimer>
 
 TfrmPreview *frmPreview = nullptr;
 
@@ -132,7 +133,22 @@ void TfrmPreview::GoToPage(int page)
 
 void TfrmPreview::UpdatePageLabel()
 {
-    ui->Label1->setText(QStringLiteral("%1 z %2").arg(CurrentPage()).arg(PageCount()));
+    const bool complete = !m_print || m_print->PagesComplete();
+    ui->Label1->setText(QStringLiteral("%1 z %2").arg(CurrentPage()).arg(complete ? QString::number(PageCount()) : QStringLiteral("…")));
+}
+
+void TfrmPreview::CompleteShownPages()
+{
+    if (!m_print || m_print->PagesComplete() || !isVisible())
+        return;
+    // stopped by the user: no preview of half a report
+    if (!m_print->CompletePages()) {
+        reject();
+        return;
+    }
+    if (rvpp)
+        rvpp->updatePreview();
+    UpdatePageLabel();
 }
 
 void TfrmPreview::Button1Click()
@@ -172,6 +188,9 @@ void TfrmPreview::showEvent(QShowEvent *event)
     // could find the request set
     FormActivate();
     QDialog::showEvent(event);
+    // the first page is in sight; the rest of a long report is paged under its progress
+    if (m_print && !m_print->PagesComplete())
+        QTimer::singleShot(0, this, &TfrmPreview::CompleteShownPages);
 }
 
 bool TfrmPreview::eventFilter(QObject *watched, QEvent *event)
@@ -234,7 +253,7 @@ void TfrmPreview::rvppZoomChanged()
 
 void TfrmPreview::PrintPages(int from, int to)
 {
-    if (!m_print || PageCount() <= 0)
+    if (!m_print || PageCount() <= 0 || !m_print->CompletePages())
         return;
     QPrinter *printer = m_print->Printer();
     if (!printer || !CanPrintOn(*printer)) {
@@ -250,6 +269,9 @@ void TfrmPreview::PrintPages(int from, int to)
 
 void TfrmPreview::Button5Click()
 {
+    // all pages: counted once they are all laid out
+    if (m_print && !m_print->CompletePages())
+        return;
     PrintPages(1, PageCount());
 }
 

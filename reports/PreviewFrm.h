@@ -69,6 +69,8 @@ protected:
 
 private:
     void MakePreviewControl();
+    // Pages the rest of a report shown by its first page; closes the window when stopped.
+    void CompleteShownPages();
     void GoToPage(int page);
     void UpdatePageLabel();
     void PrintPages(int from, int to);

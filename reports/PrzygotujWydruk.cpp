@@ -1,6 +1,7 @@
 #include "reports/PrzygotujWydruk.h"
 
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 #include "core/Zmienneglobalne.h"
 #include "reports/PreviewFrm.h"
 #include "reports/ReportProgress.h"
@@ -105,15 +106,15 @@ void TFormCreateWydruk::ShowPreview(int contentWidth)
     m_preview->ContentWidth = contentWidth;
     Printer();
     {
-        // a long report is paged before its window shows
+        // the window shows with the first page; the rest of a long report is paged in it
         TWaitCursor wait;
-        if (!RVPrint1.FormatPages())
+        if (!RVPrint1.FormatFirstPage())
             return;
     }
     m_preview->SourceDocument = RichViewEdit1.get();
     m_preview->SetRVPrint(&RVPrint1);
     m_preview->Button1Click();
-    m_preview->JobTitle = ReportTitle;
+    m_preview->JobTitle = ShownText(ReportTitle);
     m_preview->exec();
     if (m_preview->PrinterSetupRequested) {
         if (PrinterSetupDialog1)
@@ -132,7 +133,7 @@ bool TFormCreateWydruk::ExportDetailReportToPdf(const QString &fileName, bool op
     preview->ContentWidth = 100;
     preview->SourceDocument = RichViewEdit1.get();
     preview->AttachPrint(&RVPrint1);
-    preview->JobTitle = ReportTitle;
+    preview->JobTitle = ShownText(ReportTitle);
     preview->RVPrint1.SetMargins(gMarginL, gMarginR, gMarginT, gMarginB);
     return preview->ExportPreviewToPdf(fileName, openAfter);
 }
@@ -148,7 +149,9 @@ void TFormCreateWydruk::RVPrint1PagePrepaint(QPainter &painter, int page, int pa
     const QFont font = RVStyle1.Font(0);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
-    const QString pageText = QStringLiteral("-- Strona %1 z %2 --").arg(page).arg(pageCount);
+    // the count of a report still being paged is not known yet
+    const QString count = pageCount < 0 ? QStringLiteral("…") : QString::number(pageCount);
+    const QString pageText = QStringLiteral("-- Strona %1 z %2 --").arg(page).arg(count);
     DrawReportText(painter, font, pageText,
                    QPointF(printArea.right() - ReportTextWidth(font, pageText), printArea.bottom()));
     const QString programText = QStringLiteral("Wydruk z programu ") + gEditionTitle + QStringLiteral(" [")

@@ -4,6 +4,7 @@
 
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 #include "core/Statystyka.h"
 #include "core/Zmienneglobalne.h"
 #include "reports/ReportProgress.h"
@@ -27,6 +28,15 @@ struct TDetailWidths {
 };
 
 constexpr int kLabelWidth = 150;
+// A memo longer than a page is printed whole, but only its first piece in its cell: a table is laid
+// out all at once before any of its pages shows, so the rest follows the table as paragraphs of
+// its own, which are laid out as their pages are wanted.
+constexpr qsizetype kLongMemo = kShownTextLimit;
+// The pieces of a long memo: each laid out in a few milliseconds; the first, in its cell, smaller.
+constexpr qsizetype kMemoPiece = 4000;
+constexpr qsizetype kMemoInCell = 1000;
+// From a cell's edge to its text: the cell's padding and border.
+constexpr int kValueInset = 3;
 constexpr int kListPictureCell = 200;
 constexpr int kListPictureWidth = 150;
 constexpr int kListPicturesPerRow = 3;
@@ -50,7 +60,34 @@ QTextTableFormat PlainTable(const QVector<QTextLength> &widths, int horizontalPa
 struct TPrintedValue {
     QString Caption;
     QString Value;
+    bool LongMemo = false;
 };
+
+// The end of the piece of a memo that starts at start: at most length long, after its last line
+// break, else after its last blank, else never between the halves of a surrogate pair.
+qsizetype MemoPieceEnd(QStringView text, qsizetype start, qsizetype length = kMemoPiece)
+{
+    const qsizetype limit = start + length;
+    if (limit >= text.size())
+        return text.size();
+    for (const QChar breakAt : {QChar(QLatin1Char('\n')), QChar(QLatin1Char(' '))}) {
+        const qsizetype at = text.lastIndexOf(breakAt, limit - 1);
+        if (at >= start + length / 4)
+            return at + 1;
+    }
+    return text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+}
+
+// A piece of a memo as one paragraph: its own line breaks kept as breaks within it, the break it
+// ends on left to the paragraph's end.
+QString MemoPieceText(QStringView piece)
+{
+    if (piece.endsWith(QLatin1Char('\n')))
+        piece.chop(1);
+    QString text = piece.toString();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
 
 void SetCellTopAligned(QTextTableCell cell)
 {
@@ -91,16 +128,19 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
     const std::vector<int> ids = row ? row->ObjectIds : std::vector<int>();
     const auto objects = IndexReportObjects(ids);
     TReportProgress progress(int(ids.size()));
+    // stopped by the user: nothing half made to show
+    auto abandon = [&] {
+        editBlock.endEditBlock();
+        m_cursor.reset();
+        ClearDocument();
+    };
 
     int n = 1;
     bool first = true;
     int done = 0;
     for (int id : ids) {
         if (!progress.Step(++done)) {
-            // stopped by the user: nothing half made to show
-            editBlock.endEditBlock();
-            m_cursor.reset();
-            ClearDocument();
+            abandon();
             return;
         }
         const auto found = objects.find(id);
@@ -121,7 +161,8 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
                 c = qMin(c, request.TwoMainPictures ? 2 : 1);
         }
 
-        QString title = object->GetValueText(singleObject ? 1 : request.TitleAttributeId, nullptr, 0);
+        // the title and every one-line place show a value's beginning, as everywhere else
+        QString title = ShownText(object->GetValueText(singleObject ? 1 : request.TitleAttributeId, nullptr, 0));
         QString subtitle;
         if (subtitleOn && module) {
             for (int k = 0; k < module->AttrCount(); ++k) {
@@ -143,7 +184,7 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
             out.AddNL(title, 1, 9);
         first = false;
         if (subtitleOn && !subtitle.isEmpty())
-            out.AddNL(subtitle, 0, 2);
+            out.AddNL(ShownText(subtitle), 0, 2);
         out.AddEmptyLine(2, 2);
 
         // the values to print, in order
@@ -163,15 +204,17 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
             }
             if (attributeId == request.TitleAttributeId)
                 continue;
-            if (subtitleOn && module) {
-                const TOpisAtr *attribute = module->FindAttr(attributeId);
-                if (attribute && attribute->IsSubTitle())
-                    continue;
-            }
+            const TOpisAtr *attribute = module ? module->FindAttr(attributeId) : nullptr;
+            if (subtitleOn && attribute && attribute->IsSubTitle())
+                continue;
             const QString value = object->GetValueText(attributeId, nullptr, 0);
             if (IsZeroOrEmpty(value))
                 continue;
-            printed.push_back({caption, value});
+            // a memo prints whole; any other value is one line
+            if (attribute && attribute->IsMemo())
+                printed.push_back({ShownText(caption), value, value.size() > kLongMemo});
+            else
+                printed.push_back({ShownText(caption), ShownText(value)});
         }
 
         const bool picturesTableOn = c > 0 && request.MainPictureLayout > 0;
@@ -215,28 +258,79 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
 
         // the values: label and value pairs, two to a row in two-column mode
         const int verticalPadding = twoColumns ? 1 : 2;
-        for (int r = 0; r < attributeTable->rows(); ++r)
+        auto padCells = [&](int row) {
             for (int k = 0; k < attributeTable->columns(); ++k)
-                SetReportCellPadding(attributeTable->cellAt(r, k), 2, verticalPadding);
+                SetReportCellPadding(attributeTable->cellAt(row, k), 2, verticalPadding);
+        };
+        for (int r = 0; r < attributeTable->rows(); ++r)
+            padCells(r);
+        const QString attributeTableName = attributeTable->format().property(ReportProperty::ItemName).toString();
+        // where the table's columns start on the page, for what follows a long memo's row
+        const int tableLeft = picturesTableOn && request.MainPictureLayout == 1 ? P : 0;
         int col = 0;
         int tableRow = 0;
         bool firstPlaced = true;
-        for (const TPrintedValue &value : printed) {
-            if (col > 2 || !twoColumns)
+        for (size_t v = 0; v < printed.size(); ++v) {
+            const TPrintedValue &value = printed[v];
+            // a long memo starts a row of its own, so that its rest has the width of the table
+            if (col > 2 || !twoColumns || (value.LongMemo && col > 0))
                 col = 0;
             if (col == 0 && !firstPlaced) {
                 attributeTable->appendRows(1);
                 tableRow = attributeTable->rows() - 1;
-                for (int k = 0; k < attributeTable->columns(); ++k)
-                    SetReportCellPadding(attributeTable->cellAt(tableRow, k), 2, verticalPadding);
+                padCells(tableRow);
             }
             firstPlaced = false;
             TReportCursor(attributeTable, tableRow, col, RVStyle1).AddNL(value.Caption + QStringLiteral(":"), 11, 14);
             TReportCursor valueCell(attributeTable, tableRow, col + 1, RVStyle1);
-            const QStringList lines = QString(value.Value).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
-            for (const QString &line : lines)
-                valueCell.AddNL(line, 12, 13);
-            col += 2;
+            const QString text = QString(value.Value).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            const qsizetype inCell = value.LongMemo ? MemoPieceEnd(text, 0, kMemoInCell) : text.size();
+            const QStringList lines = QStringView(text).left(inCell).toString().split(QLatin1Char('\n'));
+            for (qsizetype k = 0; k < lines.size(); ++k) {
+                // the break a long memo's first piece ends on is the one before its rest
+                if (k + 1 < lines.size() || !lines[k].isEmpty() || inCell == text.size())
+                    valueCell.AddNL(lines[k], 12, 13);
+            }
+            if (!value.LongMemo) {
+                col += 2;
+                continue;
+            }
+            // its beginning has the rest of its row (merged once written: a cell's first paragraph
+            // takes the cell's format)
+            if (twoColumns)
+                attributeTable->mergeCells(tableRow, col + 1, 1, attributeTable->columns() - col - 1);
+            // the rest of a long memo under the table, from where its value column starts to
+            // where the table ends, a piece to a paragraph
+            // (the tables stand in the middle of the page)
+            const int tableMargin = (widths.Text - T) / 2;
+            int valueLeft = tableMargin + tableLeft + kValueInset;
+            for (int k = 0; k <= col; ++k)
+                valueLeft += int(attributeWidths[k].rawValue());
+            QTextBlockFormat margins;
+            margins.setLeftMargin(valueLeft);
+            margins.setRightMargin(tableMargin + kValueInset);
+            QTextCursor end(RichViewEdit1.get());
+            for (qsizetype start = inCell; start < text.size();) {
+                const qsizetype stop = MemoPieceEnd(text, start);
+                out.AddNL(MemoPieceText(QStringView(text).mid(start, stop - start)), 12, 13);
+                end.movePosition(QTextCursor::End);
+                end.mergeBlockFormat(margins);
+                start = stop;
+                if (!progress.Step(done - 1, double(start) / double(text.size()))) {
+                    abandon();
+                    return;
+                }
+            }
+            // the values after it in a table of their own, as the one before
+            if (v + 1 < printed.size()) {
+                QTextTableFormat rest = attributeFormat;
+                rest.setLeftMargin(tableLeft);
+                attributeTable = out.AddTable(1, int(attributeWidths.size()), rest, attributeTableName, 1);
+                padCells(0);
+                col = 0;
+                tableRow = 0;
+                firstPlaced = true;
+            }
         }
 
         out.AddEmptyLine(3, 3);
@@ -245,8 +339,8 @@ void TFormCreateWydruk::BuildDetailReport(TObiektSK *fallback, const RaportStaty
             out.AddNL(QStringLiteral("Dokumenty:"), 2, 6);
             for (size_t k = 0; k < object->Documents.size(); ++k) {
                 const TPlikM &document = object->Documents[k];
-                out.AddNL(QString::number(k + 1) + QStringLiteral(") ") + document.Name + QStringLiteral("  [")
-                              + ResolveMediaPath(document.Path, true) + QStringLiteral("]"),
+                out.AddNL(QString::number(k + 1) + QStringLiteral(") ") + ShownText(document.Name) + QStringLiteral("  [")
+                              + ShownText(ResolveMediaPath(document.Path, true)) + QStringLiteral("]"),
                           0, 2);
             }
         }

@@ -111,20 +111,35 @@ void LayOutLine(QTextLayout &layout)
 }
 } // namespace
 
+namespace {
+// Lays the document out from the block on, a stretch at a time, so that a long one shows how far
+// it got; false when the user stopped it.
+bool LayOutFrom(QTextDocument &document, QTextBlock block)
+{
+    constexpr int kBlocksPerStep = 200;
+    constexpr int kCharactersPerStep = 1 << 16;
+    TReportProgress progress(document.characterCount());
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    int blocks = 0;
+    int stepped = block.isValid() ? block.position() : 0;
+    for (; block.isValid(); block = block.next()) {
+        if (++blocks < kBlocksPerStep && block.position() - stepped < kCharactersPerStep)
+            continue;
+        layout->blockBoundingRect(block);
+        blocks = 0;
+        stepped = block.position();
+        if (!progress.Step(stepped))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 int LayOutPages(QTextDocument &document, const QSizeF &page)
 {
     document.setPageSize(page);
-    // laid out a stretch at a time, so a long report shows how far it got
-    constexpr int kBlocksPerStep = 200;
-    TReportProgress progress(document.blockCount());
-    QAbstractTextDocumentLayout *layout = document.documentLayout();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block.blockNumber() % kBlocksPerStep == kBlocksPerStep - 1) {
-            layout->blockBoundingRect(block);
-            if (!progress.Step(block.blockNumber()))
-                return -1;
-        }
-    }
+    if (!LayOutFrom(document, document.begin()))
+        return -1;
     return document.pageCount();
 }
 
@@ -176,16 +191,52 @@ QRectF TReportPrint::PrintArea() const
 
 bool TReportPrint::FormatPages()
 {
+    return FormatFirstPage() && CompletePages();
+}
+
+bool TReportPrint::FormatFirstPage()
+{
     m_pageCount = 0;
+    m_complete = false;
+    m_next = QTextBlock();
     if (!m_source)
         return false;
-    m_pageCount = LayOutPages(*m_source, PrintArea().size());
-    if (m_pageCount < 0) { // stopped by the user
-        m_pageCount = 0;
-        return false;
+    const QSizeF page = PrintArea().size();
+    // page slices are drawn from an index of every block, which wants them all laid out
+    if (m_source->rootFrame()->childFrames().isEmpty()) {
+        m_pageCount = LayOutPages(*m_source, page);
+        if (m_pageCount < 0) { // stopped by the user
+            m_pageCount = 0;
+            return false;
+        }
+        m_complete = true;
+        // a document always counts one page, an empty one too
+        return !m_source->isEmpty();
     }
-    // a document always counts one page, an empty one too
+    m_source->setPageSize(page);
+    QAbstractTextDocumentLayout *layout = m_source->documentLayout();
+    for (QTextBlock block = m_source->begin(); block.isValid(); block = block.next()) {
+        if (layout->blockBoundingRect(block).bottom() >= page.height() && block.next().isValid()) {
+            m_next = block.next();
+            m_pageCount = 1;
+            return true;
+        }
+    }
+    m_pageCount = m_source->pageCount();
+    m_complete = true;
     return !m_source->isEmpty();
+}
+
+bool TReportPrint::CompletePages()
+{
+    if (m_complete)
+        return true;
+    if (!m_source || !LayOutFrom(*m_source, m_next))
+        return false;
+    m_next = QTextBlock();
+    m_pageCount = m_source->pageCount();
+    m_complete = true;
+    return true;
 }
 
 void TReportPrint::DrawPage(QPainter &painter, int page) const
@@ -199,7 +250,7 @@ void TReportPrint::DrawPage(QPainter &painter, int page) const
     painter.restore();
     if (PagePrepaint) {
         painter.save();
-        PagePrepaint(painter, page, m_pageCount, area);
+        PagePrepaint(painter, page, m_complete ? m_pageCount : -1, area);
         painter.restore();
     }
 }

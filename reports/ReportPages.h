@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QTextBlock>
 
 #include <functional>
 
@@ -52,11 +53,22 @@ public:
     int PrintableWidth() const;
     QRectF PrintArea() const;
 
-    // Cuts the document into pages of the print area; false when it has nothing to show.
+    // Cuts the document into pages of the print area; false when it has nothing to show or the
+    // user stopped it.
     bool FormatPages();
+    // The same as far as the first page: a report with tables of its own is laid out as its
+    // pages are wanted, so its first page shows before the rest is laid out by CompletePages.
+    // Reports of page slices are laid out whole here.
+    bool FormatFirstPage();
+    // Lays out what FormatFirstPage left, showing the progress of a long report; false when the
+    // user stopped it.
+    bool CompletePages();
+    bool PagesComplete() const { return m_complete; }
+    // The pages laid out so far: all of them once complete.
     int PageCount() const { return m_pageCount; }
 
-    // Page (from 1) with its footer; the painter in 96-dpi paper coordinates.
+    // Page (from 1) with its footer; the painter in 96-dpi paper coordinates. Before the pages are
+    // complete the footer is given no page count (-1).
     void DrawPage(QPainter &painter, int page) const;
     // Pages from .. to (from 1) on a paged device whose painter starts at the paper's corner;
     // false when the user stopped it.
@@ -72,4 +84,6 @@ private:
     QPrinter *m_printer = nullptr;
     QTextDocument *m_source = nullptr;
     int m_pageCount = 0;
+    bool m_complete = false;
+    QTextBlock m_next; // the first block not laid out yet
 };

@@ -13,19 +13,22 @@
 namespace {
 // Events are handled this often while the window shows, so "Przerwij" answers at once.
 constexpr qint64 kPaintEveryMs = 50;
+// The bar's units of one step, so that a long step shows how far it got.
+constexpr int kPartsOfStep = 100;
 } // namespace
 
 int TReportProgress::ShowAfterMs = 500;
 std::function<void(QWidget *)> TReportProgress::Shown;
 
-TReportProgress::TReportProgress(int total) : m_total(qMax(1, total))
+TReportProgress::TReportProgress(int total)
+    : m_total(qMax(1, total)), m_scale(m_total > INT_MAX / kPartsOfStep ? 1 : kPartsOfStep)
 {
     m_clock.start();
 }
 
 TReportProgress::~TReportProgress() = default;
 
-bool TReportProgress::Step(int done)
+bool TReportProgress::Step(int done, double partOfNext)
 {
     if (m_stopped)
         return false;
@@ -42,7 +45,7 @@ bool TReportProgress::Step(int done)
         auto *layout = new QVBoxLayout(m_window.get());
         layout->addWidget(new QLabel(QStringLiteral("Trwa przygotowanie wydruku..."), m_window.get()));
         m_bar = new QProgressBar(m_window.get());
-        m_bar->setRange(0, m_total);
+        m_bar->setRange(0, m_total * m_scale);
         m_bar->setMinimumWidth(320);
         layout->addWidget(m_bar);
         auto *buttons = new QHBoxLayout;
@@ -63,7 +66,8 @@ bool TReportProgress::Step(int done)
     if (elapsed - m_lastPaint < kPaintEveryMs && done < m_total)
         return !m_stopped;
     m_lastPaint = elapsed;
-    m_bar->setValue(qBound(0, done, m_total));
+    const int parts = int(qBound(0.0, partOfNext, 1.0) * (m_scale - 1));
+    m_bar->setValue(qBound(0, qBound(0, done, m_total) * m_scale + parts, m_total * m_scale));
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return !m_stopped;
 }

@@ -20,9 +20,9 @@ public:
     TReportProgress(const TReportProgress &) = delete;
     TReportProgress &operator=(const TReportProgress &) = delete;
 
-    // done of total steps finished; the window appears once half a second has passed. False once
-    // the user pressed "Przerwij": the caller stops.
-    bool Step(int done);
+    // done of total steps finished, and the given part of the next one; the window appears once
+    // half a second has passed. False once the user pressed "Przerwij": the caller stops.
+    bool Step(int done, double partOfNext = 0);
     bool Stopped() const { return m_stopped; }
     bool IsShown() const { return m_window != nullptr; }
 
@@ -33,6 +33,7 @@ public:
 
 private:
     int m_total;
+    int m_scale; // units of the bar in one step
     QElapsedTimer m_clock;
     qint64 m_lastPaint = 0;
     bool m_stopped = false;

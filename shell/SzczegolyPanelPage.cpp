@@ -199,7 +199,8 @@ QHash<QString, QString> ObjectPageValues(const TObiektSK &object)
         rows.Add(QStringLiteral("Zdjęcia"), pictures.Extra);
 
     return {
-        {QStringLiteral("<#TITLE>"), Escaped(ShownText(object.GetValueText(FixedAttr::Nazwa, nameDef, 0)))},
+        {QStringLiteral("<#TITLE>"),
+         Escaped(ShownText(object.GetValueText(FixedAttr::Nazwa, nameDef, 0), kShownHeadingLimit))},
         {QStringLiteral("<#PAGETITLE>"), QString()},
         {QStringLiteral("<#BACK_COLOR>"), HtmlColor(gBackColor)},
         {QStringLiteral("<#WEBPAGE>"), Escaped(gShopPageUrl)},

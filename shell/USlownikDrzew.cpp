@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/DataFolderLock.h"
 #include "platform/IniFile.h"
+#include "platform/OutsideText.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/SafeFile.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 TFormSlownikDrzew *FormSlownikDrzew = nullptr;
 
@@ -60,6 +62,19 @@ const TEdition kEditions[] = {
     {"ZbiorexBA", "Trovanta [Banknoty]", "Banknoty", "QJ", "pl_banknoty.xml", nullptr},
     {"ZbiorexPO", "Trovanta [Pocztówki]", "Pocztówki", "QH", "pl_pocztowki.xml", nullptr},
 };
+
+// Takes the lock; whether the program of a lock this computer cannot judge still runs is the
+// user's to say, to the question. Unjudgeable after the user's Nie.
+DataFolderLock::State TakeAsking(DataFolderLock &lock, const std::function<QString()> &question)
+{
+    DataFolderLock::State state = lock.Take();
+    while (state == DataFolderLock::State::Unjudgeable) {
+        if (!Prompt::cautiousQuestion(question()))
+            return state;
+        state = lock.TakeOver();
+    }
+    return state;
+}
 
 QString withTrailingSlash(const QString &folder)
 {
@@ -215,35 +230,66 @@ void TFormSlownikDrzew::LockDataFolder(const QString &root)
     // a folder that is not there yet is nobody's
     QDir().mkpath(folder);
     DataFolder = std::make_unique<DataFolderLock>(folder);
-    DataFolderLock::State state = DataFolder->Take();
-    // whether the program of a lock this computer cannot judge still runs is the user's to say
-    while (state == DataFolderLock::State::Unjudgeable) {
-        if (!Prompt::cautiousQuestion(DataFolderTakeOverQuestion(root))) {
-            DataFolderDeclined = true;
-            DataFolderInUse = true;
-            return;
-        }
-        state = DataFolder->TakeOver();
+    const DataFolderLock::State state = TakeAsking(*DataFolder, [this, root] { return DataFolderTakeOverQuestion(root); });
+    if (state == DataFolderLock::State::Unjudgeable) {
+        DataFolderDeclined = true;
+        DataFolderInUse = true;
+        return;
     }
     if (state == DataFolderLock::State::NotTakenOver)
         DataFolderTakeOverProblem = DataFolder->Problem();
     if (state == DataFolderLock::State::Unavailable)
         DataFolderReadOnlyCause = DataFolder->Problem();
+    if (state == DataFolderLock::State::NotYetHeld)
+        DataFolderLockCause = DataFolder->Problem();
+    // held from now on, nobody else saves there
+    CatalogueReadUnderLock = state == DataFolderLock::State::Held;
     DataFolderInUse = state == DataFolderLock::State::InUse || state == DataFolderLock::State::NotTakenOver;
+}
+
+bool TFormSlownikDrzew::TakeDataFolderForSave()
+{
+    if (!DataFolder)
+        DataFolder = std::make_unique<DataFolderLock>(gDatabaseFolder);
+    if (DataFolder->IsHeld())
+        return true;
+    const DataFolderLock::State state = TakeAsking(*DataFolder, [this] { return DataFolderTakeOverQuestion(gDataRoot); });
+    switch (state) {
+    case DataFolderLock::State::Held:
+        DataFolderReadOnlyCause.clear();
+        DataFolderLockCause.clear();
+        return true;
+    case DataFolderLock::State::Unjudgeable:
+        // the user's own Nie: nothing more to tell
+        SaveDeclined = true;
+        return false;
+    case DataFolderLock::State::InUse:
+        SaveError = QStringLiteral("Folder danych [") + OutsideText(gDataRoot)
+                    + QStringLiteral("] jest teraz używany przez inny uruchomiony program") + DataFolderHolderText()
+                    + QStringLiteral(", więc dane nie zostały zapisane: zapis zastąpiłby dane tamtego programu. Wprowadzone "
+                                     "zmiany nadal są w tym programie; można je zapisać po zamknięciu tamtego programu.");
+        return false;
+    default:
+        SaveError = WriteFailureMessage(QStringLiteral("Nie udało się oznaczyć folderu danych [") + OutsideText(gDataRoot)
+                                            + QStringLiteral("] jako używanego przez ten program, więc dane nie zostały "
+                                                             "zapisane. Wprowadzone zmiany nadal są w tym programie."),
+                                        DataFolder->Problem());
+        return false;
+    }
 }
 
 QString TFormSlownikDrzew::DataFolderTakeOverQuestion(const QString &root) const
 {
     using Kind = DataFolderLock::Holder::Kind;
     const DataFolderLock::Holder &holder = DataFolder->LockHolder();
-    const QString lock = QStringLiteral(" [") + DataFolder->FileName() + u']';
+    const QString lock = QStringLiteral(" [") + OutsideText(DataFolder->FileName()) + u']';
     QString who = QStringLiteral("nieznany program");
     QString detail;
     switch (holder.kind) {
     case Kind::OtherComputer:
     case Kind::OtherSystemSameName:
         // a host name from the lock file, which anyone may have written
-        who = QStringLiteral("program na komputerze „%1” (proces %2)").arg(holder.host.left(64)).arg(holder.pid);
+        who = QStringLiteral("program na komputerze „%1” (proces %2)").arg(OutsideText(holder.host.left(64))).arg(holder.pid);
         if (holder.kind == Kind::OtherSystemSameName)
             detail = QStringLiteral("Tamten komputer ma tę samą nazwę co ten, ale inny identyfikator systemu: to inny komputer "
                                     "albo ten sam po ponownej instalacji systemu.");
@@ -262,7 +308,8 @@ QString TFormSlownikDrzew::DataFolderTakeOverQuestion(const QString &root) const
         detail = QStringLiteral("W miejscu pliku blokady") + lock + QStringLiteral(" jest plik specjalny.");
         break;
     }
-    QString text = QStringLiteral("Folder danych [") + withTrailingSlash(root) + QStringLiteral("] jest oznaczony jako używany");
+    QString text = QStringLiteral("Folder danych [") + OutsideText(withTrailingSlash(root))
+                   + QStringLiteral("] jest oznaczony jako używany");
     if (holder.since.isValid())
         text += QStringLiteral(" od ") + holder.since.toString(QStringLiteral("dd-MM-yyyy hh:mm"));
     text += QStringLiteral(" przez ") + who + QStringLiteral(".\n\n");
@@ -280,7 +327,7 @@ QString TFormSlownikDrzew::DataFolderRefusal() const
     if (DataFolderDeclined)
         return QString();
     if (!DataFolderTakeOverProblem.isEmpty())
-        return WriteFailureMessage(QStringLiteral("Nie udało się przejąć folderu danych [") + gDataRoot
+        return WriteFailureMessage(QStringLiteral("Nie udało się przejąć folderu danych [") + OutsideText(gDataRoot)
                                        + QStringLiteral("], więc program kończy pracę."),
                                    DataFolderTakeOverProblem);
     return DataFolderInUseMessage();
@@ -291,20 +338,24 @@ bool TFormSlownikDrzew::HoldsDataFolder() const
     return DataFolder && DataFolder->IsHeld();
 }
 
+QString TFormSlownikDrzew::DataFolderHolderText() const
+{
+    if (!DataFolder || DataFolder->HolderPid() <= 0)
+        return QString();
+    QString holder = QStringLiteral(" (proces %1").arg(DataFolder->HolderPid());
+    const QString host = DataFolder->HolderHost();
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        holder += QStringLiteral(" na komputerze ") + OutsideText(host.left(64));
+    return holder + u')';
+}
+
 QString TFormSlownikDrzew::DataFolderInUseMessage() const
 {
-    QString holder;
-    if (DataFolder && DataFolder->HolderPid() > 0) {
-        holder = QStringLiteral(" (proces %1").arg(DataFolder->HolderPid());
-        const QString host = DataFolder->HolderHost();
-        if (!host.isEmpty() && host != QSysInfo::machineHostName())
-            holder += QStringLiteral(" na komputerze ") + host;
-        holder += u')';
-    }
-    return QStringLiteral("Folder danych [") + gDataRoot + QStringLiteral("] jest już używany przez inny uruchomiony program")
-           + holder + QStringLiteral(".\n\nW jednym folderze danych może pracować tylko jeden program naraz, aby żaden nie "
-                                     "zapisał danych w miejsce danych drugiego. Przejdź do okna tamtego programu albo "
-                                     "zamknij go i uruchom program ponownie.");
+    return QStringLiteral("Folder danych [") + OutsideText(gDataRoot)
+           + QStringLiteral("] jest już używany przez inny uruchomiony program") + DataFolderHolderText()
+           + QStringLiteral(".\n\nW jednym folderze danych może pracować tylko jeden program naraz, aby żaden nie "
+                            "zapisał danych w miejsce danych drugiego. Przejdź do okna tamtego programu albo "
+                            "zamknij go i uruchom program ponownie.");
 }
 
 void TFormSlownikDrzew::AddRecentDataRoot(const QString &root)
@@ -348,21 +399,29 @@ void TFormSlownikDrzew::FormActivate()
     ApplyListLook();
 
     if (!RejectedDataRoot.isEmpty()) {
-        Prompt::warning(QStringLiteral("Folder danych [") + RejectedDataRoot + QStringLiteral("] zapisany w pliku [")
-                        + gConfigIniPath + QStringLiteral("] nie jest folderem tego komputera.\n\nDane są przechowywane w folderze [")
-                        + gDataRoot + QStringLiteral("]."));
+        Prompt::warning(QStringLiteral("Folder danych [") + OutsideText(RejectedDataRoot) + QStringLiteral("] zapisany w pliku [")
+                        + OutsideText(gConfigIniPath)
+                        + QStringLiteral("] nie jest folderem tego komputera.\n\nDane są przechowywane w folderze [")
+                        + OutsideText(gDataRoot) + QStringLiteral("]."));
         RejectedDataRoot.clear();
     }
+    // once: a save that fails later says so again with its own cause
     if (!DataFolderReadOnlyCause.isEmpty()) {
-        // once: a save that fails later says so again with its own cause
-        Prompt::warning(WriteFailureMessage(QStringLiteral("Folder danych [") + gDataRoot
+        Prompt::warning(WriteFailureMessage(QStringLiteral("Folder danych [") + OutsideText(gDataRoot)
                                                 + QStringLiteral("] można tylko przeglądać: zmian nie da się w nim zapisać."),
                                             DataFolderReadOnlyCause));
+    }
+    if (!DataFolderLockCause.isEmpty()) {
+        Prompt::warning(WriteFailureMessage(
+            QStringLiteral("Nie udało się oznaczyć folderu danych [") + OutsideText(gDataRoot)
+                + QStringLiteral("] jako używanego przez ten program, więc na razie nie można w nim zapisać zmian. "
+                                 "Program spróbuje ponownie przy każdym zapisie."),
+            DataFolderLockCause));
     }
     // the window is on screen and painted before the reading keeps the window thread busy
     PaintNow(this);
     if (!LoadOrSaveDatabase(true, false)) {
-        Prompt::error(QStringLiteral("Wystąpił problem z wczytaniem danych z pliku [") + gCatalogue->GetFileName()
+        Prompt::error(QStringLiteral("Wystąpił problem z wczytaniem danych z pliku [") + OutsideText(gCatalogue->GetFileName())
                       + QStringLiteral("]\n\nDane nie zostały wczytane."));
     }
 
@@ -509,7 +568,8 @@ void TFormSlownikDrzew::ChangeDataFolder(const QString &newRoot)
     if (!ini.UpdateFile()) {
         // without the new root on disk a restart would come back to the old folder
         Prompt::error(WriteFailureMessage(QStringLiteral("Nie udało się zapisać nowego folderu danych do pliku [")
-                                              + gConfigIniPath + QStringLiteral("]. Folder danych nie został zmieniony."),
+                                              + OutsideText(gConfigIniPath)
+                                              + QStringLiteral("]. Folder danych nie został zmieniony."),
                                           ini.ErrorString()));
         return;
     }

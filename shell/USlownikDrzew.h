@@ -104,9 +104,13 @@ public:
     QString DataFolderInUseMessage() const;
     // What the start tells before it ends over a folder it may not use; "" after the user's own Nie.
     QString DataFolderRefusal() const;
-    // Why nothing can be saved in the data folder (no lock can be made there); "" when the lock
-    // is held. Told once, at the first activation.
+    // Why nothing can be saved in the data folder (it cannot be written, so no lock can be made
+    // there); "" when the lock is held. Told once, at the first activation.
     QString DataFolderReadOnlyCause;
+    // Why this start holds no lock of a folder that may take writes later (a full disk, a quota):
+    // told once, at the first activation. Every save tries the lock again first and saves only
+    // once it holds it.
+    QString DataFolderLockCause;
     // True while this program holds its data folder's lock.
     bool HoldsDataFolder() const;
     // Into RecentDataRoots at its sorted place, unless it is there already.
@@ -383,12 +387,26 @@ private:
     bool MaySaveOverUnkeptOriginal(const QString &path, const QString &why);
     // Removes what writes cut short by a kill left in the folders the program writes.
     void RemoveWriteLeftovers();
+    // Before a save: the data folder's lock, taken now when the start could not take it (a lock
+    // this computer cannot judge is taken over only when the user says so). False with SaveError
+    // set, or with SaveDeclined after the user's Nie.
+    bool TakeDataFolderForSave();
+    // Before a save over a catalogue read while the folder was not this program's: a file that
+    // another program saved meanwhile is kept in the backup folder first (kept), and the user
+    // told. False, with SaveError set, when it could not be kept.
+    bool KeepCatalogueSavedMeanwhile(const QString &path, bool &kept);
 
     std::unique_ptr<Ui::TFormSlownikDrzew> ui;
     // Held from the constructor until the window is destroyed or the program starts again.
     std::unique_ptr<DataFolderLock> DataFolder;
     // The question before taking over a lock this computer cannot judge.
     QString DataFolderTakeOverQuestion(const QString &root) const;
+    // " (proces 4242 na komputerze laptop)" of the lock's holder; "" when it names none.
+    QString DataFolderHolderText() const;
+    // The catalogue file was read (or last saved) while this program held the folder's lock.
+    bool CatalogueReadUnderLock = false;
+    // The catalogue file as it stood then (CatalogueFileStamp); another save makes another.
+    QByteArray CatalogueStampWhenRead;
     // The user answered Nie to that question.
     bool DataFolderDeclined = false;
     // Why the lock could not be taken over after the user said Tak.

@@ -5,6 +5,7 @@
 #include "core/DMModule.h"
 #include "core/Funkcjegeo.h"
 #include "platform/Clock.h"
+#include "platform/OutsideText.h"
 #include "platform/Prompt.h"
 #include "platform/SafeFile.h"
 #include "widgets/MediaCopy.h"
@@ -18,6 +19,21 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+namespace {
+
+// What tells one saved catalogue file from another: every save puts a new file in place.
+QByteArray CatalogueFileStamp(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino)) + ':'
+           + QByteArray::number(qint64(status.st_size)) + ':' + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.'
+           + QByteArray::number(qint64(status.st_mtim.tv_nsec));
+}
+
+} // namespace
+
 bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
 {
     TWaitCursor wait;
@@ -26,11 +42,14 @@ bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
         // only the folder's own program may take what looks left over: it is nobody's write
         if (HoldsDataFolder())
             RemoveWriteLeftovers();
-        if (!QFileInfo(path).isFile()) {
-            if (gExeBaseName != QLatin1String("ZbiorexQW") && gExeBaseName != QLatin1String("ZbiorexPK"))
-                return true; // a new catalogue: the first save names and writes the file
+        const bool demo = gExeBaseName == QLatin1String("ZbiorexQW") || gExeBaseName == QLatin1String("ZbiorexPK");
+        if (!QFileInfo(path).isFile() && demo)
             CopyDemoData(QStringLiteral("demo"));
-        }
+        // a save tells by this whether another program saved there while this one held no lock
+        CatalogueReadUnderLock = HoldsDataFolder();
+        CatalogueStampWhenRead = CatalogueFileStamp(path);
+        if (!QFileInfo(path).isFile() && !demo)
+            return true; // a new catalogue: the first save names and writes the file
         gCatalogue->SetFileName(path);
         const bool loaded = gCatalogue->Load(append);
         // whatever could not be read stays in the original, which must survive the next save
@@ -46,14 +65,21 @@ bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
     SaveError.clear();
     BackupError.clear();
     SaveDeclined = false;
-    if (PreserveOriginalBeforeSave && QFileInfo(path).isFile()) {
+    // never without the folder's lock, nor over another program's save unkept
+    bool keptMeanwhile = false;
+    if (!TakeDataFolderForSave() || !KeepCatalogueSavedMeanwhile(path, keptMeanwhile))
+        return false;
+    if (keptMeanwhile) {
+        // the file there now is kept whole, and it is not the one read in part
+        PreserveOriginalBeforeSave = false;
+    } else if (PreserveOriginalBeforeSave && QFileInfo(path).isFile()) {
         // never write over a file that was not read in full before it has been kept, unless the
         // user, told why it cannot be kept, says so
         QString original;
         QString why;
         if (MakeBackupCopy(path, QStringLiteral(" oryginał"), &original, &why)) {
             PreserveOriginalBeforeSave = false;
-            Prompt::information(QStringLiteral("Oryginalny plik danych zachowano jako [") + original + u']');
+            Prompt::information(QStringLiteral("Oryginalny plik danych zachowano jako [") + OutsideText(original) + u']');
         } else if (!MaySaveOverUnkeptOriginal(path, why)) {
             SaveDeclined = true;
             return false;
@@ -65,6 +91,7 @@ bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
     }
     if (gCatalogue->Save()) {
         PreserveOriginalBeforeSave = false;
+        CatalogueStampWhenRead = CatalogueFileStamp(path);
         return true;
     }
     if (DM)
@@ -72,11 +99,38 @@ bool TFormSlownikDrzew::LoadOrSaveDatabase(bool load, bool append)
     return false;
 }
 
+bool TFormSlownikDrzew::KeepCatalogueSavedMeanwhile(const QString &path, bool &kept)
+{
+    kept = false;
+    const QByteArray now = CatalogueFileStamp(path);
+    if (!CatalogueReadUnderLock && now != CatalogueStampWhenRead && QFileInfo(path).isFile()) {
+        QString copy;
+        QString why;
+        if (!MakeBackupCopy(path, QStringLiteral(" inny program"), &copy, &why)) {
+            SaveError = WriteFailureMessage(
+                QStringLiteral("Plik danych [%1] zapisał w międzyczasie inny program, a jego kopii nie udało się zachować, "
+                               "więc dane nie zostały zapisane: zapis zastąpiłby tamte dane. Wprowadzone zmiany nadal są w "
+                               "tym programie.")
+                    .arg(OutsideText(path)),
+                why);
+            return false;
+        }
+        kept = true;
+        Prompt::information(QStringLiteral("Plik danych [%1] zapisał w międzyczasie inny program. Tamten plik zachowano jako "
+                                           "[%2], a w jego miejsce zostaną zapisane dane z tego programu.")
+                                .arg(OutsideText(path), OutsideText(copy)));
+    }
+    // the lock is held: from now on no other program saves there
+    CatalogueReadUnderLock = true;
+    CatalogueStampWhenRead = now;
+    return true;
+}
+
 bool TFormSlownikDrzew::MaySaveOverUnkeptOriginal(const QString &path, const QString &why)
 {
     Prompt::Request question;
     question.icon = Prompt::Icon::Warning;
-    question.text = WriteFailureMessage(QStringLiteral("Nie udało się zachować kopii oryginalnego pliku danych [%1].").arg(path), why)
+    question.text = WriteFailureMessage(QStringLiteral("Nie udało się zachować kopii oryginalnego pliku danych [%1].").arg(OutsideText(path)), why)
                     + QStringLiteral("\n\nTen plik nie został wczytany w całości, a zapis go zastąpi: tego, czego nie wczytano, "
                                      "nie będzie można odzyskać.\n\nCzy mimo to zapisać dane?\n(Nie: plik pozostanie bez zmian, "
                                      "a wprowadzone dane nadal będą w programie i będzie można je zapisać później.)");
@@ -124,7 +178,7 @@ bool TFormSlownikDrzew::MakeBackupFolder(QString *error)
     const int why = errno;
     if (error) {
         const QString reason = why == EEXIST ? QStringLiteral("W tym miejscu jest plik") : SafeFile::ReasonFor(why);
-        *error = QStringLiteral("Nie można utworzyć folderu [%1]: %2").arg(gBackupFolder, reason);
+        *error = QStringLiteral("Nie można utworzyć folderu [%1]: %2").arg(OutsideText(gBackupFolder), reason);
     }
     return false;
 }
@@ -174,7 +228,8 @@ bool TFormSlownikDrzew::SaveIfChanged(bool ask, bool force)
         if (SaveDeclined)
             return false;
         QString text = WriteFailureMessage(
-            QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + gCatalogue->GetFileName() + u']', SaveError);
+            QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + OutsideText(gCatalogue->GetFileName()) + u']',
+            SaveError);
         if (!BackupError.isEmpty())
             text += QStringLiteral("\n\n")
                     + WriteFailureMessage(QStringLiteral("Nie udało się też utworzyć kopii zapasowej poprzedniego pliku danych."),

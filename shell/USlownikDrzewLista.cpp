@@ -372,7 +372,11 @@ void TFormSlownikDrzew::BuildColumnSetMenu(QMenu *item)
     if (!gColumnSettings->SetNames.contains(gColumnSettings->GetSetName(ModuleCode)))
         gColumnSettings->SetSetName(ModuleCode, QStringLiteral("*"));
     const QString current = gColumnSettings->GetSetName(ModuleCode);
-    auto *group = new QActionGroup(item);
+    // the menu is built anew at every opening, its one group with it: clear() deletes the
+    // actions, which leave the group, but not the group
+    auto *group = item->findChild<QActionGroup *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!group)
+        group = new QActionGroup(item);
     for (int i = 0; i < gColumnSettings->SetNames.size(); ++i) {
         const QString name = gColumnSettings->SetNames.at(i);
         // an '&' in a set name is shown, not taken as a hot key

@@ -26,3 +26,18 @@ if(TARGET trovanta)
   trovanta_e2e_test(e2e.Trovanta.FailedSave failed-save.sh
     $<TARGET_FILE_DIR:trovanta> $<TARGET_FILE:e2e_make_catalogue> ${CMAKE_BINARY_DIR})
 endif()
+
+# One program per data folder on a full disk (a small tmpfs, a file-system image or a namespace of
+# its own): the start says the disk is full, a second program started once there is room keeps
+# the first one's save out, and neither program's change is lost; screenshots stay in the build
+# folder.
+if(TARGET trovanta)
+  trovanta_e2e_test(e2e.Trovanta.FullDiskLock full-disk-lock.sh)
+endif()
+
+# A save from the record window over a catalogue written elsewhere: the name changed by the
+# keyboard, every other value in the saved "baza.xml" as it was stored; the screenshot stays in the
+# build folder.
+if(TARGET trovanta)
+  trovanta_e2e_test(e2e.Trovanta.RecordChanges record-changes.sh)
+endif()

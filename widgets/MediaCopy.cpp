@@ -2,11 +2,12 @@
 
 #include "core/MediaFiles.h"
 #include "core/Zmienneglobalne.h"
+#include "platform/OutsideText.h"
 #include "platform/Prompt.h"
 
 QString CopyFailureText(const QString &source, const QString &folder, const QString &reason)
 {
-    return QStringLiteral("Nie można skopiować pliku: ") + source + QStringLiteral(" do folderu: ") + folder
+    return QStringLiteral("Nie można skopiować pliku: ") + OutsideText(source) + QStringLiteral(" do folderu: ") + OutsideText(folder)
            + QStringLiteral("\n\n") + reason;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
+#include "core/ShownText.h"
 #include "core/Zmienneglobalne.h"
 #include "widgets/DialogKeys.h"
 #include "widgets/USlownikEdycja.h"
@@ -40,6 +41,33 @@ public:
     }
 };
 
+// The whole of an entry the list shows only the beginning of.
+constexpr int kWholeEntryRole = Qt::UserRole + 1;
+
+// A list item lays its text out whole whenever it is measured or painted, which for an entry of
+// megabytes takes minutes: a long entry is shown by its beginning and held whole beside it.
+void HoldWholeEntry(QListWidgetItem *item, const QString &entry)
+{
+    if (entry.size() <= kShownLineLimit)
+        return;
+    item->setText(ShownText(entry));
+    item->setData(kWholeEntryRole, entry);
+    item->setToolTip(QStringLiteral("Lista pokazuje początek pozycji, która ma ") + CharacterCountText(entry.size())
+                     + QStringLiteral(".\nWybrana pozycja trafia do pola w całości."));
+}
+
+QString EntryOf(const QListWidgetItem *item)
+{
+    const QVariant whole = item->data(kWholeEntryRole);
+    return whole.isValid() ? whole.toString() : item->text();
+}
+
+void AddEntry(QListWidget *list, const QString &entry)
+{
+    auto *item = new QListWidgetItem(entry.size() > kShownLineLimit ? QString() : entry, list);
+    HoldWholeEntry(item, entry);
+}
+
 } // namespace
 
 TFormSlownikWybor::TFormSlownikWybor(QWidget *parent)
@@ -72,10 +100,19 @@ bool TFormSlownikWybor::Prepare(const QString &title, QStringList *dictionary, c
     Preparing = true;
     QListWidget *list = ui->ListBox1;
     list->clear();
-    ui->LabelTytul->setText(title);
+    Title = title;
+    ui->LabelTytul->setText(ShownText(title));
     Dictionary = dictionary;
-    if (dictionary)
-        list->addItems(*dictionary);
+    if (dictionary) {
+        // the short entries in one go, the long ones shown by their beginnings
+        QStringList shown;
+        shown.reserve(dictionary->size());
+        for (const QString &entry : *dictionary)
+            shown.append(entry.size() > kShownLineLimit ? QString() : entry);
+        list->addItems(shown);
+        for (int i = 0; i < dictionary->size(); ++i)
+            HoldWholeEntry(list->item(i), dictionary->at(i));
+    }
 
     QStringList pieces;
     if (multiLine)
@@ -91,11 +128,11 @@ bool TFormSlownikWybor::Prepare(const QString &title, QStringList *dictionary, c
             continue;
         QListWidgetItem *found = nullptr;
         for (int i = 0; i < list->count() && !found; ++i) {
-            if (list->item(i)->text().compare(value, Qt::CaseInsensitive) == 0)
+            if (SameEntry(EntryOf(list->item(i)), value))
                 found = list->item(i);
         }
         if (!found) {
-            list->addItem(value);
+            AddEntry(list, value);
             found = list->item(list->count() - 1);
         }
         found->setSelected(true);
@@ -122,7 +159,7 @@ QString TFormSlownikWybor::GetChoice(bool multiLine) const
     for (int i = 0; i < list->count(); ++i) {
         if (!list->item(i)->isSelected())
             continue;
-        const QString entry = list->item(i)->text();
+        const QString entry = EntryOf(list->item(i));
         if (multiLine)
             result = result.isEmpty() ? entry : result + QStringLiteral("\r\n") + entry;
         else
@@ -186,7 +223,7 @@ void TFormSlownikWybor::ButtonEdytujSlownikClick()
     if (!FormSlownikEdycja)
         return;
     const QString choice = GetChoice(MultiLine);
-    const QString title = ui->LabelTytul->text();
+    const QString title = Title;
     FormSlownikEdycja->Prepare(title, Dictionary);
     FormSlownikEdycja->exec();
     if (FormSlownikEdycja->Saved) {

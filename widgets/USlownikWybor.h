@@ -10,7 +10,8 @@ class TFormSlownikWybor;
 }
 
 // One or more values picked from an attribute's dictionary into a field. Calling order:
-// Prepare, show modally, and when Chosen take GetChoice with the same multi-line mode.
+// Prepare, show modally, and when Chosen take GetChoice with the same multi-line mode. An entry
+// too long for a line is listed by its beginning and chosen whole.
 class TFormSlownikWybor : public QDialog
 {
     Q_OBJECT
@@ -43,6 +44,8 @@ private:
     bool ListKeyPress(const QKeyEvent &key);
 
     std::unique_ptr<Ui::TFormSlownikWybor> ui;
+    // the heading, whole
+    QString Title;
     // the user changed the selection in this showing
     bool SelectionTouched = false;
     bool Preparing = false;

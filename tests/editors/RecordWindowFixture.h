@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
@@ -151,6 +152,23 @@ protected:
     void Set(int id, const QString &text)
     {
         Form->SetEditorValue(gCatalogue->FindAttr(Form->CurrentObject->KOD, id), nullptr, Attr(id), text);
+    }
+    // Types the text into the field as keys, then leaves it with Tab; the text it then shows.
+    // Letters no key of the test's keyboard has ("ł", "€") come as keys that carry only their text.
+    static QString TypeAndLeave(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(edit, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_FALSE(edit->hasFocus());
+        return edit->text();
     }
     QString TabText(const char *page) const
     {

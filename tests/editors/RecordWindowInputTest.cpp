@@ -34,18 +34,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     }
 
-    // Types the text into the field as keys, then leaves it with Tab.
-    QString TypeAndLeave(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        EXPECT_FALSE(edit->hasFocus());
-        return edit->text();
-    }
-
     TObiektSK *Object = nullptr;
 };
 
@@ -76,9 +64,9 @@ TEST_F(RecordWindowInputTest, TypedShownStoredAndAskedPerType)
           {"32 132 021", "32132021", false},
           {"", "", false},
           {"2 021", "2021", false}}},
-        // a price is never negative: the minus is not taken
+        // a price is never negative: the minus is not taken; letters may name its currency
         {Mix::Wartosc, "PRICE",
-         {{"", "", false},
+         {{"abc", "abc", true},
           {"1 250,00", "1250,00", false},
           {"5", "5", false},
           {"15032021", "15032021", false},

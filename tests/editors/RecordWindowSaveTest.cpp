@@ -50,11 +50,12 @@ TEST_F(RecordWindowTest, LoadsAndSavesByTheIdTable)
     EXPECT_TRUE(Find<QPushButton>(QStringLiteral("BitBtnZapisz"))->isEnabled());
     ASSERT_TRUE(Form->ZapiszDane());
 
-    EXPECT_EQ(StoredText(object, 31), "1234,50");
+    EXPECT_EQ(StoredText(object, 31), "1234,5");
     EXPECT_EQ(Stored(object, 31)->Currency, 3);
     EXPECT_EQ(StoredText(object, 41), "2000");
     EXPECT_EQ(Stored(object, 41)->Currency, 0);
-    EXPECT_EQ(StoredText(object, Mix::Wartosc), "99,00");
+    // the currency alone was changed: the amount keeps its text
+    EXPECT_EQ(StoredText(object, Mix::Wartosc), "99");
     EXPECT_EQ(Stored(object, Mix::Wartosc)->Currency, 4);
     EXPECT_EQ(StoredText(object, Mix::Rok), "1923");
     EXPECT_EQ(StoredText(object, FixedAttr::DataModyfikacji), "17-05-2024");
@@ -63,9 +64,9 @@ TEST_F(RecordWindowTest, LoadsAndSavesByTheIdTable)
     // no editor, nothing stored: computed values and what the form does not show
     EXPECT_EQ(Stored(object, 6), nullptr);
     EXPECT_EQ(Stored(object, 8), nullptr);
-    // every shown attribute gets a value, empty or not
-    EXPECT_EQ(StoredText(object, Mix::Kraj), "");
-    EXPECT_EQ(StoredText(object, Mix::Obiegowa), "");
+    // a field nobody touched adds no value
+    EXPECT_EQ(StoredText(object, Mix::Kraj), "<none>");
+    EXPECT_EQ(StoredText(object, Mix::Obiegowa), "<none>");
     EXPECT_FALSE(Form->IsChanged());
     EXPECT_TRUE(Form->Saved);
     EXPECT_FALSE(Form->NewObjectSaved);
@@ -277,7 +278,7 @@ TEST_F(RecordWindowTest, SavedObjectSurvivesTheCatalogueFile)
     EXPECT_EQ(loaded->FindValue(Mix::Wartosc)->Currency, 2);
     EXPECT_EQ(StoredText(loaded, FixedAttr::DataModyfikacji), "17-05-2024");
 
-    // opened and saved again without an edit: no value changes (a price gets its two decimals)
+    // opened and saved again without an edit: no value changes, the price keeping its one decimal
     TObiektSK *again = gCatalogue->Objects->FindByID(id);
     const auto values = [again] {
         std::map<int, QString> held;
@@ -287,8 +288,7 @@ TEST_F(RecordWindowTest, SavedObjectSurvivesTheCatalogueFile)
         }
         return held;
     };
-    std::map<int, QString> before = values();
-    before[Mix::Wartosc] = QStringLiteral("12,50");
+    const std::map<int, QString> before = values();
     Open(again);
     ASSERT_TRUE(Form->ZapiszDane());
     EXPECT_EQ(values(), before);

@@ -547,3 +547,42 @@ TEST_F(CsvImportTest, ACsvUnderVarHasItsPicturesCopied)
         EXPECT_EQ(MediaFiles().size(), 3);
     }
 }
+
+// A Windows path is looked for beside the CSV file and never outside its folder: a link there
+// whose real file lies outside, by itself or by a linked folder, is refused and named, with
+// copying on or off, and nothing of the outside file reaches the media folder. A link that stays
+// inside is followed.
+TEST_F(CsvImportTest, LinksBesideTheFileLeadingOutAreRefused)
+{
+    const QString folder = Folder.filePath(QStringLiteral("dane"));
+    Write(QStringLiteral("poza/tajne.pdf"), "%PDF-1.4 tajne\n");
+    const QString certificate = Write(QStringLiteral("dane/certyfikat.pdf"), "%PDF-1.4 certyfikat\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../poza/tajne.pdf"), folder + QStringLiteral("/link-out.pdf")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../poza"), folder + QStringLiteral("/Zewn")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("certyfikat.pdf"), folder + QStringLiteral("/link-in.pdf")));
+    const QString file = Write(QStringLiteral("dane/d.csv"), "Nazwa;Zdjęcie;Dokument\n"
+                                                            "a;;C:\\Users\\Ewa\\link-out.pdf\n"
+                                                            "b;;C:\\Users\\Ewa\\Zewn\\tajne.pdf\n"
+                                                            "c;;D:\\Dok\\link-in.pdf\n");
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copying on" : "copying off");
+        FreshCatalogue();
+        EmptyMediaFolder();
+        gAutoCopyMultimedia = copy;
+        const CsvImport::TResult result =
+            CsvImport::Import(*gCatalogue, Request(file, kNamePictureDocumentColumns, kNamePictureDocument));
+        ASSERT_EQ(result.Inserted, 3);
+        EXPECT_EQ(result.Message,
+                  QStringLiteral("Wstawiono do bazy pozycji: 3\n"
+                                 "Odnaleziono obok pliku CSV zdjęć i dokumentów wskazanych ścieżkami systemu Windows: 1 "
+                                 "(link-in.pdf)\n"
+                                 "Pominięto dowiązań obok pliku CSV, które prowadzą do plików spoza jego folderu: 2 "
+                                 "(link-out.pdf, Zewn/tajne.pdf)"));
+        EXPECT_EQ(result.SkippedFiles, 2);
+        EXPECT_EQ(result.MissingFiles, 0);
+        EXPECT_TRUE(Object(0)->Documents.empty());
+        EXPECT_TRUE(Object(1)->Documents.empty());
+        ExpectSourcesLinked(PathsOf(Object(2)->Documents), {copy ? certificate : folder + "/link-in.pdf"}, copy,
+                            MediaFiles().size());
+    }
+}

@@ -299,7 +299,8 @@ TEST_F(CsvImportTest, SpreadsheetDatesAndPricesSortAsValues)
     EXPECT_EQ(result.Unread, 2);
     EXPECT_EQ(result.Message, QStringLiteral("Wstawiono do bazy pozycji: 4\nPola, których nie udało się odczytać "
                                              "jako liczby, ceny, daty ani „tak”/„nie”, zapisano tak, jak stoją w "
-                                             "pliku: 2 (kolumny: „Data zakupu”, „Cena zakupu”)."));
+                                             "pliku: 2 (kolumny: „Data zakupu”, „Cena zakupu”): „wiosną” (wiersz 5), "
+                                             "„ok. 5 zł” (wiersz 5)."));
     ASSERT_EQ(ObjectCount(), 4);
     const QString dates[] = {"15-03-2021", "01-03-2021", "15-03-2020", "wiosną"};
     for (int i = 0; i < 4; ++i)
@@ -565,4 +566,80 @@ TEST_F(CsvImportTest, LongImportsShowAtMostOneHundredSteps)
         EXPECT_GE(steps.size(), 99);
         EXPECT_EQ(steps.last(), records);
     }
+}
+
+// What spreadsheets and banks write before or around the table: a first line "sep=;" names the
+// separator, whatever the one chosen; blank lines before the header are passed over; a header
+// that ends in the separator takes records one field short. Each reads as the file means it, the
+// records' lines counted from the file's first.
+TEST_F(CsvImportTest, TablesAfterSeparatorAndBlankLinesAndRecordsOneFieldShort)
+{
+    const struct {
+        const char *fixture;
+        char chosen;
+        QStringList columns;
+        std::vector<TColumnLink> links;
+        QStringList names;
+        QStringList prices;
+    } cases[] = {
+        {"csv/excel_sep_line.csv", ',', {"Nazwa", "Cena"}, {{0, FixedAttr::Nazwa}, {0, FixedAttr::Opis}, {1, FixedAttr::ZakupCena}},
+         {"Moneta", "Medal"}, {"1500,00", "12,50"}},
+        {"csv/blank_lines_first.csv", ';', {"Nazwa", "Cena"}, {{0, FixedAttr::Nazwa}, {0, FixedAttr::Opis}, {1, FixedAttr::ZakupCena}},
+         {"Moneta"}, {"1500,00"}},
+        {"csv/header_ends_with_separator.csv", ',', {"Date", "Description", "Amount", ""},
+         {{1, FixedAttr::Nazwa}, {1, FixedAttr::Opis}, {2, FixedAttr::ZakupCena}}, {"Moneta", "Medal"}, {"12,50", "3,00"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        FreshCatalogue();
+        const QString file = TestEnv::fixture(QString::fromUtf8(c.fixture));
+        QStringList columns;
+        ASSERT_EQ(CsvImport::ReadHeader(file, QLatin1Char(c.chosen), columns), CsvImport::THeader::Read);
+        EXPECT_EQ(columns, c.columns);
+        CsvImport::TRequest request = Request(file, columns, c.links);
+        request.Separator = QLatin1Char(c.chosen);
+        const CsvImport::TResult result = CsvImport::Import(*gCatalogue, request);
+        EXPECT_EQ(result.Message, QStringLiteral("Wstawiono do bazy pozycji: %1").arg(c.names.size()));
+        ASSERT_EQ(ObjectCount(), int(c.names.size()));
+        for (int i = 0; i < ObjectCount(); ++i) {
+            EXPECT_EQ(Object(i)->GetRawValue(FixedAttr::Nazwa), c.names[i]);
+            EXPECT_EQ(Object(i)->GetRawValue(FixedAttr::ZakupCena), c.prices[i]);
+        }
+    }
+    // one field short of a header that does not end in the separator is one too few; a record of
+    // the header's whole width is taken too, and lines are the file's own
+    const CsvImport::TResult result = CsvImport::Import(
+        *gCatalogue, Request(Write("d.csv", "\n\nNazwa;Kraj;Rok;\n1;2;3\n4;5\n6;7;8;\n9;10;11;12\n"),
+                             {"Nazwa", "Kraj", "Rok", ""}, kThreeLinks));
+    EXPECT_EQ(result.Message, QStringLiteral("Wstawiono do bazy pozycji: 3\nPominięto pozycji: 1 (liczba pól inna niż "
+                                             "liczba kolumn: 4). Wiersze: 5"));
+}
+
+// Lines before the table: a refusal for too few columns, or an import that took no record,
+// says which line looks like the table's header.
+TEST_F(CsvImportTest, LinesBeforeTheTableNameTheLineThatLooksLikeItsHeader)
+{
+    const QString narrow = Write("wyciag.csv", "Wyciąg z rachunku\nKlient: Jan Nowak\n\nData;Opis;Kwota\n"
+                                               "01.02.2021;Moneta;12,50\n02.02.2021;Medal;3,00\n");
+    const CsvImport::TResult refused =
+        CsvImport::Import(*gCatalogue, Request(narrow, {"Wyciąg z rachunku"}, {{0, FixedAttr::Nazwa}}));
+    EXPECT_TRUE(refused.Refused);
+    EXPECT_EQ(refused.Message, QStringLiteral("Plik ma za mało kolumn (1): do importu trzeba połączyć z atrybutami "
+                                              "przynajmniej 3 kolumny. Nagłówek tabeli wygląda na wiersz 4. Usuń z "
+                                              "pliku wiersze przed nim i wczytaj go ponownie."));
+
+    const QString wide = Write("konto.csv", "Konto;12 3456;PLN\nData;Opis;Kwota;Saldo\n01.02.2021;Moneta;12,50;100\n"
+                                            "02.02.2021;Medal;3,00;97\n");
+    const CsvImport::TResult none =
+        CsvImport::Import(*gCatalogue, Request(wide, {"Konto", "12 3456", "PLN"}, kThreeLinks));
+    EXPECT_FALSE(none.Refused);
+    EXPECT_EQ(none.Message, QStringLiteral("Wstawiono do bazy pozycji: 0\nPominięto pozycji: 3 (liczba pól inna niż "
+                                           "liczba kolumn: 3). Wiersze: 2, 3, 4\nNagłówek tabeli wygląda na wiersz 2. "
+                                           "Usuń z pliku wiersze przed nim i wczytaj go ponownie."));
+    // a file whose records were taken says nothing of it
+    const CsvImport::TResult some = CsvImport::Import(
+        *gCatalogue, Request(Write("d.csv", "Konto;1;PLN\nData;Opis;Kwota;Saldo\n1;2;3;4\n5;6;7;8\na;b;c\n"),
+                             {"Konto", "1", "PLN"}, kThreeLinks));
+    EXPECT_EQ(some.Inserted, 1);
+    EXPECT_FALSE(some.Message.contains(QStringLiteral("Nagłówek tabeli"))) << some.Message.toStdString();
 }

@@ -246,7 +246,7 @@ TEST_F(CsvRoundTripTest, ExportImportsBackByNames)
                             "Nie wczytano kolumn, których wartości program nadaje lub wylicza sam: „ID”, „Liczba "
                             "zdjęć”, „Liczba dokumentów”, „Typ wpisu”, „Data wprowadzenia”, „Opis pełny”, „Tytuł”.\n"
                             "Pola, których nie udało się odczytać jako liczby, ceny, daty ani „tak”/„nie”, zapisano "
-                            "tak, jak stoją w pliku: 1 (kolumny: „Nakład”).")});
+                            "tak, jak stoją w pliku: 1 (kolumny: „Nakład”): „12a” (wiersz 5).")});
 
         const std::vector<TObiektSK *> imported = From(before);
         ASSERT_EQ(imported.size(), Source.size());

@@ -134,7 +134,8 @@ TEST(CsvFileTest, EveryEncodingGivesTheSameText)
 }
 
 // The scan of a text in pieces (scanned apart where a piece begins outside quotes) gives what the
-// scan of its lines gives: records, counts, reported lines and an unclosed quote.
+// scan of its lines gives: records and their lines, counts, reported lines and an unclosed quote,
+// wherever the header stands after blank lines and a spreadsheet's "sep=" line.
 TEST(CsvFileTest, TextInPiecesScansAsItsLines)
 {
     QString body;
@@ -145,11 +146,18 @@ TEST(CsvFileTest, TextInPiecesScansAsItsLines)
         body += QStringLiteral("1;2;3;4\r\nd%1;e;f\n").arg(i);
     const QString unclosed = QStringLiteral("g;\"h\ni;j;k\n");
     // the header's own quotes, even an unclosed one, are no part of the records' quoting
-    for (const QString &header : {QStringLiteral("h1;h2;h3"), QStringLiteral("h1;\"h2;h3")}) {
+    for (const QString &header : {QStringLiteral("h1;h2;h3"), QStringLiteral("h1;\"h2;h3"),
+                                  QStringLiteral("\r\n \n\nh1;\"h2;h3"), QStringLiteral("sep=;\r\n\nh1;h2;\"h3")}) {
         for (const QString &rest : {body, body + unclosed, body + QStringLiteral("ostatni;bez;końca")}) {
             const QString text = header + QStringLiteral("\r\n") + rest;
             const QStringList lines = XmlSupport::SplitLines(text);
-            const CsvImport::TScan expected = ScanRecords(lines, 1, QLatin1Char(';'), 3);
+            // the file's own "sep=;" overrules the separator asked for
+            const QChar asked = QLatin1Char(header.startsWith(QLatin1String("sep")) ? ',' : ';');
+            const CsvImport::TTableStart table = CsvImport::FindTableStart(lines, asked);
+            ASSERT_EQ(table.Separator, QLatin1Char(';'));
+            ASSERT_EQ(table.Header, lines.at(table.HeaderLine - 1));
+            const CsvImport::TScan expected =
+                ScanRecords(lines, table.HeaderLine, table.Separator, int(table.Columns.size()));
             // cut after every line feed, then in fewer pieces
             for (const int every : {1, 3, 100}) {
                 SCOPED_TRACE(every);
@@ -160,24 +168,25 @@ TEST(CsvFileTest, TextInPiecesScansAsItsLines)
                     if (c == QLatin1Char('\n') && ++feeds % every == 0)
                         pieces.emplace_back();
                 }
-                const CsvImport::TScan scan = CsvImport::ScanText(pieces, QLatin1Char(';'), 3);
+                const CsvImport::TTableStart inPieces = CsvImport::FindTableStart(pieces, asked);
+                EXPECT_EQ(inPieces.HeaderLine, table.HeaderLine);
+                EXPECT_EQ(inPieces.Columns, table.Columns);
+                const CsvImport::TScan scan = CsvImport::ScanText(pieces, inPieces);
                 EXPECT_EQ(scan.Records, expected.Records);
+                EXPECT_EQ(scan.RecordLines, expected.RecordLines);
                 EXPECT_EQ(scan.Ended, expected.Ended);
                 EXPECT_EQ(scan.Blank, expected.Blank);
                 EXPECT_EQ(scan.Skipped, expected.Skipped);
                 EXPECT_EQ(scan.SkippedLines, expected.SkippedLines);
                 EXPECT_EQ(scan.EndsQuoted, expected.EndsQuoted);
                 EXPECT_EQ(scan.OpenQuoteLine, expected.OpenQuoteLine);
-                QString first;
-                ASSERT_TRUE(CsvImport::FirstLine(pieces, first));
-                EXPECT_EQ(first, header);
             }
         }
     }
     EXPECT_EQ(ScanRecords(XmlSupport::SplitLines("h\r\n" + body + unclosed), 1, QLatin1Char(';'), 3).OpenQuoteLine, 36);
-    QString none;
-    EXPECT_FALSE(CsvImport::FirstLine({QString()}, none));
-    EXPECT_EQ(CsvImport::ScanText({}, QLatin1Char(';'), 3).Ended, 0);
+    const CsvImport::TTableStart none = CsvImport::FindTableStart(std::vector<QString>{QStringLiteral("\r\n  \r\n")}, QLatin1Char(';'));
+    EXPECT_EQ(none.HeaderLine, 0);
+    EXPECT_EQ(CsvImport::ScanText({}, none).Ended, 0);
 }
 
 TEST(CsvFileTest, MissingFileCannotBeRead)

@@ -112,7 +112,6 @@ TEST_F(CsvValueFormsTest, SpreadsheetFormsReadAsTheirAttributes)
         {ZakupData, "1-1-30", "01-01-1930", 0, true},
         {ZakupData, "29.02.23", "29.02.23", 0, false},
         {ZakupData, "2021-02-30", "2021-02-30", 0, false},
-        {ZakupData, "2021-03-15T10:00", "2021-03-15T10:00", 0, false},
         {ZakupData, "4.07.995", "4.07.995", 0, false},
         {ZakupData, "4.07/95", "4.07/95", 0, false},
         {ZakupData, "07.95", "07.95", 0, false},
@@ -120,6 +119,80 @@ TEST_F(CsvValueFormsTest, SpreadsheetFormsReadAsTheirAttributes)
         {Ilosc, "1" + kNbsp + "500", "1500", 0, true},
         {kWaga, "1" + kNarrowNbsp + "234,56", "1234,56", 0, true},
         {kWaga, "1" + kNbsp + "234,5x", "1" + kNbsp + "234,5x", 0, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        ExpectReadAs(Read(c.attrId, c.field), c);
+    }
+}
+
+// Forms of banks, accountants and spreadsheets in other languages that mean one thing each:
+// Swiss apostrophes between thousands, an accountant's brackets and a trailing minus for a
+// negative amount, a month's English name, the year first with slashes, a time after the date
+// (the date kept), yes and no in the words of seven languages. What only looks like them stays
+// as written.
+TEST_F(CsvValueFormsTest, FormsThatMeanOneThingAreRead)
+{
+    using FixedAttr::Ilosc;
+    using FixedAttr::Wyrozniony;
+    using FixedAttr::ZakupCena;
+    using FixedAttr::ZakupData;
+    const TCase cases[] = {
+        {kWaga, "1'234.50", "1234,50", 0, true},
+        {kWaga, "1'234'567,5", "1234567,5", 0, true},
+        {kWaga, "1’234.5", "1234,5", 0, true},
+        {Ilosc, "12'000", "12000", 0, true},
+        {ZakupCena, "CHF 1'234.50", "1234,50", 4, true},
+        {ZakupCena, "1'234.50 CHF", "1234,50", 4, true},
+        {ZakupCena, "(1,500.00)", "-1500,00", 0, true},
+        {ZakupCena, "($1,500.00)", "-1500,00", 1, true},
+        {ZakupCena, "(1,500.00) USD", "-1500,00", 1, true},
+        {ZakupCena, "(12,50 zł)", "-12,50", 0, true},
+        {Ilosc, "(1 500)", "-1500", 0, true},
+        {ZakupCena, "1.500,00-", "-1500,00", 0, true},
+        {ZakupCena, "1.500,00- zł", "-1500,00", 0, true},
+        {kWaga, "12,5-", "-12,5", 0, true},
+        // the dollar, the pound, the franc and the yen group thousands with commas
+        {ZakupCena, "1,500 USD", "1500", 1, true},
+        {ZakupCena, "GBP 12,000", "12000", 3, true},
+        {ZakupCena, "1,500 JPY", "1500", 5, true},
+        {ZakupCena, "CHF 2,000", "2000", 4, true},
+        {ZakupData, "12-Mar-2001", "12-03-2001", 0, true},
+        {ZakupData, "12-mar-01", "12-03-2001", 0, true},
+        {ZakupData, "March 12, 2001", "12-03-2001", 0, true},
+        {ZakupData, "Sept 3 1999", "03-09-1999", 0, true},
+        {ZakupData, "1 December 2020", "01-12-2020", 0, true},
+        {ZakupData, "2001/03/12", "12-03-2001", 0, true},
+        {ZakupData, "2012/3/22", "22-03-2012", 0, true},
+        {ZakupData, "2021-02-03 13:12", "03-02-2021", 0, true},
+        {ZakupData, "28.06.2013 00:00:31", "28-06-2013", 0, true},
+        {ZakupData, "2021-03-15T10:00:00.250", "15-03-2021", 0, true},
+        {ZakupData, "15-03-2021 8:05 PM", "15-03-2021", 0, true},
+        {ZakupData, "3/15/2021 13:12", "15-03-2021", 0, true},
+        {Wyrozniony, "Yes", "Y", 0, true},
+        {Wyrozniony, "no", "N", 0, true},
+        {Wyrozniony, "VRAI", "Y", 0, true},
+        {Wyrozniony, "FAUX", "N", 0, true},
+        {Wyrozniony, "WAHR", "Y", 0, true},
+        {Wyrozniony, "Falsch", "N", 0, true},
+        {Wyrozniony, "VERDADERO", "Y", 0, true},
+        {Wyrozniony, "FALSO", "N", 0, true},
+        {Wyrozniony, "SAND", "Y", 0, true},
+        {Wyrozniony, "FALSK", "N", 0, true},
+        {Wyrozniony, "PRAVDA", "Y", 0, true},
+        {Wyrozniony, "NEPRAVDA", "N", 0, true},
+        // what only looks like them
+        {kWaga, "1'23.5", "1'23.5", 0, false},
+        {kWaga, "12'5", "12'5", 0, false},
+        {kWaga, "(-5)", "(-5)", 0, false},
+        {kWaga, "-5-", "-5-", 0, false},
+        {kWaga, "()", "()", 0, false},
+        {ZakupData, "12-Foo-2001", "12-Foo-2001", 0, false},
+        {ZakupData, "31-Feb-2001", "31-Feb-2001", 0, false},
+        {ZakupData, "2001/13/12", "2001/13/12", 0, false},
+        {ZakupData, "2021-02-03 25:99", "2021-02-03 25:99", 0, false},
+        {ZakupData, "2021-02-03 po południu", "2021-02-03 po południu", 0, false},
+        {Wyrozniony, "oui", "oui", 0, false},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.field.toStdString());
@@ -283,7 +356,8 @@ TEST_F(CsvValueFormsTest, UnreadSpreadsheetValuesAreKeptAndCounted)
     EXPECT_EQ(result.Unread, 3);
     EXPECT_EQ(result.Message, QStringLiteral("Wstawiono do bazy pozycji: 2\nPola, których nie udało się odczytać "
                                              "jako liczby, ceny, daty ani „tak”/„nie”, zapisano tak, jak stoją w "
-                                             "pliku: 3 (kolumny: „Cena”, „Data”, „Obiegowa”)."));
+                                             "pliku: 3 (kolumny: „Cena”, „Data”, „Obiegowa”): „12,50 ¥” (wiersz 2), "
+                                             "„31.02.95” (wiersz 2), „może” (wiersz 3)."));
     ASSERT_EQ(ObjectCount(), 2);
     EXPECT_EQ(Object(0)->GetRawValue(FixedAttr::ZakupCena), QStringLiteral("12,50 ¥"));
     EXPECT_EQ(Object(0)->GetRawValue(FixedAttr::ZakupData), QStringLiteral("31.02.95"));

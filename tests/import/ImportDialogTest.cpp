@@ -335,7 +335,7 @@ TEST_F(ImportDialogTest, MappingByNames)
                                         {"[emisja] data", false, "-"},
                                         {"Nominał", true, "Nominał"},
                                         {"Kraj", true, "[Stop] Metal"},
-                                        {"[Zdjęcie]", false, "-"},
+                                        {"[Zdjęcie]", true, "[Zdjęcie]"},
                                         {"Nazwa", true, "Nazwa"},
                                         {"Zdjęcie #1 - nazwa", false, "-"},
                                         {"Zdjęcie #1 - plik", true, "[Zdjęcie]"},
@@ -343,6 +343,7 @@ TEST_F(ImportDialogTest, MappingByNames)
     EXPECT_EQ(Links(), (std::vector<std::pair<int, int>>{{0, kEmisjaData},
                                                          {3, kDup2},
                                                          {4, TestModule::Metal},
+                                                         {5, CsvImport::kPicture},
                                                          {6, FixedAttr::Nazwa},
                                                          {8, CsvImport::kPicture},
                                                          {9, CsvImport::kDocument}}));
@@ -420,4 +421,102 @@ TEST_F(ImportDialogTest, SiblingFileBoxesPrefilledFromTheirIniFiles)
     Dialog->hide();
     Open(2);
     EXPECT_EQ(coin->text(), QStringLiteral("C:\\Users\\x\\m.nv"));
+}
+
+// The module box starts at the module the main window shows; with "Wszystkie" or a module the box
+// does not offer, at the first.
+TEST_F(ImportDialogTest, StartsAtTheModuleSelectedInTheMainWindow)
+{
+    for (const char *code : {"BAN", "UKR"}) {
+        auto other = std::make_unique<KWModulItem>(QStringLiteral("Moduł ") + QLatin1String(code), QStringLiteral("Pozycja"),
+                                                   QLatin1String(code));
+        other->CreateDefaultAttributes(false);
+        gCatalogue->AddModule(std::move(other))->Active = QLatin1String(code) == QLatin1String("UKR") ? 0 : 1;
+    }
+    const struct {
+        const char *selected;
+        const char *chosen;
+    } cases[] = {{"BAN", "BAN"}, {"MON", "MON"}, {"ALL", "MON"}, {"UKR", "MON"}, {"", "MON"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.selected);
+        gCatalogue->CurrentModuleCode = QLatin1String(c.selected);
+        Open(1);
+        EXPECT_EQ(Dialog->ModuleCode, QLatin1String(c.chosen));
+        EXPECT_EQ(Modules()->currentText(), gCatalogue->FindModule(Dialog->ModuleCode)->Name);
+        EXPECT_EQ(Attributes()->count(), gCatalogue->FindModule(Dialog->ModuleCode)->AttrCount() + 3);
+        Dialog->hide();
+    }
+}
+
+// Columns of pictures, documents and web pages map by their names, numbered or not, in any letter
+// case and with or without Polish letters; a name the module gives an attribute stays that
+// attribute's.
+TEST_F(ImportDialogTest, PictureAndDocumentColumnsMapByTheirNames)
+{
+    constexpr int kAwers = 1010;
+    Module->AddAttr(std::make_unique<TOpisAtr>(kAwers, "TEXT", "", QStringLiteral("Awers"), "", 1));
+    Open(1);
+    Load(Write("d.csv", "Nazwa;Zdjęcie;Zdjęcie 2;ZDJECIE #3;Rewers;Awers;Certyfikat;Dokument 2;Strona WWW;Zdjęcia uwagi\n"));
+    Find<QPushButton>("Button1")->click();
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"Nazwa", true, "Nazwa"},
+                                        {"Zdjęcie", true, "[Zdjęcie]"},
+                                        {"Zdjęcie 2", true, "[Zdjęcie]"},
+                                        {"ZDJECIE #3", true, "[Zdjęcie]"},
+                                        {"Rewers", true, "[Zdjęcie]"},
+                                        {"Awers", true, "Awers"},
+                                        {"Certyfikat", true, "[Dokument]"},
+                                        {"Dokument 2", true, "[Dokument]"},
+                                        {"Strona WWW", true, "[Strona WWW]"},
+                                        {"Zdjęcia uwagi", false, "-"}}));
+    EXPECT_EQ(Links(), (std::vector<std::pair<int, int>>{{0, FixedAttr::Nazwa},
+                                                         {1, CsvImport::kPicture},
+                                                         {2, CsvImport::kPicture},
+                                                         {3, CsvImport::kPicture},
+                                                         {4, CsvImport::kPicture},
+                                                         {5, kAwers},
+                                                         {6, CsvImport::kDocument},
+                                                         {7, CsvImport::kDocument},
+                                                         {8, CsvImport::kWebPage}}));
+}
+
+// What spreadsheets and banks write around the table: "Wczytaj" takes the separator a "sep=" line
+// names, shows an unnamed last column of a header that ends in the separator, and says which line
+// looks like the header when the first is too narrow; "Importuj" then reads the records one field
+// short and tells how it read their dates.
+TEST_F(ImportDialogTest, TablesAsSpreadsheetsAndBanksWriteThem)
+{
+    ScriptedPrompt prompt;
+    Open(1);
+    QComboBox *separators = Find<QComboBox>("AdvComboBoxSep");
+    separators->setCurrentIndex(separators->findText(QStringLiteral(",")));
+    Load(TestEnv::fixture(QStringLiteral("csv/excel_sep_line.csv")));
+    EXPECT_EQ(separators->currentText(), QStringLiteral(";"));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"Nazwa", false, "-"}, {"Cena", false, "-"}}));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+
+    Load(Write("wyciag.csv", "Wyciąg z rachunku\nKlient: Jan Nowak\n\nData;Opis;Kwota\n01.02.2021;Moneta;12,50\n"));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"Wyciąg z rachunku", false, "-"}}));
+    EXPECT_EQ(prompt.texts(), QStringList{CsvImport::HeaderHintMessage(4)});
+    EXPECT_EQ(CsvImport::HeaderHintMessage(4),
+              QStringLiteral("Nagłówek tabeli wygląda na wiersz 4. Usuń z pliku wiersze przed nim i wczytaj go ponownie."));
+
+    prompt.clear();
+    separators->setCurrentIndex(separators->findText(QStringLiteral(",")));
+    Load(TestEnv::fixture(QStringLiteral("csv/header_ends_with_separator.csv")));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"Date", false, "-"}, {"Description", false, "-"}, {"Amount", false, "-"},
+                                        {"", false, "-"}}));
+    SelectRow(0);
+    PickAttribute(FixedAttr::ZakupData);
+    SelectRow(1);
+    PickAttribute(FixedAttr::Nazwa);
+    SelectRow(2);
+    PickAttribute(FixedAttr::ZakupCena);
+    Find<QPushButton>("BitBtn1")->click();
+    EXPECT_EQ(prompt.texts(),
+              QStringList{QStringLiteral("Wstawiono do bazy pozycji: 2\nDaty z ukośnikami, których kolejności kolumna nie "
+                                         "rozstrzyga, odczytano jako miesiąc/dzień/rok, bo plik rozdziela pola "
+                                         "przecinkami, a liczby zapisuje z kropką dziesiętną (kolumny: „Date”).")});
+    ASSERT_EQ(ObjectCount(), 2);
+    EXPECT_EQ(Object(0)->GetRawValue(FixedAttr::ZakupData), QStringLiteral("02-01-2021"));
+    EXPECT_EQ(Object(1)->GetRawValue(FixedAttr::ZakupCena), QStringLiteral("3,00"));
 }

@@ -4,6 +4,7 @@
 #include "support/FolderState.h"
 #include "support/OwnerRights.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +41,28 @@ QByteArray ReadFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// A tmpfs of its own on the folder for as long as it lives (needs the right to mount).
+struct SmallDisk
+{
+    SmallDisk(const QString &path, const QByteArray &options) : folder(path)
+    {
+        QDir().mkpath(folder);
+        mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+        if (!mounted)
+            problem = std::strerror(errno);
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    QString folder;
+    bool mounted = false;
+    std::string problem;
+};
 
 // The lock's time, as the program shows it.
 const QDateTime kLockTime(QDate(2024, 3, 12), QTime(14, 5));
@@ -271,4 +297,98 @@ TEST(DataFolderLock, ReadOnlyFolderIsNobodysToLockWhateverLockIsThere)
     EXPECT_EQ(taker.Take(), DataFolderLock::State::Unavailable);
     EXPECT_EQ(taker.Problem(), QStringLiteral("Brak dostępu"));
     EXPECT_EQ(ReadFile(lock), "4242\ntrovanta\nlaptop-ani\n");
+}
+
+TEST(DataFolderLock, FullDiskIsNoReadOnlyFolderTheLockIsTakenOnceThereIsRoom)
+{
+    struct Row
+    {
+        const char *name;
+        // the tmpfs mount's options after its size
+        const char *options;
+        // fills what is left of the disk, into files under the folder
+        std::function<void(const QString &folder)> fill;
+        // a lock of a killed program of this computer is already there
+        bool staleLock;
+    };
+    const auto fillBlocks = [](const QString &folder) {
+        QFile filler(folder + QStringLiteral("/zapelnienie"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    };
+    const auto fillNames = [](const QString &folder) {
+        for (int n = 0; QFile(folder + QStringLiteral("/plik%1").arg(n)).open(QIODevice::WriteOnly); ++n) {
+        }
+    };
+    const std::vector<Row> rows{
+        {"no room for the lock's lines", "", fillBlocks, false},
+        {"no room for one more file", ",nr_inodes=16", fillNames, false},
+        {"a killed program's lock on a full disk", "", fillBlocks, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const SmallDisk small(dir.filePath(QStringLiteral("dysk")), QByteArray("size=64k") + row.options);
+        if (!small.mounted) {
+            if (qgetenv("CI") == "true")
+                FAIL() << "a small tmpfs could not be mounted: " << small.problem;
+            GTEST_SKIP() << "a small tmpfs needs the right to mount";
+        }
+        const QString disk = small.folder;
+        const QString folder = disk + QStringLiteral("/BazaDanych");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString lock = folder + u'/' + DataFolderLock::LockFileName();
+        if (row.staleLock) {
+            QProcess gone;
+            gone.start(QStringLiteral("true"), {});
+            ASSERT_TRUE(gone.waitForFinished());
+            writeLock(lock, QByteArray::number(gone.processId()) + "\ntrue\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        row.fill(disk);
+        if (row.staleLock) {
+            // QLockFile cannot make the file it removes a stale lock under; removed all the same,
+            // the lock leaves room for this one
+            DataFolderLock taker(folder);
+            EXPECT_EQ(taker.Take(), DataFolderLock::State::Held) << taker.Problem().toStdString();
+            EXPECT_TRUE(ReadFile(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+            continue;
+        }
+
+        // another program may come once there is room: nothing may be written until then, and
+        // nothing says the folder is read-only
+        DataFolderLock first(folder);
+        EXPECT_EQ(first.Take(), DataFolderLock::State::NotYetHeld);
+        EXPECT_EQ(first.Problem(), QStringLiteral("Brak wolnego miejsca na urządzeniu"));
+        EXPECT_FALSE(first.IsHeld());
+        EXPECT_FALSE(QFileInfo::exists(lock));
+        EXPECT_EQ(first.Take(), DataFolderLock::State::NotYetHeld);
+
+        // room again (a file removed elsewhere on the disk): the next try takes it, and a second
+        // program is kept out
+        for (const QString &name : QDir(disk).entryList(QDir::Files))
+            QFile::remove(disk + u'/' + name);
+        EXPECT_EQ(first.Take(), DataFolderLock::State::Held);
+        EXPECT_TRUE(ReadFile(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        DataFolderLock second(folder);
+        EXPECT_EQ(second.Take(), DataFolderLock::State::InUse);
+        first.Release();
+    }
+}
+
+TEST(DataFolderLock, LockThatCannotBeWrittenForAnotherCauseIsTriedAgain)
+{
+    // any cause but a folder that cannot be written may pass: here a file-size limit
+    QTemporaryDir dir;
+    DataFolderLock lock(dir.path());
+    DataFolderLock::State state = DataFolderLock::State::Held;
+    TestEnv::writeWithFileSizeLimit(0, [&] {
+        state = lock.Take();
+        return true;
+    });
+    EXPECT_EQ(state, DataFolderLock::State::NotYetHeld);
+    EXPECT_EQ(lock.Problem(), QStringLiteral("Plik przekroczył największy dozwolony rozmiar"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(DataFolderLock::LockFileName())));
+    EXPECT_EQ(lock.Take(), DataFolderLock::State::Held);
 }

@@ -92,7 +92,8 @@ TEST(PathCaseTest, ReadsWrittenPaths)
 }
 
 // A Windows path is looked for in the folder of the file that names it, by its last parts,
-// longest first, ignoring letter case, and never outside that folder.
+// longest first, ignoring letter case, and never outside that folder: a link there whose real
+// file lies outside, by itself or by a linked folder, is named and not taken.
 TEST(PathCaseTest, FindsWindowsPathsBesideTheFile)
 {
     QTemporaryDir temporary;
@@ -114,35 +115,48 @@ TEST(PathCaseTest, FindsWindowsPathsBesideTheFile)
     write(root + "/poza.jpg");
     ASSERT_TRUE(QFile::link(root, folder + "/wyjscie"));
     ASSERT_TRUE(QFile::link(folder + "/Ania", folder + "/skrot"));
+    ASSERT_TRUE(QFile::link("../poza.jpg", folder + "/link-out.jpg"));
+    ASSERT_TRUE(QFile::link("awers.png", folder + "/link-in.png"));
+    ASSERT_TRUE(QFile::link("brak.png", folder + "/link-nowhere.png"));
+    write(folder + "/Inne/link-out.jpg");
     const struct {
         QString written;
         const char *found; // below the folder; "" none
         bool byWindowsPath;
+        const char *leadsOut; // below the folder; "" none
     } cases[] = {
-        {"C:\\Users\\Ania\\Pictures\\moneta1.jpg", "Pictures/moneta1.jpg", true}, // longest first
-        {"c:\\users\\ania\\pictures\\MONETA1.JPG", "Pictures/moneta1.jpg", true},
-        {"C:/Users/Ania/Pictures/moneta2.jpg", "Ania/Pictures/Moneta2.JPG", true},
-        {"D:\\Inne\\moneta1.jpg", "moneta1.jpg", true},
-        {"\\\\SERWER\\zbiory\\rewers.png", "zbiory/rewers.png", true},
-        {"\\\\serwer\\ZBIORY\\AWERS.png", "awers.png", true},
-        {"file:///C:/Users/Ania/Pictures/moneta1.jpg", "Pictures/moneta1.jpg", true},
-        {"file:///C:/Users/Ania/a%20b/%C5%BC.png", "a b/ż.png", true},
-        {"C:\\skrot\\Pictures\\moneta2.jpg", "skrot/Pictures/Moneta2.JPG", true}, // a link inside
-        {"Pictures\\MONETA1.JPG", "Pictures/moneta1.jpg", false},
-        {"file://" + QString::fromLatin1(QUrl::toPercentEncoding(folder + "/a b/ż.png", "/")), "a b/ż.png", false},
-        {"C:\\Users\\Ania\\brak.png", "", false},
-        {"C:\\dwa\\foto.png", "", false}, // two files differ only in case, none spelt so
-        {"C:\\Pictures", "", false},      // a folder
-        {"C:\\x\\..\\..\\poza.jpg", "", false},
-        {"C:\\wyjscie\\poza.jpg", "", false}, // a link leading out
-        {"C:\\wyjscie\\csv\\awers.png", "wyjscie/csv/awers.png", true}, // out and back in
+        {"C:\\Users\\Ania\\Pictures\\moneta1.jpg", "Pictures/moneta1.jpg", true, ""}, // longest first
+        {"c:\\users\\ania\\pictures\\MONETA1.JPG", "Pictures/moneta1.jpg", true, ""},
+        {"C:/Users/Ania/Pictures/moneta2.jpg", "Ania/Pictures/Moneta2.JPG", true, ""},
+        {"D:\\Inne\\moneta1.jpg", "moneta1.jpg", true, ""},
+        {"\\\\SERWER\\zbiory\\rewers.png", "zbiory/rewers.png", true, ""},
+        {"\\\\serwer\\ZBIORY\\AWERS.png", "awers.png", true, ""},
+        {"file:///C:/Users/Ania/Pictures/moneta1.jpg", "Pictures/moneta1.jpg", true, ""},
+        {"file:///C:/Users/Ania/a%20b/%C5%BC.png", "a b/ż.png", true, ""},
+        {"C:\\skrot\\Pictures\\moneta2.jpg", "skrot/Pictures/Moneta2.JPG", true, ""}, // a link inside
+        {"Pictures\\MONETA1.JPG", "Pictures/moneta1.jpg", false, ""},
+        {"file://" + QString::fromLatin1(QUrl::toPercentEncoding(folder + "/a b/ż.png", "/")), "a b/ż.png", false, ""},
+        {"C:\\Users\\Ania\\brak.png", "", false, ""},
+        {"C:\\dwa\\foto.png", "", false, ""}, // two files differ only in case, none spelt so
+        {"C:\\Pictures", "", false, ""},      // a folder
+        {"C:\\x\\..\\..\\poza.jpg", "", false, ""},
+        {"C:\\wyjscie\\poza.jpg", "", false, "wyjscie/poza.jpg"}, // a linked folder leading out
+        {"C:\\wyjscie\\csv\\awers.png", "wyjscie/csv/awers.png", true, ""}, // out and back in
+        {"C:\\Dokumenty\\link-out.jpg", "", false, "link-out.jpg"}, // a linked file leading out
+        {"C:\\Inne\\link-out.jpg", "Inne/link-out.jpg", true, ""}, // a longer match inside wins
+        {"C:\\Dokumenty\\link-in.png", "link-in.png", true, ""},
+        {"C:\\Dokumenty\\link-nowhere.png", "", false, ""},
     };
     Paths::FilesIgnoringCase files;
+    const auto below = [&folder](const char *path) {
+        return *path ? folder + QLatin1Char('/') + QString::fromUtf8(path) : QString();
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.written.toStdString());
         const Paths::FilesIgnoringCase::Found found = files.findWritten(c.written, folder);
-        EXPECT_EQ(found.Path, *c.found ? folder + QLatin1Char('/') + QString::fromUtf8(c.found) : QString());
+        EXPECT_EQ(found.Path, below(c.found));
         EXPECT_EQ(found.ByWindowsPath, c.byWindowsPath);
+        EXPECT_EQ(found.LeadsOut, below(c.leadsOut));
     }
     // without a folder a Windows path is looked for nowhere
     EXPECT_EQ(files.findWritten(QStringLiteral("C:\\awers.png"), QString()).Path, QString());

@@ -1,6 +1,7 @@
 // The one write path: its temporary files are its own and only those are ever cleaned up, and a
 // write that fails says why.
 #include "platform/SafeFile.h"
+#include "support/OwnerRights.h"
 #include "support/TestEnv.h"
 #include "support/WriteFailures.h"
 
@@ -246,6 +247,27 @@ TEST(SafeFile, CleanUpLeavesAWriteInProgressAlone)
     ASSERT_TRUE(dropped.Open());
     dropped.Cancel();
     EXPECT_EQ(entries(dir.path()), QStringList{"baza.xml"});
+}
+
+TEST(SafeFile, CleanUpLeavesALeftoverItCannotOpen)
+{
+    QTemporaryDir dir;
+    // another user's write in progress: a file this process may neither read nor write, so its
+    // lock cannot be tested
+    const QString foreign = dir.filePath(".baza.xml.k3x9q2m7.zapis.tmp");
+    writeBytes(foreign, "zapis innego użytkownika");
+    (void)::chown(QFile::encodeName(foreign).constData(), 65534, 65534);
+    ASSERT_TRUE(QFile::setPermissions(foreign, QFileDevice::Permissions()));
+    // a leftover of our own that can only be written is still tested and removed
+    const QString writeOnly = dir.filePath(".config.ini.00000000.zapis.tmp");
+    writeBytes(writeOnly, "po zabitym zapisie");
+    ASSERT_TRUE(QFile::setPermissions(writeOnly, QFileDevice::WriteOwner));
+    {
+        OwnerRights owner;
+        QString error;
+        EXPECT_TRUE(SafeFile::RemoveLeftovers(dir.path(), &error)) << error.toStdString();
+    }
+    EXPECT_EQ(entries(dir.path()), QStringList{".baza.xml.k3x9q2m7.zapis.tmp"});
 }
 
 TEST(SafeFile, TemporaryFileTakenAwayIsToldAsSuchNotAsAMissingFolder)

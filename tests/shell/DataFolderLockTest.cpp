@@ -10,6 +10,7 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WriteFailures.h"
 
 #include "core/Bazaunit.h"
 #include "core/Funkcjegeo.h"
@@ -17,6 +18,7 @@
 #include "platform/DataFolderLock.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "shell/ListaObiektowModel.h"
 #include "shell/ProgramStartup.h"
 #include "shell/USlownikDrzew.h"
 
@@ -58,6 +60,28 @@ QStringList Messages(const QByteArray &output)
             messages.append(line.mid(9).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
     }
     return messages;
+}
+
+// Two coins; another program's save adds a third.
+const QByteArray kTwoCoins = "<Database ID=\"100002\"><Types><Type Code=\"MN\" Name=\"Monety\" NameSingle=\"Moneta\">"
+                             "<Attributes Number=\"0\"/></Type></Types><Objects Number=\"2\">"
+                             "<Item ID=\"100001\" KOD=\"MN\" KOD_I=\"\" F_1=\"Denar\" ZDJ=\"0\" DOK=\"0\"/>"
+                             "<Item ID=\"100002\" KOD=\"MN\" KOD_I=\"\" F_1=\"Grosz\" ZDJ=\"0\" DOK=\"0\"/>"
+                             "</Objects><Groups Number=\"0\"/></Database>";
+const QByteArray kThreeCoins = QByteArray(kTwoCoins)
+                                   .replace("ID=\"100002\"><Types>", "ID=\"100003\"><Types>")
+                                   .replace("Number=\"2\"", "Number=\"3\"")
+                                   .replace("</Objects>", "<Item ID=\"100003\" KOD=\"MN\" KOD_I=\"\" F_1=\"Talar\" ZDJ=\"0\" "
+                                                          "DOK=\"0\"/></Objects>");
+
+// What is left of a disk filled into a file of its own; removing it makes room again.
+void FillDisk(const QString &file)
+{
+    QFile filler(file);
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
 }
 
 // The time of the lock in the cases below, as the program shows it: "12-03-2024 14:05".
@@ -124,6 +148,55 @@ protected:
                                 "sprawdzić. Jeśli pracuje, a folder zostanie przejęty, jeden program zapisze dane w "
                                 "miejsce danych drugiego.\n\nCzy przejąć folder danych? Odpowiedz „Tak” tylko wtedy, gdy "
                                 "tamten program na pewno już nie działa.");
+    }
+
+    // The data root on a small disk of its own, the catalogue in it and the rest of the disk
+    // filled; the main window started there and activated, which says the disk is full (naming
+    // the root as shown), and the user deletes the first coin.
+    void startOnFullDisk(const QString &root, const QString &shownRoot, std::unique_ptr<WriteFailures::FullDisk> &disk,
+                         const ScriptedPrompt &prompt)
+    {
+        disk = std::make_unique<WriteFailures::FullDisk>(root, 128);
+        if (!disk->mounted()) {
+            if (qgetenv("CI") == "true")
+                FAIL() << "a small tmpfs could not be mounted";
+            GTEST_SKIP() << "a small tmpfs needs the right to mount";
+        }
+        WriteTextFile(root + QStringLiteral("BazaDanych/baza.xml"), kTwoCoins);
+        ASSERT_NO_FATAL_FAILURE(FillDisk(root + QStringLiteral("zapelnienie")));
+        start();
+        EXPECT_FALSE(FormSlownikDrzew->DataFolderInUse);
+        EXPECT_FALSE(FormSlownikDrzew->HoldsDataFolder());
+        FormSlownikDrzew->FormActivate();
+        ASSERT_EQ(gCatalogue->Objects->GetCount(false), 2);
+        // the disk is full, the folder is no read-only one
+        EXPECT_EQ(prompt.texts(), QStringList{fullDiskNote(shownRoot)});
+        ASSERT_NO_FATAL_FAILURE(deleteCoin(QStringLiteral("Denar")));
+    }
+
+    // The user deletes the coin of that name from the list.
+    static void deleteCoin(const QString &name)
+    {
+        for (int row = 0; row < FormSlownikDrzew->ListModel->rowCount(); ++row) {
+            if (FormSlownikDrzew->ListModel->ObjectAt(row)->GetValueText(FixedAttr::Nazwa, nullptr, 0) == name) {
+                FormSlownikDrzew->DeleteRows({row});
+                return;
+            }
+        }
+        FAIL() << "no " << name.toStdString() << " in the list";
+    }
+
+    static QString fullDiskNote(const QString &root)
+    {
+        return QStringLiteral("Nie udało się oznaczyć folderu danych [") + root
+               + QStringLiteral("] jako używanego przez ten program, więc na razie nie można w nim zapisać zmian. Program "
+                                "spróbuje ponownie przy każdym zapisie.\n\nBrak wolnego miejsca na urządzeniu");
+    }
+
+    static QString saveRefusedText(const QString &root, const QString &why)
+    {
+        return QStringLiteral("Wystąpił problem z zapisaniem danych do pliku [") + root + QStringLiteral("BazaDanych/baza.xml]\n\n")
+               + why;
     }
 
     QString inUseText(const QString &root, const QString &holder) const
@@ -237,6 +310,10 @@ TEST_F(SecondProgramTest, LockThisComputerCannotJudgeIsTakenOverOnlyWhenTheUserS
         // a data folder on a disk last used by a computer that crashed
         {"another computer", [&] { WriteTextFile(lock, "4242\ntrovanta\nlaptop-ani\n"); },
          QStringLiteral("program na komputerze „laptop-ani” (proces 4242)"), QString(), false},
+        // a name that would turn the question around or clear the screen is shown with its marks
+        {"another computer whose name holds control and direction characters",
+         [&] { WriteTextFile(lock, "4242\ntrovanta\nlaptop\xe2\x80\xae\x1b[2J\r\n"); },
+         QStringLiteral("program na komputerze „laptop<U+202E>␛[2J␍” (proces 4242)"), QString(), false},
         // the same computer with its system installed anew
         {"this host name, another machine id",
          [&] { WriteTextFile(lock, "4242\ntrovanta\n" + host.toUtf8() + "\n" + otherMachineId + "\n"); },
@@ -429,4 +506,94 @@ TEST_F(SecondProgramTest, DataFolderChangeFreesTheOldFolderBeforeTheProgramStart
     EXPECT_EQ(gDataRoot, newRoot);
     EXPECT_TRUE(FormSlownikDrzew->HoldsDataFolder());
     EXPECT_TRUE(QFileInfo::exists(newRoot + QStringLiteral("BazaDanych/") + DataFolderLock::LockFileName()));
+}
+
+TEST_F(SecondProgramTest, FullDiskAtTheStartIsToldAndASaveMadeMeanwhileByAnotherProgramIsKept)
+{
+    const QString root = documents() + QStringLiteral("/Trovanta/");
+    const QString catalogue = root + QStringLiteral("BazaDanych/baza.xml");
+    std::unique_ptr<WriteFailures::FullDisk> disk;
+    ScriptedPrompt prompt;
+    ASSERT_NO_FATAL_FAILURE(startOnFullDisk(root, root, disk, prompt));
+    if (IsSkipped())
+        return;
+
+    // a save without the lock is refused, naming the cause; the change stays in the program
+    FormSlownikDrzew->Zapisz1Click();
+    EXPECT_EQ(prompt.texts().value(1),
+              saveRefusedText(root, QStringLiteral("Nie udało się oznaczyć folderu danych [") + root
+                                        + QStringLiteral("] jako używanego przez ten program, więc dane nie zostały zapisane. "
+                                                         "Wprowadzone zmiany nadal są w tym programie.\n\nBrak wolnego miejsca "
+                                                         "na urządzeniu")));
+    EXPECT_EQ(ReadTextFile(catalogue), kTwoCoins);
+    EXPECT_TRUE(gCatalogue->IsModified());
+
+    // room again: a second program starts there first, and the first may not save over it
+    QFile::remove(root + QStringLiteral("zapelnienie"));
+    QProcess second;
+    ASSERT_NO_FATAL_FAILURE(startSecond(second, QStringLiteral("trovanta"), true));
+    ASSERT_NO_FATAL_FAILURE(waitUntilHeld(second));
+    FormSlownikDrzew->Zapisz1Click();
+    EXPECT_EQ(prompt.texts().value(2),
+              saveRefusedText(root, QStringLiteral("Folder danych [") + root
+                                        + QStringLiteral("] jest teraz używany przez inny uruchomiony program (proces %1), więc "
+                                                         "dane nie zostały zapisane: zapis zastąpiłby dane tamtego programu. "
+                                                         "Wprowadzone zmiany nadal są w tym programie; można je zapisać po "
+                                                         "zamknięciu tamtego programu.")
+                                            .arg(second.processId())));
+    EXPECT_EQ(ReadTextFile(catalogue), kTwoCoins);
+
+    // the second program saves a coin of its own and ends
+    ASSERT_TRUE(SafeFile::WriteAll(catalogue, kThreeCoins));
+    ::kill(pid_t(second.processId()), SIGKILL);
+    ASSERT_TRUE(second.waitForFinished(30000));
+
+    // now the first takes the folder; what the second saved is kept before the first saves
+    FormSlownikDrzew->Zapisz1Click();
+    const QString kept = root + QStringLiteral("BazaDanych/Archiwum/baza 2024-05-17 10-15 inny program.xml");
+    EXPECT_EQ(prompt.texts().mid(3),
+              QStringList{QStringLiteral("Plik danych [") + catalogue
+                          + QStringLiteral("] zapisał w międzyczasie inny program. Tamten plik zachowano jako [") + kept
+                          + QStringLiteral("], a w jego miejsce zostaną zapisane dane z tego programu.")});
+    EXPECT_TRUE(FormSlownikDrzew->HoldsDataFolder());
+    EXPECT_EQ(ReadTextFile(kept), kThreeCoins);
+    const QByteArray saved = ReadTextFile(catalogue);
+    EXPECT_FALSE(saved.contains("Denar")) << saved.constData();
+    EXPECT_TRUE(saved.contains("F_1=\"Grosz\"")) << saved.constData();
+    EXPECT_FALSE(gCatalogue->IsModified());
+    // the usual backup would be a second copy of the same file
+    EXPECT_EQ(FilesIn(root + QStringLiteral("BazaDanych/Archiwum")), QStringList{QFileInfo(kept).fileName()});
+
+    // the next save is an ordinary one
+    FormSlownikDrzew->Zapisz1Click();
+    EXPECT_EQ(prompt.texts().size(), 4) << prompt.texts().join(u'|').toStdString();
+    stop();
+}
+
+TEST_F(SecondProgramTest, FullDiskAtTheStartTheFirstSaveOnceThereIsRoomKeepsASecondProgramOut)
+{
+    // a data root whose name would turn a message around
+    const QString root = documents() + QStringLiteral("/Dane\u202e/");
+    WriteTextFile(configIni(), "[Foldery]\nProgramDataRoot=" + root.toUtf8() + "\n");
+    const QString catalogue = root + QStringLiteral("BazaDanych/baza.xml");
+    const QString shownRoot = documents() + QStringLiteral("/Dane<U+202E>/");
+    std::unique_ptr<WriteFailures::FullDisk> disk;
+    ScriptedPrompt prompt;
+    ASSERT_NO_FATAL_FAILURE(startOnFullDisk(root, shownRoot, disk, prompt));
+    if (IsSkipped())
+        return;
+
+    QFile::remove(root + QStringLiteral("zapelnienie"));
+    FormSlownikDrzew->Zapisz1Click();
+    EXPECT_EQ(prompt.texts().size(), 1) << prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(FormSlownikDrzew->HoldsDataFolder());
+    EXPECT_FALSE(ReadTextFile(catalogue).contains("Denar"));
+
+    // the folder is the first program's from now on: a second start there is refused
+    int exitCode = 0;
+    const QByteArray output = runSecond(QStringLiteral("trovanta"), &exitCode);
+    EXPECT_EQ(exitCode, 3) << output.constData();
+    EXPECT_EQ(Messages(output), QStringList{inUseText(shownRoot, QStringLiteral(" (proces %1)").arg(QCoreApplication::applicationPid()))});
+    EXPECT_FALSE(ReadTextFile(catalogue).contains("Denar"));
+    stop();
 }

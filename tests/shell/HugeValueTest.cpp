@@ -9,9 +9,13 @@
 #include "shell/SzczegolyPanel.h"
 #include "support/ModalScript.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <QHelpEvent>
 #include <QTest>
@@ -118,8 +122,8 @@ TEST_F(HugeValueTest, ListDetailsAndTilesShowACutBeginning)
     // the page of each: the name as its title, the description among its rows, both cut
     select(kHugeName);
     const QString namePage = FormSlownikDrzew->DetailsPanel()->toPlainText();
-    EXPECT_LT(namePage.size(), kShownLineLimit + 2000);
-    EXPECT_TRUE(namePage.contains(Name.left(kShownLineLimit - 1) + QChar(kShownTextCutMark)));
+    EXPECT_LT(namePage.size(), kShownHeadingLimit + 2000);
+    EXPECT_TRUE(namePage.contains(Name.left(kShownHeadingLimit - 1) + QChar(kShownTextCutMark)));
     select(kHugeDescription);
     const QString descriptionPage = FormSlownikDrzew->DetailsPanel()->toPlainText();
     EXPECT_LT(descriptionPage.size(), kShownTextLimit + 2000);
@@ -166,4 +170,63 @@ TEST_F(HugeValueTest, ARecordWindowSaveOfAnotherFieldKeepsTheHugeNameByteForByte
     object = gCatalogue->Objects->FindByID(kHugeName);
     EXPECT_EQ(object->GetRawValue(1001), "Szwecja");
     EXPECT_TRUE(object->GetRawValue(FixedAttr::Nazwa) == Name);
+}
+
+TEST_F(HugeValueTest, TheDetailsHeadingOfAHugeNameLeavesRoomForTheDetails)
+{
+    startWithHugeValues();
+    select(kHugeName);
+    // the page laid out at the panel's width of a new start: the heading a few lines of the name's
+    // beginning
+    std::unique_ptr<QTextDocument> page(FormSlownikDrzew->DetailsPanel()->document()->clone());
+    page->setTextWidth(500);
+    const QTextBlock heading = page->begin();
+    ExpectCutBeginning(heading.text(), Name, kShownHeadingLimit);
+    page->documentLayout()->blockBoundingRect(heading);
+    ASSERT_NE(heading.layout(), nullptr);
+    EXPECT_LE(heading.layout()->lineCount(), 8);
+    // and the details under it
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Kraj:\nPolska")));
+}
+
+TEST_F(HugeValueTest, ADictionaryEntryOfMegabytesIsChosenWholeAndStoredWhole)
+{
+    startWithCatalogue();
+    TOpisAtr *country = gCatalogue->FindAttr(QStringLiteral("KOL"), 1001);
+    ASSERT_NE(country, nullptr);
+    const QString entry = QStringLiteral("Królestwo Obojga Narodów ").repeated(84000);
+    country->Dictionary = 1;
+    country->DictionaryValue = {QStringLiteral("Polska"), entry, QStringLiteral("Niemcy")};
+    select(100003);
+    QString listed;
+    bool chosenInField = false;
+    ModalScript edit(
+        [&](QDialog *window) {
+            auto *field = window->findChild<QLineEdit *>(QStringLiteral("ATR_1001"));
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            ModalScript choose([&](QDialog *chooser) {
+                auto *list = chooser->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+                ASSERT_EQ(list->count(), 3);
+                listed = list->item(1)->text();
+                // "Polska", the field's value, is chosen at first: the long one instead
+                list->item(0)->setSelected(false);
+                list->item(1)->setSelected(true);
+                QTest::mouseClick(chooser->findChild<QPushButton *>(QStringLiteral("ButtonWybierz")), Qt::LeftButton);
+            });
+            QTest::keyClick(field, Qt::Key_F4);
+            EXPECT_TRUE(choose.ran());
+            chosenInField = entry.startsWith(field->text().chopped(1));
+            QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtnZapisz")), Qt::LeftButton);
+            QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn7")), Qt::LeftButton);
+        },
+        60000);
+    FormSlownikDrzew->BitBtnEdytujDaneOsobyClick();
+    ASSERT_TRUE(edit.ran());
+    ExpectCutBeginning(listed, entry, kShownLineLimit);
+    EXPECT_TRUE(chosenInField);
+    EXPECT_TRUE(gCatalogue->Objects->FindByID(100003)->GetRawValue(1001) == entry);
+    FormSlownikDrzew->Zapisz1Click();
+    restart();
+    EXPECT_TRUE(gCatalogue->Objects->FindByID(100003)->GetRawValue(1001) == entry);
 }

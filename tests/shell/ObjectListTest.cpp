@@ -6,6 +6,7 @@
 #include "widgets/USortujOsoby.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -115,6 +116,37 @@ TEST_F(ObjectListTest, ColumnsComeFromTheModulesSetWithTheAttributesNamesAndAlig
     EXPECT_EQ(list()->columnWidth(2), 150);
     EXPECT_EQ(gColumnSettings->GetSetName(QStringLiteral("KOL")), QStringLiteral("Krótki"));
     EXPECT_EQ(model()->rowCount(), 5);
+}
+
+TEST_F(ObjectListTest, ColumnSetMenusKeepOneGroupHoweverOftenTheyOpen)
+{
+    writeColumnSets(documents() + QStringLiteral("/Trovanta/"));
+    startWithCatalogue();
+    // the four menus whose opening builds a column-set menu, each opened many times
+    for (int opening = 0; opening < 20; ++opening) {
+        for (const char *menu : {"Edycja1", "Widok1", "Wydruk1", "PopupMenuDostosuj"}) {
+            auto *opened = FormSlownikDrzew->findChild<QMenu *>(QLatin1String(menu));
+            ASSERT_NE(opened, nullptr) << menu;
+            emit opened->aboutToShow();
+        }
+    }
+    for (const char *name : {"Dostosujkolumny1", "Dostosujkolumny2"}) {
+        SCOPED_TRACE(name);
+        auto *sets = FormSlownikDrzew->findChild<QMenu *>(QLatin1String(name));
+        ASSERT_NE(sets, nullptr);
+        const auto groups = sets->findChildren<QActionGroup *>();
+        ASSERT_EQ(groups.size(), 1);
+        // the group holds this opening's sets alone, one ticked at a time
+        ASSERT_EQ(groups[0]->actions().size(), 2);
+        EXPECT_TRUE(groups[0]->isExclusive());
+        EXPECT_EQ(groups[0]->actions()[0], sets->actions()[0]);
+        EXPECT_EQ(groups[0]->checkedAction(), sets->actions()[0]);
+        sets->actions()[1]->trigger();
+        EXPECT_EQ(gColumnSettings->GetSetName(QStringLiteral("KOL")), QStringLiteral("Krótki"));
+        EXPECT_FALSE(sets->actions()[0]->isChecked());
+        EXPECT_EQ(groups[0]->checkedAction(), sets->actions()[1]);
+        gColumnSettings->SetSetName(QStringLiteral("KOL"), QStringLiteral("*"));
+    }
 }
 
 TEST_F(ObjectListTest, ModuleWithoutSetsListsItsOnListAttributes)

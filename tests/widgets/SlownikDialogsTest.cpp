@@ -1,11 +1,16 @@
-// The dictionary dialogs and the attached-document dialog, driven as a user drives them.
+// The dictionary dialogs and the attached-document dialog, driven as a user drives them. Entries
+// of megabytes (a foreign or hand-edited catalogue, a paste): the choice lists them by their
+// beginnings and gives them whole, the editor shows them cut, keeps them whole and changes them
+// only as a whole.
 #include "support/ModalScript.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SharedDialogsFixture.h"
 
 #include "core/Bazaunit.h"
+#include "core/ShownText.h"
 #include "core/Zmienneglobalne.h"
 #include "widgets/FileNameEdit.h"
+#include "widgets/UCalaWartosc.h"
 #include "widgets/UEdycjaPliku.h"
 #include "widgets/USlownikEdycja.h"
 #include "widgets/USlownikWybor.h"
@@ -13,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeySequence>
@@ -22,7 +28,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +57,41 @@ QStringList Selected(QWidget *dialog)
             texts << list->item(i)->text();
     }
     return texts;
+}
+
+// About two megabytes of words, with no list separator in them, nor a blank at their ends.
+QString LongEntry(const char *words)
+{
+    const QString word = QString::fromUtf8(words);
+    return word.repeated(2 * 1024 * 1024 / word.size() + 1).trimmed();
+}
+
+// A text shown for a value: its beginning, cut and marked.
+void ExpectCutBeginning(const QString &shown, const QString &value, const char *what)
+{
+    EXPECT_LE(shown.size(), kShownLineLimit) << what;
+    EXPECT_TRUE(shown.endsWith(QChar(kShownTextCutMark))) << what;
+    EXPECT_TRUE(value.startsWith(shown.chopped(1))) << what;
+}
+
+void Press(QWidget *widget, const char *keys)
+{
+    const QKeyCombination key = QKeySequence(QString::fromUtf8(keys))[0];
+    QTest::keyClick(widget, key.key(), key.keyboardModifiers());
+}
+
+// The memo's cursor put at a position of a line (-1: its end), or a selection from one to the other.
+void Put(TDictionaryMemo *memo, int line, int at, int toLine = -2, int toAt = 0)
+{
+    auto position = [memo](int number, int offset) {
+        const QTextBlock block = memo->document()->findBlockByNumber(number);
+        return block.position() + (offset < 0 ? block.length() - 1 : offset);
+    };
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(position(line, at));
+    if (toLine > -2)
+        cursor.setPosition(position(toLine, toAt), QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
 }
 
 } // namespace
@@ -373,5 +417,210 @@ TEST_F(SlownikDialogsTest, EnterInTheDocumentDialogSavesFromEitherField)
         FormEdycjaPliku->exec();
         EXPECT_TRUE(FormEdycjaPliku->Saved) << field;
         EXPECT_EQ(FormEdycjaPliku->DocName, "Umowa") << field;
+    }
+}
+
+class SlownikLongEntriesTest : public SharedDialogsTest
+{
+protected:
+    const QString Entry = LongEntry("Królestwo Obojga Narodów ");
+    const QString Other = LongEntry("Rzeczpospolita Polska ");
+};
+
+TEST_F(SlownikLongEntriesTest, TheChoiceListsALongEntryByItsBeginningAndGivesItWhole)
+{
+    gListSeparator = QStringLiteral(",");
+    struct Case {
+        const char *what;
+        QString field;
+        int longRow; // the row of the long entry chosen
+        QString longValue;
+        QString choice;
+    };
+    const Case cases[] = {
+        {"the field's value, in other letter case, selects the entry", Entry.toUpper(), 1, Entry, Entry},
+        {"a long value the dictionary lacks is listed by its beginning", QStringLiteral("Ag,") + Other, 3, Other,
+         QStringLiteral("Ag, ") + Other},
+    };
+    for (const Case &c : cases) {
+        QStringList dictionary{QStringLiteral("Ag"), Entry, QStringLiteral("Au")};
+        ASSERT_TRUE(FormSlownikWybor->Prepare(QStringLiteral("Monety: Kraj"), &dictionary, c.field, false));
+        auto *list = Child<QListWidget>(FormSlownikWybor, "ListBox1");
+        ASSERT_GT(list->count(), c.longRow) << c.what;
+        QListWidgetItem *item = list->item(c.longRow);
+        ExpectCutBeginning(item->text(), c.longValue, c.what);
+        EXPECT_TRUE(item->isSelected()) << c.what;
+        EXPECT_TRUE(item->toolTip().contains(CharacterCountText(c.longValue.size()))) << c.what;
+        EXPECT_TRUE(FormSlownikWybor->GetChoice(false) == c.choice) << c.what;
+        EXPECT_TRUE(dictionary == (QStringList{QStringLiteral("Ag"), Entry, QStringLiteral("Au")})) << c.what;
+    }
+
+    // chosen by the keys: its first letter, Space, Enter
+    QStringList dictionary{QStringLiteral("Ag"), Entry, QStringLiteral("Au")};
+    FormSlownikWybor->Prepare(QStringLiteral("Monety: Kraj"), &dictionary, QString(), false);
+    ModalScript script([](QDialog *dialog) {
+        ASSERT_TRUE(ModalScript::waitActive(dialog));
+        for (const char *key : {"K", "Space", "Return"})
+            Press(QApplication::focusWidget(), key);
+    });
+    FormSlownikWybor->exec();
+    EXPECT_TRUE(FormSlownikWybor->Chosen);
+    EXPECT_TRUE(FormSlownikWybor->GetChoice(false) == Entry);
+}
+
+TEST_F(SlownikLongEntriesTest, TheEditorKeepsALongEntryWholeWhateverIsEditedAroundIt)
+{
+    const QString ag = QStringLiteral("Ag");
+    const QString au = QStringLiteral("Au");
+    const QString cu = QStringLiteral("Cu");
+    struct Case {
+        const char *what;
+        std::function<void(TDictionaryMemo *)> edit; // the long entry is line 1 of Ag, it, Au
+        QStringList stored;
+        bool saved; // anything was edited
+    };
+    const Case cases[] = {
+        {"nothing edited", [](TDictionaryMemo *) {}, {ag, Entry, au}, false},
+        {"another line typed in",
+         [](TDictionaryMemo *memo) {
+             Put(memo, 0, -1);
+             QTest::keyClicks(memo, QStringLiteral("x"));
+         },
+         {QStringLiteral("Agx"), Entry, au}, true},
+        {"Enter on it starts a line after it",
+         [](TDictionaryMemo *memo) {
+             Put(memo, 1, 5);
+             Press(memo, "Return");
+             QTest::keyClicks(memo, QStringLiteral("Cu"));
+         },
+         {ag, Entry, cu, au}, true},
+        {"Enter at its start starts a line before it",
+         [](TDictionaryMemo *memo) {
+             Put(memo, 1, 0);
+             Press(memo, "Return");
+             QTest::keyClicks(memo, QStringLiteral("Cu"));
+         },
+         {ag, cu, Entry, au}, true},
+        {"Backspace after it joins no line to it",
+         [](TDictionaryMemo *memo) {
+             Put(memo, 2, 0);
+             Press(memo, "Backspace");
+             Press(memo, "Ctrl+Backspace");
+         },
+         {ag, Entry, au}, false},
+        {"Delete before it joins it to no line",
+         [](TDictionaryMemo *memo) {
+             Put(memo, 0, -1);
+             Press(memo, "Delete");
+         },
+         {ag, Entry, au}, false},
+        {"an empty line after it goes by Backspace",
+         [](TDictionaryMemo *memo) {
+             Put(memo, 1, -1);
+             Press(memo, "Return");
+             Press(memo, "Backspace");
+         },
+         {ag, Entry, au}, true},
+        {"a selection of part of it deletes nothing",
+         [](TDictionaryMemo *memo) {
+             Put(memo, 1, 10, 2, 1);
+             Press(memo, "Delete");
+             Press(memo, "Ctrl+X");
+         },
+         {ag, Entry, au}, false},
+        {"a selection of all of it deletes it",
+         [](TDictionaryMemo *memo) {
+             Put(memo, 1, 0, 2, 0);
+             Press(memo, "Delete");
+         },
+         {ag, au}, true},
+        {"a long paste is held whole",
+         [this](TDictionaryMemo *memo) {
+             QApplication::clipboard()->setText(QStringLiteral("\n") + Other + QStringLiteral("\nPt"));
+             Put(memo, 2, -1);
+             Press(memo, "Ctrl+V");
+         },
+         {ag, Entry, au, Other, QStringLiteral("Pt")}, true},
+        {"Sortuj sorts the whole entries",
+         [](TDictionaryMemo *memo) {
+             QTest::mouseClick(Child<QPushButton>(memo->window(), "ButtonSortuj"), Qt::LeftButton);
+         },
+         {ag, au, Entry}, true},
+    };
+    for (const Case &c : cases) {
+        QStringList dictionary{ag, Entry, au};
+        FormSlownikEdycja->Prepare(QStringLiteral("Monety: Kraj"), &dictionary);
+        auto *memo = Child<TDictionaryMemo>(FormSlownikEdycja, "MemoLista");
+        ModalScript script([&](QDialog *dialog) {
+            ASSERT_TRUE(ModalScript::waitActive(dialog));
+            const QStringList shown = memo->toPlainText().split(QLatin1Char('\n'));
+            ASSERT_EQ(shown.size(), 3) << c.what;
+            ExpectCutBeginning(shown[1], Entry, c.what);
+            c.edit(memo);
+            QTest::mouseClick(Child<QPushButton>(dialog, "ButtonZapisz"), Qt::LeftButton);
+        });
+        FormSlownikEdycja->exec();
+        EXPECT_TRUE(script.ran()) << c.what;
+        EXPECT_TRUE(dictionary == c.stored) << c.what << ": " << dictionary.size() << " entries";
+        EXPECT_EQ(FormSlownikEdycja->Saved, c.saved) << c.what;
+    }
+
+    // a selection of all of it copies it whole
+    QStringList dictionary{ag, Entry, au};
+    FormSlownikEdycja->Prepare(QString(), &dictionary);
+    auto *memo = Child<TDictionaryMemo>(FormSlownikEdycja, "MemoLista");
+    Put(memo, 0, 0, 1, -1);
+    memo->copy();
+    EXPECT_TRUE(QApplication::clipboard()->text() == ag + QStringLiteral("\n") + Entry);
+}
+
+TEST_F(SlownikLongEntriesTest, TheLongEntryOpensWholeToBeChanged)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TDictionaryMemo *)> ask;
+        bool change; // OK with a word added, else Anuluj
+    };
+    const Case cases[] = {
+        {"F2", [](TDictionaryMemo *memo) { Press(memo, "F2"); }, true},
+        {"typing", [](TDictionaryMemo *memo) { QTest::keyClicks(memo, QStringLiteral("x")); }, true},
+        {"a double click",
+         [](TDictionaryMemo *memo) {
+             const QRect line = memo->cursorRect(memo->textCursor());
+             QTest::mouseDClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, line.center());
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        QStringList dictionary{QStringLiteral("Ag"), Entry};
+        FormSlownikEdycja->Prepare(QStringLiteral("Monety: Kraj"), &dictionary);
+        auto *memo = Child<TDictionaryMemo>(FormSlownikEdycja, "MemoLista");
+        QString opened;
+        ModalScript script(
+            [&](QDialog *dialog) {
+                ASSERT_TRUE(ModalScript::waitActive(dialog));
+                Put(memo, 1, 3);
+                ModalScript whole([&](QDialog *window) {
+                    auto *editor = window->findChild<TWholeTextEdit *>(QStringLiteral("MemoWartosc"));
+                    ASSERT_NE(editor, nullptr);
+                    opened = editor->Value(QStringLiteral("\n"));
+                    if (!c.change) {
+                        window->reject();
+                        return;
+                    }
+                    editor->moveCursor(QTextCursor::End);
+                    QTest::keyClicks(editor, QStringLiteral(" nowy"));
+                    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ButtonOK")), Qt::LeftButton);
+                });
+                c.ask(memo);
+                EXPECT_TRUE(whole.ran()) << c.what;
+                QTest::mouseClick(Child<QPushButton>(dialog, "ButtonZapisz"), Qt::LeftButton);
+            },
+            60000);
+        FormSlownikEdycja->exec();
+        EXPECT_TRUE(opened == Entry) << c.what;
+        const QString stored = c.change ? Entry + QStringLiteral(" nowy") : Entry;
+        EXPECT_TRUE(dictionary == (QStringList{QStringLiteral("Ag"), stored})) << c.what;
+        EXPECT_EQ(FormSlownikEdycja->Saved, c.change) << c.what;
     }
 }

@@ -1,6 +1,6 @@
 // The whole value of a field too long for it: the editor that holds any length of text, and the
 // window that shows the value in it.
-#include "editors/MonetyFormularzCalaWartosc.h"
+#include "widgets/UCalaWartosc.h"
 
 #include "platform/Prompt.h"
 #include "widgets/WaitCursor.h"
@@ -69,6 +69,19 @@ void ForEachPiece(QStringView paragraph, Piece &&piece)
 }
 
 } // namespace
+
+bool AsksToChangeWholeValue(const QKeyEvent &key)
+{
+    if (key.key() == Qt::Key_F2 && key.modifiers() == Qt::NoModifier)
+        return true;
+    if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut))
+        return true;
+    if ((key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) && key.modifiers() == Qt::NoModifier)
+        return true;
+    // typing: a printable character without Ctrl or Alt
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint() && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
 
 // ---------------------------------------------------------------------------------------------
 // TWholeTextEdit

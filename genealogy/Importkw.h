@@ -76,6 +76,9 @@ public:
     // The extra person attributes, "ID" … "Nar", in the order they are read.
     QStringList AttributeNames;
     QString ErrorText;
+    // What the user is told of the reading of the last XML database's characters: "" when it
+    // read as it declares, or as a Polish file that declares nothing.
+    QString DecodingText;
     std::vector<KW_Rodzina> Families;
     std::vector<KW_Osoba> Persons;
     std::vector<KW_Miltimedia> Pictures;

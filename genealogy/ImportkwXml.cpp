@@ -4,6 +4,7 @@
 #include "genealogy/Importkw.h"
 
 #include "core/XmlSupport.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 
@@ -358,11 +359,16 @@ bool KW_Baza::LoadFromXmlBytes(QByteArray bytes, bool withPictures)
 {
     Clear();
     LastId = 0;
-    // files of the genealogy program come from Windows: what the declaration names counts
-    if (!XmlSupport::PrepareUtf8(bytes, true)) {
+    DecodingText.clear();
+    // files of the genealogy program come from Windows: what the declaration names counts, and
+    // where it names none, the code page their letters choose
+    QStringList decoding;
+    if (!XmlSupport::PrepareUtf8(bytes, true)
+        && !TextCodec::recodeDeclaredUtf8(bytes, XmlSupport::DeclaredEncoding(bytes), decoding)) {
         ErrorText = QStringLiteral("Nieznane kodowanie znaków pliku");
         return false;
     }
+    DecodingText = decoding.join(QLatin1Char('\n'));
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
         document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8);

@@ -324,7 +324,7 @@ void TFormListaOsobGQ::FormActivate()
             ui->AdvEditPlikDane->setText(RequestedPath);
             LoadedPath = RequestedPath;
             FileChanged = false;
-            if (reads && gGedcom && gGedcom->FileName == RequestedPath)
+            if (reads)
                 ShowLoadErrors();
         } else {
             Prompt::information(LoadFailureText(RequestedPath));
@@ -339,6 +339,12 @@ void TFormListaOsobGQ::FormActivate()
 
 void TFormListaOsobGQ::ShowLoadErrors()
 {
+    if (!gGedcom || gGedcom->FileName != RequestedPath) {
+        // the genealogy program's database: only how its characters were read is told
+        if (!gGenealogyData->DecodingText.isEmpty())
+            Prompt::warning(gGenealogyData->DecodingText);
+        return;
+    }
     const QStringList &errors = gGedcom->Errors;
     QStringList shown;
     const QString decoding = gGedcom->DecodingMessage();

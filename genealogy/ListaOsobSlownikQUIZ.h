@@ -105,6 +105,8 @@ protected:
 private:
     void SetSortArrow(int column, bool ascending);
     QString CaptionOf(const KW_Osoba &person) const;
+    // What the read of RequestedPath met that the user should know: the reading of its
+    // characters, and for a GEDCOM file its dates and damaged records.
     void ShowLoadErrors();
 
     std::unique_ptr<Ui::TFormListaOsobGQ> ui;

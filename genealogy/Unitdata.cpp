@@ -783,7 +783,7 @@ bool InOtherForms(QString &text)
         return QLatin1Char('-') + QString::number(NumberOf(m, 4));
     });
     other |= dayDropped;
-    other |= ReplaceEach(text, twoYears, [](const QRegularExpressionMatch &m) {
+    const bool years = ReplaceEach(text, twoYears, [](const QRegularExpressionMatch &m) {
         const int first = NumberOf(m, 1);
         const QStringView written = m.capturedView(3);
         const QString next = QString::number(first + 1);
@@ -796,7 +796,11 @@ bool InOtherForms(QString &text)
             return m.captured(1) + QStringLiteral(" - ") + written.toString();
         return m.captured(0);
     });
-    return other;
+    // "FROM 1801-1810" gives the period's end too: the range of its years
+    if (years && text.startsWith(QLatin1String("FROM ")) && text.contains(QLatin1String(" - "))
+        && !text.contains(QLatin1String(" TO ")))
+        text.remove(0, 5);
+    return other || years;
 }
 
 QString GedcomFormToText(QString upper)

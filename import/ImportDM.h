@@ -26,6 +26,9 @@ struct TSkipped {
     int Documents = 0;    // export documents that name no record of the file
 };
 extern TSkipped Skipped;
+// What the last read told of the reading of the file's characters: empty when it read as the file
+// declares, or as a Polish file that declares nothing.
+extern QStringList TextReading;
 
 // Reads the file into new objects of the module, appended to objects (the catalogue's store,
 // which also numbers them). The root must be "Baza" + rootSuffix. coinFile selects the coin
@@ -52,7 +55,8 @@ TObiektSK *FindByForeignId(const TObiektySK &objects, int number, const QString 
 // "0,00"; "0" and a text that is no number give "".
 QString PriceFromHundredths(const QString &text);
 
-// The lines that tell the user what the last read passed over ("" when nothing).
+// The lines that tell the user how the last read took the file's characters and what it passed
+// over (none when nothing).
 QStringList SkippedReport();
 
 } // namespace ImportDM

@@ -23,6 +23,7 @@ namespace ImportDM {
 
 int ImportedCount = 0;
 TSkipped Skipped;
+QStringList TextReading;
 
 namespace {
 
@@ -385,7 +386,7 @@ bool ReadBazaFile(KWModulItem *module, const QString &path, const QString &rootS
 
 QStringList SkippedReport()
 {
-    QStringList lines;
+    QStringList lines = TextReading;
     if (Skipped.Coins > 0)
         lines.append(QStringLiteral("Pominięto monet bez transakcji: ") + QString::number(Skipped.Coins));
     if (Skipped.Transactions > 0)

@@ -1,10 +1,13 @@
 #include "import/ImportDMSupport.h"
 
+#include "import/ImportDM.h"
+
 #include "core/Bazaunit.h"
 #include "core/DMModule.h"
 #include "core/DMModuleRead.h"
 #include "core/XmlSupport.h"
 #include "platform/Prompt.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 
@@ -19,6 +22,7 @@ constexpr int kProgressAbove = 5000;
 
 bool LoadDocument(const QString &path, QByteArray &bytes, pugi::xml_document &document)
 {
+    TextReading.clear();
     if (path.isEmpty())
         return false;
     QFile file(path);
@@ -27,7 +31,9 @@ bool LoadDocument(const QString &path, QByteArray &bytes, pugi::xml_document &do
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    if (!XmlSupport::PrepareUtf8(bytes, true))
+    // a file that declares no code page of its own is read in the one its letters choose
+    if (!XmlSupport::PrepareUtf8(bytes, true)
+        && !TextCodec::recodeDeclaredUtf8(bytes, XmlSupport::DeclaredEncoding(bytes), TextReading))
         return false;
     // the parser works inside our copy of the file
     return document.load_buffer_inplace(bytes.data(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8);

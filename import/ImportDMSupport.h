@@ -27,9 +27,10 @@ struct TRefusal {
     QString Detail;
 };
 
-// Reads the file and parses it, its encoding taken from its byte-order mark or declaration. The
-// document's texts lie in bytes, which must outlive it. False when the file cannot be read or is
-// not well-formed XML.
+// Reads the file and parses it, its encoding taken from its byte-order mark or declaration; a file
+// that declares UTF-8 or nothing but is not UTF-8 throughout is read in the code page its letters
+// choose, and what the user is told of that goes to TextReading. The document's texts lie in bytes,
+// which must outlive it. False when the file cannot be read or is not well-formed XML.
 bool LoadDocument(const QString &path, QByteArray &bytes, pugi::xml_document &document);
 
 // "Błędna struktura pliku XML [path]", and the detail on a second line when there is one.

@@ -336,6 +336,26 @@ QString decodeLines(QByteArrayView bytes, LineDecoding *decoding)
     return decodeCodePage(body, page.Page);
 }
 
+bool recodeDeclaredUtf8(QByteArray &bytes, QByteArrayView declared, QStringList &message)
+{
+    const QByteArrayView name = declared.trimmed();
+    const bool utf8OrNothing = name.isEmpty() || name.compare("UTF-8", Qt::CaseInsensitive) == 0
+                               || name.compare("UTF8", Qt::CaseInsensitive) == 0;
+    if (!utf8OrNothing || startsWith(bytes, "\xFF\xFE", 2) || startsWith(bytes, "\xFE\xFF", 2))
+        return false;
+    const bool declaredUtf8 = !name.isEmpty() || startsWith(bytes, "\xEF\xBB\xBF", 3);
+    LineDecoding decoding;
+    const QString text = decodeLines(bytes, &decoding);
+    if (declaredUtf8 && decoding.WholeText)
+        message.append(QStringLiteral("Plik deklaruje kodowanie UTF-8, ale nie jest w nim zapisany: odczytano go w "
+                                      "kodowaniu %1%2.")
+                           .arg(codePageTitle(decoding.Page.Page), ReasonOf(decoding.Page, CodePage::Windows1252)));
+    else
+        message += lineDecodingMessage(decoding);
+    bytes = text.toUtf8();
+    return true;
+}
+
 QByteArray encodeWindows1250(const QString &text, bool *replaced)
 {
     // the code page's table, from its decoder: every byte that stands for a character

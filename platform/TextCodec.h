@@ -123,6 +123,14 @@ QString decodeWindows1252(QByteArrayView bytes);
 // the ANSI code page that their letters choose.
 QString decodeLines(QByteArrayView bytes, LineDecoding *decoding = nullptr);
 
+// The bytes of an outside file that declares UTF-8 or no encoding (declared: the name its header
+// gives, "" for none; a UTF-8 byte-order mark declares UTF-8 too) but is not UTF-8 throughout,
+// made UTF-8 as decodeLines reads them. What the user is told of it is added to message: the code
+// page when it is not the Polish one, the lines read in it, and for a file that declares UTF-8 the
+// page it was read in, whichever. False, the bytes untouched, when the header names another
+// encoding or a mark says UTF-16: what the file declares holds.
+bool recodeDeclaredUtf8(QByteArray &bytes, QByteArrayView declared, QStringList &message);
+
 // The text in the Central European ANSI code page (no byte-order mark). A character the code page
 // lacks becomes "?" and sets replaced, when given.
 QByteArray encodeWindows1250(const QString &text, bool *replaced = nullptr);

@@ -36,6 +36,8 @@ TEST(GedcomDateForms, EachFormShowsWhatTheFileGives)
         {"1699/00", u"1700 r.", Form::Other},
         {"1606/1610", u"od 1606 r. do 1610 r.", Form::Other},
         {"1801-1810", u"od 1801 r. do 1810 r.", Form::Other},
+        {"FROM 1801-1810", u"od 1801 r. do 1810 r.", Form::Other},
+        {"FROM 1612/13", u"od 1613 r.", Form::Other},
         {"ABT 1801-1810", u"od około 1801 r. do 1810 r.", Form::Other},
         {"ABT 1850-1860", u"od około 1850 r. do 1860 r.", Form::Other},
         // forms of one meaning

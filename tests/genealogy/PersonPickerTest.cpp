@@ -11,14 +11,17 @@
 #include "widgets/FileDialogFolders.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -262,25 +265,42 @@ TEST_F(PersonPicker, PictureAndCaptionAfterTheSelectionRests)
     gGenealogyData->Pictures = {{100, picture}, {101, dir.filePath(QStringLiteral("brak.png"))}};
     Show();
     QLabel *caption = Find<QLabel>("HTMLStaticText1");
+    auto *timer = form->findChild<QTimer *>(QStringLiteral("TimerPokazZdjecie"));
+    ASSERT_NE(timer, nullptr);
     const auto pixel = [&](int x, int y) { return QColor(form->PictureBitmap.pixel(x, y)); };
+    // The selection has just changed: the picture waits 250 ms for it to rest, however long a
+    // loaded machine then keeps the timer from firing.
+    const auto rest = [&](const QElapsedTimer &since) {
+        ASSERT_TRUE(timer->isActive());
+        EXPECT_EQ(timer->interval(), 250);
+        QSignalSpy fired(timer, &QTimer::timeout);
+        ASSERT_TRUE(fired.wait(60000));
+        // a coarse timer may fire a little early, never at once
+        EXPECT_GE(since.elapsed(), 200);
+    };
 
+    QElapsedTimer since;
+    since.start();
     List()->selectRow(0);
     EXPECT_TRUE(caption->text().isEmpty()); // not before 250 ms
-    QTest::qWait(400);
+    rest(since);
     EXPECT_EQ(caption->text(), QStringLiteral("<p align=\"center\">Anna<br>Kowalska<br>z d.Nowak<br>*05-mar-1918\u00A0r.<br>+?</p>"));
     ASSERT_EQ(form->PictureBitmap.size(), QSize(175, 188));
     // the whole picture fitted across, at the top of the box within the margin
     EXPECT_EQ(pixel(87, 30), QColor(Qt::red));
     EXPECT_EQ(pixel(87, 150), QColor(Qt::white));
 
+    since.start();
     List()->selectRow(1);
-    QTest::qWait(400);
+    EXPECT_TRUE(caption->text().contains(QStringLiteral("Anna")));
+    rest(since);
     EXPECT_NE(pixel(87, 30), QColor(Qt::red));
     EXPECT_TRUE(caption->text().contains(QStringLiteral("Lis")));
     EXPECT_FALSE(caption->text().contains(QStringLiteral("+")));
 
+    since.start();
     List()->clearSelection();
-    QTest::qWait(400);
+    rest(since);
     EXPECT_TRUE(caption->text().isEmpty());
     EXPECT_EQ(pixel(87, 94), QColor(Qt::white));
     EXPECT_EQ(pixel(0, 94), QColor(128, 128, 128));

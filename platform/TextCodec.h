@@ -54,10 +54,10 @@ private:
 };
 LetterTally tallyLetters(QByteArrayView bytes);
 
-// The code page whose reading of the letters makes words of one language best: letters of one
-// page only ("ł", "ą" of Windows-1250 are signs in Windows-1252), letters that one language group
-// alone writes ("æ", "ø", "å" or "ř", "ě", "ő") and where letters stand ("ń" before a vowel is no
-// Polish letter) weigh. The first candidate, the Polish page, is kept when the letters fit
+// The code page whose reading of the letters makes words of one language, or of two together (a
+// list of names from several countries), best: letters of one page only ("ł", "ą" of Windows-1250
+// are signs in Windows-1252), letters that one language group alone writes ("æ", "ø", "å" or "ř",
+// "ě", "ő") and where letters stand ("ń" before a vowel is no Polish letter) weigh. The first candidate, the Polish page, is kept when the letters fit
 // another no better.
 struct CodePageChoice {
     CodePage Page = CodePage::Windows1250;

@@ -222,31 +222,6 @@ const Weights &WeightsOf(CodePage page)
     return windows1250;
 }
 
-// How well the text read in the code page makes words of its best-fitting language (the first
-// of the table when several fit as well).
-struct Fit {
-    qint64 score = 0;
-    int language = 0;
-};
-
-Fit Score(const LetterTally &tally, CodePage page)
-{
-    const Weights &weights = WeightsOf(page);
-    Fit best;
-    for (int l = 0; l < kLanguageCount; ++l) {
-        qint64 score = 0;
-        for (int b = 0; b < 128; ++b) {
-            for (int place = 0; place < LetterTally::kPlaces; ++place) {
-                if (const qsizetype count = tally.at(b, place))
-                    score += qint64(count) * weights.ofLanguage[size_t(l)][size_t(b)][size_t(place)];
-            }
-        }
-        if (l == 0 || score > best.score)
-            best = Fit{score, l};
-    }
-    return best;
-}
-
 // How many bytes the code page reads as no character, or as a sign inside a word.
 qsizetype Impossible(const LetterTally &tally, CodePage page)
 {
@@ -264,6 +239,52 @@ qsizetype Impossible(const LetterTally &tally, CodePage page)
         }
     }
     return count;
+}
+
+// How well the text read in the code page makes words of its best-fitting languages: a list of
+// names often mixes two ("Åse Ødegård" beside "Hélène Lefèvre"), so each letter counts for the
+// one of the best pair that writes it, unless the page reads some byte as no letter: a mix of
+// languages explains letters, not a "³" inside "Wa³êsa". The language is the one that fits best
+// alone (the first of the table when several fit as well).
+struct Fit {
+    qint64 score = 0;
+    int language = 0;
+};
+
+Fit Score(const LetterTally &tally, CodePage page)
+{
+    const Weights &weights = WeightsOf(page);
+    struct Cell {
+        int byte = 0;
+        int place = 0;
+        qsizetype count = 0;
+    };
+    std::vector<Cell> cells;
+    for (int b = 0; b < 128; ++b) {
+        for (int place = 0; place < LetterTally::kPlaces; ++place) {
+            if (const qsizetype count = tally.at(b, place))
+                cells.push_back(Cell{b, place, count});
+        }
+    }
+    const auto weight = [&weights](int language, const Cell &cell) {
+        return weights.ofLanguage[size_t(language)][size_t(cell.byte)][size_t(cell.place)];
+    };
+    const int partners = Impossible(tally, page) == 0 ? kLanguageCount : 0;
+    Fit best;
+    qint64 bestPair = 0;
+    for (int l = 0; l < kLanguageCount; ++l) {
+        for (int m = l; m == l || m < partners; ++m) {
+            qint64 score = 0;
+            for (const Cell &cell : cells)
+                score += qint64(cell.count) * std::max(weight(l, cell), weight(m, cell));
+            if (m == l && (l == 0 || score > best.score))
+                best = Fit{score, l};
+            if ((l == 0 && m == 0) || score > bestPair)
+                bestPair = score;
+        }
+    }
+    best.score = bestPair;
+    return best;
 }
 
 // Whether two code pages read some byte of the tally as two different letters.

@@ -161,6 +161,8 @@ TEST(TextCodecPages, LettersTellTheCodePage)
         {u"Anną", CodePage::Windows1250, Proven, true},
         {u"ŁÓDŹ", CodePage::Windows1250, Proven, true},
         {u"Kamiński, Gdańsk, Poznań, Pęcherski, Ćwik", CodePage::Windows1250, Proven, false},
+        // "ę" and "ń" read as a French "ê" and a Spanish "ñ" make no words beside a "³"
+        {u"Wałęsa Peńa", CodePage::Windows1250, Proven, true},
         {u"Józef Müller", CodePage::Windows1250, Alike, false},
         {u"Inés Peña Núñez", CodePage::Windows1252, Proven, false},
         {u"Muñoz", CodePage::Windows1252, Proven, false},
@@ -174,6 +176,11 @@ TEST(TextCodecPages, LettersTellTheCodePage)
         {u"Søren Præstegaard, Præstø, Kjær", CodePage::Windows1252, Proven, false},
         {u"Tromsø; Ærø, Råby", CodePage::Windows1252, Proven, false},
         {u"Frappé à Paris, très beau; Genève", CodePage::Windows1252, Proven, false},
+        // names of several Western languages together: no one language writes them all, nor does
+        // any Central European one read them as its letters
+        {u"Åse Ødegård Tromsø; Hélène Lefèvre Genève", CodePage::Windows1252, Proven, false},
+        {u"Åse Ødegård, Tromsø; Hélène Lefèvre, Genève; Inés Peña Núñez; João Gonçalves; Niccolò Ferrè",
+         CodePage::Windows1252, Proven, false},
         // Czech, Hungarian and Romanian letters are no Western ones
         {u"Marie Dvořáková, Třebíč, Jiří Novák", CodePage::Windows1250, Proven, false},
         {u"Kovács Lőrinc, Győr, Pécs", CodePage::Windows1250, Proven, false},
@@ -246,6 +253,16 @@ TEST(TextCodecLines, WholeFilesAndPastedLinesInTheirCodePage)
     TextCodec::LineDecoding decoding;
     EXPECT_EQ(TextCodec::decodeLines(western, &decoding), QStringLiteral("Nom;Lieu\r\nÉcu;Genève\r\nPièce;à Noël\r\n"));
     EXPECT_TRUE(decoding.WholeText);
+    EXPECT_EQ(decoding.Page.Page, TextCodec::CodePage::Windows1252);
+    EXPECT_EQ(TextCodec::lineDecodingMessage(decoding),
+              QStringList{QStringLiteral("Plik nie jest zapisany w UTF-8. Odczytano go w kodowaniu Windows-1252 "
+                                         "(zachodnioeuropejskim), jak wskazują jego litery.")});
+
+    // a list of Nordic and French names: Western, and named so
+    const QByteArray names = "Nazwisko;Miasto\r\n\xC5se \xD8" "deg\xE5rd;Troms\xF8\r\nH\xE9l\xE8ne Lef\xE8vre;Gen\xE8ve\r\n";
+    decoding = TextCodec::LineDecoding();
+    EXPECT_EQ(TextCodec::decodeLines(names, &decoding),
+              QStringLiteral("Nazwisko;Miasto\r\nÅse Ødegård;Tromsø\r\nHélène Lefèvre;Genève\r\n"));
     EXPECT_EQ(decoding.Page.Page, TextCodec::CodePage::Windows1252);
     EXPECT_EQ(TextCodec::lineDecodingMessage(decoding),
               QStringList{QStringLiteral("Plik nie jest zapisany w UTF-8. Odczytano go w kodowaniu Windows-1252 "

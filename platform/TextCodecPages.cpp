@@ -117,10 +117,10 @@ struct Letter {
     bool weakBeforeConsonant = false;
 };
 
-std::vector<Letter> LettersOf(const char16_t *spec)
+std::vector<Letter> LettersOf(const char16_t *listing)
 {
     std::vector<Letter> letters;
-    const QString text = QString::fromUtf16(spec);
+    const QString text = QString::fromUtf16(listing);
     for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         Letter letter;
         letter.small = word.at(0).unicode();
